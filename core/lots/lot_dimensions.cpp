@@ -43,6 +43,9 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
     query.area = grownBox(round, 14 * h);
     query.kinds = DrawnKinds::Labels;
     TakenBoxes taken(drawnBoxes(editor, query));
+    // What the labels say is read from here on (the lots' outlines); where they are placed is kept
+    // off what stands round them, which is no source of what they say.
+    const SourceReading reading(doc);
     int32_t count = 0;
     const int32_t firstId = doc.nextId;
     {
@@ -94,10 +97,7 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
                      " lote(s), camada LOTES-COTAS (dentro de cada lote, alinhadas ao lado).");
     }
     // Made from the lots' outlines: marked out of date when one of them changes or is erased.
-    DrawnSourcesRecord record{"cotas dos lotes", "COTARLOTES", {}};
-    for (int32_t id : ids)
-        if (doc.findEntity(id)) record.sources.entities.push_back(id);
-    recordDrawingSince(doc, firstId, "COTASLOTES", record);
+    recordDrawingSince(doc, firstId, "COTASLOTES", "cotas dos lotes", "COTARLOTES", reading);
     return count;
 }
 

@@ -101,6 +101,7 @@ LotNames::LotNames(const Editor& editor) : editor_(editor) {
         const Vec2 p{e.vertices[0].x, e.vertices[0].y};
         at_.push_back(p);
         text_.push_back(e.text);
+        textId_.push_back(e.id);
         kind_.push_back(kind);
         boxes.push_back({p.x, p.y, p.x, p.y});
     }
@@ -124,15 +125,14 @@ LotNames::LotNames(const Editor& editor) : editor_(editor) {
 }
 
 std::string LotNames::fields(const Entity& lot, std::string* quadra) const {
-    const auto record = editor_.doc.meta.find(lotRecordKey(lot.id));
-    if (record != editor_.doc.meta.end()) {
-        const std::vector<std::string> fields = lotRecordFields(record->second);
+    if (const std::string* record = editor_.doc.property(lotRecordKey(lot.id))) {
+        const std::vector<std::string> fields = lotRecordFields(*record);
         if (quadra && !fields.empty()) *quadra = fields[0];
         if (fields.size() >= 2) return fields[1];
     }
     // The memorial's perimeter is named by the property it describes.
-    if (perimeters_.count(lot.id) && !editor_.doc.memorial.propertyName.empty())
-        return editor_.doc.memorial.propertyName;
+    if (perimeters_.count(lot.id) && !editor_.doc.memorialSettings().propertyName.empty())
+        return editor_.doc.memorialSettings().propertyName;
     if (at_.empty()) return {};
     // A block takes a block label; any other polygon (a lot, or one a lot command was given) a
     // lot label.
@@ -142,16 +142,18 @@ std::string LotNames::fields(const Entity& lot, std::string* quadra) const {
     for (Vec2 p : ring) box.add(p);
     index_.query(box, near_);
     for (int32_t i : near_)
-        if (kind_[size_t(i)] == wanted && owner_[size_t(i)] == lot.id && pointInPolygon(ring, at_[size_t(i)]))
+        if (kind_[size_t(i)] == wanted && owner_[size_t(i)] == lot.id && pointInPolygon(ring, at_[size_t(i)])) {
+            editor_.doc.reading.note(ReadKind::Entity, textId_[size_t(i)]); // the label the name was read from
             return text_[size_t(i)];
+        }
     return {};
 }
 
 void lotFrontDepth(const Document& doc, int32_t id, double& frontage, double& depth) {
     frontage = depth = -1;
-    const auto record = doc.meta.find(lotRecordKey(id));
-    if (record == doc.meta.end()) return;
-    const std::vector<std::string> fields = lotRecordFields(record->second);
+    const std::string* record = doc.property(lotRecordKey(id));
+    if (!record) return;
+    const std::vector<std::string> fields = lotRecordFields(*record);
     if (fields.size() >= 5) {
         const Entity* lot = doc.findEntity(id);
         if (!lot || !sameShape(fields[4], polylineRing(*lot))) return;

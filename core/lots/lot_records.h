@@ -70,6 +70,7 @@ private:
     const Editor& editor_;
     std::vector<Vec2> at_;          // label texts in drawing order
     std::vector<std::string> text_; // their texts
+    std::vector<int32_t> textId_;   // their ids
     std::vector<LabelKind> kind_;   // what each labels
     std::vector<int32_t> owner_;    // the id of the innermost closed polyline around each, 0 none
     std::unordered_set<int32_t> perimeters_; // the memorial perimeters of the drawing's sheets

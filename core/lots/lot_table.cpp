@@ -45,6 +45,7 @@ std::vector<LotRow> lotRows(const Editor& editor, const std::vector<int32_t>& id
 }
 
 int32_t insertLotTable(Editor& editor, const std::vector<int32_t>& ids, Vec2 corner) {
+    const SourceReading reading(editor.doc);
     const std::vector<LotRow> rows = lotRows(editor, ids);
     std::vector<std::vector<std::string>> cells;
     cells.reserve(rows.size() + 1);
@@ -65,11 +66,9 @@ int32_t insertLotTable(Editor& editor, const std::vector<int32_t>& ids, Vec2 cor
     insertTable(editor, corner, "QUADRO DE LOTES",
                 {"Quadra", "Lote", "Area (m2)", "Perimetro (m)", "Frente (m)", "Profund. (m)", "Situacao"},
                 ownWordsAccented(cells, {6}), {9, 10, 12, 12, 10, 10, 17}, editor.doc.labelHeight, kLotTableLayer);
-    // Made from the lots' outlines: marked out of date when one of them changes or is erased.
-    DrawnSourcesRecord record{"quadro de lotes", "TABELALOTES", {}};
-    for (int32_t id : ids)
-        if (isClosedPolyline(editor.doc.findEntity(id))) record.sources.entities.push_back(id);
-    recordDrawingSince(editor.doc, firstId, "LOTES", record);
+    // Made from the lots' outlines, names and records and the minimums: marked out of date when one
+    // of them changes or is erased.
+    recordDrawingSince(editor.doc, firstId, "LOTES", "quadro de lotes", "TABELALOTES", reading);
     return int32_t(rows.size());
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/document/text/number_text.h"
 #include "core/struct/struct_design.h"
 #include "core/tables/insert_table.h"
@@ -42,14 +43,18 @@ std::vector<std::string> structTableRow(const StructMember& m) {
 }
 
 int32_t insertStructTable(Editor& editor, Vec2 corner) {
+    const SourceReading reading(editor.doc); // the members its rows are designed from
     editor.pushUndo();
     // The table code would make a missing layer white; the structure layers keep their colours.
     editor.doc.ensureLayer("EST-TEXTO", 3);
     std::vector<std::vector<std::string>> rows;
-    rows.reserve(editor.doc.structMembers.size());
-    for (const StructMember& m : editor.doc.structMembers) rows.push_back(structTableRow(m));
+    const std::vector<StructMember>& members = editor.doc.structDefinitions();
+    rows.reserve(members.size());
+    for (const StructMember& m : members) rows.push_back(structTableRow(m));
+    const int32_t firstId = editor.doc.nextId;
     const int32_t id = insertTable(editor, corner, "ESTRUTURAS - PRE-DIMENSIONAMENTO", structTableHeaders(), rows,
                                    structTableWidths(), editor.doc.labelHeight, "EST-TEXTO");
+    recordDrawingSince(editor.doc, firstId, "ESTRUTURAS", "quadro de estruturas", "QUADROESTRUTURA", reading);
     editor.markChanged();
     return id;
 }

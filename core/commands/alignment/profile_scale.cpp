@@ -186,7 +186,7 @@ int32_t Editor::refreshProfiles() {
         if (isOutOfDate(doc, key) || isPartOf(doc, key)) continue;
         const std::string what = "perfil do eixo " + al.name;
         auto outOfDate = [&](const char* why) {
-            if (markOutOfDate(doc, key, why)) print(outOfDateMessage(what, why, "PERFIL"));
+            if (markOutOfDate(doc, key, why, what, "PERFIL")) print(outOfDateMessage(what, why, "PERFIL"));
             ++count;
         };
         const int32_t s = refreshedProfileSurface(*this, al);

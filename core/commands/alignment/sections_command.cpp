@@ -227,7 +227,7 @@ int32_t refreshSectionSheets(Editor& e) {
             const int32_t followed = followedSheetSurface(e, def.surfaceId);
             if (followed < 0) {
                 // Drawn on a surface that is gone: never drawn again on another one.
-                if (markOutOfDate(e.doc, key, kSourceSurfaceGone)) {
+                if (markOutOfDate(e.doc, key, kSourceSurfaceGone, sheetWhat(al, volume), sheetCommand(volume))) {
                     e.print(outOfDateMessage(sheetWhat(al, volume), kSourceSurfaceGone, sheetCommand(volume)));
                     ++count;
                 }
@@ -251,7 +251,7 @@ int32_t refreshSectionSheets(Editor& e) {
             }
             auto outOfDate = [&](const char* why) {
                 stamp = sig;
-                if (markOutOfDate(e.doc, key, why))
+                if (markOutOfDate(e.doc, key, why, sheetWhat(al, volume), sheetCommand(volume)))
                     e.print(outOfDateMessage(sheetWhat(al, volume), why, sheetCommand(volume)));
                 ++count;
             };

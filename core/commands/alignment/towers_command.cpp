@@ -167,6 +167,7 @@ std::unique_ptr<Command> cTowers() {
             }
             if (self->entries.empty() || self->alignment < 0 || size_t(self->alignment) >= e.doc.alignments.size())
                 return kFinish;
+            const SourceReading reading(e.doc); // what the towers are placed from
             const Alignment& al = e.doc.alignments[size_t(self->alignment)];
             int32_t t = terrainSurfaceIndex(e);
             const Surface* surface = e.doc.surfaces.empty() ? nullptr : &e.doc.surfaces[size_t(t < 0 ? 0 : t)];
@@ -174,6 +175,9 @@ std::unique_ptr<Command> cTowers() {
             const double length = stationLength(e);
             e.pushUndo();
             e.doc.assignIds(); // recorded with the ids of what they are placed from
+            // Reached by place in their lists, not by id: noted as read once they have their ids.
+            e.doc.reading.note(ReadKind::Alignment, e.doc.alignments[size_t(self->alignment)].id);
+            if (surface) e.doc.reading.note(ReadKind::Surface, e.doc.surfaces[size_t(t < 0 ? 0 : t)].id);
             e.doc.ensureLayer("LT-TORRES", 6);
             e.doc.ensureLayer("LT-TORRES-TXT", 7);
             e.print("TORRE   ESTACA          E              N             Z        AZIMUTE        DEFLEXAO   VAO-RE");
@@ -184,10 +188,7 @@ std::unique_ptr<Command> cTowers() {
             }
             // Placed along the alignment at the surface's heights: marked out of date when either changes.
             const Alignment& placed = e.doc.alignments[size_t(self->alignment)];
-            DrawnSourcesRecord record{"torres do eixo " + placed.name, "TORRES", {}};
-            record.sources.alignments = {placed.id};
-            if (surface) record.sources.surfaces = {e.doc.surfaces[size_t(t < 0 ? 0 : t)].id};
-            recordDrawingSince(e.doc, firstId, "TORRES", record);
+            recordDrawingSince(e.doc, firstId, "TORRES", "torres do eixo " + placed.name, "TORRES", reading);
             if (e.host) {
                 std::string path =
                     e.host->saveFileDialog("Salvar relatorio de torres (CSV)", "CSV (*.csv)|*.csv", "csv");

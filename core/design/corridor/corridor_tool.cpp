@@ -1,15 +1,19 @@
 // The corridor module's commands: GREIDEAUTO, COTAEIXO, CORREDOR, EDITARCORREDOR, CORREDORALVO and
 // QUADROCORREDOR.
 #include <cmath>
+#include <cstdlib>
 
 #include "core/commands/api/make_command.h"
 #include "core/design/corridor/corridor_commands.h"
 #include "core/design/corridor/corridor_state.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/run_checkpoint.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
+#include "core/document/model/drawn_sources.h"
+#include "core/document/model/group_ids.h"
 #include "core/document/records/volume_row.h"
 #include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
@@ -251,6 +255,60 @@ double corridorStationInterval(const Document& doc, const Corridor& c) {
 
 } // namespace
 
+namespace {
+
+// A corridor's volume table is made from the corridor, and through it its alignment, terrain and
+// edges: recorded as read, so that the table is marked out of date when one of them is gone, and
+// recorded again whenever the table is brought to the corridor's results.
+void recordCorridorTable(Editor& editor, const Corridor& c, int32_t tableId) {
+    const SourceReading reading(editor.doc);
+    editor.doc.findCorridor(c.name);
+    recordSources(editor.doc, tableOwnerKey(tableId), {"quadro de volumes do corredor " + c.name, "QUADROCORREDOR", {}},
+                  reading);
+}
+
+} // namespace
+
+namespace {
+
+// Brings one volume table of the corridor to its results: its cells rewritten, or drawn anew only
+// as the user left it but for a move. Else it is left as it is: what the user did, for the mark.
+std::string refreshCorridorTable(Editor& editor, const Corridor& c, int32_t tableId, TableSpec& stored,
+                                 const std::vector<std::vector<std::string>>& rows) {
+    if (stored.rows != rows && !updateTableCells(editor, tableId, stored, rows)) {
+        if (std::string why = tableChangedByUser(editor.doc, tableId, stored); !why.empty()) return why;
+        stored.rows = rows;
+        updateTable(editor, tableId, &stored);
+    }
+    recordCorridorTable(editor, c, tableId);
+    return {};
+}
+
+// A volume table whose recorded sources changed (its corridor's alignment renamed, say) is brought
+// to its corridor as a rebuild brings it; one of no corridor is not carried.
+FollowResult followCorridorTable(Editor& editor, const std::string& key, std::string& why) {
+    const int32_t id = std::atoi(key.c_str() + kTableKeyPrefix.size());
+    TableSpec stored;
+    if (!storedTable(editor, id, stored)) return FollowResult::Forgotten;
+    for (const Corridor& c : editor.doc.corridors)
+        if (corridorOwnerKey(c) == stored.ownerKey) {
+            if (c.stations.empty()) {
+                why = "o corredor " + c.name + " não está calculado";
+                return FollowResult::NotCarried;
+            }
+            const Corridor corridor = c; // the table's refresh changes the drawing's lists
+            const auto rows = corridorVolumeRows(corridor, corridorStationInterval(editor.doc, corridor));
+            why = refreshCorridorTable(editor, corridor, id, stored, rows);
+            return why.empty() ? FollowResult::Drawn : FollowResult::NotCarried;
+        }
+    why = "o corredor de que foi feito não existe mais";
+    return FollowResult::NotCarried;
+}
+
+const DrawnFollowerInstaller followsCorridorTables(std::string(kTableKeyPrefix).c_str(), followCorridorTable);
+
+} // namespace
+
 void refreshCorridorTables(Editor& editor, const Corridor& c) {
     const std::string owner = corridorOwnerKey(c);
     std::vector<std::vector<std::string>> rows;
@@ -262,16 +320,12 @@ void refreshCorridorTables(Editor& editor, const Corridor& c) {
             rows = corridorVolumeRows(c, corridorStationInterval(editor.doc, c));
             made = true;
         }
-        if (stored.rows == rows || isOutOfDate(editor.doc, tableOwnerKey(t.id))) continue;
-        if (updateTableCells(editor, t.id, stored, rows)) continue;
-        // Drawn anew only as the user left it but for a move; otherwise left as it is, said once.
-        if (const std::string why = tableChangedByUser(editor.doc, t.id, stored); !why.empty()) {
-            if (markOutOfDate(editor.doc, tableOwnerKey(t.id), why))
-                editor.print(outOfDateMessage("quadro de volumes do corredor " + c.name, why, "QUADROCORREDOR"));
-            continue;
-        }
-        stored.rows = rows;
-        updateTable(editor, t.id, &stored);
+        if (isOutOfDate(editor.doc, tableOwnerKey(t.id))) continue;
+        // Left as it is when the user changed it otherwise than by a move, said once.
+        const std::string why = refreshCorridorTable(editor, c, t.id, stored, rows);
+        const std::string what = "quadro de volumes do corredor " + c.name;
+        if (!why.empty() && markOutOfDate(editor.doc, tableOwnerKey(t.id), why, what, "QUADROCORREDOR"))
+            editor.print(outOfDateMessage(what, why, "QUADROCORREDOR"));
     }
 }
 
@@ -298,12 +352,13 @@ int32_t Editor::insertCorridorVolumeTable(const Input& in) {
     std::string& owner = processState().tableOwnerKey;
     const std::string saved = owner;
     owner = corridorOwnerKey(c);
-    insertTable(
+    const int32_t table = insertTable(
         *this, in.point, "VOLUMES DO CORREDOR " + c.name,
         {"Estaca", "A. corte (m2)", "A. aterro (m2)", "V. corte (m3)", "V. aterro (m3)", "Acum. corte", "Acum. aterro"},
         corridorVolumeRows(c, corridorStationInterval(doc, c)), {9, 10, 10, 10, 10, 10, 10}, doc.labelHeight,
         "TABELAS");
     owner = saved;
+    if (table != 0) recordCorridorTable(*this, c, table);
     markChanged(Change::Drawing);
     return kFinish;
 }

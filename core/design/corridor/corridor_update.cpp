@@ -17,11 +17,16 @@ int32_t Editor::autoUpdateCorridors() {
                 break;
             }
         const Surface* terrain = doc.findSurfaceByName(c.surfaceName);
-        // Found by exact name only: a corridor is never built on another surface. Whose terrain
-        // is gone stays as it was, said once; one that finds its terrain again follows it.
-        if (!terrain && !c.surfaceName.empty()) {
-            const std::string why = "a superfície " + c.surfaceName + ", de que foi feito, não existe mais";
-            if (markOutOfDate(doc, corridorOwnerKey(c), why))
+        // Found by exact name only: a corridor is never built on another surface or alignment.
+        // Whose terrain or alignment is gone stays as it was, said once; one that finds them again
+        // follows them.
+        std::string why;
+        if (!terrain && !c.surfaceName.empty())
+            why = "a superfície " + c.surfaceName + ", de que foi feito, não existe mais";
+        else if (!alignment && !c.alignmentName.empty())
+            why = "o eixo " + c.alignmentName + ", de que foi feito, não existe mais";
+        if (!why.empty()) {
+            if (markOutOfDate(doc, corridorOwnerKey(c), why, "corredor " + c.name, "EDITARCORREDOR"))
                 notes.push_back(outOfDateMessage("corredor " + c.name, why, "EDITARCORREDOR"));
             continue;
         }

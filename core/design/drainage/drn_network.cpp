@@ -7,7 +7,6 @@
 #include "core/design/drainage/drn_vocabulary.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
-#include "core/document/model/drawn_sources.h"
 #include "core/document/model/entity_positions.h"
 #include "core/document/text/accents.h"
 
@@ -57,7 +56,11 @@ void loadDrainageNetwork(const Document& doc, DrnNetwork& net) { loadDrainageNet
 
 void loadDrainageNetwork(const Document& doc, DrnNetwork& net, std::vector<int32_t>* positions) {
     net = DrnNetwork{};
-    if (const auto it = doc.meta.find("DRN:CFG"); it != doc.meta.end()) net.config.fromText(it->second);
+    if (const std::string* config = doc.property("DRN:CFG")) net.config.fromText(*config);
+    // What the network is made of, for the drawings made from it: the reaches' and nodes' records
+    // and the reaches' lines.
+    doc.reading.note(ReadKind::Property, std::string(kReachPrefix));
+    doc.reading.note(ReadKind::Property, std::string(kNodePrefix));
 
     std::vector<int32_t> ids;
     std::vector<const std::string*> texts;
@@ -72,6 +75,7 @@ void loadDrainageNetwork(const Document& doc, DrnNetwork& net, std::vector<int32
         if (at[k] < 0) continue;
         const Entity& e = entities[size_t(at[k])];
         if (!usableReachEntity(e)) continue;
+        doc.reading.note(ReadKind::Entity, e.id);
         DrnReach r;
         r.entityId = ids[k];
         r.fromText(*texts[k]);
@@ -133,7 +137,10 @@ int32_t nearestDrainageReach(const Document& doc, Vec2 p, double distance) {
 
 const Surface* drainageTerrain(const Document& doc) {
     for (const Surface& s : doc.surfaces)
-        if (!isDerivedSurfaceName(s.name) && s.triangles.size() >= 3) return &s;
+        if (!isDerivedSurfaceName(s.name) && s.triangles.size() >= 3) {
+            doc.reading.note(ReadKind::Surface, s.id);
+            return &s;
+        }
     return nullptr;
 }
 
@@ -142,14 +149,5 @@ void prepareDrainageTerrain(Document& doc) {
         if (s.triangles.size() >= 3 && s.gridColumns == 0) s.buildBorder();
 }
 
-DrawnSourcesRecord drainageSources(const Document& doc, const DrnNetwork& net, const std::string& what,
-                                   const std::string& command) {
-    DrawnSourcesRecord r{what, command, {}};
-    for (const DrnReach& reach : net.reaches) r.sources.entities.push_back(reach.entityId);
-    if (const Surface* terrain = drainageTerrain(doc)) r.sources.surfaces = {terrain->id};
-    // The criteria, reaches and nodes; not the plan labels' group, which a redraw of them renumbers.
-    r.sources.properties = {"DRN:CFG", "DRN:N:", "DRN:T:"};
-    return r;
-}
 
 } // namespace kz

@@ -49,13 +49,6 @@ bool isDrainageReach(const Document& doc, int32_t id);
 // distances); 0 when none.
 int32_t nearestDrainageReach(const Document& doc, Vec2 p, double distance);
 
-// What a drawing of the network (its profile, sections, tables) is made from: the reaches' lines,
-// the network's records and its terrain, named for the out-of-date message and the command that
-// draws it again (drawn_sources.h).
-struct DrawnSourcesRecord;
-DrawnSourcesRecord drainageSources(const Document& doc, const DrnNetwork& net, const std::string& what,
-                                   const std::string& command);
-
 // The terrain of the drainage module, the program's one rule: the first surface with triangles
 // whose name marks no derived surface (corridor, levelling, slope, volume and platform surfaces);
 // null when there is none.

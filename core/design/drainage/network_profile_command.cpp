@@ -93,6 +93,7 @@ std::unique_ptr<Command> cDrnProfile() {
 
 void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
     Document& doc = ed.doc;
+    const SourceReading reading(doc); // the network, its lines and terrain: what the profile is made from
     DrnNetwork net;
     computeDrainageNetwork(doc, net);
     // The drawing may have changed since the pick: the start is found again in this network.
@@ -263,8 +264,7 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
                   0.6 * X, kDrnLeftBase, 0, 2);
     }
     // Made from the network and its terrain: marked out of date when they change.
-    recordDrawingSince(doc, firstId, "DRNPERFIL",
-                       drainageSources(doc, net, "perfil da rede de drenagem", "DRENPERFIL"));
+    recordDrawingSince(doc, firstId, "DRNPERFIL", "perfil da rede de drenagem", "DRENPERFIL", reading);
     ed.print("Perfil da rede: " + std::to_string(path.size()) + " trecho(s), " + fmtComma(total, 1) + " m, de " +
              net.reaches[size_t(path.front())].label + " ate o lancamento.");
 }

@@ -37,6 +37,7 @@ void DrnDetailRow::place(const std::function<void(Vec2)>& draw) {
 
 void drawDrainageDetails(Editor& ed, int32_t filter, Vec2 corner) {
     Document& doc = ed.doc;
+    const SourceReading reading(doc); // the network, its lines and terrain: what the details are made from
     ed.pushUndo();
     DrnNetwork net;
     recalcDrainageNetwork(doc, net);
@@ -81,7 +82,7 @@ void drawDrainageDetails(Editor& ed, int32_t filter, Vec2 corner) {
     }
 
     // Made from the network: marked out of date when it changes.
-    recordDrawingSince(doc, firstId, "DRNSECAO", drainageSources(doc, net, "detalhes de drenagem", "DRENSECAO"));
+    recordDrawingSince(doc, firstId, "DRNSECAO", "detalhes de drenagem", "DRENSECAO", reading);
     ed.print(std::to_string(sections.size()) + " secao(oes)-tipo e " + std::to_string(boxes.size()) +
              " detalhe(s) de caixa desenhados em escala real (metros). Numa folha use vista 1:20 ou 1:25.");
 }

@@ -78,6 +78,7 @@ std::unique_ptr<Command> cDrnTable() {
 
 void insertDrainageTables(Editor& ed, Vec2 P) {
     Document& doc = ed.doc;
+    const SourceReading reading(doc); // the network, its lines and terrain: what the tables are made from
     ed.pushUndo();
     DrnNetwork net;
     recalcDrainageNetwork(doc, net);
@@ -109,7 +110,7 @@ void insertDrainageTables(Editor& ed, Vec2 P) {
     const Vec2 L = box.valid() ? Vec2{box.xmax + 4 * X, y2 - 0.5 * X} : Vec2{P.x + 60 * X, y2};
     drawLegend(doc, net, L, X);
     // Made from the network: marked out of date when it changes.
-    recordDrawingSince(doc, firstId, "DRNTABELA", drainageSources(doc, net, "tabelas da drenagem", "DRENTABELA"));
+    recordDrawingSince(doc, firstId, "DRNTABELA", "tabelas da drenagem", "DRENTABELA", reading);
 
     ed.print("Tabelas da drenagem inseridas: " + std::to_string(calc.size()) + " trecho(s) e " +
              std::to_string(boxes.size()) + " caixa(s), lista de material e legenda. " + drnNetworkSummary(net) + ".");

@@ -144,6 +144,7 @@ std::string tooManyNodes(const AxisRange& r, double w, double a, double c) {
 } // namespace
 
 int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& params) {
+    const SourceReading reading(ed.doc); // the axis and the terrain, as the levelling reads them
     Document& doc = ed.doc;
     AxisSource src;
     std::string axisName = "linha";
@@ -206,8 +207,6 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
 
     ed.pushUndo();
     const int32_t firstId = doc.nextId;
-    DrawnSourcesRecord record{"nivelamento pelo eixo " + axisName, "NIVELAREIXO", {{terrain.id}, {}, {}, {}}};
-    (doc.findAlignment(objectId) ? record.sources.alignments : record.sources.entities).push_back(objectId);
     const std::string layer = "NIVELAMENTO";
     doc.ensureLayer(layer, 7);
     const double h = doc.labelHeight, th = 0.8 * h;
@@ -262,7 +261,7 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
     ed.print("Nivelamento pelo eixo: " + std::to_string(nodes.size()) + " nos em " + std::to_string(stations.size()) +
              " estacas; corte " + formatFixed(cut, 2) + ", aterro " + formatFixed(fill, 2) + unit + ".");
     // Made from the terrain and the axis: marked out of date when they change.
-    recordDrawingSince(doc, firstId, "NIVELAREIXO", record);
+    recordDrawingSince(doc, firstId, "NIVELAREIXO", "nivelamento pelo eixo " + axisName, "NIVELAREIXO", reading);
     ed.markChanged(Change::Drawing);
     return kFinish;
 }

@@ -193,20 +193,12 @@ void removePlatformObjects(Editor& editor, int32_t id) {
 
 std::string platformOwnerKey(int32_t id) { return "owner.PLAT." + std::to_string(id); }
 
-void recordPlatformSources(Editor& editor, int32_t id, int32_t terrainId, const PlatformMade& made) {
+void recordPlatformSources(Editor& editor, int32_t id, const PlatformMade& made, const SourceReading& reading,
+                           int32_t firstId) {
     Document& doc = editor.doc;
     const std::string key = platformOwnerKey(id);
-    const VolAxisParams p = readVolAxisParams(doc.meta[kPlatformRecordPrefix + std::to_string(id)]);
-    DrawnSourcesRecord r;
-    r.what = "plataforma NIV-EIXO-" + std::to_string(id);
-    r.command = "EDITARPLATAFORMA";
-    r.sources.surfaces = {terrainId};
-    for (int32_t line : {p.axis, p.left, p.right})
-        if (line != 0 && doc.findEntity(line) &&
-            std::find(r.sources.entities.begin(), r.sources.entities.end(), line) == r.sources.entities.end())
-            r.sources.entities.push_back(line);
     setOwnedObjectIds(doc, key, made.entities);
-    recordSources(doc, key, r);
+    recordSources(doc, key, {"plataforma NIV-EIXO-" + std::to_string(id), "EDITARPLATAFORMA", {}}, reading, firstId);
     // Its profiles are redrawn with the whole platform, never alone.
     for (int32_t a : made.alignments) markPartOf(doc, alignmentOwnerKey(kProfileOwnerKind, a), key);
 }

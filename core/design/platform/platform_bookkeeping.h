@@ -11,6 +11,7 @@
 namespace kz {
 
 class Editor;
+class SourceReading;
 
 inline constexpr const char* kPlatformMadePrefix = "VOLOBJ:";
 
@@ -31,11 +32,13 @@ PlatformMade readPlatformMade(const std::string& text);
 // test ends at a delimiter, so platform 1 never takes platform 11's objects. No undo step.
 void removePlatformObjects(Editor& editor, int32_t id);
 
-// The owner key of what platform id's build drew (drawn_sources.h): recorded with the terrain and
-// the lines it was built from, so that the whole platform, its report with its profiles included,
-// is marked out of date when they change, and EDITARPLATAFORMA builds it again.
+// The owner key of what platform id's build drew (drawn_sources.h): recorded with what the build
+// read (the terrain, the lines it was built from; objects made from firstId on are its own), so
+// that the whole platform, its report with its profiles included, is marked out of date when they
+// change, and EDITARPLATAFORMA builds it again.
 std::string platformOwnerKey(int32_t id);
-void recordPlatformSources(Editor& editor, int32_t id, int32_t terrainId, const PlatformMade& made);
+void recordPlatformSources(Editor& editor, int32_t id, const PlatformMade& made, const SourceReading& reading,
+                           int32_t firstId);
 
 // "ANNOREF:" + group id = annotation scale x textHeight / max(0.8 x label height, 1e-9) with 3
 // decimals, "|" and the group's name, for the platform's main group, its "[NIV-EIXO-id]" groups

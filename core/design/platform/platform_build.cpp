@@ -21,6 +21,7 @@
 #include "core/document/editor/run_checkpoint.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
@@ -122,6 +123,8 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     PlatformModuleState& module = platformModule();
     VolAxisParams p = module.currentVolAxis; // written back only by a build that succeeds
     Document& doc = editor.doc;
+    // What the build reads (its lines, the terrain) is what the platform is made from.
+    const SourceReading reading(doc);
     // Parameters filled in another tab name that drawing's entities and platforms.
     if (!currentPlatformIsLive(editor) || !doc.findEntity(p.axis)) {
         editor.print("Linha de centro nao encontrada.");
@@ -141,7 +144,6 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     const int terrainIndex = terrainSurfaceIndex(doc);
     if (terrainIndex < 0) return checkpoint.restore();
     const std::string terrainName = doc.surfaces[size_t(terrainIndex)].name;
-    const int32_t terrainId = doc.surfaces[size_t(terrainIndex)].id;
 
     int32_t n = p.idx;
     if (n <= 0)
@@ -347,7 +349,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     doc.meta[kPlatformMadePrefix + std::to_string(n)] = writePlatformMade(made);
     writePlatformAnnoRefs(editor, n, h);
     doc.meta[kPlatformRecordPrefix + std::to_string(n)] = writeVolAxisParams(p);
-    recordPlatformSources(editor, n, terrainId, made);
+    recordPlatformSources(editor, n, made, reading, firstId);
     p.idx = 0;
     setCurrentPlatform(editor, p);
     checkpoint.keep();

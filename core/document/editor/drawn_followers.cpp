@@ -31,11 +31,7 @@ DrawnFollower followerOf(const std::string& key) {
     return nullptr;
 }
 
-bool anyStanding(const Document& doc, const std::string& key) {
-    for (int32_t id : ownedObjectIds(doc, key))
-        if (doc.findEntity(id)) return true;
-    return false;
-}
+bool anyStanding(const Document& doc, const std::string& key) { return !drawingObjectIds(doc, key).empty(); }
 
 } // namespace
 
@@ -76,10 +72,11 @@ int32_t followDrawnSources(Editor& e) {
         DrawnSourcesRecord record;
         if (!readSources(e.doc, key, record)) continue;
         // A drawing of objects (not a surface) the user erased whole is forgotten.
-        if (hasOwnedObjects(e.doc, key) && !anyStanding(e.doc, key)) {
+        const bool table = isTableKey(key);
+        if ((table || hasOwnedObjects(e.doc, key)) && !anyStanding(e.doc, key)) {
             // The user erased the whole drawing: nothing is left to follow or to mark.
             forgetSources(e.doc, key);
-            setOwnedObjectIds(e.doc, key, {});
+            if (!table) setOwnedObjectIds(e.doc, key, {}); // a table's record is its definition
             ++count;
             continue;
         }
@@ -93,7 +90,7 @@ int32_t followDrawnSources(Editor& e) {
                 const FollowResult result = follow(e, key, why);
                 if (result != FollowResult::NotCarried) continue;
             }
-        if (markOutOfDate(e.doc, key, why)) e.print(outOfDateMessage(record.what, why, record.command));
+        if (markOutOfDate(e.doc, key, why, record.what, record.command)) e.print(outOfDateMessage(record.what, why, record.command));
     }
     if (count > 0) e.markChanged(Change::Shown);
     return count;

@@ -1,17 +1,13 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
-#include "core/document/text/typed_values.h"
 
 namespace kz {
 
 // Numbers kept in the drawing properties: every module that stores a tolerance or a minimum in
 // the drawing reads and writes it here, so the rule for parsing and the six decimals is one.
 double Editor::numSetting(const std::string& key, double fallback) const {
-    const auto it = doc.meta.find(key);
-    if (it == doc.meta.end()) return fallback;
-    double value = 0;
-    return parseNum(it->second, value) ? value : fallback;
+    return doc.numberSetting(key, fallback);
 }
 
 void Editor::setNumSetting(const std::string& key, double value) {

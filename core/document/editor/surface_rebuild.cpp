@@ -295,7 +295,10 @@ bool isDerivedSurfaceName(std::string_view n) {
 int terrainSurfaceIndex(const Document& doc) {
     const std::vector<Surface>& list = doc.surfaces;
     for (size_t i = 0; i < list.size(); ++i)
-        if (!isDerivedSurfaceName(list[i].name) && !list[i].triangles.empty()) return int(i);
+        if (!isDerivedSurfaceName(list[i].name) && !list[i].triangles.empty()) {
+            doc.reading.note(ReadKind::Surface, list[i].id); // what uses the terrain read it
+            return int(i);
+        }
     return -1;
 }
 

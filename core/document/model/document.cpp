@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/document/model/group_ids.h"
+#include "core/document/text/typed_values.h"
 #include "core/geometry/base/split_ranges.h"
 
 namespace kz {
@@ -69,28 +70,105 @@ const Entity* entityById(const std::vector<Entity>& items, int32_t id) {
 
 // Found through const access, then reached for writing: only the entity's chunk is marked.
 Entity* Document::findEntity(int32_t id) {
-    const Entity* e = entityById(entities.items(), id);
+    const Entity* e = std::as_const(*this).findEntity(id);
     return e ? &entities[size_t(e - entities.data())] : nullptr;
 }
-const Entity* Document::findEntity(int32_t id) const { return entityById(entities.items(), id); }
-CogoPoint* Document::findPoint(int32_t id) { return findById(points, id); }
-const CogoPoint* Document::findPoint(int32_t id) const { return findById(points, id); }
-Surface* Document::findSurface(int32_t id) { return findById(surfaces, id); }
-const Surface* Document::findSurface(int32_t id) const { return findById(surfaces, id); }
+const Entity* Document::findEntity(int32_t id) const {
+    const Entity* e = entityById(entities.items(), id);
+    if (e) reading.note(ReadKind::Entity, id);
+    return e;
+}
+CogoPoint* Document::findPoint(int32_t id) { return const_cast<CogoPoint*>(std::as_const(*this).findPoint(id)); }
+const CogoPoint* Document::findPoint(int32_t id) const {
+    const CogoPoint* p = findById(points, id);
+    if (p) reading.note(ReadKind::Point, id);
+    return p;
+}
+Surface* Document::findSurface(int32_t id) { return const_cast<Surface*>(std::as_const(*this).findSurface(id)); }
+const Surface* Document::findSurface(int32_t id) const {
+    const Surface* s = findById(surfaces, id);
+    if (s) reading.note(ReadKind::Surface, id);
+    return s;
+}
 
 Surface* Document::findSurfaceByName(const std::string& name) {
-    for (Surface& s : surfaces)
-        if (s.name == name) return &s;
-    return nullptr;
+    return const_cast<Surface*>(std::as_const(*this).findSurfaceByName(name));
 }
 
 const Surface* Document::findSurfaceByName(const std::string& name) const {
     for (const Surface& s : surfaces)
-        if (s.name == name) return &s;
+        if (s.name == name) {
+            reading.note(ReadKind::Surface, s.id);
+            return &s;
+        }
     return nullptr;
 }
-Alignment* Document::findAlignment(int32_t id) { return findById(alignments, id); }
-const Alignment* Document::findAlignment(int32_t id) const { return findById(alignments, id); }
+Alignment* Document::findAlignment(int32_t id) {
+    return const_cast<Alignment*>(std::as_const(*this).findAlignment(id));
+}
+const Alignment* Document::findAlignment(int32_t id) const {
+    const Alignment* a = findById(alignments, id);
+    if (a) reading.note(ReadKind::Alignment, id);
+    return a;
+}
+
+const Alignment* Document::findAlignmentByName(const std::string& name) const {
+    for (const Alignment& a : alignments)
+        if (a.name == name) {
+            reading.note(ReadKind::Alignment, a.id);
+            return &a;
+        }
+    return nullptr;
+}
+
+// A corridor's results are made from its alignment, its terrain and the lines its edges follow:
+// what reads them reads those too.
+const Corridor* Document::findCorridor(const std::string& name) const {
+    for (const Corridor& c : corridors)
+        if (c.name == name) {
+            if (reading.open) {
+                reading.note(ReadKind::Corridor, name);
+                findAlignmentByName(c.alignmentName);
+                findSurfaceByName(c.surfaceName);
+                for (int32_t id : {c.leftEdgeId, c.rightEdgeId}) findEntity(id);
+            }
+            return &c;
+        }
+    return nullptr;
+}
+
+const std::string* Document::property(const std::string& key) const {
+    reading.note(ReadKind::Property, key);
+    const auto it = meta.find(key);
+    return it == meta.end() ? nullptr : &it->second;
+}
+
+const std::vector<VolumeRow>& Document::volumeDefinitions() const {
+    if (reading.open) {
+        reading.note(ReadKind::Record, kVolumesRecord);
+        for (const VolumeRow& r : volumeRows)
+            for (const std::string* name : {&r.base, &r.comparison})
+                if (!name->empty()) findSurfaceByName(*name);
+    }
+    return volumeRows;
+}
+
+double Document::numberSetting(const std::string& key, double fallback) const {
+    if (reading.open) reading.note(ReadKind::Record, numberSettingRecord(key, fallback));
+    const auto it = meta.find(key);
+    double value = 0;
+    return it != meta.end() && parseNum(it->second, value) ? value : fallback;
+}
+
+const std::vector<StructMember>& Document::structDefinitions() const {
+    reading.note(ReadKind::Record, kStructRecord);
+    return structMembers;
+}
+
+const MemorialSettings& Document::memorialSettings() const {
+    reading.note(ReadKind::Record, kMemorialRecord);
+    return memorial;
+}
 
 int32_t Document::kindOfId(int32_t id) const {
     if (findEntity(id)) return 1;

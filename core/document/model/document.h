@@ -20,6 +20,7 @@
 #include "core/document/records/memorial_settings.h"
 #include "core/document/model/point_group.h"
 #include "core/document/model/point_style.h"
+#include "core/document/model/read_log.h"
 #include "core/document/model/surface_style.h"
 #include "core/document/model/xform.h"
 #include "core/geometry/alignment/alignment.h"
@@ -94,6 +95,9 @@ struct Document {
     // Not saved: the stamps of the sources of each drawing recorded with them (drawn_sources.h) as
     // this session last found them; a drawing just read has none.
     std::map<std::string, std::vector<uint64_t>> sourceStamps;
+    // Not saved nor copied: the reading open while a drawing made from other objects is made,
+    // which the accessors below note what they are asked in (drawn_sources.h).
+    ReadLog reading;
     NormProfile norm;
     std::vector<BlockDef> blocks;
     std::vector<Linetype> linetypes;
@@ -121,6 +125,21 @@ struct Document {
     const Surface* findSurfaceByName(const std::string& name) const;
     Alignment* findAlignment(int32_t id);
     const Alignment* findAlignment(int32_t id) const;
+    // The corridor of that name (names are unique), or null.
+    const Corridor* findCorridor(const std::string& name) const;
+    // The first alignment whose name equals the text byte for byte, or null.
+    const Alignment* findAlignmentByName(const std::string& name) const;
+    // A free property's value, or null; the memorial's settings. What a drawing made from other
+    // objects reads of the drawing's own records it reads through these, which note it.
+    const std::string* property(const std::string& key) const;
+    // A number kept in the free properties (Editor::numSetting), or the fallback when there is
+    // none or it does not read as a number; the value read is what is noted.
+    double numberSetting(const std::string& key, double fallback) const;
+    const MemorialSettings& memorialSettings() const;
+    // The volume definitions with their last results, which are made from the surfaces each compares.
+    const std::vector<VolumeRow>& volumeDefinitions() const;
+    // The structural members, whose design results are recomputed from them.
+    const std::vector<StructMember>& structDefinitions() const;
     // 1 entity, 2 COGO point, 3 surface, 4 alignment, 0 none.
     int32_t kindOfId(int32_t id) const;
     // Gives nextId to every COGO point, surface and alignment whose id is 0 (entities untouched).

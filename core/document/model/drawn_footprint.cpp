@@ -562,11 +562,64 @@ void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<i
     recordDrawn(doc, ownerKey, places, base, 1, 0);
 }
 
-bool markOutOfDate(Document& doc, const std::string& ownerKey, const std::string& reason) {
+// The mark: the reason, then what it is and its command, a line each.
+bool markOutOfDate(Document& doc, const std::string& ownerKey, const std::string& reason, const std::string& what,
+                   const std::string& command) {
     std::string& mark = doc.meta[staleKey(ownerKey)];
     const bool fresh = mark.empty();
     mark = reason.empty() ? std::string("1") : reason;
+    if (!what.empty() || !command.empty()) mark.append("\n").append(what).append("\n").append(command);
     return fresh;
+}
+
+std::vector<OutOfDateDrawing> outOfDateDrawings(const Document& doc) {
+    std::vector<OutOfDateDrawing> out;
+    const std::string prefix = staleKey("");
+    for (auto it = doc.meta.lower_bound(prefix);
+         it != doc.meta.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+        OutOfDateDrawing d;
+        d.key = it->first.substr(prefix.size());
+        const std::string& mark = it->second;
+        const size_t a = mark.find('\n'), b = a == std::string::npos ? a : mark.find('\n', a + 1);
+        d.why = mark.substr(0, a);
+        if (b != std::string::npos) {
+            d.what = mark.substr(a + 1, b - a - 1);
+            d.command = mark.substr(b + 1);
+        }
+        if (d.why == "1") d.why.clear();
+        // A drawing recorded with its sources names itself there (marks of older drawings).
+        const auto sources = doc.meta.find("sources." + d.key);
+        if (d.what.empty() && sources != doc.meta.end()) {
+            const std::string& t = sources->second;
+            const size_t x = t.find('\n'), y = x == std::string::npos ? x : t.find('\n', x + 1);
+            if (y != std::string::npos) {
+                d.what = t.substr(x + 1, y - x - 1);
+                d.command = t.substr(y + 1, t.find('\n', y + 1) - y - 1);
+            }
+        }
+        if (d.what.empty()) d.what = d.key;
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+std::vector<OutOfDateDrawing> outOfDateDrawingsOf(const Document& doc, const std::vector<int32_t>& ids) {
+    std::vector<OutOfDateDrawing> out;
+    if (ids.empty()) return out;
+    for (OutOfDateDrawing& d : outOfDateDrawings(doc)) {
+        bool holds = false;
+        for (int32_t id : drawingObjectIds(doc, d.key))
+            if (std::binary_search(ids.begin(), ids.end(), id)) holds = true;
+        if (holds) out.push_back(std::move(d));
+    }
+    return out;
+}
+
+std::string outOfDateText(const OutOfDateDrawing& d) {
+    std::string out = d.what + " (";
+    if (!d.why.empty()) out.append(d.why).append("; ");
+    out.append("para desenhá-lo de novo: ").append(d.command.empty() ? std::string("o comando que o fez") : d.command);
+    return out + ")";
 }
 
 bool isOutOfDate(const Document& doc, const std::string& ownerKey) { return doc.meta.count(staleKey(ownerKey)) != 0; }

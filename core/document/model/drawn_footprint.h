@@ -78,11 +78,24 @@ void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<D
 void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<int32_t>& ids, Vec2 base,
                  std::string_view named = {});
 
-// Marks the drawing out of date with the reason; the refresh then leaves it alone until its
-// command draws it again. True when it was not marked before (the caller tells the user once).
-bool markOutOfDate(Document& doc, const std::string& ownerKey, const std::string& reason);
+// Marks the drawing out of date with the reason, what it is and the command that draws it again
+// (as outOfDateMessage says them); the refresh then leaves it alone until its command draws it
+// again. True when it was not marked before (the caller tells the user once).
+bool markOutOfDate(Document& doc, const std::string& ownerKey, const std::string& reason,
+                   const std::string& what = {}, const std::string& command = {});
 bool isOutOfDate(const Document& doc, const std::string& ownerKey);
 void clearOutOfDate(Document& doc, const std::string& ownerKey);
+// A drawing marked out of date, as the places that show an object's state name it.
+struct OutOfDateDrawing {
+    std::string key, what, why, command;
+};
+// The drawings marked out of date, in key order; those of them that hold one of the entities
+// (ids ascending): the objects recorded under the key, or a table's own.
+std::vector<OutOfDateDrawing> outOfDateDrawings(const Document& doc);
+std::vector<OutOfDateDrawing> outOfDateDrawingsOf(const Document& doc, const std::vector<int32_t>& ids);
+// "quadro de lotes (os dados de que foi feito mudaram; para desenhá-lo de novo: TABELALOTES)".
+std::string outOfDateText(const OutOfDateDrawing& d);
+
 // Forgets these records and a part-of mark (the objects stay).
 void forgetDrawn(Document& doc, const std::string& ownerKey);
 // A drawing that is part of a larger one made by one command (a platform's profiles in its

@@ -4,7 +4,8 @@
 #include <vector>
 
 // The objects a drawing was made from, for a drawing its command makes once from other objects (a
-// platform's report, a levelling's sheets, a mass-haul diagram, a lot table): while its sources
+// platform's report, a levelling's sheets, a mass-haul diagram, a lot table). Its sources are what
+// its code read, as the document's accessors noted it while a SourceReading was open: while they
 // stay as they were it is current; when one of them changes or is gone it is stale, and is drawn
 // again by the module that made it (one that follows) or left as it is and marked out of date,
 // said once (drawn_footprint.h). The record lives in the drawing's free properties under
@@ -17,10 +18,33 @@ struct Document;
 
 struct DrawnSources {
     std::vector<int32_t> surfaces;       // by id
-    std::vector<int32_t> entities;       // lines, outlines, areas
-    std::vector<int32_t> alignments;     // geometry and grade
+    std::vector<int32_t> entities;       // lines, outlines, areas, texts
+    std::vector<int32_t> alignments;     // geometry, grade and name
     std::vector<std::string> corridors;  // by name: their computed sections and volumes
-    std::vector<std::string> properties; // prefixes of the drawing's free properties (a module's records)
+    std::vector<std::string> properties; // prefixes of the drawing's free properties (a module's records, settings)
+    std::vector<int32_t> points;         // COGO points by id
+    std::vector<std::string> records;    // the drawing's settings records by name (read_log.h)
+};
+
+// While one is open, the document's accessors (findEntity, findPoint, findSurface and by name,
+// findAlignment and by name, findCorridor, property, numberSetting, memorialSettings,
+// volumeDefinitions, terrainSurfaceIndex) and the readers that find an object by place or by a
+// walk note in it what they are asked; the drawing's command opens it before it reads anything
+// and records its reads as the drawing's sources. Readings nest: what an inner one read the outer
+// one read too.
+class SourceReading {
+public:
+    explicit SourceReading(const Document& doc);
+    ~SourceReading();
+    SourceReading(const SourceReading&) = delete;
+    SourceReading& operator=(const SourceReading&) = delete;
+    // What was read so far, each source once.
+    DrawnSources reads() const;
+
+private:
+    const Document& doc_;
+    DrawnSources* outer_;
+    DrawnSources read_;
 };
 
 // What a drawing is, as a message names it ("diagrama de Bruckner do corredor COR-1"), the command
@@ -30,12 +54,16 @@ struct DrawnSourcesRecord {
     DrawnSources sources;
 };
 
-// Records the drawing's sources as they are now (and forgets an out-of-date mark).
-void recordSources(Document& doc, const std::string& ownerKey, const DrawnSourcesRecord& record);
+// Records the drawing's sources as they are now, those `reading` noted besides any of the record
+// (and forgets an out-of-date mark): what the drawing itself drew (its objects, ids from firstId
+// on) and objects gone by now are not its sources.
+void recordSources(Document& doc, const std::string& ownerKey, const DrawnSourcesRecord& record,
+                   const SourceReading& reading, int32_t firstId = 0);
 // The one call of a command that draws once from other objects: the entities added since the id
 // counter stood at firstId are recorded as one drawing under "owner." + kind + "." + the first
-// one's id, made from the record's sources. Nothing without an entity drawn.
-void recordDrawingSince(Document& doc, int32_t firstId, const std::string& kind, const DrawnSourcesRecord& record);
+// one's id, made from what `reading` noted its code read. Nothing without an entity drawn.
+void recordDrawingSince(Document& doc, int32_t firstId, const std::string& kind, const std::string& what,
+                        const std::string& command, const SourceReading& reading);
 // Reads a record; false when there is none or it does not read.
 bool readSources(const Document& doc, const std::string& ownerKey, DrawnSourcesRecord& record);
 // Forgets the record, its stamp and an out-of-date mark (the objects stay).

@@ -1,11 +1,13 @@
 #include "core/document/model/owned_objects.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
+#include "core/document/model/group_ids.h"
 
 namespace kz {
 
@@ -59,6 +61,22 @@ void eraseOwnedObjectIds(Document& doc, const std::string& key) {
 }
 
 bool hasOwnedObjects(const Document& doc, const std::string& key) { return doc.meta.count(key) != 0; }
+
+bool isTableKey(const std::string& key) { return key.compare(0, kTableKeyPrefix.size(), kTableKeyPrefix) == 0; }
+
+std::vector<int32_t> drawingObjectIds(const Document& doc, const std::string& key) {
+    std::vector<int32_t> ids;
+    if (isTableKey(key)) {
+        const int32_t group = std::atoi(key.c_str() + kTableKeyPrefix.size());
+        if (group != 0)
+            for (const Entity& e : doc.entities.items())
+                if (e.group == group) ids.push_back(e.id);
+        return ids;
+    }
+    for (int32_t id : ownedObjectIds(doc, key))
+        if (doc.findEntity(id)) ids.push_back(id);
+    return ids;
+}
 
 std::string alignmentOwnerKey(const std::string& kind, int32_t alignmentId) {
     return "owner." + kind + "." + std::to_string(alignmentId);

@@ -20,6 +20,10 @@ void setOwnedObjectIds(Document& doc, const std::string& key, const std::vector<
 void eraseOwnedObjectIds(Document& doc, const std::string& key);
 // True when the drawing holds a record under the key.
 bool hasOwnedObjects(const Document& doc, const std::string& key);
+// The entities standing of the drawing a key names: those of its owner record, or for a table
+// (kTableKeyPrefix + its group, whose record is the table's definition) its group's.
+std::vector<int32_t> drawingObjectIds(const Document& doc, const std::string& key);
+bool isTableKey(const std::string& key);
 
 // The key of what one kind of drawing made for an alignment: "owner." + kind + "." + the
 // alignment's id. Whoever deletes an alignment forgets its records by these keys, as no later

@@ -267,6 +267,7 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
             const Box b = entityExtents(e);
             if (b.valid() && std::max(b.xmax - b.xmin, b.ymax - b.ymin) * L < cull.size) continue;
         }
+        if (ed.paperSpace.plottedIds) ed.paperSpace.plottedIds->push_back(e.id);
         const double pen = std::max(doc.lineweightOf(e) / 100.0 * c.k * (v.mainRole ? 1.0 : 0.6), 0.5);
         Vec2 a, b;
         if (!c.output && pen < 3.0 && shortLine(ed, e, a, b)) {

@@ -9,6 +9,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
 #include "core/document/model/extents.h"
 #include "core/document/records/paper_size.h"
 #include "core/document/text/typed_values.h"
@@ -49,10 +50,19 @@ const DialogField* styleField(const Dialog& d) {
 
 } // namespace
 
-void plotSheetOnto(Editor& ed, Painter& painter, const Sheet& sheet, double k, int32_t mode) {
+void plotSheetOnto(Editor& ed, Painter& painter, const Sheet& sheet, double k, int32_t mode,
+                   std::vector<int32_t>* drawn) {
     Held<int32_t> style(ed.paperSpace.plotStyleOverride, mode);
     Held<const std::vector<BlockDef>*> blocks(processState().currentBlocks, &ed.doc.blocks);
+    Held<std::vector<int32_t>*> noted(ed.paperSpace.plottedIds, drawn);
     ed.drawSheet(painter, sheet, {0, 0}, k, true);
+}
+
+void warnOutOfDatePlotted(Editor& ed, std::vector<int32_t> drawn, const std::string& plot) {
+    std::sort(drawn.begin(), drawn.end());
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+    for (const OutOfDateDrawing& d : outOfDateDrawingsOf(ed.doc, drawn))
+        ed.print("Aviso: " + plot + " mostra um desenho desatualizado: " + outOfDateText(d) + ".");
 }
 
 bool plotSheetsToPdf(Editor& ed, const std::string& path, const std::vector<int32_t>& sheets, int32_t mode,
@@ -65,14 +75,16 @@ bool plotSheetsToPdf(Editor& ed, const std::string& path, const std::vector<int3
         return false;
     }
     std::vector<pdfw::PdfPage> pages;
+    std::vector<int32_t> drawn;
     for (int32_t i : valid) {
         const Sheet& sheet = ed.doc.sheets[size_t(i)];
         const double w = paperWidthMm(sheet), h = paperHeightMm(sheet);
         pdfw::PdfPainter page(w * kPageUnitsPerMm, h * kPageUnitsPerMm);
-        plotSheetOnto(ed, page, sheet, kPageUnitsPerMm, mode);
+        plotSheetOnto(ed, page, sheet, kPageUnitsPerMm, mode, &drawn);
         pages.push_back(page.takePage());
     }
     if (!pdfw::savePdf(path, pages, &error)) return false;
+    warnOutOfDatePlotted(ed, std::move(drawn), "o PDF " + path);
     return true;
 }
 

@@ -13,11 +13,17 @@ struct Sheet;
 // Draws the sheet as it is plotted in plot mode `mode` (style index + 1), block references
 // resolved in the drawing's blocks: its paper's top-left corner at the painter's origin, k device
 // units per paper millimetre. The Editor's plot settings are given back as they were.
-void plotSheetOnto(Editor& editor, Painter& painter, const Sheet& sheet, double k, int32_t mode);
+// The ids of the model entities its views drew are added to `drawn` when it is given.
+void plotSheetOnto(Editor& editor, Painter& painter, const Sheet& sheet, double k, int32_t mode,
+                   std::vector<int32_t>* drawn = nullptr);
+
+// Warns, a line per drawing and naming it, of the drawings marked out of date that the plotted
+// entities `drawn` belong to ("Aviso: " + what + " ... está desatualizado"); nothing for none.
+void warnOutOfDatePlotted(Editor& editor, std::vector<int32_t> drawn, const std::string& plot);
 
 // Writes the listed sheets (indices into the drawing's sheets, in that order; others are passed
 // over) to one vector PDF, a page per sheet at its real paper size, in plot mode `mode` (style
-// index + 1). False with "nenhuma folha" when no listed sheet exists, nothing written; false
+// index + 1), and warns of a drawing out of date the pages show (warnOutOfDatePlotted). False with "nenhuma folha" when no listed sheet exists, nothing written; false
 // with "nao foi possivel gravar " and the path when the file could not be written, an existing
 // file then left as it was.
 bool plotSheetsToPdf(Editor& editor, const std::string& path, const std::vector<int32_t>& sheets, int32_t mode,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/vec.h"
@@ -27,6 +28,9 @@ struct PaperSpaceState {
     // small for a screen still goes to the painter as the text, which a page keeps
     // (paint/small_text.h).
     bool plotOutput = false;
+    // While set, the ids of the model entities a sheet's views draw are added to it: what a plot
+    // holds, for the warning of a drawing marked out of date among them.
+    std::vector<int32_t>* plottedIds = nullptr;
     // What the annotation sizes are multiplied by while a sheet view is drawn at its own
     // annotation scale; 1 elsewhere.
     double annotationFactor = 1.0;

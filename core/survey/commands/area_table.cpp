@@ -54,17 +54,17 @@ double ringArea(const std::vector<Vec3>& v) {
 }
 
 int32_t placeAreaTable(Editor& ed, Vec2 at) {
+    const SourceReading reading(ed.doc); // the minimums and the outlines measured
     const double minPlot = ed.numSetting("LOT:AMIN", 125);
     const double minPublic = ed.numSetting("LOT:PUBMIN", 35);
     std::map<std::string, ClassTotal> totals;
     std::set<std::string> layers;
     int small = 0;
-    DrawnSourcesRecord record{"quadro de áreas", "QUADROAREAS", {}};
     for (const Entity& e : ed.doc.entities.items()) {
         if (!closedRing(e) || !ed.doc.isVisible(e)) continue;
         const std::string label = areaClassOfLayer(e.layer);
         if (label.empty()) continue;
-        record.sources.entities.push_back(e.id);
+        ed.doc.reading.note(ReadKind::Entity, e.id); // found by the walk, not by id
         const double a = ringArea(e.vertices);
         ClassTotal& t = totals[label];
         t.area += a;
@@ -102,7 +102,7 @@ int32_t placeAreaTable(Editor& ed, Vec2 at) {
     insertTable(ed, at, "QUADRO DE AREAS", {"Discriminacao", "Quant.", "Area (m2)", "%"}, ownWordsAccented(rows, {0}),
                 {22, 7, 13, 9}, ed.doc.labelHeight, "LEV-TABELAS");
     // Made from the outlines it measured: marked out of date when one of them changes or is erased.
-    recordDrawingSince(ed.doc, firstId, "AREAS", record);
+    recordDrawingSince(ed.doc, firstId, "AREAS", "quadro de áreas", "QUADROAREAS", reading);
     ed.markChanged();
 
     double P = 0;

@@ -81,13 +81,11 @@ bool readDef(const std::string& text, BrucknerDef& d) {
 bool loadRows(const Document& doc, const BrucknerDef& d, std::vector<StationVolume>& rows, std::string& source) {
     rows.clear();
     if (!d.corridor.empty()) {
-        for (const Corridor& k : doc.corridors) {
-            if (k.name != d.corridor) continue;
-            for (const CorridorStation& s : k.stations) rows.push_back({s.station, s.cutVolume, s.fillVolume});
-            source = "corredor " + k.name;
-            return !rows.empty();
-        }
-        return false;
+        const Corridor* k = doc.findCorridor(d.corridor);
+        if (!k) return false;
+        for (const CorridorStation& s : k->stations) rows.push_back({s.station, s.cutVolume, s.fillVolume});
+        source = "corredor " + k->name;
+        return !rows.empty();
     }
     const Alignment* a = doc.findAlignment(d.alignment);
     const Surface* surface = doc.findSurface(d.surface);
@@ -118,18 +116,16 @@ bool chooseSource(const Document& doc, BrucknerDef& d) {
     return false;
 }
 
+// What the diagram is and its command; its sources are what loadRows and the drawing read.
 DrawnSourcesRecord sourcesOf(const Document& doc, const BrucknerDef& d) {
     DrawnSourcesRecord r;
     r.command = "BRUCKNER";
     if (!d.corridor.empty()) {
         r.what = "diagrama de Bruckner do corredor " + d.corridor;
-        r.sources.corridors = {d.corridor};
         return r;
     }
     const Alignment* a = doc.findAlignment(d.alignment);
     r.what = "diagrama de Bruckner do eixo " + (a ? a->name : std::string());
-    r.sources.alignments = {d.alignment};
-    r.sources.surfaces = {d.surface};
     return r;
 }
 
@@ -241,6 +237,9 @@ struct BrucknerCommand : W {
 };
 
 void placeDiagram(BrucknerCommand& c, Editor& ed, Vec2 p) {
+    // The volumes are read again with what the drawing reads: its sources, as they are now.
+    const SourceReading reading(ed.doc);
+    if (!loadRows(ed.doc, c.def, c.rows, c.source)) return;
     MassHaul mh = massHaulOrdinates(c.rows, c.def.fh, 0);
     if (!(mh.stations.back() - mh.stations.front() > 0)) {
         ed.print("Volumes com uma so estaca.");
@@ -258,7 +257,7 @@ void placeDiagram(BrucknerCommand& c, Editor& ed, Vec2 p) {
     setOwnedObjectIds(ed.doc, key, ids);
     recordDrawn(ed.doc, key, ids, p, sourceName(ed.doc, d));
     ed.doc.meta[kBrucknerDefKey + std::to_string(group)] = defText(d);
-    recordSources(ed.doc, key, sourcesOf(ed.doc, d));
+    recordSources(ed.doc, key, sourcesOf(ed.doc, d), reading);
     ed.markChanged(Change::Drawing);
     ed.print("Bruckner (" + c.source + "): " + std::to_string(mh.segments.size()) + " trecho(s) de compensacao; " +
              balanceText(mh) + ".");
@@ -276,6 +275,7 @@ FollowResult followDiagram(Editor& ed, const std::string& key, std::string& why)
     }
     std::vector<StationVolume> rows;
     std::string source;
+    const SourceReading reading(ed.doc);
     if (!loadRows(ed.doc, d, rows, source)) {
         why = "os volumes por estaca de que foi feito não estão calculados";
         return FollowResult::NotCarried;
@@ -301,7 +301,7 @@ FollowResult followDiagram(Editor& ed, const std::string& key, std::string& why)
     d.table = table;
     d.tableStamp = tableDefinitionStamp(ed.doc, table);
     ed.doc.meta[defKey] = defText(d);
-    recordSources(ed.doc, key, sourcesOf(ed.doc, d));
+    recordSources(ed.doc, key, sourcesOf(ed.doc, d), reading);
     return FollowResult::Drawn;
 }
 

@@ -410,7 +410,7 @@ void followPointTables(Editor& editor, bool learnOnly) {
                 learnable = false;
                 // Drawn anew only as the user left it but for a move; otherwise left as it is, said once.
                 if (const std::string why = tableChangedByUser(view, id, definition); !why.empty()) {
-                    if (markOutOfDate(doc, tableOwnerKey(id), why))
+                    if (markOutOfDate(doc, tableOwnerKey(id), why, "tabela de pontos", "TABPONTOS"))
                         editor.print(outOfDateMessage("tabela de pontos", why, "TABPONTOS"));
                 } else {
                     definition.rows = rows;

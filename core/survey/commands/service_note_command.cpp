@@ -111,14 +111,8 @@ bool readDef(const std::string& text, NoteDef& d) {
     return true;
 }
 
-DrawnSourcesRecord sourcesOf(const Alignment& a, const NoteDef& d) {
-    DrawnSourcesRecord r;
-    r.what = "nota de serviço do eixo " + a.name;
-    r.command = "NOTASERVICO";
-    r.sources.alignments = {d.alignment};
-    r.sources.surfaces = {d.surface};
-    return r;
-}
+// What the note is and its command; its sources are what its drawing read.
+DrawnSourcesRecord sourcesOf(const Alignment& a) { return {"nota de serviço do eixo " + a.name, "NOTASERVICO", {}}; }
 
 // Draws the note's table with its corner at `at`: its id, 0 when no station is computed.
 int32_t drawNoteTable(Editor& ed, const Alignment& a, const std::vector<ServiceNoteRow>& rows,
@@ -144,9 +138,10 @@ std::vector<int32_t> groupEntities(const Document& doc, int32_t group) {
 int drawNote(ServiceNoteCommand& c, Editor& ed, const Input& in) {
     if (in.kind != kInputPoint) return kFinish;
     ed.doc.assignIds(); // the note is recorded with the ids of what it is drawn from
+    const SourceReading reading(ed.doc);
     const int t = terrainSurfaceIndex(ed.doc);
     if (t < 0 || c.alignment < 0 || size_t(c.alignment) >= ed.doc.alignments.size()) return kFinish;
-    const Alignment& a = ed.doc.alignments[size_t(c.alignment)];
+    const Alignment& a = *ed.doc.findAlignment(ed.doc.alignments[size_t(c.alignment)].id);
     c.rows = stationRows(ed.doc.surfaces[size_t(t)], a, c.params, c.interval);
     if (c.rows.empty()) {
         ed.print("Nenhuma estaca calculada.");
@@ -162,7 +157,7 @@ int drawNote(ServiceNoteCommand& c, Editor& ed, const Input& in) {
     setOwnedObjectIds(ed.doc, key, ids);
     recordDrawn(ed.doc, key, ids, in.point, a.name);
     ed.doc.meta[kNoteDefKey + std::to_string(d.table)] = defText(d);
-    recordSources(ed.doc, key, sourcesOf(a, d));
+    recordSources(ed.doc, key, sourcesOf(a), reading);
     ed.markChanged(Change::Drawing);
     ed.print("Nota de servico: " + std::to_string(c.rows.size()) +
              " estacas. Afastamentos dos off-sets medidos a partir do eixo (C = corte, A = aterro).");
@@ -178,6 +173,7 @@ FollowResult followNote(Editor& ed, const std::string& key, std::string& why) {
         why = "sua definição não se lê";
         return FollowResult::NotCarried;
     }
+    const SourceReading reading(ed.doc);
     const Alignment* a = ed.doc.findAlignment(d.alignment);
     const Surface* surface = ed.doc.findSurface(d.surface);
     if (!a || !surface) return FollowResult::NotCarried; // said as gone by the pass
@@ -207,7 +203,7 @@ FollowResult followNote(Editor& ed, const std::string& key, std::string& why) {
     d.table = table;
     d.tableStamp = tableDefinitionStamp(ed.doc, table);
     ed.doc.meta[defKey] = defText(d);
-    recordSources(ed.doc, key, sourcesOf(*ed.doc.findAlignment(d.alignment), d));
+    recordSources(ed.doc, key, sourcesOf(*ed.doc.findAlignment(d.alignment)), reading);
     return FollowResult::Drawn;
 }
 

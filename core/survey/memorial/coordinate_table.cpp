@@ -43,7 +43,7 @@ Box drawCoordinateTable(Editor& editor, Painter& painter, const Sheet& sheet, Ve
     if (vertices.size() < 3) return {};
     const MemorialData data = memorialText(editor.doc, vertices);
     if (!data.error.empty()) return {}; // geodetic coordinates asked of a drawing without georeference
-    const int model = editor.doc.memorial.model;
+    const int model = editor.doc.memorialSettings().model;
     const size_t n = vertices.size();
     auto at = [&](double px, double py) { return Vec2{origin.x + k * px, origin.y + k * py}; };
     auto text = [&](double px, double py, const std::string& t, double size, bool bold) {

@@ -76,7 +76,7 @@ std::string preparedNeighbours(const std::string& neighbours, const std::vector<
 
 std::unique_ptr<Dialog> memorialDialog(Editor& editor, int32_t polygonId) {
     const std::vector<MemorialVertex> vertices = memorialVertices(editor.doc, polygonId);
-    const MemorialSettings& s = editor.doc.memorial;
+    const MemorialSettings& s = editor.doc.memorialSettings();
     auto d = std::make_unique<Dialog>();
     d->title = "Memorial descritivo";
     d->command = "MEMORIAL";

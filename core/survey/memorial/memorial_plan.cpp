@@ -48,7 +48,7 @@ std::string sheetName(const MemorialSettings& s) {
 } // namespace
 
 Sheet memorialPlanSheet(const Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices) {
-    const MemorialSettings& s = editor.doc.memorial;
+    const MemorialSettings& s = editor.doc.memorialSettings();
     Sheet sheet;
     sheet.name = sheetName(s);
     sheet.title = "PLANTA DO IMOVEL";
@@ -171,7 +171,7 @@ void insertMemorialTables(Editor& editor, const std::vector<MemorialVertex>& ver
     const Extent b = extentOf(vertices);
     const double m = std::max(b.width(), b.height());
     const double x0 = b.maxE + 0.1 * m + 4 * h;
-    const bool sigef = editor.doc.memorial.model == 2;
+    const bool sigef = editor.doc.memorialSettings().model == 2;
     const std::vector<double> widths =
         sigef ? std::vector<double>{9, 13, 13, 8, 9, 8, 18} : std::vector<double>{6, 11, 12, 9, 8, 18};
     const double rows = double(data.rows.size());
@@ -185,7 +185,7 @@ void insertMemorialTables(Editor& editor, const std::vector<MemorialVertex>& ver
     insertTable(editor, corner + shift, (sigef ? "QUADRO DE VERTICES - " : "QUADRO DE COORDENADAS - ") + data.system,
                 data.columns, data.rows, widths, h, kLayer);
     std::string area = memorialNumberText(data.area, 2) + " m2";
-    if (editor.doc.memorial.model == 1 || sigef) area += " (" + memorialNumberText(data.area / 10000, 4) + " ha)";
+    if (editor.doc.memorialSettings().model == 1 || sigef) area += " (" + memorialNumberText(data.area / 10000, 4) + " ha)";
     insertTable(editor, below + shift, "", {"Area", "Perimetro"},
                 {{area, memorialNumberText(data.perimeter, 2) + " m"}}, summaryWidths, h, kLayer);
     editor.markChanged(Change::Drawing);

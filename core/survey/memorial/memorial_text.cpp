@@ -98,7 +98,7 @@ void memorialHeaderField(std::vector<std::pair<std::string, std::string>>& field
 }
 
 MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>& vertices) {
-    const MemorialSettings& s = doc.memorial;
+    const MemorialSettings& s = doc.memorialSettings();
     MemorialData m;
     Reference r;
     r.decimals = std::clamp(s.coordDecimals, 0, 4);

@@ -40,7 +40,7 @@ std::vector<size_t> memorialOrder(const Document& doc, const Entity* e) {
     if (std::hypot(v.front().x - v.back().x, v.front().y - v.back().y) < 1e-9) v.pop_back();
     std::vector<size_t> place(v.size());
     for (size_t i = 0; i < place.size(); ++i) place[i] = i;
-    const MemorialSettings& s = doc.memorial;
+    const MemorialSettings& s = doc.memorialSettings();
     const bool counterClockwise = signedArea(v, &Vec3::x, &Vec3::y) > 0;
     if (s.clockwise == counterClockwise) std::reverse(place.begin(), place.end());
     const size_t n = place.size();
@@ -63,7 +63,7 @@ std::vector<MemorialVertex> memorialVertices(const Document& doc, int32_t polyli
     if (n == 0) return {};
     std::vector<Vec3> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = e->vertices[place[i]];
-    const MemorialSettings& s = doc.memorial;
+    const MemorialSettings& s = doc.memorialSettings();
 
     const std::vector<std::string> lines = neighbourLines(s.neighbours);
     std::vector<Vec2> places(n);

@@ -54,6 +54,8 @@ pdfw::PdfPage memorialPlanPage(Editor& editor, int32_t polygonId, const std::vec
 }
 
 void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath, const MemorialOutputs& outputs) {
+    // Everything the labels and tables read, from the polygon on, is what they are made from.
+    const SourceReading reading(editor.doc);
     const std::vector<MemorialVertex> vertices = memorialVertices(editor.doc, polygonId);
     if (vertices.size() < 3) {
         editor.print("Selecione uma polilinha fechada com 3 ou mais vertices.");
@@ -74,7 +76,7 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
         ProgressMeter progress(editor.host, outputs.planPage ? "Memorial: texto e planta" : "Memorial: texto",
                                outputs.planPage ? 0 : 500);
         progress.update(0.05);
-        std::vector<pdfw::PdfPage> pages = memorialTextPages(data, editor.doc.memorial);
+        std::vector<pdfw::PdfPage> pages = memorialTextPages(data, editor.doc.memorialSettings());
         progress.update(0.2);
         if (outputs.planPage) pages.push_back(memorialPlanPage(editor, polygonId, vertices));
         progress.update(0.8);
@@ -82,7 +84,7 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
             status += " PDF: " + path + (outputs.planPage ? " (texto + planta)" : "");
         if (outputs.rtf) {
             const std::string rtfPath = memorialRtfPath(path);
-            if (writeFile(editor, rtfPath, memorialRtf(data, editor.doc.memorial))) status += " | RTF: " + rtfPath;
+            if (writeFile(editor, rtfPath, memorialRtf(data, editor.doc.memorialSettings()))) status += " | RTF: " + rtfPath;
         }
     }
     if (outputs.labels || outputs.table || outputs.sheet) {
@@ -90,9 +92,9 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
         const int32_t firstId = editor.doc.nextId;
         if (outputs.labels) labelMemorialVertices(editor, vertices);
         if (outputs.table) insertMemorialTables(editor, vertices, data);
-        // Labels and tables made from the polygon: marked out of date when it changes.
-        recordDrawingSince(editor.doc, firstId, "MEMORIAL",
-                           {"rótulos e quadros do memorial", "MEMORIAL", {{}, {polygonId}, {}, {}, {}}});
+        // Marked out of date when anything they read changes: the polygon, its vertices' points,
+        // the memorial's settings (neighbours, model, order).
+        recordDrawingSince(editor.doc, firstId, "MEMORIAL", "rótulos e quadros do memorial", "MEMORIAL", reading);
         if (outputs.sheet) status += storeMemorialSheet(editor, polygonId, vertices);
     }
     editor.print("Memorial descritivo: " + std::to_string(vertices.size()) + " vertices, area " +

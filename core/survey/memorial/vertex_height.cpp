@@ -56,12 +56,16 @@ std::vector<const CogoPoint*> pointsAt(const Document& doc, const std::vector<Ve
                     }
                 }
             }
+    // Found by place, not through the accessors: what was found is what the caller reads.
+    for (const CogoPoint* p : found)
+        if (p) doc.reading.note(ReadKind::Point, p->id);
     return found;
 }
 
 double vertexHeight(const Document& doc, Vec2 at, double z, const CogoPoint* point) {
     if (point && isGivenHeight(point->elevation)) return point->elevation;
     if (isGivenHeight(z) || doc.surfaces.empty()) return z;
+    doc.reading.note(ReadKind::Surface, doc.surfaces.front().id);
     double surface = 0;
     return doc.surfaces.front().elevationAt(at, surface) ? surface : z;
 }

@@ -9,6 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/aci_color.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/platform_records.h"
 #include "core/document/model/point_group_count.h"
@@ -265,6 +266,18 @@ void drawSettings(ToolspaceRows& r) {
                "Definir o sistema de coordenadas (MAPCORD)", "MAPCORD", pal.accent);
 }
 
+// The drawings made from other objects that are marked out of date, each with why in its tooltip
+// and its command to draw it again; no heading while there is none.
+void drawOutOfDate(ToolspaceRows& r) {
+    const std::vector<OutOfDateDrawing> list = outOfDateDrawings(r.editor.doc);
+    if (list.empty()) return;
+    const UiPalette& pal = uiPalette();
+    if (!r.node(0, "old", "Desenhos desatualizados", "ID", std::to_string(list.size()), pal.alertRed)) return;
+    for (const OutOfDateDrawing& d : list)
+        r.item(1, d.what, "desatualizado", d.command.empty() ? std::string() : "cmd:" + d.command,
+               outOfDateText(d), "", pal.alertRed);
+}
+
 } // namespace
 
 void drawObjectTreeTab(ToolspaceRows& r) {
@@ -286,6 +299,7 @@ void drawObjectTreeTab(ToolspaceRows& r) {
     drawPoints(r);
     drawSurfaces(r);
     drawAlignments(r);
+    drawOutOfDate(r);
     drawSettings(r);
     if (r.node(0, "gis", "Dados GIS / Google Earth", "IMPKML", "", 0xffffaa5au))
         r.chips(1,

@@ -354,10 +354,38 @@ TEST(DrawnSources, ChangedOrGoneSourcesAreNamed) {
     corridor.name = "COR-1";
     corridor.stations = {{0, 1, 2, 0, 0}, {20, 1, 2, 20, 40}};
     doc.corridors.push_back(corridor);
-    const std::vector<int32_t> drawn = drawSheet(doc, {0, 0}, 2, {1});
-    kz::recordDrawingSince(
-        doc, drawn.front(), "TESTE",
-        {"quadro de teste", "TESTE", {{doc.surfaces[0].id}, {lineId}, {doc.alignments[0].id}, {"COR-1"}, {"TST:"}}});
+    kz::CogoPoint point;
+    point.number = 7;
+    point.elevation = 851;
+    doc.points.push_back(point);
+    doc.assignIds();
+    const int32_t pointId = doc.points[0].id;
+    // Its sources are what its code reads through the accessors while the reading is open.
+    std::vector<int32_t> drawn;
+    {
+        const kz::SourceReading reading(doc);
+        const kz::Document& view = doc;
+        view.findSurface(doc.surfaces[0].id);
+        view.findEntity(lineId);
+        view.findAlignment(doc.alignments[0].id);
+        view.findCorridor("COR-1");
+        view.property("TST:");
+        view.findPoint(pointId);
+        (void)view.memorialSettings();
+        view.findEntity(987654); // nothing of that id: no source
+        drawn = drawSheet(doc, {0, 0}, 2, {1});
+        for (int32_t id : drawn) view.findEntity(id); // its own objects are no source of it
+        kz::recordDrawingSince(doc, drawn.front(), "TESTE", "quadro de teste", "TESTE", reading);
+    }
+    EXPECT_EQ(doc.reading.open, nullptr) << "closed with its scope";
+    {
+        kz::DrawnSourcesRecord stored;
+        ASSERT_TRUE(kz::readSources(doc, "owner.TESTE." + std::to_string(drawn.front()), stored));
+        EXPECT_EQ(stored.sources.entities, std::vector<int32_t>{lineId});
+        EXPECT_EQ(stored.sources.points, std::vector<int32_t>{pointId});
+        EXPECT_EQ(stored.sources.corridors, std::vector<std::string>{"COR-1"});
+        EXPECT_EQ(stored.sources.records, std::vector<std::string>{kz::kMemorialRecord});
+    }
     const std::string key = "owner.TESTE." + std::to_string(drawn.front());
     EXPECT_EQ(kz::ownedObjectIds(doc, key), drawn);
     auto state = [&](std::string& why) { return kz::sourcesState(doc, key, &why); };
@@ -380,6 +408,14 @@ TEST(DrawnSources, ChangedOrGoneSourcesAreNamed) {
         {"property", [](kz::Document& d) { d.meta["TST:1"] = "x"; }, "os dados de que foi feito mudaram"},
         {"corridor results", [](kz::Document& d) { d.corridors[0].stations[1].fillVolume = 41; },
          "o corredor COR-1, de que foi feito, mudou"},
+        {"surface renamed", [](kz::Document& d) { d.surfaces[0].name = "TERRENO"; },
+         "a superfície TN, de que foi feito, mudou"},
+        {"alignment renamed", [](kz::Document& d) { d.alignments[0].name = "EIXO-2"; },
+         "o eixo EIXO-1, de que foi feito, mudou"},
+        {"point height", [](kz::Document& d) { d.points[0].elevation = 861.25; }, "pontos de que foi feito mudaram"},
+        {"point renumbered", [](kz::Document& d) { d.points[0].number = 8; }, "pontos de que foi feito mudaram"},
+        {"memorial's neighbours", [](kz::Document& d) { d.memorial.neighbours = "Rua B"; },
+         "as configurações de que foi feito mudaram"},
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
@@ -403,6 +439,16 @@ TEST(DrawnSources, ChangedOrGoneSourcesAreNamed) {
     read.corridors[0].stations[1].fillVolume = 41;
     EXPECT_EQ(kz::sourcesState(read, key, &why), kz::SourcesState::Changed);
     // Gone: named by the name it had.
+    {
+        kz::Document work = doc;
+        work.points.clear();
+        EXPECT_EQ(kz::sourcesState(work, key, &why), kz::SourcesState::Gone);
+        EXPECT_EQ(why, "pontos de que foi feito foram apagados");
+        work = doc;
+        work.corridors.clear();
+        EXPECT_EQ(kz::sourcesState(work, key, &why), kz::SourcesState::Gone);
+        EXPECT_EQ(why, "o corredor COR-1, de que foi feito, não existe mais");
+    }
     doc.surfaces.clear();
     EXPECT_EQ(state(why), kz::SourcesState::Gone);
     EXPECT_EQ(why, "a superfície TN, de que foi feito, não existe mais");

@@ -1,6 +1,8 @@
 #include "core/commands/api/command_catalog.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
+#include "core/document/model/owned_objects.h"
 #include "core/host/process_state.h"
 #include "core/document/editor/inline_edit_state.h"
 #include "core/ui/theme/ui_theme.h"
@@ -219,6 +221,37 @@ TEST_F(ToolspaceTest, LayersTabSwitchesLayersAndMakesOneCurrent) {
     RecPainter again(metric);
     ed->drawToolspace(again);
     EXPECT_EQ(findHit(*ed, "lay-on:Vias")->tooltip, "Ligar camada");
+}
+
+// A drawing made from other objects that is marked out of date is listed under its own heading,
+// with why in the tooltip and its command on the row; none while nothing is out of date.
+TEST_F(ToolspaceTest, ObjectTreeListsTheDrawingsOutOfDate) {
+    auto ed = toolspaceEditor(1);
+    kz::Entity line;
+    line.vertices = {{0, 0, 0}, {10, 0, 0}};
+    const int32_t id = ed->doc.addEntity(line).id;
+    setOwnedObjectIds(ed->doc, "owner.TESTE.1", {id});
+    FixedMetric metric;
+    {
+        RecPainter p(metric);
+        ed->drawToolspace(p);
+        EXPECT_EQ(findHit(*ed, "pros:tog:old"), nullptr);
+        EXPECT_EQ(findText(p, "Desenhos desatualizados"), nullptr);
+    }
+    markOutOfDate(ed->doc, "owner.TESTE.1", "pontos de que foi feito mudaram", "quadro de lotes", "TABELALOTES");
+    ed->hitRegions.clear();
+    RecPainter p(metric);
+    ed->drawToolspace(p);
+    EXPECT_NE(findText(p, "Desenhos desatualizados"), nullptr);
+    ASSERT_TRUE(clickAction(*ed, "pros:tog:old"));
+    ed->hitRegions.clear();
+    RecPainter open(metric);
+    ed->drawToolspace(open);
+    EXPECT_NE(findText(open, "quadro de lotes"), nullptr);
+    const HitRegion* row = findHit(*ed, "cmd:TABELALOTES");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->tooltip,
+              "quadro de lotes (pontos de que foi feito mudaram; para desenhá-lo de novo: TABELALOTES)");
 }
 
 TEST_F(ToolspaceTest, ObjectTreeOfAnEmptyDrawingShowsItsSixNodes) {

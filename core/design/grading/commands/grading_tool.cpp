@@ -11,6 +11,7 @@
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/geometry/edit/polygon_split.h"
 #include "core/host/process_state.h"
 
@@ -36,7 +37,7 @@ void levelAlongAxis(Editor& ed) {
 
 std::unique_ptr<Command> cLevelGrid() {
     struct C : W {
-        std::vector<Vec2> outline;
+        int32_t outlineId = 0; // read again when the grid is drawn: one of its sources
         std::string levelText;
     };
     auto c = std::make_unique<C>();
@@ -85,8 +86,7 @@ std::unique_ptr<Command> cLevelGrid() {
                 ed.print("Selecione uma polilinha fechada, um alinhamento ou uma linha.");
                 return kStay;
             }
-            self->outline.clear();
-            for (const Vec3& p : e->vertices) self->outline.push_back(p.xy());
+            self->outlineId = id;
             return kNext;
         });
     c->addNum("Espacamento da malha (m)", &v.spacing);
@@ -99,7 +99,7 @@ std::unique_ptr<Command> cLevelGrid() {
         .acceptsNumber = true;
     c->addNum("Declividade em X / Leste (%)", &v.slopeX);
     c->addNum("Declividade em Y / Norte (%)", &v.slopeY, false,
-              [self](Editor& ed) { return buildLevelGrid(ed, self->outline, self->levelText); });
+              [self](Editor& ed) { return buildLevelGrid(ed, self->outlineId, self->levelText); });
     return c;
 }
 
@@ -117,6 +117,7 @@ bool plateauOutline(const Entity* e, std::vector<Vec2>& outline) {
 std::unique_ptr<Command> cPlateau() {
     struct C : W {
         std::vector<Vec2> outline;
+        int32_t outlineId = 0; // read again when the plateau is drawn: one of its sources
         std::string levelText;
     };
     auto c = std::make_unique<C>();
@@ -133,7 +134,10 @@ std::unique_ptr<Command> cPlateau() {
             if (e && e->group == 0 && plateauOutline(e, self->outline)) {
                 // A bow-tie selected is said at once; the pick then asks for another outline.
                 if (ringCrossesItself(self->outline)) ed.print(kPlateauCrossingOutline);
-                else self->firstStep = 1;
+                else {
+                    self->firstStep = 1;
+                    self->outlineId = id;
+                }
                 break;
             }
         }
@@ -151,6 +155,7 @@ std::unique_ptr<Command> cPlateau() {
                 ed.print(kPlateauCrossingOutline);
                 return kStay;
             }
+            self->outlineId = in.objectId;
             return kNext;
         });
     c->addStep(
@@ -163,7 +168,13 @@ std::unique_ptr<Command> cPlateau() {
     c->addNum("Talude de corte - horizontal para 1 vertical", &v.cutSlope);
     c->addNum("Talude de aterro - horizontal para 1 vertical", &v.fillSlope, false, [self](Editor& ed) {
         const PlateauValues& slopes = processState().plateau;
-        designPlateau(ed, self->outline, self->levelText, slopes.cutSlope, slopes.fillSlope);
+        // The outline is read again with the plateau's other sources, as it stands now.
+        const SourceReading reading(ed.doc);
+        if (!plateauOutline(ed.doc.findEntity(self->outlineId), self->outline)) {
+            ed.print("Selecione uma polilinha fechada.");
+            return kFinish;
+        }
+        designPlateau(ed, self->outline, self->levelText, slopes.cutSlope, slopes.fillSlope, reading);
         return kFinish;
     });
     return c;

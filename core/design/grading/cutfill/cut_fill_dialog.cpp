@@ -48,16 +48,9 @@ namespace {
 
 constexpr const char* kCutFillKey = "owner.MAPA.";
 
-// What a map is made from: the two surfaces of its definition (the base alone against a level).
-DrawnSourcesRecord sourcesOf(const Document& doc, const VolumeRow& row, const std::string& surface) {
-    DrawnSourcesRecord r;
-    r.what = "mapa de corte e aterro " + surface;
-    r.command = "MAPACORTE";
-    for (const std::string* name : {&row.base, &row.comparison})
-        if (const Surface* s = name->empty() ? nullptr : doc.findSurfaceByName(*name))
-            r.sources.surfaces.push_back(s->id);
-    return r;
-}
+// What a map is and its command; its sources are what its volumes and its surface read: the two
+// surfaces of its definition (the base alone against a level).
+DrawnSourcesRecord sourcesOf(const std::string& surface) { return {"mapa de corte e aterro " + surface, "MAPACORTE", {}}; }
 
 // A map follows its surfaces: its volumes computed again and its surface made again as the user
 // left it to look; gone with its definition or its surface.
@@ -73,6 +66,8 @@ FollowResult followCutFillMap(Editor& ed, const std::string& key, std::string& w
     }
     VolumeRow work = *row;
     std::string error;
+    const SourceReading reading(doc);
+    const int32_t firstId = doc.nextId;
     if (!ed.computeVolume(work, &error)) {
         why = error;
         return FollowResult::NotCarried;
@@ -86,7 +81,7 @@ FollowResult followCutFillMap(Editor& ed, const std::string& key, std::string& w
     if (Surface* s = doc.findSurfaceByName(made)) restoreLook(doc, *s, look);
     for (VolumeRow& r : doc.volumeRows)
         if (r.name == name) r = work;
-    recordSources(doc, key, sourcesOf(doc, work, made));
+    recordSources(doc, key, sourcesOf(made), reading, firstId);
     return FollowResult::Drawn;
 }
 
@@ -108,6 +103,8 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
 
     RunCheckpoint checkpoint(*this);
     std::string error;
+    const SourceReading reading(doc);
+    const int32_t firstId = doc.nextId;
     if (!computeVolume(r, &error)) {
         checkpoint.drop();
         print("; " + error);
@@ -127,7 +124,7 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
         }
     if (!stored) doc.volumeRows.push_back(r);
     // Made from its two surfaces, so that it follows them.
-    recordSources(doc, kCutFillKey + r.name, sourcesOf(doc, r, surface));
+    recordSources(doc, kCutFillKey + r.name, sourcesOf(surface), reading, firstId);
     markChanged();
     checkpoint.keep();
     print("Mapa " + surface + ": corte " + formatComma(r.cut, 1) + " m3, aterro " + formatComma(r.fill, 1) +

@@ -137,6 +137,7 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
     const std::string method = levelMethodName(settings.method);
 
     RunCheckpoint checkpoint(ed);
+    const SourceReading reading(ed.doc); // the terrain and the areas, as the levelling reads them
     const int32_t firstId = ed.doc.nextId;
     const int terrain = terrainSurfaceIndex(ed.doc);
     const int32_t terrainId = terrain < 0 ? 0 : ed.doc.surfaces[size_t(terrain)].id;
@@ -204,15 +205,10 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
         drawLevelSectionSheets(ed, levelled, {box.x0, box.y0}, settings.sectionExaggeration);
     // What the run drew follows the terrain and the areas it was made from: when they change, the
     // whole of it, its sheets and table included, is marked out of date, never half of it.
-    if (terrainId != 0) {
-        DrawnSourcesRecord record;
-        record.what = "nivelamento de " + std::to_string(count) + " área(s), com seus cortes e quadro";
-        record.command = "NIVELAR";
-        record.sources.surfaces = {terrainId};
-        for (int32_t id : areaIds)
-            if (ed.doc.findEntity(id)) record.sources.entities.push_back(id);
-        recordDrawingSince(ed.doc, firstId, "NIVELAR", record);
-    }
+    if (terrainId != 0)
+        recordDrawingSince(ed.doc, firstId, "NIVELAR",
+                           "nivelamento de " + std::to_string(count) + " área(s), com seus cortes e quadro", "NIVELAR",
+                           reading);
     ed.markChanged(Change::Drawing);
     ed.print("Nivelamento aplicado em " + std::to_string(count) +
              " area(s). Volumes no painel (PLANILHA > Volumes); MAPACORTE mostra o mapa de corte e aterro.");

@@ -85,7 +85,10 @@ struct Node {
 
 } // namespace
 
-int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::string& levelText) {
+namespace {
+
+int32_t levelGridOn(Editor& ed, const std::vector<Vec2>& outline, const std::string& levelText,
+                    const SourceReading& reading) {
     const int32_t terrainIndex = terrainSurfaceIndex(ed);
     if (terrainIndex < 0 || outline.size() < 3) {
         ed.print("Nenhum no da malha sobre o terreno dentro da area.");
@@ -136,7 +139,6 @@ int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::
     ed.pushUndo();
     Document& doc = ed.doc;
     const int32_t firstId = doc.nextId;
-    const int32_t terrainId = terrain.id;
     const std::string layer = "NIVELAMENTO";
     doc.ensureLayer(layer, 7);
     const double h = 0.8 * doc.labelHeight;
@@ -187,10 +189,25 @@ int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::
                  " m3 (por malha).");
         if (compensated && !balanced) ed.print("; " + unbalancedText(verdict, "Corte e aterro"));
     }
-    // Made from the terrain: marked out of date when it changes.
-    recordDrawingSince(doc, firstId, "NIVELAMENTO", {"malha de nivelamento", "NIVELAMENTO", {{terrainId}, {}, {}, {}}});
+    // Made from the terrain and the outline: marked out of date when either changes.
+    recordDrawingSince(doc, firstId, "NIVELAMENTO", "malha de nivelamento", "NIVELAMENTO", reading);
     ed.markChanged(Change::Drawing);
     return kFinish;
+}
+
+} // namespace
+
+int32_t buildLevelGrid(Editor& ed, const std::vector<Vec2>& outline, const std::string& levelText) {
+    const SourceReading reading(ed.doc);
+    return levelGridOn(ed, outline, levelText, reading);
+}
+
+int32_t buildLevelGrid(Editor& ed, int32_t outlineId, const std::string& levelText) {
+    const SourceReading reading(ed.doc);
+    std::vector<Vec2> outline;
+    if (const Entity* e = ed.doc.findEntity(outlineId))
+        for (const Vec3& p : e->vertices) outline.push_back(p.xy());
+    return levelGridOn(ed, outline, levelText, reading);
 }
 
 } // namespace kz

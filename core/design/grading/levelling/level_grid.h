@@ -20,6 +20,8 @@ inline constexpr size_t kMaxLevelGridNodes = 200000;
 // or, when that is no number, compensated so that cut equals fill; one undo step. Returns the
 // step machine's finish code.
 int32_t buildLevelGrid(Editor& editor, const std::vector<Vec2>& outline, const std::string& levelText);
+// The same over the polyline of that id, read as one of the grid's sources.
+int32_t buildLevelGrid(Editor& editor, int32_t outlineId, const std::string& levelText);
 
 // The grading module's commands by canonical name (NIVELAMENTO, NIVELAR, PLATOSIMPLES, MAPACORTE,
 // TABVOLUME, VOLUMES); nothing for any other name.

@@ -69,6 +69,12 @@ bool plateauNetAt(const Surface& terrain, const std::vector<Vec2>& outline, doub
 
 bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::string& levelText, double cutSlope,
                    double fillSlope) {
+    const SourceReading reading(editor.doc);
+    return designPlateau(editor, outline, levelText, cutSlope, fillSlope, reading);
+}
+
+bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::string& levelText, double cutSlope,
+                   double fillSlope, const SourceReading& reading) {
     Document& doc = editor.doc;
     const int terrainIndex = terrainSurfaceIndex(doc);
     if (terrainIndex < 0) {
@@ -129,7 +135,6 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
 
     editor.pushUndo();
     const int32_t firstId = doc.nextId;
-    const int32_t terrainId = terrain.id;
     const std::string levelName = formatFixed(level, 2);
     GroupScope scope(doc, doc.addGroup("Plato com taludes " + levelName, true));
     ensureSlopeLayers(doc);
@@ -191,8 +196,9 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
     std::string volumeError;
     editor.computeVolume(row, &volumeError);
     doc.volumeRows.push_back(row);
-    // Made from the terrain (its level too, when compensated): marked out of date when it changes.
-    recordDrawingSince(doc, firstId, "PLATO", {"platô " + levelName, "PLATOSIMPLES", {{terrainId}, {}, {}, {}}});
+    // Made from the terrain (its level too, when compensated) and the outline: marked out of date
+    // when either changes.
+    recordDrawingSince(doc, firstId, "PLATO", "platô " + levelName, "PLATOSIMPLES", reading);
     editor.markChanged();
 
     // Balanced when cut and fill, as measured on the surface just built, agree within what one

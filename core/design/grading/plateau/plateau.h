@@ -10,6 +10,7 @@
 namespace kz {
 
 class Editor;
+class SourceReading;
 struct PlatformOutline;
 struct Surface;
 
@@ -40,5 +41,9 @@ bool plateauNetAt(const Surface& terrain, const std::vector<Vec2>& outline, doub
 // every outcome is printed. True when the plateau was drawn.
 bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::string& levelText, double cutSlope,
                    double fillSlope);
+// The same inside a reading opened before the outline was read (drawn_sources.h): the plateau's
+// sources are what that reading noted.
+bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::string& levelText, double cutSlope,
+                   double fillSlope, const SourceReading& reading);
 
 } // namespace kz

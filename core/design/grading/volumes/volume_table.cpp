@@ -29,6 +29,8 @@ std::vector<std::vector<std::string>> volumeTableRows(const std::vector<VolumeRo
 }
 
 void Editor::insertVolumeTable(Vec2 corner) {
+    // The definitions and the surfaces they compare, as the table reads them.
+    const SourceReading reading(doc);
     // The snapshot comes first: computing the definitions not yet valid changes their results.
     pushUndo();
     std::vector<std::string> failures;
@@ -39,16 +41,9 @@ void Editor::insertVolumeTable(Vec2 corner) {
     const int32_t firstId = doc.nextId;
     insertTable(*this, corner, "QUADRO DE VOLUMES",
                 {"Nome", "Base", "Comparacao", "Fator C/A", "Area (m2)", "Corte (m3)", "Aterro (m3)", "Liquido (m3)"},
-                volumeTableRows(doc.volumeRows), {9, 7, 9, 7, 8, 8, 8, 8}, doc.labelHeight, "TABELAS");
-    // Made from the surfaces its definitions compare: marked out of date when one of them changes.
-    DrawnSourcesRecord record{"quadro de volumes", "TABVOLUME", {}};
-    for (const VolumeRow& r : doc.volumeRows)
-        for (const std::string* name : {&r.base, &r.comparison})
-            if (const Surface* s = name->empty() ? nullptr : std::as_const(doc).findSurfaceByName(*name))
-                if (std::find(record.sources.surfaces.begin(), record.sources.surfaces.end(), s->id) ==
-                    record.sources.surfaces.end())
-                    record.sources.surfaces.push_back(s->id);
-    recordDrawingSince(doc, firstId, "TABVOLUME", record);
+                volumeTableRows(doc.volumeDefinitions()), {9, 7, 9, 7, 8, 8, 8, 8}, doc.labelHeight, "TABELAS");
+    // Made from the definitions and the surfaces they compare: marked out of date when one changes.
+    recordDrawingSince(doc, firstId, "TABVOLUME", "quadro de volumes", "TABVOLUME", reading);
     // A definition that could not be computed is still listed with the values it held, so the
     // user is told which ones those are.
     for (const std::string& f : failures) print("; Volume nao calculado, quadro com os valores anteriores - " + f);

@@ -10,6 +10,7 @@
 #include "core/document/model/aci_color.h"
 #include "core/document/model/dim_text.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
 #include "core/document/model/lineweight.h"
 #include "core/document/model/linetype.h"
 #include "core/document/text/number_text.h"
@@ -104,6 +105,21 @@ void drawingSummary(const Editor& ed, Rows& r) {
                      "Selecione objetos no desenho para ver e editar as propriedades (camada, cor, coordenadas, "
                      "raio, texto...).",
                      "", "", "", 0});
+}
+
+// The drawings made from other objects that the selected entities belong to and that are marked
+// out of date: what each is, why, and its command to draw it again.
+void outOfDateBlock(const Editor& ed, const std::vector<const Entity*>& entities, Rows& r) {
+    std::vector<int32_t> ids;
+    ids.reserve(entities.size());
+    for (const Entity* e : entities) ids.push_back(e->id);
+    std::sort(ids.begin(), ids.end());
+    for (const OutOfDateDrawing& d : outOfDateDrawingsOf(ed.doc, ids)) {
+        r.section("Desenho desatualizado");
+        r.row("Desenho", d.what);
+        if (!d.why.empty()) r.row("Motivo", d.why);
+        if (!d.command.empty()) r.button("Desenhar de novo (" + d.command + ")", d.command);
+    }
 }
 
 void objectsBlock(const Editor& ed, const std::vector<int32_t>& objects, Rows& r) {
@@ -479,7 +495,10 @@ std::vector<PropertyRow> gatherProperties(const Editor& ed) {
         std::sort(objects.begin(), objects.end());
     }
     if (!objects.empty()) objectsBlock(ed, objects, r);
-    if (!entities.empty()) entityBlock(ed, entities, r);
+    if (!entities.empty()) {
+        entityBlock(ed, entities, r);
+        outOfDateBlock(ed, entities, r);
+    }
     else if (!objects.empty()) objectActions(r);
     else drawingSummary(ed, r);
     if (!ed.selection.empty())
