@@ -11,6 +11,8 @@
 #include "core/document/model/extents.h"
 #include "core/document/model/point_group.h"
 #include "core/document/model/text_place.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/geometry/base/free_place.h"
 
@@ -37,26 +39,13 @@ void textBoxes(const Entity& e, double factor, std::vector<Box>& out) {
     if (box.valid()) out.push_back(box);
 }
 
-// The label block drawPoints puts on a point's right (its first place): the number 1.3 em high
-// at 0.6 em a byte, the elevation and the description 1 em each at 0.48 em a byte, its first
-// baseline 0.2 em below the point, 0.4 em to its right.
+// The label block drawPoints puts on a point's right (its first place): its first baseline 0.2 em
+// below the point, 0.4 em to its right.
 Box pointLabelBox(const CogoPoint& pt, const PointStyle& st, double em) {
-    double width = 0, height = 0;
-    if (st.showNumber) {
-        width = std::max(width, double(std::to_string(pt.number).size()) * 0.6 * em);
-        height += 1.3 * em;
-    }
-    if (st.showElevation) {
-        width = std::max(width, 8 * 0.48 * em);
-        height += em;
-    }
-    if (st.showDescription && !pt.description.empty()) {
-        width = std::max(width, double(pt.description.size()) * 0.48 * em);
-        height += em;
-    }
-    if (!(width > 0)) return {};
+    const PointLabelLines l = pointLabelLines(pt, st, em);
+    if (!(l.width > 0)) return {};
     const double left = pt.easting + 0.4 * em + 0.1 * em, top = pt.northing + 1.1 * em;
-    return {left, top - height, left + width, top};
+    return {left, top - l.height, left + l.width, top};
 }
 
 void pointBoxes(Document& doc, const DrawnQuery& q, const std::vector<int32_t>* found, std::vector<Box>& out) {
@@ -126,6 +115,31 @@ void alignmentBoxes(const Document& doc, const DrawnQuery& q, std::vector<Box>& 
 }
 
 } // namespace
+
+PointLabelLines pointLabelLines(const CogoPoint& pt, const PointStyle& st, double em) {
+    PointLabelLines l;
+    l.showNumber = st.showNumber;
+    l.showElevation = st.showElevation;
+    l.showDescription = st.showDescription && !pt.description.empty();
+    int further = 0;
+    if (l.showNumber) {
+        l.number = std::to_string(pt.number);
+        l.width = std::max(l.width, textAdvance(l.number, em));
+        l.height += 1.3 * em;
+    }
+    if (l.showElevation) {
+        l.elevation = formatFixed(pt.elevation, st.elevationDecimals);
+        l.width = std::max(l.width, textAdvance(l.elevation, 0.8 * em));
+        ++further;
+    }
+    if (l.showDescription) {
+        l.description = pt.description;
+        l.width = std::max(l.width, textAdvance(l.description, 0.8 * em));
+        ++further;
+    }
+    l.height += further * em;
+    return l;
+}
 
 void entityDrawnBoxes(const Entity& e, double textFactor, double piece, DrawnKinds kinds, std::vector<Box>& out) {
     const bool everything = kinds == DrawnKinds::Everything;

@@ -1,6 +1,7 @@
 #include "core/io/dxf/dxf_read_text.h"
 
 #include "core/document/text/cp1252.h"
+#include "core/document/text/text_metrics.h"
 
 namespace kz {
 
@@ -73,13 +74,6 @@ std::string decodeDxfSpecialChars(std::string_view s) {
         out += s[i++];
     }
     return out;
-}
-
-size_t utf8Length(std::string_view s) {
-    size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 std::vector<std::string> mtextPlainLines(std::string_view s) {
@@ -173,15 +167,14 @@ std::vector<std::string> mtextPlainLines(std::string_view s) {
     return lines;
 }
 
-std::vector<std::string> wrapMtextLines(const std::vector<std::string>& lines, size_t maxChars) {
+std::vector<std::string> wrapMtextLines(const std::vector<std::string>& lines, double maxWidth, double height) {
     std::vector<std::string> out;
     for (const std::string& line : lines) {
-        if (utf8Length(line) <= maxChars) {
+        if (textWidth(line, height) <= maxWidth) {
             out.push_back(line);
             continue;
         }
         std::string cur;
-        size_t curLen = 0;
         bool any = false;
         size_t i = 0;
         while (i < line.size()) {
@@ -190,19 +183,14 @@ std::vector<std::string> wrapMtextLines(const std::vector<std::string>& lines, s
             size_t e = i;
             while (e < line.size() && !isSpace(line[e])) ++e;
             const std::string_view word(line.data() + i, e - i);
-            const size_t wl = utf8Length(word);
             if (!any) {
                 cur.assign(word);
-                curLen = wl;
                 any = true;
-            } else if (curLen + 1 + wl <= maxChars) {
-                cur += ' ';
-                cur.append(word);
-                curLen += 1 + wl;
+            } else if (std::string longer = cur + ' ' + std::string(word); textWidth(longer, height) <= maxWidth) {
+                cur = std::move(longer);
             } else {
                 out.push_back(std::move(cur));
                 cur.assign(word);
-                curLen = wl;
             }
             i = e;
         }

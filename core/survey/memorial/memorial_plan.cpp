@@ -5,6 +5,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/view/drawn_boxes.h"
 #include "core/geometry/base/free_place.h"
 #include "core/geometry/base/geom2d.h"
@@ -131,7 +132,7 @@ void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& ve
         Entity name = makeEntity(EntText, kLayer);
         name.text = v.name;
         name.height = h;
-        name.vertices = {{v.e + out * h * dx - 0.3 * h * double(v.name.size()), v.n + out * h * dy - 0.4 * h, 0}};
+        name.vertices = {{v.e + out * h * dx - textWidth(v.name, h) / 2, v.n + out * h * dy - 0.4 * h, 0}};
         return name;
     };
     for (const MemorialVertex& v : vertices) {
