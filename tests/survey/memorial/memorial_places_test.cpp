@@ -16,8 +16,10 @@
 #include "core/survey/memorial/memorial_text.h"
 #include "core/survey/memorial/memorial_vertices.h"
 #include "core/tables/insert_table.h"
+#include "support/drawn_text_widths.h"
 #include "support/editor_session.h"
 #include "support/ink_meets.h"
+#include "support/peer_table.h"
 
 namespace {
 
@@ -79,6 +81,33 @@ TEST_F(MemorialPlaces, TablesKeepOffAProfileDrawnBesideTheParcel) {
         const kz::Box inside = kz::entityExtents(*std::as_const(ed->doc).findEntity(ring));
         EXPECT_FALSE(tables.intersects(inside)); // never over the property itself
     }
+}
+
+// A profile's title whose end reaches into where the area table goes, 85.9 m wide as the plotted
+// page draws it (poppler's width, tests/data/pdf/text_widths): the tables keep off all of it, not
+// off the 69.4 m that 0.62 x its height per character made of it, which put the table on "EIXO-1".
+TEST_F(MemorialPlaces, TheAreaTableKeepsOffATitleAsWideAsThePageDrawsIt) {
+    const kztest::PeerTable widths = kztest::readPeerTable(kztest::dataPath(kztest::kDrawnTextTable));
+    const std::string title = "PERFIL LONGITUDINAL - EIXO-1";
+    const double drawn = kztest::drawnWidthMetres(widths, title);
+    ASSERT_GT(drawn, 85) << "the committed table gives the title's width";
+    // A short parcel: the area table comes below it, at y 15.8 to 22.4, from x 61 on; the title runs
+    // under the parcel from x -20 at y 18, 4 m high.
+    kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
+    e.vertices = {{0, 40, 0}, {0, 50, 0}, {50, 50, 0}, {50, 40, 0}};
+    e.closed = true;
+    const int32_t ring = ed->doc.addEntity(e).id;
+    add(kz::EntText, {{-20, 18, 0}}, "PRF-EIXO-1-TXT", title, 4);
+    const kz::Box titleBox{-20, 18 - 0.3 * 4, -20 + drawn, 18 + 4};
+    const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
+    const kz::MemorialData data = kz::memorialText(ed->doc, vertices);
+    ASSERT_TRUE(data.error.empty()) << data.error;
+    const size_t before = ed->doc.entities.size();
+    kz::insertMemorialTables(*ed, vertices, data);
+    const auto& entities = std::as_const(ed->doc).entities;
+    ASSERT_GT(entities.size(), before);
+    for (size_t i = before; i < entities.size(); ++i)
+        EXPECT_FALSE(kztest::entityMeets(entities[i], titleBox)) << "the table's \"" << entities[i].text << "\"";
 }
 
 TEST_F(MemorialPlaces, VertexNamesKeepOffTheTextsBesideThem) {
