@@ -174,7 +174,10 @@ std::vector<std::string> wrapMtextLines(const std::vector<std::string>& lines, d
             out.push_back(line);
             continue;
         }
+        // Widths add up letter by letter, so a line's is its words' and blanks' sum.
+        const double blank = textWidth(" ", height);
         std::string cur;
+        double width = 0;
         bool any = false;
         size_t i = 0;
         while (i < line.size()) {
@@ -183,14 +186,19 @@ std::vector<std::string> wrapMtextLines(const std::vector<std::string>& lines, d
             size_t e = i;
             while (e < line.size() && !isSpace(line[e])) ++e;
             const std::string_view word(line.data() + i, e - i);
+            const double w = textWidth(word, height);
             if (!any) {
                 cur.assign(word);
+                width = w;
                 any = true;
-            } else if (std::string longer = cur + ' ' + std::string(word); textWidth(longer, height) <= maxWidth) {
-                cur = std::move(longer);
+            } else if (width + blank + w <= maxWidth) {
+                cur += ' ';
+                cur.append(word);
+                width += blank + w;
             } else {
                 out.push_back(std::move(cur));
                 cur.assign(word);
+                width = w;
             }
             i = e;
         }
