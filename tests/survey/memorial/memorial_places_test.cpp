@@ -12,6 +12,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/geometry/base/free_place.h"
+#include "core/sheets/space/sheet_geometry.h"
 #include "core/survey/memorial/memorial_plan.h"
 #include "core/survey/memorial/memorial_text.h"
 #include "core/survey/memorial/memorial_vertices.h"
@@ -108,6 +109,46 @@ TEST_F(MemorialPlaces, TheAreaTableKeepsOffATitleAsWideAsThePageDrawsIt) {
     ASSERT_GT(entities.size(), before);
     for (size_t i = before; i < entities.size(); ++i)
         EXPECT_FALSE(kztest::entityMeets(entities[i], titleBox)) << "the table's \"" << entities[i].text << "\"";
+}
+
+// A platform drawn beside the parcel under the plan page's usual SITUACAO view: the view goes to
+// a corner of the plan where it covers none of it, nor the title block.
+TEST_F(MemorialPlaces, TheSituationViewKeepsOffWhatThePlanShows) {
+    const int32_t ring = parcel();
+    const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
+    const kz::Sheet before = kz::memorialPlanSheet(*ed, ring, vertices);
+    ASSERT_EQ(before.views.size(), 1u);
+    const kz::SheetView usual = before.views[0];
+    // The model under the usual view's middle, and a platform's outline and edges filling it.
+    const double m = before.scale / 1000.0;
+    const kz::Box plan = kz::mainViewRect(before);
+    auto model = [&](double x, double y) {
+        return kz::Vec2{before.mainCenter.x + (x - (plan.xmin + plan.xmax) / 2) * m,
+                        before.mainCenter.y - (y - (plan.ymin + plan.ymax) / 2) * m};
+    };
+    const kz::Vec2 a = model(usual.x + 10, usual.y + 10), b = model(usual.x + usual.width - 10, usual.y + usual.height - 10);
+    std::vector<std::vector<kz::Vec2>> platform = {{{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}}};
+    for (int i = 1; i < 4; ++i) platform.push_back({{a.x, a.y + (b.y - a.y) * i / 4}, {b.x, a.y + (b.y - a.y) * i / 4}});
+    for (const auto& line : platform) {
+        std::vector<kz::Vec3> v;
+        for (kz::Vec2 p : line) v.push_back({p.x, p.y, 0});
+        add(kz::EntPolyline, v, "PLAT-BORDO");
+    }
+    const kz::Sheet after = kz::memorialPlanSheet(*ed, ring, vertices);
+    ASSERT_EQ(after.views.size(), 1u);
+    const kz::SheetView& v = after.views[0];
+    // The view's paper rectangle in model units: no line of the platform meets it.
+    const kz::Vec2 p = model(v.x, v.y + v.height), q = model(v.x + v.width, v.y);
+    const kz::Box shown{p.x, p.y, q.x, q.y};
+    for (const auto& line : platform)
+        for (size_t i = 1; i < line.size(); ++i)
+            EXPECT_FALSE(kztest::segmentMeets(line[i - 1], line[i], shown)) << "the view at " << v.x << ", " << v.y;
+    // Inside the plan, off the title block.
+    EXPECT_GE(v.x, plan.xmin);
+    EXPECT_LE(v.x + v.width, plan.xmax);
+    EXPECT_GE(v.y, plan.ymin);
+    EXPECT_LE(v.y + v.height, plan.ymax);
+    EXPECT_FALSE((kz::Box{v.x, v.y, v.x + v.width, v.y + v.height}).intersects(kz::titleBlockRect(after)));
 }
 
 TEST_F(MemorialPlaces, VertexNamesKeepOffTheTextsBesideThem) {
