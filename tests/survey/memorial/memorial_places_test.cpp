@@ -44,6 +44,15 @@ protected:
         if (height > 0) e.height = height;
         ed->doc.addEntity(e);
     }
+    // MEMORIAL's coordinate and area tables of the parcel; the index of the first entity they made.
+    size_t insertTables(int32_t ring) {
+        const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
+        const kz::MemorialData data = kz::memorialText(ed->doc, vertices);
+        EXPECT_TRUE(data.error.empty()) << data.error;
+        const size_t before = ed->doc.entities.size();
+        kz::insertMemorialTables(*ed, vertices, data);
+        return before;
+    }
 };
 
 TEST_F(MemorialPlaces, TablesKeepOffAProfileDrawnBesideTheParcel) {
@@ -66,11 +75,7 @@ TEST_F(MemorialPlaces, TablesKeepOffAProfileDrawnBesideTheParcel) {
             add(kz::EntLine, {{x, y + 20.0 * i, 0}, {x + 300, y + 20.0 * i, 0}}, "PRF-EIXO-1-GRADE");
             add(kz::EntText, {{x - 12, y + 20.0 * i, 0}}, "PRF-EIXO-1-TXT", std::to_string(800 + 2 * i) + ".00", 1.5);
         }
-        const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
-        const kz::MemorialData data = kz::memorialText(ed->doc, vertices);
-        ASSERT_TRUE(data.error.empty()) << data.error;
-        const size_t before = ed->doc.entities.size();
-        kz::insertMemorialTables(*ed, vertices, data);
+        const size_t before = insertTables(ring);
         const auto& entities = std::as_const(ed->doc).entities;
         kz::Box tables;
         for (size_t i = before; i < entities.size(); ++i) tables.add(kz::entityExtents(entities[i]));
@@ -100,11 +105,7 @@ TEST_F(MemorialPlaces, TheAreaTableKeepsOffATitleAsWideAsThePageDrawsIt) {
     const int32_t ring = ed->doc.addEntity(e).id;
     add(kz::EntText, {{-20, 18, 0}}, "PRF-EIXO-1-TXT", title, 4);
     const kz::Box titleBox{-20, 18 - 0.3 * 4, -20 + drawn, 18 + 4};
-    const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
-    const kz::MemorialData data = kz::memorialText(ed->doc, vertices);
-    ASSERT_TRUE(data.error.empty()) << data.error;
-    const size_t before = ed->doc.entities.size();
-    kz::insertMemorialTables(*ed, vertices, data);
+    const size_t before = insertTables(ring);
     const auto& entities = std::as_const(ed->doc).entities;
     ASSERT_GT(entities.size(), before);
     for (size_t i = before; i < entities.size(); ++i)
@@ -149,6 +150,12 @@ TEST_F(MemorialPlaces, TheSituationViewKeepsOffWhatThePlanShows) {
     EXPECT_GE(v.y, plan.ymin);
     EXPECT_LE(v.y + v.height, plan.ymax);
     EXPECT_FALSE((kz::Box{v.x, v.y, v.x + v.width, v.y + v.height}).intersects(kz::titleBlockRect(after)));
+    // MEMORIAL run twice stores the sheet, then refreshes its view in the same free place.
+    for (int run = 0; run < 2; ++run) kz::storeMemorialSheet(*ed, ring, vertices);
+    ASSERT_EQ(ed->doc.sheets.size(), 1u);
+    ASSERT_EQ(ed->doc.sheets[0].views.size(), 1u);
+    EXPECT_EQ(ed->doc.sheets[0].views[0].x, v.x);
+    EXPECT_EQ(ed->doc.sheets[0].views[0].y, v.y);
 }
 
 TEST_F(MemorialPlaces, VertexNamesKeepOffTheTextsBesideThem) {
