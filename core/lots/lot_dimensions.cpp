@@ -14,6 +14,7 @@
 #include "core/document/view/drawn_boxes.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/free_place.h"
 #include "core/geometry/edit/polygon_split.h"
 #include "core/lots/lot_geometry.h"
@@ -74,7 +75,7 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
                 // Inside beside its side, at the middle or slid along it off what is there; else
                 // outside the side, as far out as it takes; else at the middle after all.
                 const Vec2 mid{(p.x + q.x) / 2, (p.y + q.y) / 2};
-                const double run = 0.8 * h * double(text.size());
+                const double run = textWidth(text, h);
                 std::vector<Vec2> places = {at};
                 for (double s = 0.5 * h; s + run / 2 <= length / 2 - 0.5 * h; s += 0.5 * h)
                     for (double sign : {-1.0, 1.0}) places.push_back({at.x + sign * s * u.x, at.y + sign * s * u.y});

@@ -7,6 +7,7 @@
 
 #include "core/document/model/document.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/view/drawn_boxes.h"
 
 namespace kz {
@@ -126,7 +127,7 @@ void drawVerifyMarks(Document& doc, const std::vector<CheckIssue>& list, int fro
         add(bang, colour);
 
         const std::string label = labelOf(list, g);
-        const double w = double(label.size()) * t * 0.55;
+        const double w = textWidth(label, t);
         double bestOverlap = 1e300, ox = 0, oy = 0;
         int ring = 1;
         bool done = false;

@@ -69,18 +69,20 @@ void BoxNotingPainter::fillPolygon(const std::vector<Vec2>& points, uint32_t col
 
 void BoxNotingPainter::text(double x, double y, const std::string& text, double size, double angle, uint32_t color) {
     if (!paused_ && !text.empty() && size > 0) {
-        const double w = target_.textWidth(text, size);
-        // Along the baseline and up from it on a y-down device, turned counter-clockwise.
-        const Vec2 along{std::cos(angle), -std::sin(angle)}, up{-std::sin(angle), -std::cos(angle)};
-        const Vec2 start{x, y};
-        Box b;
-        for (Vec2 p : {start - up * (0.3 * size), start + up * (0.9 * size)}) {
-            b.add(p);
-            b.add(p + along * w);
-        }
-        note(b);
+        thread_local std::vector<Box> pieces;
+        pieces.clear();
+        textNoteBoxes(x, y, target_.textWidth(text, size), size, angle, pieces);
+        for (const Box& b : pieces) note(b);
     }
     target_.text(x, y, text, size, angle, color);
+}
+
+void textNoteBoxes(double x, double y, double width, double size, double angle, std::vector<Box>& out) {
+    // Along the baseline and up from it on a y-down device, turned counter-clockwise; a straight
+    // text is one box, a turned one pieces of an em along itself.
+    const Vec2 along{std::cos(angle), -std::sin(angle)}, up{-std::sin(angle), -std::cos(angle)};
+    const bool straight = std::fabs(along.y) < 1e-9 || std::fabs(along.x) < 1e-9;
+    turnedRectBoxes({x, y}, along, up, width, 0.3 * size, 0.9 * size, straight ? 0 : size, out);
 }
 
 void BoxNotingPainter::pushClip(double x, double y, double w, double h) {

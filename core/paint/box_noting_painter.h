@@ -9,8 +9,8 @@ namespace kz {
 // it is not paused: what a frame has drawn, which what the program then places by itself keeps
 // off (geometry/base/free_place.h). A line is noted in pieces at most `piece` long, so that a
 // slanted one takes a band along itself rather than its whole box; a text its turned rectangle
-// (the measured width, from 0.3 em below the baseline to 0.9 em above it); a fill, an image its
-// box. What lies outside the clip is not noted. No cache operation is passed on.
+// (the measured width, from 0.3 em below the baseline to 0.9 em above it: textNoteBoxes); a fill,
+// an image its box. What lies outside the clip is not noted. No cache operation is passed on.
 class BoxNotingPainter : public Painter {
 public:
     BoxNotingPainter(Painter& target, std::vector<Box>& boxes, double piece)
@@ -21,6 +21,8 @@ public:
     bool paused() const { return paused_; }
     // Notes a box drawn by other means (device units), unless paused.
     void note(const Box& b);
+    // What is noted so far, in order: what a part of the frame drew is a run of it.
+    const std::vector<Box>& noted() const { return boxes_; }
 
     void clear(uint32_t color) override { target_.clear(color); }
     void setPen(uint32_t color, double width, bool dashed) override { target_.setPen(color, width, dashed); }
@@ -49,6 +51,12 @@ private:
     bool clipped_ = false;
     Box clip_;
 };
+
+// The boxes a text drawn from (x, y) at `size`, `width` long and turned by `angle`, is noted as:
+// from 0.3 em below its baseline to 0.9 em above it, one box when it runs straight across or up,
+// else pieces of an em along it (turnedRectBoxes). What the program places as a text is tested by
+// the same boxes.
+void textNoteBoxes(double x, double y, double width, double size, double angle, std::vector<Box>& out);
 
 // Pauses a noting painter (null: none) for a scope, or until resumed, and puts it back as it was.
 class NotesPaused {

@@ -3,8 +3,8 @@
 #include "core/exchange/zip/zlib_compress.h"
 #include "core/paint/band_clip.h"
 #include "core/paint/small_text.h"
-#include "core/pdf/helvetica_metrics.h"
-#include "core/pdf/latin1.h"
+#include "core/document/text/latin1.h"
+#include "core/document/text/text_metrics.h"
 #include "core/pdf/pdf_number.h"
 
 #include <algorithm>
@@ -204,12 +204,7 @@ void PdfPainter::text(double x, double y, const std::string& text, double size, 
     content += ") Tj ET\n";
 }
 
-double PdfPainter::textWidth(const std::string& text, double size) {
-    if (text.empty()) return 0;
-    long units = 0;
-    for (char ch : utf8ToLatin1(text)) units += helveticaWidth(static_cast<unsigned char>(ch), bold_);
-    return units / 1000.0 * size;
-}
+double PdfPainter::textWidth(const std::string& text, double size) { return textAdvance(text, size, bold_); }
 
 void PdfPainter::pushClip(double x, double y, double w, double h) {
     popClip();

@@ -153,6 +153,35 @@ int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const
     return id;
 }
 
+std::map<int32_t, double> tableTextHeights(const Document& doc) {
+    std::map<int32_t, double> out;
+    for (auto it = doc.meta.lower_bound(std::string(kTableKeyPrefix));
+         it != doc.meta.end() && it->first.compare(0, kTableKeyPrefix.size(), kTableKeyPrefix) == 0; ++it) {
+        const int32_t id = groupIdOfText(std::string_view(it->first).substr(kTableKeyPrefix.size()));
+        // The fifth field of tableSpecToText: after the title, layer, owner key and origin.
+        const std::string& text = it->second;
+        size_t from = 0;
+        int fields = 0;
+        for (; fields < 4; ++fields) {
+            const size_t at = text.find('\x1E', from);
+            if (at == std::string::npos) break;
+            from = at + 1;
+        }
+        if (fields < 4 || id == 0) continue;
+        const double h = std::strtod(text.c_str() + from, nullptr);
+        if (h > 0 && std::isfinite(h)) out[id] = h;
+    }
+    return out;
+}
+
+TableRule tableRule(double pen, double row, double thinnest) {
+    TableRule r;
+    const double quarter = row / 4;
+    r.readable = !(thinnest > quarter);
+    r.pen = std::max(std::min(pen, quarter), thinnest);
+    return r;
+}
+
 bool storedTable(const Editor& editor, int32_t tableId, TableSpec& table) {
     const auto it = editor.doc.meta.find(tableKey(tableId));
     if (it == editor.doc.meta.end()) return false;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,23 @@ bool tableAsDrawn(const Document& doc, int32_t tableId, uint64_t stamp, const st
 std::string tableChangedByUser(const Document& doc, int32_t tableId, const TableSpec& stored);
 // The key the out-of-date mark of a drawn table goes under (drawn_footprint.h).
 std::string tableOwnerKey(int32_t tableId);
+
+// The text height of every stored table by its id (the group its entities are in), read from the
+// definition's text-height field without reading the rest; a definition that does not give one
+// positive and finite is left out.
+std::map<int32_t, double> tableTextHeights(const Document& doc);
+
+// How a table's rules are drawn where its rows are `row` device units high (2.2 text heights at
+// the scale they are shown): at their own pen, but no wider than a quarter of a row, so that a
+// rule leaves the texts above and below it clear (a text stands 0.6 of its height over the rule
+// under it, its descenders reach 0.3 down), and never thinner than `thinnest`, the finest line
+// the target draws. `readable` is false when even that line is wider than a quarter of a row: the
+// rules then cover the texts and the table cannot be read at that scale.
+struct TableRule {
+    double pen = 0;
+    bool readable = true;
+};
+TableRule tableRule(double pen, double row, double thinnest);
 
 // Forgets a table's stored definition and its group once its entities are gone.
 void dropTable(Document& doc, int32_t tableId);

@@ -2,6 +2,8 @@
 
 #include "platform/win/text_convert.h"
 
+#include "core/document/text/text_metrics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -198,7 +200,7 @@ double D2DPainter::textWidth(const std::string& text, double size) {
     if (found != state_.widths.end()) return found->second;
     IDWriteTextFormat* format = state_.textFormat(screen::fontKey(size, bold_));
     const std::wstring wide = toWide(text);
-    if (!format || !state_.writeFactory) return double(text.size()) * size * 0.5;
+    if (!format || !state_.writeFactory) return textAdvance(text, size, bold_);
     float width = 0;
     // Measured as it is drawn: glyph advances when the glyphs come from the atlas.
     if (state_.texts.ready(state_.writeFactory, state_.familyName) &&

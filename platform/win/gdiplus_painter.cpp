@@ -2,6 +2,7 @@
 
 #include "platform/win/text_convert.h"
 
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/split_ranges.h"
 
 #include <algorithm>
@@ -530,7 +531,7 @@ double GdipPainter::textWidth(const std::string& text, double size) {
     if (found != text_.widths.end()) return found->second;
     Gdiplus::GpFont* font = text_.font(screen::fontKey(size, bold_));
     const std::wstring wide = toWide(text);
-    if (!font || !graphics_ || !text_.format || wide.empty()) return double(text.size()) * size * 0.5;
+    if (!font || !graphics_ || !text_.format || wide.empty()) return textAdvance(text, size, bold_);
     const Gdiplus::RectF layout(0.0f, 0.0f, 0.0f, 0.0f);
     Gdiplus::RectF box(0.0f, 0.0f, 0.0f, 0.0f);
     gp::GdipMeasureString(graphics_, wide.c_str(), INT(wide.size()), font, &layout, text_.format, &box, nullptr,

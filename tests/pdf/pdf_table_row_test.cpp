@@ -1,4 +1,4 @@
-#include "core/pdf/latin1.h"
+#include "core/document/text/latin1.h"
 #include "core/pdf/pdf_painter.h"
 #include "core/pdf/pdf_table_row.h"
 #include "core/pdf/pdf_wrap.h"

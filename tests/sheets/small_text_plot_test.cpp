@@ -114,6 +114,51 @@ TEST_F(SmallTextPlot, TinyTextsGoAsTextsOrAreLeftOutNeverAsBars) {
     }
 }
 
+// A table's rules on a page are no wider than a quarter of its rows at the plot's scale, so that
+// they leave its texts clear: at 1:10000 rules of 0.25 mm over rows of 0.33 mm made each row a
+// black bar. Where even the page's finest line (0.1 pt) is wider than that, the plot records the
+// table as one that cannot be read, and PLOTAR says so.
+TEST_F(SmallTextPlot, TableRulesStayThinnerThanItsRows) {
+    for (int32_t scale : {1000, 5000, 10000, 25000}) {
+        SCOPED_TRACE("1:" + std::to_string(scale));
+        fixture(scale);
+        const kz::Box mm = tablePaper();
+        const kz::Box device{(mm.xmin - 1) * kPage, (mm.ymin - 1) * kPage, (mm.xmax + 1) * kPage, (mm.ymax + 1) * kPage};
+        const double row = 2.2 * ed->doc.labelHeight * 1000.0 / scale * kPage, thinnest = 0.1 / 0.75;
+        ed->paperSpace.unreadableTables.clear();
+        kz::RecPainter rec(measure);
+        kz::plotSheetOnto(*ed, rec, ed->doc.sheets[0], kPage, 1);
+        double pen = 0;
+        int rules = 0;
+        for (const Op& op : rec.ops()) {
+            if (op.kind == kz::RecPainter::kSetPen) pen = op.a;
+            if (op.kind != kz::RecPainter::kLine || !inside(op, device)) continue;
+            ++rules;
+            EXPECT_LE(pen, std::max(row / 4, thinnest) + 1e-9) << "a rule of " << pen << " over rows of " << row;
+        }
+        EXPECT_GT(rules, 0);
+        const bool unreadable = !ed->paperSpace.unreadableTables.empty();
+        EXPECT_EQ(unreadable, scale == 25000);
+        // PLOTAR says it of the table.
+        kztest::TempFolder folder;
+        kz::Dialog d;
+        kz::DialogField sheets;
+        sheets.kind = kz::DialogField::kChoice;
+        sheets.label = "Folhas";
+        sheets.options = kz::plotSheetOptions(*ed);
+        sheets.value = sheets.options[0];
+        kz::DialogField file;
+        file.kind = kz::DialogField::kFile;
+        file.label = "Arquivo PDF";
+        file.value = folder / "planta.pdf";
+        d.fields = {sheets, file};
+        ed->plotToPdf(d);
+        const std::string said = ed->history.back();
+        EXPECT_EQ(said.find("QUADRO DE COORDENADAS\" n\xC3\xA3o se l\xC3\xAA") != std::string::npos, unreadable) << said;
+        ed->doc = kz::Document{};
+    }
+}
+
 // PLOTAR's preview draws the sheet at the dialog's scale as a page is drawn: no fill and no line
 // stands for the texts of the table (at 1:5000 their letters are a third of a pixel and are left
 // out; at 1:1000, 1.7 pixels, they go to the painter as texts, which a screen leaves out).

@@ -14,6 +14,7 @@
 #include "core/document/model/group_scope.h"
 #include "core/document/model/owned_objects.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/alignment/profile.h"
 #include "core/geometry/base/geom2d.h"
@@ -209,7 +210,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
             }
             if (k % m == 0) {
                 const std::string t = formatComma(z, double(m) * dz < 1 ? 1 : 0);
-                addText(editor, {bx - (0.62 * double(t.size()) + 0.7) * Z, y - 0.5 * Z}, t, Z, txt, 0);
+                addText(editor, {bx - textWidth(t, Z) - 0.7 * Z, y - 0.5 * Z}, t, Z, txt, 0);
                 addText(editor, {bx + W + 0.7 * Z, y - 0.5 * Z}, t, Z, txt, 0);
             }
         }

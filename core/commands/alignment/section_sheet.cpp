@@ -9,6 +9,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/geom2d.h"
 
@@ -119,7 +120,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
             const double y = y0 + (z - zb) * ex;
             if (st.gridLines && z > zb + 1e-9 && y < y0 + H - 1e-9) gridLine({x0 - hw, y}, {x0 + hw, y});
             const std::string t = formatComma(z, dz < 1 ? 1 : 0);
-            text({x0 - hw - (0.6 * double(t.size()) + 0.6) * Z, y - 0.35 * Z}, t, 0.75 * Z, 0);
+            text({x0 - hw - textWidth(t, 0.75 * Z) - 0.6 * Z, y - 0.35 * Z}, t, 0.75 * Z, 0);
         }
         const double firstOffset = std::ceil(-w / gi) * gi;
         for (double j = 0; j <= kMaxSectionGridLines + 1; ++j) {
@@ -129,7 +130,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
             if (st.gridLines && std::fabs(o) > 1e-9 && std::fabs(std::fabs(o) - w) > 1e-9)
                 gridLine({x, y0}, {x, y0 + H});
             const std::string t = formatFixed(o, 0);
-            text({x - 0.3 * Z * double(t.size()), y0 - 1.3 * Z}, t, 0.75 * Z, 0);
+            text({x - textWidth(t, 0.75 * Z) / 2, y0 - 1.3 * Z}, t, 0.75 * Z, 0);
         }
         Entity centre = makeEntity(EntLine, grid);
         centre.vertices = {toVec3({x0, y0}), toVec3({x0, y0 + H})};

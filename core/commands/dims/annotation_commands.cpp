@@ -15,6 +15,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/edit/region_area.h"
 #include "core/paint/painter.h"

@@ -9,6 +9,7 @@
 #include "core/document/model/dim_geom.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/tin/surface.h"
 

@@ -25,6 +25,8 @@
 #include "core/document/model/group_scope.h"
 #include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
+#include "core/document/view/drawn_boxes.h"
+#include "core/geometry/base/free_place.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
 
@@ -116,6 +118,41 @@ struct OwnerKeyScope {
     std::string saved = processState().tableOwnerKey;
     ~OwnerKeyScope() { processState().tableOwnerKey = saved; }
 };
+
+// What the report drawn at the picked point says of where it went: its parts (the entities from
+// parts[k] to parts[k + 1]: profiles, sections, tables), measured by the boxes of what each draws
+// (drawn_boxes.h) against each other and against everything drawn before them.
+std::string platformReportOverlap(Editor& editor, const std::vector<size_t>& parts, size_t alignmentsBefore, double h) {
+    static constexpr const char* kParts[] = {"perfis (eixo e bordas)", "seções", "tabelas"};
+    const Document& doc = editor.doc;
+    const auto& entities = doc.entities;
+    std::string drawn;
+    std::vector<std::vector<Box>> boxes;
+    for (size_t k = 0; k + 1 < parts.size() && k < 3; ++k) {
+        boxes.emplace_back();
+        for (size_t i = parts[k]; i < parts[k + 1] && i < entities.size(); ++i)
+            entityDrawnBoxes(entities[i], 1, h, DrawnKinds::Everything, boxes.back());
+        if (parts[k + 1] > parts[k]) drawn += std::string(drawn.empty() ? "" : ", ") + kParts[k];
+    }
+    if (drawn.empty()) return "Nenhum desenho inserido no ponto.";
+    // The parts against each other, then all of them against what was drawn before them.
+    int32_t between = 0;
+    for (size_t a = 0; a < boxes.size(); ++a) {
+        const TakenBoxes taken(boxes[a]);
+        for (size_t b = a + 1; b < boxes.size(); ++b)
+            between += std::any_of(boxes[b].begin(), boxes[b].end(), [&](const Box& x) { return taken.covers(x); });
+    }
+    const DrawnTouches t = drawnTouches(editor, parts.front(), alignmentsBefore, h);
+    const std::string measured = " (medido pelas caixas do que cada um desenha contra os " + std::to_string(t.texts) +
+        " textos e " + std::to_string(t.others) + " outros objetos já desenhados)";
+    if (between == 0 && t.textsTouched == 0 && t.othersTouched == 0)
+        return "Desenhos inseridos sem sobreposição: " + drawn + measured + ".";
+    std::string line = "Desenhos inseridos com sobreposição: " + drawn + " tocam " + std::to_string(t.textsTouched) +
+        " dos " + std::to_string(t.texts) + " textos e " + std::to_string(t.othersTouched) + " dos " +
+        std::to_string(t.others) + " outros objetos já desenhados";
+    if (between > 0) line += ", e " + std::to_string(between) + " par(es) deles se tocam entre si";
+    return line + " (medido pelas caixas do que cada um desenha). Escolha outro ponto para eles.";
+}
 
 } // namespace
 
@@ -258,6 +295,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     doc.assignIds();
     applyPlatformStyle(doc, p.style);
 
+    std::string reportOverlap; // what the report drawn at the point was measured to touch
     PlatformReport report;
     report.params = &p;
     report.name = P;
@@ -329,10 +367,16 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
             ReportLayout layout;
             layout.X = at.x;
             layout.Y = at.y;
+            const size_t first = doc.entities.size(), alignments = doc.alignments.size();
+            std::vector<size_t> parts{first};
             drawPlatformProfiles(editor, report, layout);
+            parts.push_back(doc.entities.size());
             drawPlatformSectionSheet(editor, report, layout);
+            parts.push_back(doc.entities.size());
             drawPlatformTables(editor, report, layout);
+            parts.push_back(doc.entities.size());
             placePlatformSheet(editor, report, layout, p.sheetName);
+            reportOverlap = platformReportOverlap(editor, parts, alignments, h);
         }
 
         makePlatformComparisonMap(editor, p.cmp, row, mapLook);
@@ -354,10 +398,8 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     setCurrentPlatform(editor, p);
     checkpoint.keep();
     if (hasPt)
-        editor.print(std::string("  Desenhos inseridos sem sobreposicao: ") +
-                     (p.profile ? "perfis (eixo e bordas) " : "") + (p.sections ? "secoes " : "") +
-                     (p.tSum || p.tVol || p.tCot ? "tabelas" : "") +
-                     ". EDITARPLATAFORMA refaz com outros valores; ESTILOPLATAFORMA troca o estilo.");
+        editor.print("  " + reportOverlap +
+                     " EDITARPLATAFORMA refaz com outros valores; ESTILOPLATAFORMA troca o estilo.");
     editor.markChanged();
 }
 

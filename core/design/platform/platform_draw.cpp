@@ -6,6 +6,7 @@
 #include "core/design/platform/platform_section.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
@@ -142,7 +143,7 @@ void addSectionGradeLabel(PlatformPen& pen, const PlatformSection& s, const Sect
     text += formatFixed(g, 2);
     text += '%';
     const Vec2 m{(A.x + B.x) / 2, (A.y + B.y) / 2};
-    const double d = 0.24 * h * double(text.size());
+    const double d = textWidth(text, 0.75 * h) / 2;
     const bool meets = axisLabel && m.x + d > axisX + 0.3 * h && m.x - d < axisX + 4.8 * h;
     const double G = meets ? -1.2 * h : 0.45 * h;
     addPlatformText(pen, "VE-TEXTO", {m.x - G * std::sin(theta), m.y + G * std::cos(theta)}, text, 0.75 * h, theta, 1);

@@ -12,6 +12,7 @@
 #include "core/document/model/extents.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/tin/surface.h"
@@ -74,7 +75,7 @@ void stationMarks(PlatformPen& pen, const PlatformReport& r) {
         if (angle > kPi / 2) angle -= kPi, folded = true;
         else if (angle < -kPi / 2) angle += kPi, folded = true;
         const std::string text = stationTextShort(r.startStation + s.station);
-        const double push = 0.4 * h + (folded ? 0.62 * 0.9 * h * double(text.size()) : 0);
+        const double push = 0.4 * h + (folded ? textWidth(text, 0.9 * h) : 0);
         addPlatformText(pen, "VE-ESTACAS", plus(a, s.dir, push), text, 0.9 * h, angle, 0);
         setElevationSince(pen.doc, first, s.axisZ);
     }
@@ -89,7 +90,8 @@ void sectionCutLines(PlatformPen& pen, const PlatformReport& r, const Surface* t
         GroupScope group(doc, doc.addGroup("Corte " + d.name + " [" + r.name + "]", true));
         const size_t first = doc.entities.size();
         const std::string station = stationTextShort(r.startStation + s.station);
-        const Vec2 left = at(s, s.leftWidth + s.leftSlopeLength + (0.56 * double(station.size()) + 1.5) * h + p.secExt);
+        // Beyond the station's mark (0.9 h high, stationMarks) as it is drawn.
+        const Vec2 left = at(s, s.leftWidth + s.leftSlopeLength + textWidth(station, 0.9 * h) + 1.5 * h + p.secExt);
         const Vec2 right = at(s, -(s.rightWidth + s.rightSlopeLength + 1.5 * h + p.secExt));
         addPlatformLine(pen, "VE-CORTES", left, right, "DASHED");
         const Vec2 t = forward(s);

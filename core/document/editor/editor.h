@@ -512,8 +512,9 @@ public:
     bool askReportPath(const std::string& title, const std::string& filter, const std::string& ext, std::string& path,
                        const std::function<void(Editor&)>& then);
     // The azimuth, distance and neighbour of every side of the memorial polygon in the sheet
-    // view being drawn (k painter units per paper mm; core/survey/memorial).
-    void drawMemorialSides(Painter& painter, int32_t polygonId, double k);
+    // view being drawn (k painter units per paper mm; core/survey/memorial), each off what
+    // keepOff holds (painter units) where it can.
+    void drawMemorialSides(Painter& painter, int32_t polygonId, double k, const std::vector<Box>* keepOff = nullptr);
     // One step back or forward, printed on the command line. The drawing's file path and
     // recovery number stay those of the live drawing.
     void undo();

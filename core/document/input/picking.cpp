@@ -13,6 +13,7 @@
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/edit/region_area.h"
 #include "core/geometry/tin/surface.h"
+#include "core/document/view/drawn_boxes.h"
 #include "core/document/view/pick_index.h"
 
 namespace kz {
@@ -41,10 +42,11 @@ void makeCurrent(Editor& ed) { ed.makeCurrent(); }
 
 bool groupVisible(const PointGroup* g) { return !g || g->visible; }
 
-// Labels reach up to 24 characters of 0.62 x their size to the right of their point.
+// The points whose labels may reach p: a label of up to 24 characters, each at most an em wide
+// (no character of the labels' font advances further), to the right of its point.
 Box pointPickArea(const Editor& ed, Vec2 p) {
     double e = ed.doc.labelHeight * ed.viewScale;
-    return around(p, (0.62 * std::max(e, 6.0) * 24 + 60) / ed.viewScale);
+    return around(p, (std::max(e, 6.0) * 24 + 60) / ed.viewScale);
 }
 
 bool anyWithoutId(const Editor& ed, const std::vector<int32_t>& points) {
@@ -93,25 +95,12 @@ void pointCandidates(Editor& ed, Vec2 p, double aperture, std::vector<Candidate>
         } else {
             double w = st.textHeight > 0 ? st.textHeight * scale : e;
             if (w < 8 || (g && !g->showLabels)) continue;
-            int rows = 0;
-            size_t width = 0;
-            if (st.showNumber) {
-                ++rows;
-                width = std::max(width, std::to_string(pt.number).size());
-            }
-            if (st.showElevation) {
-                ++rows;
-                width = std::max<size_t>(width, 7);
-            }
-            if (st.showDescription && !pt.description.empty()) {
-                ++rows;
-                width = std::max(width, pt.description.size());
-            }
-            if (rows == 0) continue;
+            // The block drawPoints draws on the point's right, as wide as its texts are drawn.
+            const PointLabelLines label = pointLabelLines(pt, st, w);
+            if (!(label.width > 0)) continue;
             double x0 = P.x + std::max(0.4 * w, 0.6 * s) + 1;
             double top = P.y - 1.1 * w;
-            hit = q.x >= x0 && q.x <= x0 + 0.9 * double(width) * 0.6 * w && q.y >= top + 0.15 * w &&
-                q.y <= top + rows * 1.25 * w - 0.15 * w;
+            hit = q.x >= x0 && q.x <= x0 + label.width && q.y >= top && q.y <= top + label.height;
         }
         if (hit) out.push_back({0.6 * aw, pt.id});
     }

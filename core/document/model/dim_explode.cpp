@@ -5,6 +5,7 @@
 
 #include "core/document/model/dim_geom.h"
 #include "core/document/model/dim_style.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {

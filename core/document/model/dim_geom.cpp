@@ -7,6 +7,7 @@
 #include "core/document/model/entity.h"
 #include "core/geometry/base/coordinate_range.h"
 #include "core/document/model/entity_segments.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {

@@ -33,13 +33,6 @@ void commaFor(std::string& s, const DimStyle& style) {
 
 } // namespace
 
-double textWidth(std::string_view text, double height) {
-    size_t chars = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++chars;
-    return 0.62 * height * double(chars);
-}
-
 DimAngleSpan Entity::angularSpan() const {
     if (vertices.size() < 4) return {};
     const Vec2 v = vertexOr0(*this, 0), a = vertexOr0(*this, 1) - v, b = vertexOr0(*this, 2) - v,

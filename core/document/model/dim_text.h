@@ -11,10 +11,6 @@ namespace kz {
 struct DimStyle;
 struct Entity;
 
-// The one text-width estimate of drawing texts measured without a font: 0.62 x height per UTF-8
-// character (every byte that is no continuation byte 10xxxxxx); 0 for an empty text.
-double textWidth(std::string_view text, double height);
-
 // A length as dimensions write it: `decimals` clamped to 0..8, formatFixed, a text that rounds to
 // zero without its "-", with the style's suppressTrailingZeros the zeros after the point (and a
 // bare point) removed, with its decimalComma "," for ".".

@@ -9,6 +9,7 @@
 #include "core/document/model/text_place.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/model/dim_geom.h"
+#include "core/document/text/text_metrics.h"
 #include "core/host/process_state.h"
 
 namespace kz {

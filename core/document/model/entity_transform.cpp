@@ -2,6 +2,7 @@
 
 #include "core/document/model/entity.h"
 #include "core/document/model/entity_fields.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
@@ -116,8 +117,8 @@ void Entity::mirror(Vec2 a, Vec2 b) {
     case EntText: {
         if (!hadPoint) break;
         // Kept readable: the mirrored text runs left to right between the mirrored
-        // ends of its estimated baseline (0.8 x height per byte).
-        double w = 0.8 * height * double(text.size());
+        // ends of its baseline as drawn (its widest line).
+        double w = widestLineWidth(text, height);
         Vec2 endOld = oldAnchor + Vec2{std::cos(rotation), std::sin(rotation)} * w;
         Vec2 e = mirrorPoint(endOld, a, b);
         Vec2 p = vertices[0].xy();

@@ -11,6 +11,7 @@
 #include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/model/dim_geom.h"
+#include "core/document/text/text_metrics.h"
 #include "core/host/process_state.h"
 
 namespace kz {

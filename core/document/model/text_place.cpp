@@ -1,6 +1,6 @@
 #include "core/document/model/text_place.h"
 #include "core/document/model/entity.h"
-#include "core/document/model/dim_text.h"
+#include "core/document/text/text_metrics.h"
 
 #include <cmath>
 #include <string_view>
@@ -56,9 +56,8 @@ std::vector<Entity> splitTextLines(const Entity& e) {
 }
 
 std::vector<Vec2> textOutline(const Entity& e) {
-    // The width a text is drawn with, estimated as for every text of the drawing (textWidth: per
-    // character, not per byte): a wider guess made a drawing of long labels open smaller than
-    // its view.
+    // The width the text is drawn with (text_metrics.h), so that what keeps off it, picks it and
+    // frames the drawing's extents takes the room it really takes.
     const double w = e.text.empty() ? textWidth("x", e.height) : textWidth(e.text, e.height);
     const Vec2 s = textBaseline(e, w);
     const Vec2 along = Vec2{std::cos(e.rotation), std::sin(e.rotation)} * w;

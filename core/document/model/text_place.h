@@ -18,12 +18,12 @@ Vec2 textBaseline(const Entity& text, double width);
 // Empty lines give no entity but keep their place.
 std::vector<Entity> splitTextLines(const Entity& text);
 
-// Extents of a text entity: for one line the rectangle of its estimated width (textWidth: 0.62 x
-// height per character) and its height on the justified baseline; for several lines
+// Extents of a text entity: for one line the rectangle of its drawn width (textWidth of
+// document/text/text_metrics.h) and its height on the justified baseline; for several lines
 // the union of the line boxes (the alignment point alone when that is empty).
 Box textExtents(const Entity& text);
 
-// The four corners of a one-line text's estimated rectangle (the width of textExtents), turned
+// The four corners of a one-line text's drawn rectangle (the width of textExtents), turned
 // with the text: start of the baseline, its end, then the top of the end and of the start.
 std::vector<Vec2> textOutline(const Entity& text);
 

@@ -18,6 +18,7 @@
 #include "core/paint/painter.h"
 #include "core/paint/small_text.h"
 #include "core/document/model/dim_geom.h"
+#include "core/document/text/text_metrics.h"
 
 namespace kz {
 
@@ -102,7 +103,7 @@ void drawCurve(const Editor& ed, Painter& p, const Entity& e) {
 
 // A text's em height on the screen (or the page) in the editor's current view.
 double textEmPx(const Editor& ed, const Entity& e) {
-    return e.height * ed.paperSpace.annotationFactor * ed.viewScale * 1.4;
+    return e.height * ed.paperSpace.annotationFactor * ed.viewScale * kTextEmPerHeight;
 }
 
 void drawText(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
@@ -181,7 +182,7 @@ void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color
         if (width > 1.5) p.polyline(pts, true);
     }
     for (const DimText& t : g.texts) {
-        double size = t.height * scale * 1.4;
+        double size = t.height * scale * kTextEmPerHeight;
         if (!smallTextDrawn(size, ed.paperSpace.plotOutput)) continue;
         double a = t.rotation + ed.planRotation;
         double w = p.textWidth(t.text, size);

@@ -18,6 +18,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/paint/dot_run.h"
 #include "core/paint/line_run.h"
 #include "core/paint/painter.h"
@@ -67,38 +68,7 @@ LabelGrid& labelGrid() {
 
 uint32_t colorOr(int32_t index, uint32_t fallback) { return index != 0 ? aciColor(index) : fallback; }
 
-struct LabelLines {
-    std::string number, elevation, description;
-    bool showNumber = false, showElevation = false, showDescription = false;
-    double width = 0, height = 0;
-};
-
-LabelLines labelLines(const CogoPoint& pt, const PointStyle& st, double s) {
-    LabelLines l;
-    l.showNumber = st.showNumber;
-    l.showElevation = st.showElevation;
-    l.showDescription = st.showDescription && !pt.description.empty();
-    int further = 0;
-    if (l.showNumber) {
-        l.number = std::to_string(pt.number);
-        l.width = std::max(l.width, double(l.number.size()) * s * 0.6);
-        l.height += 1.3 * s;
-    }
-    if (l.showElevation) {
-        l.elevation = formatFixed(pt.elevation, st.elevationDecimals);
-        l.width = std::max(l.width, double(l.elevation.size()) * s * 0.48);
-        ++further;
-    }
-    if (l.showDescription) {
-        l.description = pt.description;
-        l.width = std::max(l.width, double(l.description.size()) * s * 0.48);
-        ++further;
-    }
-    l.height += further * s;
-    return l;
-}
-
-void drawLabelLines(Painter& p, const LabelLines& l, const PointStyle& st, double left, double baseline, double s) {
+void drawLabelLines(Painter& p, const PointLabelLines& l, const PointStyle& st, double left, double baseline, double s) {
     if (l.showNumber) {
         p.text(left, baseline, l.number, s, 0, colorOr(st.numberColor, 0xFF78E6FFu));
         baseline += 1.3 * s;
@@ -703,7 +673,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         if (s < 6 || (g && !g->showLabels)) continue;
         drawCrosses();
 
-        LabelLines lines = labelLines(pt, st, s);
+        PointLabelLines lines = pointLabelLines(pt, st, s);
         double W = lines.width, H = lines.height;
         double d = std::max(0.4 * s, 0.6 * m);
         Box stored;
@@ -721,7 +691,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
                 drawLabelLines(p, lines, st, block[k].x, block[k].y + 0.9 * s, s);
                 stored = {block[k].x, block[k].y, block[k].x + W, block[k].y + H};
             } else if (lines.showNumber) {
-                double w = double(lines.number.size()) * s * 0.6, h = 1.1 * s;
+                double w = textAdvance(lines.number, s), h = 1.1 * s;
                 Vec2 alone[4] = {{x + e, y - s}, {x - e - w, y - s}, {x - w / 2, y - e - 1.1 * s}, {x - w / 2, y + e}};
                 k = firstFreePlace(grid, alone, w, h);
                 if (k < 0) continue;

@@ -11,6 +11,8 @@
 #include "core/document/model/extents.h"
 #include "core/document/model/point_group.h"
 #include "core/document/model/text_place.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/geometry/base/free_place.h"
 
@@ -37,26 +39,30 @@ void textBoxes(const Entity& e, double factor, std::vector<Box>& out) {
     if (box.valid()) out.push_back(box);
 }
 
-// The label block drawPoints puts on a point's right (its first place): the number 1.3 em high
-// at 0.6 em a byte, the elevation and the description 1 em each at 0.48 em a byte, its first
-// baseline 0.2 em below the point, 0.4 em to its right.
+// The label block drawPoints puts on a point's right (its first place): its first baseline 0.2 em
+// below the point, 0.4 em to its right.
 Box pointLabelBox(const CogoPoint& pt, const PointStyle& st, double em) {
-    double width = 0, height = 0;
-    if (st.showNumber) {
-        width = std::max(width, double(std::to_string(pt.number).size()) * 0.6 * em);
-        height += 1.3 * em;
-    }
-    if (st.showElevation) {
-        width = std::max(width, 8 * 0.48 * em);
-        height += em;
-    }
-    if (st.showDescription && !pt.description.empty()) {
-        width = std::max(width, double(pt.description.size()) * 0.48 * em);
-        height += em;
-    }
-    if (!(width > 0)) return {};
+    const PointLabelLines l = pointLabelLines(pt, st, em);
+    if (!(l.width > 0)) return {};
     const double left = pt.easting + 0.4 * em + 0.1 * em, top = pt.northing + 1.1 * em;
-    return {left, top - height, left + width, top};
+    return {left, top - l.height, left + l.width, top};
+}
+
+// The boxes one COGO point draws meeting the query's area: its marker and, when its group shows
+// labels, its label; nothing for a point of a hidden group. `lh` is the drawing's label height
+// times the text factor. Inside a point cache scope.
+void onePointBoxes(Document& doc, const DrawnQuery& q, const CogoPoint& pt, double lh, std::vector<Box>& out) {
+    const PointGroup* g = doc.groupOfPoint(pt);
+    if (g && !g->visible) return;
+    const PointStyle& st = doc.pointStyleOf(pt);
+    const double em = (st.textHeight > 0 ? st.textHeight * q.textFactor : lh);
+    const double half = 0.5 * std::max(q.piece, 0.0) + 0.25 * std::max(em, 0.0);
+    Box mark{pt.easting - half, pt.northing - half, pt.easting + half, pt.northing + half};
+    if (half > 0 && std::isfinite(half) && mark.intersects(q.area)) out.push_back(mark);
+    if ((!g || g->showLabels) && em > 0 && std::isfinite(em)) {
+        const Box label = pointLabelBox(pt, st, em);
+        if (label.valid() && label.intersects(q.area)) out.push_back(label);
+    }
 }
 
 void pointBoxes(Document& doc, const DrawnQuery& q, const std::vector<int32_t>* found, std::vector<Box>& out) {
@@ -68,18 +74,7 @@ void pointBoxes(Document& doc, const DrawnQuery& q, const std::vector<int32_t>* 
     for (size_t k = 0; k < n; ++k) {
         const int32_t i = found ? (*found)[k] : int32_t(k);
         if (i < 0 || size_t(i) >= doc.points.size()) continue;
-        const CogoPoint& pt = doc.points[size_t(i)];
-        const PointGroup* g = doc.groupOfPoint(pt);
-        if (g && !g->visible) continue;
-        const PointStyle& st = doc.pointStyleOf(pt);
-        const double em = (st.textHeight > 0 ? st.textHeight * q.textFactor : lh);
-        const double half = 0.5 * std::max(q.piece, 0.0) + 0.25 * std::max(em, 0.0);
-        Box mark{pt.easting - half, pt.northing - half, pt.easting + half, pt.northing + half};
-        if (half > 0 && std::isfinite(half) && mark.intersects(q.area)) out.push_back(mark);
-        if ((!g || g->showLabels) && em > 0 && std::isfinite(em)) {
-            const Box label = pointLabelBox(pt, st, em);
-            if (label.valid() && label.intersects(q.area)) out.push_back(label);
-        }
+        onePointBoxes(doc, q, doc.points[size_t(i)], lh, out);
     }
     doc.endPointCache();
 }
@@ -101,31 +96,59 @@ void entityBoxes(const Document& doc, const DrawnQuery& q, const Entity& e, std:
         if (b.intersects(q.area)) out.push_back(b);
 }
 
-void alignmentBoxes(const Document& doc, const DrawnQuery& q, std::vector<Box>& out) {
+// The axis of one alignment with the band of its station marks, in pieces, meeting the area.
+void oneAlignmentBoxes(const Document& doc, const DrawnQuery& q, const Alignment& al, std::vector<Box>& out) {
     const double band = 2 * doc.labelHeight * q.textFactor;
-    for (const Alignment& al : doc.alignments) {
-        std::vector<Box> pieces;
-        if (!al.elements.empty()) {
-            for (const AlignElement& el : al.elements) {
-                const int32_t n = el.isArc || el.isSpiral ? 16 : 1;
-                Vec2 from = Alignment::elementPoint(el, 0);
-                for (int32_t k = 1; k <= n; ++k) {
-                    const Vec2 to = Alignment::elementPoint(el, el.length * k / n);
-                    segmentBoxes(from, to, q.piece, pieces);
-                    from = to;
-                }
+    std::vector<Box> pieces;
+    if (!al.elements.empty()) {
+        for (const AlignElement& el : al.elements) {
+            const int32_t n = el.isArc || el.isSpiral ? 16 : 1;
+            Vec2 from = Alignment::elementPoint(el, 0);
+            for (int32_t k = 1; k <= n; ++k) {
+                const Vec2 to = Alignment::elementPoint(el, el.length * k / n);
+                segmentBoxes(from, to, q.piece, pieces);
+                from = to;
             }
-        } else {
-            for (size_t k = 1; k < al.pis.size(); ++k) segmentBoxes(al.pis[k - 1], al.pis[k], q.piece, pieces);
         }
-        for (const Box& b : pieces) {
-            const Box grown{b.xmin - band, b.ymin - band, b.xmax + band, b.ymax + band};
-            if (grown.intersects(q.area)) out.push_back(grown);
-        }
+    } else {
+        for (size_t k = 1; k < al.pis.size(); ++k) segmentBoxes(al.pis[k - 1], al.pis[k], q.piece, pieces);
+    }
+    for (const Box& b : pieces) {
+        const Box grown{b.xmin - band, b.ymin - band, b.xmax + band, b.ymax + band};
+        if (grown.intersects(q.area)) out.push_back(grown);
     }
 }
 
+void alignmentBoxes(const Document& doc, const DrawnQuery& q, std::vector<Box>& out) {
+    for (const Alignment& al : doc.alignments) oneAlignmentBoxes(doc, q, al, out);
+}
+
 } // namespace
+
+PointLabelLines pointLabelLines(const CogoPoint& pt, const PointStyle& st, double em) {
+    PointLabelLines l;
+    l.showNumber = st.showNumber;
+    l.showElevation = st.showElevation;
+    l.showDescription = st.showDescription && !pt.description.empty();
+    int further = 0;
+    if (l.showNumber) {
+        l.number = std::to_string(pt.number);
+        l.width = std::max(l.width, textAdvance(l.number, em));
+        l.height += 1.3 * em;
+    }
+    if (l.showElevation) {
+        l.elevation = formatFixed(pt.elevation, st.elevationDecimals);
+        l.width = std::max(l.width, textAdvance(l.elevation, 0.8 * em));
+        ++further;
+    }
+    if (l.showDescription) {
+        l.description = pt.description;
+        l.width = std::max(l.width, textAdvance(l.description, 0.8 * em));
+        ++further;
+    }
+    l.height += further * em;
+    return l;
+}
 
 void entityDrawnBoxes(const Entity& e, double textFactor, double piece, DrawnKinds kinds, std::vector<Box>& out) {
     const bool everything = kinds == DrawnKinds::Everything;
@@ -200,6 +223,58 @@ std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& q) {
         pointBoxes(doc, q, &found, out);
     }
     if (q.alignments && q.kinds == DrawnKinds::Everything) alignmentBoxes(doc, q, out);
+    return out;
+}
+
+DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore, double piece) {
+    Document& doc = editor.doc;
+    const auto& entities = std::as_const(doc).entities;
+    DrawnTouches out;
+    DrawnQuery q;
+    q.piece = piece;
+    q.area = {-1e300, -1e300, 1e300, 1e300};
+    std::vector<Box> made, own;
+    for (size_t i = first; i < entities.size(); ++i) entityBoxes(doc, q, entities[i], own, made);
+    Box region;
+    for (const Box& b : made) region.add(b);
+    const TakenBoxes drawn(made);
+    auto meets = [&drawn](const std::vector<Box>& boxes) {
+        return std::any_of(boxes.begin(), boxes.end(), [&drawn](const Box& b) { return drawn.covers(b); });
+    };
+    const size_t before = std::min(first, entities.size());
+    for (size_t i = 0; i < before; ++i) {
+        const Entity& e = entities[i];
+        if (!doc.isVisible(e) || e.layer.rfind("VE-3D-", 0) == 0) continue;
+        ++(e.type == EntText ? out.texts : out.others);
+    }
+    out.others += doc.points.size() + std::min(alignmentsBefore, doc.alignments.size());
+    if (!region.valid()) return out;
+    q.area = region;
+    std::vector<int32_t> found;
+    editor.queryRect(region, found);
+    for (int32_t index : found) {
+        if (index < 0 || size_t(index) >= before) continue;
+        const Entity& e = entities[size_t(index)];
+        own.clear();
+        std::vector<Box> boxes;
+        entityBoxes(doc, q, e, own, boxes);
+        if (meets(boxes)) ++(e.type == EntText ? out.textsTouched : out.othersTouched);
+    }
+    editor.queryPointRect(pointReach(doc, q), found);
+    const double lh = doc.labelHeight * q.textFactor;
+    doc.beginPointCache(doc.changeStamp);
+    for (int32_t i : found) {
+        if (i < 0 || size_t(i) >= doc.points.size()) continue;
+        own.clear();
+        onePointBoxes(doc, q, doc.points[size_t(i)], lh, own);
+        if (meets(own)) ++out.othersTouched;
+    }
+    doc.endPointCache();
+    for (size_t k = 0; k < alignmentsBefore && k < doc.alignments.size(); ++k) {
+        own.clear();
+        oneAlignmentBoxes(doc, q, doc.alignments[k], own);
+        if (meets(own)) ++out.othersTouched;
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/geometry/base/vec.h"
@@ -12,8 +13,21 @@
 namespace kz {
 
 class Editor;
+struct CogoPoint;
 struct Document;
 struct Entity;
+struct PointStyle;
+
+// The label a point's style gives it beside the point, with an em of `em` (pixels on the screen,
+// model units for drawnBoxes): the number at the em, 1.3 em a line, then the elevation (with the
+// style's decimals) and the description at 0.8 em, one em a line; the block as wide as its widest
+// text is drawn (text_metrics.h).
+struct PointLabelLines {
+    std::string number, elevation, description;
+    bool showNumber = false, showElevation = false, showDescription = false;
+    double width = 0, height = 0;
+};
+PointLabelLines pointLabelLines(const CogoPoint& pt, const PointStyle& st, double em);
 
 enum class DrawnKinds {
     Everything, // what a table or a symbol keeps off: every entity, COGO point and alignment
@@ -50,5 +64,16 @@ struct DrawnQuery {
 std::vector<Box> drawnBoxes(Editor& editor, const DrawnQuery& query);
 // The same of a drawing without an editor, walking all of it.
 std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& query);
+
+// What the entities from index `first` on (what a command has just drawn) touch of what was drawn
+// before them, each measured by its drawn boxes (entityDrawnBoxes, Everything, pieces at most
+// `piece` long): the shown text entities before `first` and how many of them meet one of the new
+// boxes; likewise every other shown entity before `first`, every COGO point (its marker and
+// label) and the first `alignmentsBefore` alignments, as other objects.
+struct DrawnTouches {
+    size_t texts = 0, textsTouched = 0;
+    size_t others = 0, othersTouched = 0;
+};
+DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore, double piece);
 
 } // namespace kz

@@ -232,6 +232,49 @@ size_t firstFreePlace(const TakenBoxes& taken, const std::vector<Box>& candidate
     return best;
 }
 
+size_t firstFreePieces(const TakenBoxes& taken, const std::vector<std::vector<Box>>& candidates, double gap) {
+    size_t best = candidates.size();
+    double bestArea = 1e300;
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        bool any = false, covers = false;
+        double area = 0;
+        for (const Box& piece : candidates[k]) {
+            if (!piece.valid()) continue;
+            any = true;
+            const Box b = grownBox(piece, gap);
+            if (!taken.covers(b)) continue;
+            covers = true;
+            area += taken.sharedArea(b);
+        }
+        if (!any) continue;
+        if (!covers) return k;
+        if (area < bestArea) {
+            bestArea = area;
+            best = k;
+        }
+    }
+    return best;
+}
+
+void turnedRectBoxes(Vec2 start, Vec2 along, Vec2 up, double length, double below, double above, double piece,
+                     std::vector<Box>& out) {
+    if (!std::isfinite(length) || !std::isfinite(below) || !std::isfinite(above) || !std::isfinite(start.x) ||
+        !std::isfinite(start.y))
+        return;
+    const double n = piece > 0 ? std::min(std::ceil(std::fabs(length) / piece), 1000.0) : 1;
+    const int64_t pieces = std::max<int64_t>(1, int64_t(n));
+    for (int64_t k = 0; k < pieces; ++k) {
+        const Vec2 a = start + along * (length * double(k) / double(pieces));
+        const Vec2 b = start + along * (length * double(k + 1) / double(pieces));
+        Box box;
+        for (Vec2 p : {a, b}) {
+            box.add(p - up * below);
+            box.add(p + up * above);
+        }
+        out.push_back(box);
+    }
+}
+
 void segmentBoxes(Vec2 a, Vec2 b, double piece, std::vector<Box>& out) {
     const double length = distance(a, b);
     if (!std::isfinite(length)) return;

@@ -52,6 +52,18 @@ Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePla
 // first of equals. candidates.size() when there are none.
 size_t firstFreePlace(const TakenBoxes& taken, const std::vector<Box>& candidates, double gap);
 
+// firstFreePlace for candidates of several boxes each (the pieces of a turned text, turnedRectBoxes):
+// the first whose every box, grown by the gap, covers none of `taken`; when each covers something,
+// the one whose boxes share the least area with it, the first of equals.
+size_t firstFreePieces(const TakenBoxes& taken, const std::vector<std::vector<Box>>& candidates, double gap);
+
+// A turned rectangle as boxes of pieces at most `piece` long along it (one when piece is 0 or less,
+// at most 1,000): it runs `length` from `start` along the unit direction `along`, and from `below`
+// under to `above` over that line along the unit direction `up`. So a slanted text takes a band
+// along itself rather than its whole box. Nothing for a rectangle that is not finite.
+void turnedRectBoxes(Vec2 start, Vec2 along, Vec2 up, double length, double below, double above, double piece,
+                     std::vector<Box>& out);
+
 // A segment as boxes of pieces at most `piece` long (one box when piece is 0 or less, at most
 // 100,000), so that a long slanted line takes a band along itself rather than its whole box.
 // Nothing for a segment of no finite length.

@@ -203,12 +203,8 @@ void mapText(const std::vector<DxfPair>& pairs, const Groups& g, DxfEntityResult
 void mapMText(const std::vector<DxfPair>& pairs, const Groups& g, const DxfOcs& ocs, DxfEntityResult& out) {
     const double height = g.g40 > 0 ? g.g40 : 2.5;
     std::vector<std::string> lines = mtextPlainLines(g.prefix + g.text);
-    if (g.g41 > 0 && height > 0) {
-        const double chars = g.g41 / (0.7 * height);
-        size_t n = chars >= 1e6 ? size_t(1000000) : size_t(chars > 0 ? chars : 0);
-        if (n < 4) n = 4;
-        lines = wrapMtextLines(lines, n);
-    }
+    // The reference width wraps the lines as they are drawn.
+    if (g.g41 > 0 && height > 0) lines = wrapMtextLines(lines, g.g41, height);
     double r = g.hasDir ? std::atan2(g.dirY, g.dirX) : g.g50 * kDeg;
     // In a tilted plane the lines run along the world direction (given, or the rotation in the
     // plane) and stack along direction x N; the insertion point is a world point.

@@ -1,6 +1,7 @@
 #include "core/io/dxf/dxf_read_text.h"
 
 #include "core/document/text/cp1252.h"
+#include "core/document/text/text_metrics.h"
 
 namespace kz {
 
@@ -73,13 +74,6 @@ std::string decodeDxfSpecialChars(std::string_view s) {
         out += s[i++];
     }
     return out;
-}
-
-size_t utf8Length(std::string_view s) {
-    size_t n = 0;
-    for (char c : s)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 std::vector<std::string> mtextPlainLines(std::string_view s) {
@@ -173,15 +167,17 @@ std::vector<std::string> mtextPlainLines(std::string_view s) {
     return lines;
 }
 
-std::vector<std::string> wrapMtextLines(const std::vector<std::string>& lines, size_t maxChars) {
+std::vector<std::string> wrapMtextLines(const std::vector<std::string>& lines, double maxWidth, double height) {
     std::vector<std::string> out;
     for (const std::string& line : lines) {
-        if (utf8Length(line) <= maxChars) {
+        if (textWidth(line, height) <= maxWidth) {
             out.push_back(line);
             continue;
         }
+        // Widths add up letter by letter, so a line's is its words' and blanks' sum.
+        const double blank = textWidth(" ", height);
         std::string cur;
-        size_t curLen = 0;
+        double width = 0;
         bool any = false;
         size_t i = 0;
         while (i < line.size()) {
@@ -190,19 +186,19 @@ std::vector<std::string> wrapMtextLines(const std::vector<std::string>& lines, s
             size_t e = i;
             while (e < line.size() && !isSpace(line[e])) ++e;
             const std::string_view word(line.data() + i, e - i);
-            const size_t wl = utf8Length(word);
+            const double w = textWidth(word, height);
             if (!any) {
                 cur.assign(word);
-                curLen = wl;
+                width = w;
                 any = true;
-            } else if (curLen + 1 + wl <= maxChars) {
+            } else if (width + blank + w <= maxWidth) {
                 cur += ' ';
                 cur.append(word);
-                curLen += 1 + wl;
+                width += blank + w;
             } else {
                 out.push_back(std::move(cur));
                 cur.assign(word);
-                curLen = wl;
+                width = w;
             }
             i = e;
         }

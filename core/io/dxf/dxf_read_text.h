@@ -11,14 +11,11 @@ namespace kz {
 // %%nnn the character of code nnn (three digits, Windows-1252). Other pairs of percent signs stay.
 std::string decodeDxfSpecialChars(std::string_view text);
 
-// Characters of a UTF-8 text (continuation bytes not counted).
-size_t utf8Length(std::string_view s);
-
 // The lines of an MTEXT value with its formatting codes removed (paragraph breaks split lines).
 std::vector<std::string> mtextPlainLines(std::string_view text);
 
-// Lines longer than `maxChars` rebuilt from their words, joined with single spaces while they
-// fit; a single longer word stays whole.
-std::vector<std::string> wrapMtextLines(const std::vector<std::string>& lines, size_t maxChars);
+// Lines drawn wider than `maxWidth` at `height` (textWidth) rebuilt from their words, joined
+// with single spaces while they fit; a single longer word stays whole.
+std::vector<std::string> wrapMtextLines(const std::vector<std::string>& lines, double maxWidth, double height);
 
 } // namespace kz

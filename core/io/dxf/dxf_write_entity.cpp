@@ -12,6 +12,7 @@
 #include "core/document/model/hatch/hatch_explode.h"
 #include "core/document/model/hatch/hatch_lines.h"
 #include "core/document/model/text_place.h"
+#include "core/document/text/text_metrics.h"
 #include "core/io/dxf/dxf_write.h"
 #include "core/io/dxf/dxf_write_common.h"
 #include "core/io/dxf/dxf_write_explode.h"

@@ -12,6 +12,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/text/accents.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/record_names.h"
 #include "core/document/records/paper_size.h"
@@ -85,7 +86,8 @@ struct BlockBuilder {
 void addFittedText(std::vector<Entity>& out, const StandardFrameGeometry& g, double a, double b, double c, double d,
                    const std::string& text, double nominal, bool centred) {
     double h = std::min(0.55 * (d - c), nominal * g.s);
-    if (!text.empty()) h = std::min(h, (b - a - 3 * g.s) / (0.62 * double(text.size())));
+    // Drawn widths grow with the height: the text fills the room at the height that makes it so wide.
+    if (const double perHeight = textWidth(text, 1); perHeight > 0) h = std::min(h, (b - a - 3 * g.s) / perHeight);
     h = std::max(h, 1.0);
     Entity e = makeEntity(EntText, kTextLayer);
     e.color = 7;

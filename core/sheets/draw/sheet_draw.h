@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/geometry/base/vec.h"
+#include "core/sheets/space/sheet_geometry.h"
 
 namespace kz {
 
@@ -52,8 +53,5 @@ struct SheetCulling {
 };
 SheetCulling sheetCulling(bool output, double viewChangeMs, double nowMs);
 
-// The text factor of an annotative view at 1:scale in a drawing of annotation scale A:
-// max(scale / A, 0.05) times the view's factor; 1 when A is below 1 or the view is not annotative.
-double annotativeFactor(bool annotative, int32_t scale, int32_t annotationScale, double textFactor);
 
 } // namespace kz

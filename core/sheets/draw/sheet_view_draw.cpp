@@ -26,6 +26,7 @@
 #include "core/sheets/space/sheet_geometry.h"
 #include "core/sheets/style/plot_style.h"
 #include "core/survey/memorial/memorial_sides.h"
+#include "core/tables/insert_table.h"
 
 namespace kz {
 
@@ -74,7 +75,20 @@ void circle(Painter& p, Vec2 c, double r, int32_t segments) {
     p.polyline(pts, true);
 }
 
-void drawPropertyPolygon(const SheetDrawContext& c, const SheetViewParams& v) {
+// What the sheet has noted so far, without the run [first, last) of it (the property's outline).
+std::vector<Box> notedBut(const SheetDrawContext& c, std::pair<size_t, size_t> run) {
+    if (!c.notes) return {};
+    const std::vector<Box>& all = c.notes->noted();
+    const size_t first = std::min(run.first, all.size()), last = std::clamp(run.second, first, all.size());
+    std::vector<Box> out(all.begin(), all.begin() + std::ptrdiff_t(first));
+    out.insert(out.end(), all.begin() + std::ptrdiff_t(last), all.end());
+    return out;
+}
+
+// `outline` is the run of the sheet's notes the property's own polygon made: its side labels
+// stand beside it by their rule and keep off everything else the view drew; the vertex names keep
+// off all of it.
+void drawPropertyPolygon(const SheetDrawContext& c, const SheetViewParams& v, std::pair<size_t, size_t> outline) {
     Editor& ed = c.editor;
     const int32_t id = c.sheet.perimeterId;
     if (v.kind == 1) {
@@ -98,14 +112,14 @@ void drawPropertyPolygon(const SheetDrawContext& c, const SheetViewParams& v) {
         return;
     }
     if (!v.mainRole) return;
-    if (c.sheet.perimeterSides) ed.drawMemorialSides(c.raw, id, c.k);
     const int32_t mode = c.ink.mode();
     const uint32_t ink = plotColor(mode, rgba(20, 20, 20));
     c.raw.setPen(ink, inkPenWidth(mode, c.k), false);
-    for (const MemorialVertexLabel& label : memorialVertexLabels(ed, id)) {
-        const Vec2 s = ed.worldToScreen(label.position);
-        circle(c.raw, s, 1 * c.k, 16);
-        c.raw.text(s.x + 1.6 * c.k, s.y - 1.4 * c.k, label.name, 2.4 * c.k, 0, ink);
+    for (const MemorialVertexLabel& label : memorialVertexLabels(ed, id)) circle(c.raw, ed.worldToScreen(label.position), 1 * c.k, 16);
+    drawMemorialVertexNames(ed, c.raw, id, c.k, ink, notedBut(c, {0, 0}));
+    if (c.sheet.perimeterSides) {
+        const std::vector<Box> keepOff = notedBut(c, outline);
+        ed.drawMemorialSides(c.raw, id, c.k, &keepOff);
     }
 }
 
@@ -190,11 +204,6 @@ SheetCulling sheetCulling(bool output, double viewChangeMs, double nowMs) {
     return {1.2, 0.5, true};
 }
 
-double annotativeFactor(bool annotative, int32_t scale, int32_t annotationScale, double textFactor) {
-    if (!annotative || annotationScale < 1) return 1;
-    return std::max(double(std::max(scale, 1)) / annotationScale, 0.05) * textFactor;
-}
-
 void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
     Editor& ed = c.editor;
     const Document& doc = ed.doc;
@@ -245,6 +254,10 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
     if (standsIn)
         for (auto& entry : references) entry.second *= scale;
     const bool hidesMemorial = c.sheet.perimeterId != 0;
+    std::pair<size_t, size_t> outline{0, 0}; // the notes the property's polygon made
+    // A drawn table's rules at its row height as shown: the finest line a page draws is 0.1 pt.
+    const std::map<int32_t, double> tableHeights = tableTextHeights(doc);
+    const double thinnest = c.output ? 0.1 / 0.75 : 0.5;
     std::vector<int32_t> found;
     ed.queryRect(window, found);
     // On the screen, runs of lines too short to show their order go to the painter by pen.
@@ -267,14 +280,26 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
             const Box b = entityExtents(e);
             if (b.valid() && std::max(b.xmax - b.xmin, b.ymax - b.ymin) * L < cull.size) continue;
         }
+<<<<<<< HEAD
         if (ed.paperSpace.plottedIds) ed.paperSpace.plottedIds->push_back(e.id);
         const double pen = std::max(doc.lineweightOf(e) / 100.0 * c.k * (v.mainRole ? 1.0 : 0.6), 0.5);
+=======
+        double pen = std::max(doc.lineweightOf(e) / 100.0 * c.k * (v.mainRole ? 1.0 : 0.6), 0.5);
+        if (e.type == EntLine && e.group != 0)
+            if (const auto t = tableHeights.find(e.group); t != tableHeights.end()) {
+                const TableRule rule = tableRule(pen, 2.2 * t->second * factor * L, thinnest);
+                pen = rule.pen;
+                if (!rule.readable && c.output) noteUnreadableTable(ed.paperSpace, e.group);
+            }
+        const bool property = hidesMemorial && e.id == c.sheet.perimeterId;
+>>>>>>> h-w131b
         Vec2 a, b;
-        if (!c.output && pen < 3.0 && shortLine(ed, e, a, b)) {
+        if (!c.output && pen < 3.0 && !property && shortLine(ed, e, a, b)) {
             shortLines.add(aciColor(doc.colorOf(e)), pen, a, b);
             continue;
         }
         shortLines.draw(c.ink);
+        if (property && c.notes) outline.first = c.notes->noted().size();
         if (pen < 3.0) {
             drawEntity(ed, c.ink, e, aciColor(doc.colorOf(e)), pen);
         } else {
@@ -282,11 +307,12 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
             PenScalePainter wide(c.ink, f);
             drawEntity(ed, wide, e, aciColor(doc.colorOf(e)), pen / f);
         }
+        if (property && c.notes) outline.second = c.notes->noted().size();
     }
     shortLines.draw(c.ink);
     ed.paperSpace.annotationFactor = viewFactor;
 
-    if (c.sheet.perimeterId != 0) drawPropertyPolygon(c, v);
+    if (c.sheet.perimeterId != 0) drawPropertyPolygon(c, v, outline);
     if (v.mainRole && (c.sheet.frameTemplate == 1 || c.sheet.frameTemplate == 4)) {
         drawCoordinateGrid(c, v, window);
         clip.released();

@@ -11,6 +11,7 @@
 #include "core/document/records/paper_size.h"
 #include "core/document/text/number_text.h"
 #include "core/sheets/draw/sheet_ink.h"
+#include "core/sheets/space/sheet_geometry.h"
 
 namespace kz {
 
@@ -115,7 +116,7 @@ double closedPerimeter(const Entity& e) {
 }
 
 void revisionTable(const SheetInk& ink, const Sheet& s, double L, double T, double x1) {
-    ink.titleBox(L, T - 22, x1, T);
+    ink.titleBox(L, T - titleBlockExtra(s.frameTemplate), x1, T);
     ink.line(L + 14, T - 22, L + 14, T);
     ink.line(x1 - 26, T - 22, x1 - 26, T);
     for (int i = 1; i <= 3; ++i) ink.line(L, T - 22 + 5.5 * i, x1, T - 22 + 5.5 * i);
@@ -147,7 +148,7 @@ void foldMarks(const SheetInk& ink, const Sheet& s, const Box& f) {
 }
 
 void surveyBox(const SheetInk& ink, const Sheet& s, const Document& doc, double L, double T, double x1, double u) {
-    ink.titleBox(L, T - 26, x1, T);
+    ink.titleBox(L, T - titleBlockExtra(s.frameTemplate), x1, T);
     ink.text(L + 2, T - 22, "DADOS DO LEVANTAMENTO (NBR 13133)", 1.9, true);
     ink.line(L, T - 20, x1, T - 20);
     ink.line(L, T - 10, x1, T - 10);
@@ -163,7 +164,7 @@ void surveyBox(const SheetInk& ink, const Sheet& s, const Document& doc, double 
 }
 
 void approvalBox(const SheetInk& ink, const Sheet& s, const Document& doc, double L, double T, double x1, double u) {
-    ink.titleBox(L, T - 40, x1, T);
+    ink.titleBox(L, T - titleBlockExtra(s.frameTemplate), x1, T);
     const double A = L + 0.4 * u;
     ink.line(A, T - 40, A, T);
     ink.text(L + 2, T - 36, "QUADRO DE AREAS", 1.9, true);
@@ -200,7 +201,7 @@ void approvalBox(const SheetInk& ink, const Sheet& s, const Document& doc, doubl
 
 void standardBlock(const SheetInk& ink, const Sheet& s, const Document& doc, const Box& f, const TitleTexts& t) {
     const double x1 = f.xmax, y1 = f.ymax;
-    const double u = std::min(f.xmax - f.xmin, 175.0), L = x1 - u, T = y1 - 42.5;
+    const double u = std::min(f.xmax - f.xmin, kTitleBlockWidth), L = x1 - u, T = y1 - kTitleBlockHeight;
     ink.titleBox(L, T, x1, y1);
     ink.line(L, T + 14, x1, T + 14);
     ink.line(L, T + 23.5, x1, T + 23.5);

@@ -20,6 +20,7 @@
 #include "core/sheets/draw/view_borrow.h"
 #include "core/sheets/space/sheet_geometry.h"
 #include "core/sheets/style/plot_style.h"
+#include "core/tables/insert_table.h"
 
 namespace kz {
 
@@ -156,9 +157,22 @@ void Editor::plotToPdf(const Dialog& d) {
         markChanged(Change::Drawing);
     }
     std::string error;
-    if (plotSheetsToPdf(*this, path, sheets, mode, error))
-        print(std::to_string(sheets.size()) + " folha(s) plotada(s): " + path);
-    else print("Erro ao plotar: " + error);
+    paperSpace.unreadableTables.clear();
+    if (!plotSheetsToPdf(*this, path, sheets, mode, error)) {
+        print("Erro ao plotar: " + error);
+        return;
+    }
+    print(std::to_string(sheets.size()) + " folha(s) plotada(s): " + path);
+    // What the plot measured: rows so thin at their view's scale that even the page's finest rules
+    // (0.1 pt) would cover their texts.
+    for (int32_t id : paperSpace.unreadableTables) {
+        TableSpec table;
+        const std::string title = storedTable(*this, id, table) && !table.title.empty() ? table.title : "sem título";
+        print("Aviso: a tabela \"" + title + "\" não se lê nesta plotagem: suas linhas ficam com menos de 0,14 mm "
+              "(4 vezes o traço mais fino da página, 0,1 pt) e os traços cobririam os textos; aumente o texto da "
+              "tabela ou a escala da vista.");
+    }
+    paperSpace.unreadableTables.clear();
 }
 
 } // namespace kz

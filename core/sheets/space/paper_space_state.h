@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,15 @@ struct PaperSpaceState {
     // started on a sheet (sheet, view; -1 none); cleared like the pending window.
     int32_t pendingRotationSheet = -1;
     int32_t pendingRotationView = -1;
+    // The drawn tables (their ids, ascending) whose rows output drew thinner than even its finest
+    // rules leave readable, since PLOTAR last cleared it: PLOTAR says so of each.
+    std::vector<int32_t> unreadableTables;
 };
+
+// Adds a table to unreadableTables once.
+inline void noteUnreadableTable(PaperSpaceState& s, int32_t tableId) {
+    const auto at = std::lower_bound(s.unreadableTables.begin(), s.unreadableTables.end(), tableId);
+    if (at == s.unreadableTables.end() || *at != tableId) s.unreadableTables.insert(at, tableId);
+}
 
 } // namespace kz

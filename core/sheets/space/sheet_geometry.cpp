@@ -70,4 +70,22 @@ std::vector<std::string> scaleChoices(const Document& doc, int32_t scale) {
     return out;
 }
 
+double annotativeFactor(bool annotative, int32_t scale, int32_t annotationScale, double textFactor) {
+    if (!annotative || annotationScale < 1) return 1;
+    return std::max(double(std::max(scale, 1)) / annotationScale, 0.05) * textFactor;
+}
+
+double titleBlockExtra(int32_t frameTemplate) {
+    return frameTemplate == 3 ? 22 : frameTemplate == 4 ? 26 : frameTemplate == 6 ? 40 : 0;
+}
+
+Box titleBlockRect(const Sheet& sheet) {
+    const int32_t type = std::clamp(sheet.frameTemplate, 0, 7);
+    if (type == 5 || type == 7) return {};
+    const Box f = frameRect(sheet);
+    if (type == 2) return {(f.xmin + f.xmax) / 2, f.ymax - 6, f.xmax, f.ymax};
+    const double u = std::min(f.xmax - f.xmin, kTitleBlockWidth);
+    return {f.xmax - u, f.ymax - kTitleBlockHeight - titleBlockExtra(type), f.xmax, f.ymax};
+}
+
 } // namespace kz

@@ -39,6 +39,21 @@ Box northArrowBox(Vec2 place);
 // as near the lower; where none is free, the one covering least (freePlaceShift).
 Vec2 northArrowPlace(const Box& view, double lower, const std::vector<Box>& taken);
 
+// The text factor of an annotative view at 1:scale in a drawing of annotation scale A:
+// max(scale / A, 0.05) times the view's factor; 1 when A is below 1 or the view is not annotative.
+double annotativeFactor(bool annotative, int32_t scale, int32_t annotationScale, double textFactor);
+
+// The standard title block at the frame's bottom right (frame types 0, 1, 3, 4 and 6):
+// kTitleBlockWidth mm wide (the frame's width when narrower), kTitleBlockHeight mm high, and the
+// revision table (type 3, 22 mm), survey data (type 4, 26 mm) or approval box (type 6, 40 mm)
+// stacked on it.
+inline constexpr double kTitleBlockWidth = 175, kTitleBlockHeight = 42.5;
+double titleBlockExtra(int32_t frameTemplate);
+// The paper box (mm) the title block takes: the standard block with what is stacked on it; the
+// bottom 6 mm of the frame's right half for the one-line block of type 2; nothing for type 5
+// (a strip beside the main plan, mainViewRect) and type 7 (an imported frame).
+Box titleBlockRect(const Sheet& sheet);
+
 // "1:N" texts of the drawing's standard scales (Document::annotationScales) in list order, then "1:" and scale when the list
 // lacks it.
 std::vector<std::string> scaleChoices(const Document& doc, int32_t scale);

@@ -22,6 +22,7 @@
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/utf8_path.h"
 #include "core/survey/commands/survey_builders.h"
+#include "core/survey/memorial/memorial_plan.h"
 #include "core/survey/commands/survey_steps.h"
 
 namespace kz::survey {
@@ -187,6 +188,7 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
         v.height = 70;
         v.x = paperWidthMm(sheet) - 7 - 95;
         v.y = 7;
+        placeSituationView(ed, sheet, v, nullptr); // off what the sheet's main plan shows
         sheet.views.push_back(v);
         view = sheet.views.end() - 1;
     }

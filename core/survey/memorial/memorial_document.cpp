@@ -5,7 +5,7 @@
 
 #include "core/document/records/memorial_settings.h"
 #include "core/document/text/accents.h"
-#include "core/pdf/latin1.h"
+#include "core/document/text/latin1.h"
 #include "core/pdf/pdf_painter.h"
 #include "core/pdf/pdf_table_row.h"
 

@@ -5,9 +5,11 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/view/drawn_boxes.h"
 #include "core/geometry/base/free_place.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/sheets/space/sheet_geometry.h"
 #include "core/survey/memorial/memorial_numbers.h"
 #include "core/tables/insert_table.h"
 
@@ -45,9 +47,61 @@ std::string sheetName(const MemorialSettings& s) {
     return "Planta " + (s.propertyName.empty() ? std::string("imovel") : s.propertyName);
 }
 
+// A model box on the main plan's paper (mm from the top-left corner, y down).
+Box paperOfModel(const Sheet& sheet, const Box& plan, const Box& model) {
+    const double f = 1000.0 / std::max(sheet.scale, 1), cx = (plan.xmin + plan.xmax) / 2, cy = (plan.ymin + plan.ymax) / 2;
+    return {cx + (model.xmin - sheet.mainCenter.x) * f, cy - (model.ymax - sheet.mainCenter.y) * f,
+            cx + (model.xmax - sheet.mainCenter.x) * f, cy - (model.ymin - sheet.mainCenter.y) * f};
+}
+
 } // namespace
 
-Sheet memorialPlanSheet(const Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices) {
+void placeSituationView(Editor& editor, const Sheet& sheet, SheetView& view, const SheetView* replaced) {
+    if (!sheet.mainPlan) return;
+    const Box plan = mainViewRect(sheet);
+    const double w = view.width, h = view.height, m = 1000.0 / std::max(sheet.scale, 1);
+    // What the main plan shows, as drawnBoxes knows it at the plan's text sizes, on paper; the
+    // sheet's title block and its other views.
+    DrawnQuery query;
+    const Vec2 half{(plan.xmax - plan.xmin) / 2 / m, (plan.ymax - plan.ymin) / 2 / m};
+    query.area = {sheet.mainCenter.x - half.x, sheet.mainCenter.y - half.y, sheet.mainCenter.x + half.x,
+                  sheet.mainCenter.y + half.y};
+    query.piece = 2 / m;
+    // As drawSheetView draws the plan: a drawing never given an annotation scale (1) keeps its sizes.
+    query.textFactor = editor.doc.annotationScale == 1
+        ? 1
+        : annotativeFactor(sheet.mainAnnotative, sheet.scale, editor.doc.annotationScale, 1);
+    TakenBoxes taken;
+    for (const Box& b : drawnBoxes(editor, query)) taken.add(paperOfModel(sheet, plan, b));
+    const Box block = titleBlockRect(sheet);
+    for (const SheetView& v : sheet.views)
+        if (&v != replaced) taken.add({v.x, v.y, v.x + v.width, v.y + v.height});
+    // Its usual place, then the plan's corners 5 mm in, the lower ones above the title block where
+    // it stands under them.
+    const double left = plan.xmin + 5, right = plan.xmax - 5 - w, top = plan.ymin + 5;
+    auto bottom = [&](double x) {
+        const bool over = block.valid() && x < block.xmax && x + w > block.xmin;
+        return (over ? std::min(block.ymin, plan.ymax) : plan.ymax) - 5 - h;
+    };
+    std::vector<Vec2> corners;
+    std::vector<Box> boxes;
+    // The usual place may stand on the title block's edge (the memorial's does); none goes into it.
+    const TakenBoxes titleBlock(std::vector<Box>{block});
+    for (Vec2 c : {Vec2{view.x, view.y}, Vec2{right, top}, Vec2{left, top}, Vec2{left, bottom(left)},
+                   Vec2{right, bottom(right)}}) {
+        const Box b{c.x, c.y, c.x + w, c.y + h};
+        if (titleBlock.sharedArea(b) > 0) continue;
+        corners.push_back(c);
+        boxes.push_back(b);
+    }
+    const size_t chosen = firstFreePlace(taken, boxes, 2);
+    if (chosen < corners.size()) {
+        view.x = corners[chosen].x;
+        view.y = corners[chosen].y;
+    }
+}
+
+Sheet memorialPlanSheet(Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices) {
     const MemorialSettings& s = editor.doc.memorialSettings();
     Sheet sheet;
     sheet.name = sheetName(s);
@@ -100,6 +154,7 @@ Sheet memorialPlanSheet(const Editor& editor, int32_t polygonId, const std::vect
             view.scale = d;
             break;
         }
+    placeSituationView(editor, sheet, view, nullptr);
     sheet.views.push_back(view);
     return sheet;
 }
@@ -131,7 +186,7 @@ void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& ve
         Entity name = makeEntity(EntText, kLayer);
         name.text = v.name;
         name.height = h;
-        name.vertices = {{v.e + out * h * dx - 0.3 * h * double(v.name.size()), v.n + out * h * dy - 0.4 * h, 0}};
+        name.vertices = {{v.e + out * h * dx - textWidth(v.name, h) / 2, v.n + out * h * dy - 0.4 * h, 0}};
         return name;
     };
     for (const MemorialVertex& v : vertices) {
@@ -220,10 +275,15 @@ std::string storeMemorialSheet(Editor& editor, int32_t polygonId, const std::vec
                 const std::string image = v.orthophoto;
                 v = made.views.front();
                 v.orthophoto = image;
+                placeSituationView(editor, s, v, &v);
                 situation = true;
                 break;
             }
-        if (!situation) s.views.push_back(made.views.front());
+        if (!situation) {
+            SheetView v = made.views.front();
+            placeSituationView(editor, s, v, nullptr);
+            s.views.push_back(v);
+        }
     }
     editor.markChanged(Change::Drawing);
     return " | folha \"" + made.name + "\" (1:" + std::to_string(made.scale) + ")";

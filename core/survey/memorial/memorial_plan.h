@@ -12,9 +12,18 @@ class Editor;
 
 // The memorial's plan sheet, not stored: A3 landscape named "Planta " + the property, its main
 // view fitted to the polygon at the first annotation scale (else standard scale) that holds it,
-// a "SITUACAO" view at the right, the title block from the memorial settings, and the polygon's
-// id so that sheet drawing shows its coordinate table and side labels.
-Sheet memorialPlanSheet(const Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices);
+// a "SITUACAO" view at the right (placeSituationView), the title block from the memorial
+// settings, and the polygon's id so that sheet drawing shows its coordinate table and side labels.
+Sheet memorialPlanSheet(Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices);
+
+// Where a situation view goes on a sheet so that it covers nothing the main plan shows: at its
+// own place when that keeps 2 mm off what is drawn there (the model's entities, points with their
+// labels and alignments under it as drawnBoxes gives them at the plan's text sizes, not the
+// surfaces' painting) and off the sheet's other views (`replaced`, the view it stands for, left
+// out); else at the first such place of the plan's corners, 5 mm in, the lower ones above the
+// title block (titleBlockRect), which no place goes into; where none is free, at the one
+// covering least. A sheet without a main plan leaves it where it is.
+void placeSituationView(Editor& editor, const Sheet& sheet, SheetView& view, const SheetView* replaced);
 
 // A circle and the name at every vertex, on layer "MEMORIAL" (colour 6), the name pushed away
 // from the centroid. No undo step: the caller takes one.

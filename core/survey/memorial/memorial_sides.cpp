@@ -5,7 +5,9 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/geometry/base/free_place.h"
 #include "core/geometry/tin/surface.h"
+#include "core/paint/box_noting_painter.h"
 #include "core/paint/painter.h"
 #include "core/survey/memorial/memorial_numbers.h"
 #include "core/survey/memorial/memorial_vertices.h"
@@ -18,16 +20,51 @@ std::vector<MemorialVertexLabel> memorialVertexLabels(const Editor& editor, int3
     return out;
 }
 
+namespace {
+
+// The first of the places a label may take (its baseline starts, in order of preference) whose
+// text, as the noting painter notes it, keeps `gap` off what is taken; else the one covering least.
+// The label's boxes are added to what is taken.
+Vec2 freeLabelStart(TakenBoxes& taken, const std::vector<Vec2>& starts, double width, double size, double angle,
+                    double gap) {
+    std::vector<std::vector<Box>> boxes(starts.size());
+    for (size_t i = 0; i < starts.size(); ++i) textNoteBoxes(starts[i].x, starts[i].y, width, size, angle, boxes[i]);
+    size_t chosen = firstFreePieces(taken, boxes, gap);
+    if (chosen >= starts.size()) chosen = 0;
+    for (const Box& b : boxes[chosen]) taken.add(b);
+    return starts[chosen];
+}
+
+} // namespace
+
 // Each side's azimuth and distance inside the parcel and its neighbour outside, along the side,
 // never upside down, shrunk to the side's length as this painter measures the texts; sides
-// shorter than 18 paper millimetres (u painter units each) get none.
-void Editor::drawMemorialSides(Painter& painter, int32_t polygonId, double k) {
+// shorter than 18 paper millimetres (u painter units each) get none. Each label takes the first
+// place, measured by the boxes the sheet notes of a text, that keeps off what `keepOff` holds and
+// the labels placed before it: its usual place, then slid along its side, then further from it.
+void Editor::drawMemorialSides(Painter& painter, int32_t polygonId, double k, const std::vector<Box>* keepOff) {
     const double u = k;
     const std::vector<MemorialVertex> vertices = memorialVertices(doc, polygonId);
     const size_t n = vertices.size();
     if (n < 3 || !(u > 0)) return;
+    TakenBoxes taken(keepOff ? *keepOff : std::vector<Box>{});
+    const double gap = 0.25 * u;
     std::vector<Vec2> screen(n);
     for (size_t i = 0; i < n; ++i) screen[i] = worldToScreen({vertices[i].e, vertices[i].n});
+    // Where a label of `width` may start: from the usual distance `o` off the side (toward `away`),
+    // at the middle, then slid along it as far as it stays on the side, then one and two heights
+    // further off.
+    auto places = [](Vec2 mid, Vec2 base, Vec2 away, double width, double length, double o, double size) {
+        std::vector<Vec2> out;
+        const double room = std::max(0.0, (length - width) / 2);
+        for (double further : {0.0, 1.2 * size, 2.4 * size})
+            for (double slide : {0.0, -0.5, 0.5, -1.0, 1.0}) {
+                if (slide != 0 && !(room > 0)) continue;
+                const double along = slide * room - width / 2, off = o + further;
+                out.push_back({mid.x + along * base.x + off * away.x, mid.y + along * base.y + off * away.y});
+            }
+        return out;
+    };
     for (size_t i = 0; i < n; ++i) {
         const Vec2 a = screen[i], b = screen[(i + 1) % n];
         const double length = std::hypot(b.x - a.x, b.y - a.y);
@@ -51,8 +88,9 @@ void Editor::drawMemorialSides(Painter& painter, int32_t polygonId, double k) {
             width = painter.textWidth(side, s);
         }
         double o = 0.9 * u + (upDotOut >= 0 ? 0.75 * s : 0);
-        painter.text(mid.x - width / 2 * base.x - o * m.x, mid.y - width / 2 * base.y - o * m.y, side, s, w,
-                     0xFF1E1E1Eu);
+        const Vec2 inward{-m.x, -m.y};
+        Vec2 at = freeLabelStart(taken, places(mid, base, inward, width, length, o, s), width, s, w, gap);
+        painter.text(at.x, at.y, side, s, w, 0xFF1E1E1Eu);
 
         const std::string& neighbour = vertices[i].neighbour;
         if (neighbour.empty()) continue;
@@ -63,8 +101,33 @@ void Editor::drawMemorialSides(Painter& painter, int32_t polygonId, double k) {
             width = painter.textWidth(neighbour, s);
         }
         o = 1.4 * u + (upDotOut <= 0 ? 0.75 * s : 0);
-        painter.text(mid.x - width / 2 * base.x + o * m.x, mid.y - width / 2 * base.y + o * m.y, neighbour, s, w,
-                     0xFF964614u);
+        at = freeLabelStart(taken, places(mid, base, m, width, length, o, s), width, s, w, gap);
+        painter.text(at.x, at.y, neighbour, s, w, 0xFF964614u);
+    }
+}
+
+void drawMemorialVertexNames(Editor& editor, Painter& painter, int32_t polygonId, double k, uint32_t ink,
+                             const std::vector<Box>& keepOff) {
+    const std::vector<MemorialVertexLabel> labels = memorialVertexLabels(editor, polygonId);
+    TakenBoxes taken(keepOff);
+    const double size = 2.4 * k;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const double width = painter.textWidth(labels[i].name, size);
+        const Vec2 s = editor.worldToScreen(labels[i].position);
+        // Right and above first, then the other corners, then above, below and the sides, twice as far.
+        std::vector<Vec2> starts;
+        for (double far : {1.0, 2.0})
+            for (Vec2 corner : {Vec2{1, -1}, Vec2{-1, -1}, Vec2{1, 1}, Vec2{-1, 1}, Vec2{0, -1}, Vec2{0, 1},
+                                Vec2{1, 0}, Vec2{-1, 0}}) {
+                const double x = corner.x > 0 ? s.x + 1.6 * far * k : corner.x < 0 ? s.x - 1.6 * far * k - width
+                                                                                 : s.x - width / 2;
+                const double y = corner.y < 0 ? s.y - 1.4 * far * k
+                    : corner.y > 0            ? s.y + 1.4 * far * k + 0.9 * size
+                                              : s.y + 0.3 * size;
+                starts.push_back({x, y});
+            }
+        const Vec2 p = freeLabelStart(taken, starts, width, size, 0, 0.25 * k);
+        painter.text(p.x, p.y, labels[i].name, size, 0, ink);
     }
 }
 

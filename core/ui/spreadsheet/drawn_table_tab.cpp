@@ -9,6 +9,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/paint/rgba.h"
 #include "core/tables/insert_table.h"
 #include "core/tables/window/table_window_state.h"
@@ -37,9 +38,10 @@ const TableSpec* chosenTableRead(Editor& ed) {
     return cache.tableRead ? &cache.table : nullptr;
 }
 
-// A header or body text may need a wider column: 0.62 text heights per byte and a margin.
+// A header or body text may need a wider column: as wide as it is drawn, in text heights, and a
+// margin.
 void widen(TableSpec& t, size_t col, const std::string& text) {
-    t.widths[col] = std::max(t.widths[col], 0.62 * double(text.size()) + 1.2);
+    t.widths[col] = std::max(t.widths[col], textWidth(text, 1) + 1.2);
 }
 
 // The change to the chosen table, stored and redrawn; empty when the text changes nothing.

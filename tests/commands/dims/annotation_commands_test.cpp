@@ -7,6 +7,7 @@
 #include "core/document/model/dim_text.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "tests/commands/command_session.h"
 
 namespace kztest {

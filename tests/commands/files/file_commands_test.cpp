@@ -11,6 +11,7 @@
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
+#include "core/document/text/text_metrics.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
 #include "support/temp_folder.h"
@@ -348,8 +349,8 @@ TEST_F(FileCommands, OpeningADxfSaysHowManyObjectsOutsideItsSectionsWereLeftOut)
 // A file cut off inside its ENTITIES section (a copy or a download stopped half-way) opens with
 // what it holds and says that it ended early, where and in which section, on a warning line of
 // its own that stands out; so do the import, the sheet template and the block made of a file.
-// A DXF of labels opens fitted to the view: a long text, drawn about half its height wide per
-// character, spans most of the drawing area, as its estimated box is what the view is fitted to.
+// A DXF of labels opens fitted to the view: a long text spans most of the drawing area and fits
+// in it, as its box, as wide as it is drawn, is what the view is fitted to.
 TEST_F(FileCommands, ADxfOfLongTextsOpensFittedToTheView) {
     const std::string label = "LOTE 12 - QUADRA B - AREA 360,00 M2 - RUA DAS PALMEIRAS";
     {
@@ -361,8 +362,9 @@ TEST_F(FileCommands, ADxfOfLongTextsOpensFittedToTheView) {
     ed->windowHeight = 1000;
     ASSERT_TRUE(ed->openDrawing(at("rotulos.dxf")));
     const kz::Box area = ed->drawingArea();
-    const double drawn = 0.5 * 10 * double(label.size()) * ed->viewScale;
+    const double drawn = kz::textWidth(label, 10) * ed->viewScale;
     EXPECT_GT(drawn, 0.7 * (area.xmax - area.xmin)) << "the label is drawn " << drawn << " px wide";
+    EXPECT_LE(drawn, area.xmax - area.xmin) << "the label is drawn " << drawn << " px wide";
 }
 
 TEST_F(FileCommands, ADxfCutOffSaysItEndedEarly) {

@@ -14,7 +14,7 @@
 #include "core/design/drainage/drn_table_rows.h"
 #include "core/design/drainage/drn_vocabulary.h"
 #include "core/document/text/accents.h"
-#include "core/pdf/latin1.h"
+#include "core/document/text/latin1.h"
 #include "core/host/host.h"
 #include "tests/design/drainage/drainage_fixture.h"
 #include "tests/support/peer_table.h"

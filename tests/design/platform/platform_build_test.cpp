@@ -329,8 +329,11 @@ TEST_F(PlatformBuild, APointIsStoredWithTheRecord) {
     EXPECT_TRUE(stored.hasPt);
     EXPECT_EQ(stored.px, 500);
     EXPECT_EQ(stored.py, 600);
-    EXPECT_EQ(ed->history.back().rfind("  Desenhos inseridos sem sobreposicao: perfis (eixo e bordas) secoes tabelas.", 0),
-              0u);
+    EXPECT_EQ(ed->history.back().rfind("  Desenhos inseridos sem sobreposi\xC3\xA7\xC3\xA3o: perfis (eixo e bordas), "
+                                       "se\xC3\xA7\xC3\xB5" "es, tabelas (medido pelas caixas",
+                                       0),
+              0u)
+        << ed->history.back();
 }
 
 // Each rebuild replaces the edge alignments and their profile sheets: the records of the old

@@ -8,7 +8,9 @@
 
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/text/number_text.h"
+#include "core/document/model/text_place.h"
 #include "design/platform/platform_reports_fixture.h"
+#include "support/ink_meets.h"
 
 using namespace kz;
 
@@ -65,8 +67,9 @@ TEST_F(PlatformReports, CensusOfOneSmallPlatform) {
     EXPECT_EQ(ed->doc.sheets[0].views[0].name, "PERFIS, SECOES E TABELAS");
     EXPECT_TRUE(printedStart("  Folha PLATO 1 criada (escala 1:"));
     EXPECT_EQ(ed->history.back(),
-              "  Desenhos inseridos sem sobreposicao: perfis (eixo e bordas) secoes tabelas. EDITARPLATAFORMA refaz "
-              "com outros valores; ESTILOPLATAFORMA troca o estilo.");
+              "  Desenhos inseridos sem sobreposi\xC3\xA7\xC3\xA3o: perfis (eixo e bordas), se\xC3\xA7\xC3\xB5"
+              "es, tabelas (medido pelas caixas do que cada um desenha contra os 25 textos e 156 outros objetos "
+              "j\xC3\xA1 desenhados). EDITARPLATAFORMA refaz com outros valores; ESTILOPLATAFORMA troca o estilo.");
     EXPECT_EQ(readVolAxisParams(ed->doc.meta["VOLEIXO:1"]).sheetName, "PLATO 1");
     EXPECT_EQ(ed->undoStack.size(), 1u);
 }
@@ -236,4 +239,72 @@ TEST_F(PlatformReports, UndoStepSharesTheUnchangedChunks) {
     const size_t whole = 3001 / kUndoChunkSize;
     ASSERT_GE(before.entityChunks.size(), whole);
     for (size_t i = 0; i < whole; ++i) EXPECT_EQ(before.entityChunks[i], after.entityChunks[i]) << i;
+}
+
+// What PLATAFORMA says of where its report drawings went is what it measured: on an empty area
+// "sem sobreposição" with what it was measured against; in a drawing with a text every 25 m, how
+// many of those texts the profiles, sections and tables touch. It said "sem sobreposicao" either way.
+TEST_F(PlatformReports, TheOverlapMessageSaysWhatWasMeasured) {
+    const auto said = [this] {
+        for (auto it = ed->history.rbegin(); it != ed->history.rend(); ++it)
+            if (it->find("Desenhos inseridos") != std::string::npos) return *it;
+        return std::string();
+    };
+    build();
+    std::string line = said();
+    const std::string measured = "(medido pelas caixas do que cada um desenha contra os ";
+    EXPECT_NE(line.find("Desenhos inseridos sem sobreposi\xC3\xA7\xC3\xA3o: perfis (eixo e bordas), se\xC3\xA7\xC3\xB5"
+                        "es, tabelas " + measured),
+              std::string::npos)
+        << line;
+    ASSERT_NE(line.find(measured), std::string::npos);
+    const size_t ownMarks = std::stoul(line.substr(line.find(measured) + measured.size()));
+    EXPECT_GT(ownMarks, 0u); // the station and section marks of the plan
+
+    SetUp();
+    // A label every 25 m over the whole area the report takes and more, none of them the build's.
+    size_t texts = 0;
+    for (double x = 200; x <= 900; x += 25)
+        for (double y = -200; y <= 600; y += 25) {
+            Entity t = makeEntity(EntText, "COTAS");
+            t.text = "812,50";
+            t.height = 1.5;
+            t.vertices = {{x, y, 0}};
+            ed->doc.addEntity(t);
+            ++texts;
+        }
+    const size_t before = ed->doc.entities.size();
+    build();
+    line = said();
+    ASSERT_NE(line.find("Desenhos inseridos com sobreposi\xC3\xA7\xC3\xA3o: perfis (eixo e bordas), se\xC3\xA7\xC3\xB5"
+                        "es, tabelas tocam "),
+              std::string::npos)
+        << line;
+    // The texts the report's lines and texts cross, counted here from their own geometry.
+    const auto& entities = std::as_const(ed->doc).entities;
+    kz::Box report;
+    for (const char* prefix : {"Perfil ", "Secao ", "Tabela "}) report.add(groupBox(prefix));
+    size_t crossed = 0;
+    for (size_t i = 0; i < before; ++i) {
+        const kz::Box box = kz::textExtents(entities[i]);
+        if (!box.intersects(report)) continue;
+        for (size_t j = before; j < entities.size(); ++j) {
+            const auto g = ed->doc.groups.find(entities[j].group);
+            if (g == ed->doc.groups.end()) continue;
+            const bool part = g->second.rfind("Perfil ", 0) == 0 || g->second.rfind("Secao ", 0) == 0 ||
+                g->second.rfind("Tabela ", 0) == 0;
+            if (part && kztest::entityMeets(entities[j], box)) {
+                ++crossed;
+                break;
+            }
+        }
+    }
+    ASSERT_GT(crossed, 0u);
+    const size_t at = line.find("tocam ") + 6;
+    const size_t touched = std::stoul(line.substr(at));
+    EXPECT_GE(touched, crossed) << line; // the drawn boxes reach a text's descenders and accents too
+    EXPECT_LE(touched, texts);
+    // Of every text drawn before the report: the labels and the build's own plan marks, which the
+    // first build, on an empty drawing, counted alone.
+    EXPECT_NE(line.find(" dos " + std::to_string(texts + ownMarks) + " textos"), std::string::npos) << line;
 }

@@ -10,6 +10,7 @@
 #include "core/document/model/dim_geom.h"
 #include "core/document/model/dim_style.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/document/text/text_metrics.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "core/document/model/dim_style.h"
 #include "core/document/model/entity.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/document/text/text_metrics.h"
 
 namespace {
 
@@ -275,9 +276,10 @@ TEST(DimGeom, OrdinateLeaders) {
     ASSERT_EQ(v.segments.size(), 3u);
     expectSegment(v.segments[0], {0, -0.5}, {0, -7});
     expectSegment(v.segments[1], {0, -7}, {1, -10});
-    expectSegment(v.segments[2], {1, -10}, {1, -10 - 0.8 - w});
+    const double wE = kz::textWidth("E=0.00", 1.5); // an E is drawn narrower than an N
+    expectSegment(v.segments[2], {1, -10}, {1, -10 - 0.8 - wE});
     EXPECT_EQ(v.texts[0].text, "E=0.00");
-    expectPoint(v.texts[0].position, {1 - 1.15, -10 - w / 2 - 0.4});
+    expectPoint(v.texts[0].position, {1 - 1.15, -10 - wE / 2 - 0.4});
     EXPECT_NEAR(v.texts[0].rotation, kHalfPi, kEps);
 
     // A leader shorter than the offset starts at its knee.

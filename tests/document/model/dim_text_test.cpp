@@ -9,6 +9,7 @@
 #include "core/document/model/dim_text.h"
 #include "core/document/model/entity.h"
 #include "core/geometry/base/geom2d.h"
+#include "core/document/text/text_metrics.h"
 
 namespace {
 
@@ -186,10 +187,11 @@ TEST(DimText, MarkersPrefixSuffixAndUserText) {
 }
 
 TEST(DimText, WidthsNamesAndArrowheads) {
+    // Ø is two bytes, one character: Helvetica's 778 + 2 x 556 thousandths of the em of 1.4 x 2.
     EXPECT_NEAR(kz::textWidth("\xC3\x98"
                               "10",
                               2),
-                3.72, 1e-12); // Ø is two bytes, one character
+                1.890 * 2.8, 1e-12);
     EXPECT_EQ(kz::textWidth("", 5), 0);
     const char* kinds[] = {"Cota linear",      "Cota alinhada", "Cota angular", "Cota de raio",
                            "Cota de diametro", "Cota de arco",  "Cota ordenada"};

@@ -6,6 +6,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/model/entity_segments.h"
+#include "core/document/text/text_metrics.h"
 #include "core/host/process_state.h"
 #include "core/geometry/base/geom2d.h"
 
@@ -84,7 +85,7 @@ TEST(EntityLength, PerType) {
     Entity text = makeEntity(EntText, "0");
     text.vertices = {{0, 0, 0}};
     text.text = "ABC";
-    text.height = 2; // box 3.72 x 2
+    text.height = 2; // box 5.7568 x 2: A, B and C of 667, 667 and 722 thousandths of a 2.8 em
     Entity hatch = makeEntity(EntHatch, "0");
     hatch.loops = {{{0, 0}, {3, 0}, {3, 4}}};
 
@@ -98,7 +99,7 @@ TEST(EntityLength, PerType) {
         {"quarter arc", arc(2, 0, 90 * kDeg), kTwoPi / 2},
         {"closed square", polyline({{0, 0, 5}, {1, 0, 6}, {1, 1, 7}, {0, 1, 8}}, true), 4},
         {"insert", ins, 0},
-        {"text: its box diagonal", text, std::hypot(3.72, 2)},
+        {"text: its box diagonal", text, std::hypot(kz::textWidth("ABC", 2), 2)},
         {"hatch perimeter", hatch, 12},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.e.length(), c.length, 1e-9) << c.what;
@@ -129,7 +130,7 @@ TEST(EntityDistance, PerType) {
         {"arc with equal ends is a circle", arc(2, 1, 1), {0, -3}, 1},
         {"point", point, {0, 0}, 5},
         {"inside the text box", text, {0.1, 1.9}, 0},
-        {"outside the text box: to its centre", text, {1.86, 4}, 3},
+        {"outside the text box: to its centre", text, {kz::textWidth("ABC", 2) / 2, 4}, 3},
         {"polyline", polyline({{0, 0, 0}, {10, 0, 0}}, false), {5, -2}, 2},
         {"past a polyline end", polyline({{0, 0, 0}, {10, 0, 0}}, false), {13, 4}, 5},
         {"line without vertices", empty, {0, 0}, 1e300},

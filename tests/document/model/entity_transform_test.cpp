@@ -165,12 +165,13 @@ TEST(Entity, MirrorThroughCoincidentPointsIsPointReflection) {
 }
 
 TEST(Entity, MirrorTextStaysReadable) {
-    // "AB" of height 1 at (1, 0): estimated baseline 1.6 long, from x = 1 to 2.6.
+    // "AB" of height 1 at (1, 0): its baseline as drawn, 2 x 0.667 of an em of 1.4, 1.8676 long,
+    // from x = 1 to 2.8676.
     Entity t = at(EntText, {{1, 0, 2}});
     t.text = "AB";
     t.height = 1;
     t.mirror({0, 0}, {0, 1}); // about the y axis
-    EXPECT_NEAR(t.vertices[0].x, -2.6, 1e-12);
+    EXPECT_NEAR(t.vertices[0].x, -2.8676, 1e-12);
     EXPECT_NEAR(t.vertices[0].y, 0, 1e-12);
     EXPECT_EQ(t.vertices[0].z, 2);
     EXPECT_NEAR(t.rotation, 0, 1e-12);

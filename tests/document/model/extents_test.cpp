@@ -83,14 +83,16 @@ TEST_F(ExtentsTest, EveryEntityType) {
         {"arc 350 to 10", arcOf(350, 10), {std::cos(10 * kDeg), -std::sin(10 * kDeg), 1, std::sin(10 * kDeg)}},
         {"arc 45 to 135", arcOf(45, 135), {-std::sqrt(0.5), std::sqrt(0.5), std::sqrt(0.5), 1}},
         {"arc of zero sweep", arcOf(30, 30), {-1, -1, 1, 1}},
-        // 0.62 x height per character, the width every text of the drawing is estimated with
-        {"text", textOf("abc", 2), {0, 0, 3.72, 2}},
-        {"empty text", textOf("", 2), {0, 0, 1.24, 2}},
-        {"text turned 90", textOf("abc", 2, kTwoPi / 4), {-2, 0, 0, 3.72}},
-        {"text centred on its middle", textOf("ab", 1, 0, 4), {-0.62, -0.5, 0.62, 0.5}},
-        {"accented text: per character, not per byte", textOf("\xC3\xA1rea", 1), {0, 0, 2.48, 1}},
+        // As wide as Helvetica draws it at 1.4 x its height to the em: a 556, b 556, c 500 thousandths.
+        {"text", textOf("abc", 2), {0, 0, 1.612 * 2.8, 2}},
+        {"empty text", textOf("", 2), {0, 0, 0.5 * 2.8, 2}},
+        {"text turned 90", textOf("abc", 2, kTwoPi / 4), {-2, 0, 0, 1.612 * 2.8}},
+        {"text centred on its middle", textOf("ab", 1, 0, 4), {-0.556 * 1.4, -0.5, 0.556 * 1.4, 0.5}},
+        // Capitals are wider than small letters, and an accented letter is one character, not two bytes.
+        {"capitals", textOf("AREA", 1), {0, 0, 2.723 * 1.4, 1}},
+        {"accented text: per character, not per byte", textOf("\xC3\xA1rea", 1), {0, 0, 2.001 * 1.4, 1}},
         // Lines 1.5 heights apart, the last on the alignment point: "AB" at y 3, "ABCD" at 0.
-        {"text of three lines", multi, {0, 0, 2.48, 4}},
+        {"text of three lines", multi, {0, 0, 2.778 * 1.4, 4}},
         {"hatch", hatch, {-1, 0, 2, 5}},
         {"hatch without loops", make(EntHatch, {{1, 1, 0}}), Box{}},
         {"line without vertices", make(EntLine, {}), Box{}},

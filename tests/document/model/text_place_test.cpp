@@ -95,14 +95,14 @@ TEST(TextExtents, SingleAndMultiLine) {
     t.vertices = {{0, 0, 0}};
     Box b = textExtents(t);
     EXPECT_NEAR(b.xmin, 0, 1e-12);
-    EXPECT_NEAR(b.xmax, 3.72, 1e-12); // 0.62 x height per character
+    EXPECT_NEAR(b.xmax, 2.056 * 2.8, 1e-12); // A, B, C of 0.667, 0.667, 0.722 em, the em 1.4 heights
     EXPECT_NEAR(b.ymin, 0, 1e-12);
     EXPECT_NEAR(b.ymax, 2, 1e-12);
 
     Entity two = text("AB\nABCD", 0);
     two.vertices = {{0, 0, 0}};
-    Box m = textExtents(two); // upper line at y = 3, longest line 4.96 wide
-    EXPECT_NEAR(m.xmax, 4.96, 1e-12);
+    Box m = textExtents(two); // upper line at y = 3, the longest "ABCD"
+    EXPECT_NEAR(m.xmax, 2.778 * 2.8, 1e-12);
     EXPECT_NEAR(m.ymin, 0, 1e-12);
     EXPECT_NEAR(m.ymax, 5, 1e-12);
 

@@ -109,7 +109,8 @@ TEST_F(Scene, PointMarkerAndLabelsWithoutDeclutter) {
         (std::vector<std::string>{"pen FF00DCFF 1.2", "line 526.5,396.5 533.5,403.5", "line 526.5,403.5 533.5,396.5",
                                   "text 535.2,398 '12' 10 0 FF78E6FF", "text 535.2,411 '100.500' 8 0 FFFFDCB4"}));
     ASSERT_EQ(ed.pickIndex->pointLabelBoxes.count(0), 1u);
-    expectBox(ed.pickIndex->pointLabelBoxes[0], {535.2, 389, 568.8, 412});
+    // As wide as "100.500" is drawn at 8 pixels: six digits of 0.556 em and a point of 0.278.
+    expectBox(ed.pickIndex->pointLabelBoxes[0], {535.2, 389, 564.112, 412});
     EXPECT_EQ(ed.pickIndex->pointLabelScale, 1);
 
     // While a sheet view is drawn the table of the main view stays as it was.
@@ -119,7 +120,7 @@ TEST_F(Scene, PointMarkerAndLabelsWithoutDeclutter) {
     ed.viewScale = 2;
     scene();
     EXPECT_EQ(ed.pickIndex->pointLabelScale, 1);
-    expectBox(ed.pickIndex->pointLabelBoxes[0], {535.2, 389, 568.8, 412});
+    expectBox(ed.pickIndex->pointLabelBoxes[0], {535.2, 389, 564.112, 412});
 }
 
 TEST_F(Scene, SmallLabelsGroupsAndStyles) {
@@ -663,7 +664,7 @@ TEST_F(Scene, AFewPointsInViewUseTheKeptCacheOnlyWhileItHolds) {
 
 TEST_F(Scene, DeclutterKeepsLabelsApart) {
     for (int i = 0; i < 100; ++i)
-        ed.doc.points.push_back({100 + i, (i % 10) * 22.0 - 100, (i / 10) * 22.0 - 100, 5, "", 0});
+        ed.doc.points.push_back({100 + i, (i % 10) * 20.0 - 100, (i / 10) * 20.0 - 100, 5, "", 0});
     std::vector<std::string> calls = scene();
     std::vector<Box> boxes;
     int numberOnly = 0;

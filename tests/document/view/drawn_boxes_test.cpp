@@ -11,6 +11,7 @@
 #include "core/document/model/dim_text.h"
 #include "core/document/model/document.h"
 #include "core/geometry/alignment/alignment.h"
+#include "core/document/text/text_metrics.h"
 
 namespace {
 

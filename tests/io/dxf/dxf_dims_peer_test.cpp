@@ -23,6 +23,7 @@
 #include "core/geometry/base/geom2d.h"
 #include "core/io/dxf/dxf_write.h"
 #include "core/io/dxf/dxf_write_explode.h"
+#include "core/document/text/text_metrics.h"
 #include "io/dxf/dxf_write_support.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"

@@ -149,7 +149,7 @@ TEST(DxfR12, TextsSplitAndJustified) {
     EXPECT_EQ(valueOf(texts[2], 72), "2");
     EXPECT_EQ(valueOf(texts[2], 73), "1");
     EXPECT_EQ(valueOf(texts[2], 11), "10.000000");
-    EXPECT_EQ(valueOf(texts[2], 10), "5.040000");  // back by 0.62 x 2 x 4
+    EXPECT_EQ(valueOf(texts[2], 10), "3.929600");  // back by "abcd" as drawn: 2.168 em of 1.4 x 2
     EXPECT_EQ(valueOf(texts[2], 20), "20.500000"); // up by a quarter of the height
 }
 

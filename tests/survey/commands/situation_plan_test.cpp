@@ -11,6 +11,8 @@
 #include "core/document/model/entity.h"
 #include "core/document/text/number_text.h"
 #include "core/imagery/base_map_engine.h"
+#include "core/sheets/space/sheet_geometry.h"
+#include "support/ink_meets.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
 #include "tests/imagery/scripted_tile_host.h"
@@ -115,6 +117,39 @@ TEST_F(SituationPlan, WritesTheMapAndPlacesItOnASituationSheet) {
     EXPECT_EQ(ed->doc.sheets[0].views[0].orthophoto, std::string(folder / "lote 7_situacao_2.png"));
     line("U");
     EXPECT_EQ(ed->doc.sheets[0].views[0].orthophoto, png);
+}
+
+// On the property's sheet, whose main plan has a platform drawn under the view's usual top-right
+// corner, the situation view goes where it covers none of it.
+TEST_F(SituationPlan, TheViewOnThePropertysSheetKeepsOffWhatItsPlanShows) {
+    const int32_t id = property(100, 80);
+    kz::Sheet sheet; // A3 landscape at 1:1000: the main plan 25..413 x 7..290 mm
+    sheet.mainCenter = {333050, 7394040};
+    sheet.perimeterId = id;
+    ed->doc.sheets.push_back(sheet);
+    const kz::Box plan = kz::mainViewRect(sheet);
+    auto model = [&](double x, double y) {
+        return kz::Vec2{sheet.mainCenter.x + (x - (plan.xmin + plan.xmax) / 2), sheet.mainCenter.y - (y - (plan.ymin + plan.ymax) / 2)};
+    };
+    // The platform's outline where the view would stand: 318..413 x 7..77 mm.
+    const kz::Vec2 a = model(330, 15), b = model(405, 70);
+    kz::Entity edge = kz::makeEntity(kz::EntPolyline, "PLAT-BORDO");
+    edge.vertices = {{a.x, a.y, 0}, {b.x, a.y, 0}, {b.x, b.y, 0}, {a.x, b.y, 0}};
+    edge.closed = true;
+    ed->doc.addEntity(edge);
+    line("PLANTASITUACAO");
+    pick(id);
+    answer({"", ""});
+    ASSERT_EQ(ed->doc.sheets.size(), 1u);
+    ASSERT_EQ(ed->doc.sheets[0].views.size(), 1u) << lastLine();
+    const kz::SheetView& v = ed->doc.sheets[0].views[0];
+    const kz::Vec2 p = model(v.x, v.y + v.height), q = model(v.x + v.width, v.y);
+    const kz::Box shown{p.x, p.y, q.x, q.y};
+    for (size_t i = 0; i < edge.vertices.size(); ++i)
+        EXPECT_FALSE(segmentMeets(edge.vertices[i].xy(), edge.vertices[(i + 1) % 4].xy(), shown))
+            << "the view at " << v.x << ", " << v.y;
+    EXPECT_GE(v.x, plan.xmin);
+    EXPECT_LE(v.x + v.width, plan.xmax);
 }
 
 TEST_F(SituationPlan, PngAndWorldFileReadByPeers) {

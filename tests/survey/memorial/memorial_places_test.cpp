@@ -12,12 +12,15 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/geometry/base/free_place.h"
+#include "core/sheets/space/sheet_geometry.h"
 #include "core/survey/memorial/memorial_plan.h"
 #include "core/survey/memorial/memorial_text.h"
 #include "core/survey/memorial/memorial_vertices.h"
 #include "core/tables/insert_table.h"
+#include "support/drawn_text_widths.h"
 #include "support/editor_session.h"
 #include "support/ink_meets.h"
+#include "support/peer_table.h"
 
 namespace {
 
@@ -41,6 +44,15 @@ protected:
         if (height > 0) e.height = height;
         ed->doc.addEntity(e);
     }
+    // MEMORIAL's coordinate and area tables of the parcel; the index of the first entity they made.
+    size_t insertTables(int32_t ring) {
+        const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
+        const kz::MemorialData data = kz::memorialText(ed->doc, vertices);
+        EXPECT_TRUE(data.error.empty()) << data.error;
+        const size_t before = ed->doc.entities.size();
+        kz::insertMemorialTables(*ed, vertices, data);
+        return before;
+    }
 };
 
 TEST_F(MemorialPlaces, TablesKeepOffAProfileDrawnBesideTheParcel) {
@@ -63,11 +75,7 @@ TEST_F(MemorialPlaces, TablesKeepOffAProfileDrawnBesideTheParcel) {
             add(kz::EntLine, {{x, y + 20.0 * i, 0}, {x + 300, y + 20.0 * i, 0}}, "PRF-EIXO-1-GRADE");
             add(kz::EntText, {{x - 12, y + 20.0 * i, 0}}, "PRF-EIXO-1-TXT", std::to_string(800 + 2 * i) + ".00", 1.5);
         }
-        const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
-        const kz::MemorialData data = kz::memorialText(ed->doc, vertices);
-        ASSERT_TRUE(data.error.empty()) << data.error;
-        const size_t before = ed->doc.entities.size();
-        kz::insertMemorialTables(*ed, vertices, data);
+        const size_t before = insertTables(ring);
         const auto& entities = std::as_const(ed->doc).entities;
         kz::Box tables;
         for (size_t i = before; i < entities.size(); ++i) tables.add(kz::entityExtents(entities[i]));
@@ -79,6 +87,75 @@ TEST_F(MemorialPlaces, TablesKeepOffAProfileDrawnBesideTheParcel) {
         const kz::Box inside = kz::entityExtents(*std::as_const(ed->doc).findEntity(ring));
         EXPECT_FALSE(tables.intersects(inside)); // never over the property itself
     }
+}
+
+// A profile's title whose end reaches into where the area table goes, 85.9 m wide as the plotted
+// page draws it (poppler's width, tests/data/pdf/text_widths): the tables keep off all of it, not
+// off the 69.4 m that 0.62 x its height per character made of it, which put the table on "EIXO-1".
+TEST_F(MemorialPlaces, TheAreaTableKeepsOffATitleAsWideAsThePageDrawsIt) {
+    const kztest::PeerTable widths = kztest::readPeerTable(kztest::dataPath(kztest::kDrawnTextTable));
+    const std::string title = "PERFIL LONGITUDINAL - EIXO-1";
+    const double drawn = kztest::drawnWidthMetres(widths, title);
+    ASSERT_GT(drawn, 85) << "the committed table gives the title's width";
+    // A short parcel: the area table comes below it, at y 15.8 to 22.4, from x 61 on; the title runs
+    // under the parcel from x -20 at y 18, 4 m high.
+    kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
+    e.vertices = {{0, 40, 0}, {0, 50, 0}, {50, 50, 0}, {50, 40, 0}};
+    e.closed = true;
+    const int32_t ring = ed->doc.addEntity(e).id;
+    add(kz::EntText, {{-20, 18, 0}}, "PRF-EIXO-1-TXT", title, 4);
+    const kz::Box titleBox{-20, 18 - 0.3 * 4, -20 + drawn, 18 + 4};
+    const size_t before = insertTables(ring);
+    const auto& entities = std::as_const(ed->doc).entities;
+    ASSERT_GT(entities.size(), before);
+    for (size_t i = before; i < entities.size(); ++i)
+        EXPECT_FALSE(kztest::entityMeets(entities[i], titleBox)) << "the table's \"" << entities[i].text << "\"";
+}
+
+// A platform drawn beside the parcel under the plan page's usual SITUACAO view: the view goes to
+// a corner of the plan where it covers none of it, nor the title block.
+TEST_F(MemorialPlaces, TheSituationViewKeepsOffWhatThePlanShows) {
+    const int32_t ring = parcel();
+    const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
+    const kz::Sheet before = kz::memorialPlanSheet(*ed, ring, vertices);
+    ASSERT_EQ(before.views.size(), 1u);
+    const kz::SheetView usual = before.views[0];
+    // The model under the usual view's middle, and a platform's outline and edges filling it.
+    const double m = before.scale / 1000.0;
+    const kz::Box plan = kz::mainViewRect(before);
+    auto model = [&](double x, double y) {
+        return kz::Vec2{before.mainCenter.x + (x - (plan.xmin + plan.xmax) / 2) * m,
+                        before.mainCenter.y - (y - (plan.ymin + plan.ymax) / 2) * m};
+    };
+    const kz::Vec2 a = model(usual.x + 10, usual.y + 10), b = model(usual.x + usual.width - 10, usual.y + usual.height - 10);
+    std::vector<std::vector<kz::Vec2>> platform = {{{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}}};
+    for (int i = 1; i < 4; ++i) platform.push_back({{a.x, a.y + (b.y - a.y) * i / 4}, {b.x, a.y + (b.y - a.y) * i / 4}});
+    for (const auto& line : platform) {
+        std::vector<kz::Vec3> v;
+        for (kz::Vec2 p : line) v.push_back({p.x, p.y, 0});
+        add(kz::EntPolyline, v, "PLAT-BORDO");
+    }
+    const kz::Sheet after = kz::memorialPlanSheet(*ed, ring, vertices);
+    ASSERT_EQ(after.views.size(), 1u);
+    const kz::SheetView& v = after.views[0];
+    // The view's paper rectangle in model units: no line of the platform meets it.
+    const kz::Vec2 p = model(v.x, v.y + v.height), q = model(v.x + v.width, v.y);
+    const kz::Box shown{p.x, p.y, q.x, q.y};
+    for (const auto& line : platform)
+        for (size_t i = 1; i < line.size(); ++i)
+            EXPECT_FALSE(kztest::segmentMeets(line[i - 1], line[i], shown)) << "the view at " << v.x << ", " << v.y;
+    // Inside the plan, off the title block.
+    EXPECT_GE(v.x, plan.xmin);
+    EXPECT_LE(v.x + v.width, plan.xmax);
+    EXPECT_GE(v.y, plan.ymin);
+    EXPECT_LE(v.y + v.height, plan.ymax);
+    EXPECT_FALSE((kz::Box{v.x, v.y, v.x + v.width, v.y + v.height}).intersects(kz::titleBlockRect(after)));
+    // MEMORIAL run twice stores the sheet, then refreshes its view in the same free place.
+    for (int run = 0; run < 2; ++run) kz::storeMemorialSheet(*ed, ring, vertices);
+    ASSERT_EQ(ed->doc.sheets.size(), 1u);
+    ASSERT_EQ(ed->doc.sheets[0].views.size(), 1u);
+    EXPECT_EQ(ed->doc.sheets[0].views[0].x, v.x);
+    EXPECT_EQ(ed->doc.sheets[0].views[0].y, v.y);
 }
 
 TEST_F(MemorialPlaces, VertexNamesKeepOffTheTextsBesideThem) {

@@ -68,7 +68,7 @@ TEST_F(DesignTabs, TheTableTabEditsTitleHeightHeadersAndCells) {
     EXPECT_TRUE(write(0, 0, "Um titulo bem mais comprido"));
     EXPECT_DOUBLE_EQ(table().widths[0], 5); // the title widens nothing
     EXPECT_TRUE(write(2, 1, "12345678901234567890"));
-    EXPECT_NEAR(table().widths[1], 13.6, 1e-9);
+    EXPECT_NEAR(table().widths[1], 20 * 0.556 * 1.4 + 1.2, 1e-9); // twenty digits as drawn and a margin
     EXPECT_TRUE(write(3, 2, "ab"));
     EXPECT_DOUBLE_EQ(table().widths[2], 5);
     EXPECT_EQ(ed->undoStack.size(), 4u);

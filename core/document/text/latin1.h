@@ -1,18 +1,23 @@
-#include "core/pdf/latin1.h"
-
+#pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace kz {
 
-std::string utf8ToLatin1(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
+// The Latin-1 byte of each character of a UTF-8 text, in order, given to `byte`: code points
+// below 256 become that byte, en and em dashes "-", every other character "?". A malformed
+// sequence (a stray continuation byte, a lead byte without its continuation bytes, an overlong
+// form, a surrogate) becomes one "?" and decoding resumes at the first byte that does not belong
+// to it, so the characters after a bad byte are never lost. What PDF text (WinAnsiEncoding),
+// RTF and the measure of drawn texts (text_metrics.h) all read a text as.
+template <class Byte> void forEachLatin1(std::string_view s, Byte&& byte) {
     const size_t n = s.size();
     size_t i = 0;
     while (i < n) {
         const uint8_t b = uint8_t(s[i]);
         if (b < 0x80) {
-            out += char(b);
+            byte(char(b));
             ++i;
             continue;
         }
@@ -45,17 +50,15 @@ std::string utf8ToLatin1(std::string_view s) {
             }
             cp = (cp << 6) | (c & 0x3F);
         }
-        if (!ok) {
-            out += '?';
-            i = j; // the bytes that were valid so far go with the "?", the offending one is read again
-            continue;
-        }
-        if (cp < 256) out += char(cp);
-        else if (cp == 0x2013 || cp == 0x2014) out += '-';
-        else out += '?';
+        if (!ok) byte('?'); // the bytes valid so far go with the "?", the offending one is read again
+        else if (cp < 256) byte(char(cp));
+        else if (cp == 0x2013 || cp == 0x2014) byte('-');
+        else byte('?');
         i = j;
     }
-    return out;
 }
+
+// UTF-8 to one byte per character by forEachLatin1.
+std::string utf8ToLatin1(std::string_view utf8);
 
 } // namespace kz

@@ -1,6 +1,10 @@
-#include "core/pdf/helvetica_metrics.h"
+#include "core/document/text/text_metrics.h"
 
-namespace kz::pdfw {
+#include <algorithm>
+
+#include "core/document/text/latin1.h"
+
+namespace kz {
 
 namespace {
 
@@ -42,9 +46,31 @@ constexpr short kBold[224] = {
 
 } // namespace
 
-int helveticaWidth(unsigned char code, bool bold) {
+int helveticaAdvance(unsigned char code, bool bold) {
     if (code < 32) return 556;
     return (bold ? kBold : kRegular)[code - 32];
 }
 
-} // namespace kz::pdfw
+double textAdvance(std::string_view utf8, double em, bool bold) {
+    long units = 0;
+    forEachLatin1(utf8, [&units, bold](char c) { units += helveticaAdvance(static_cast<unsigned char>(c), bold); });
+    return units / 1000.0 * em;
+}
+
+double textWidth(std::string_view utf8, double height, bool bold) {
+    return textAdvance(utf8, kTextEmPerHeight * height, bold);
+}
+
+double widestLineWidth(std::string_view utf8, double height, bool bold) {
+    double widest = 0;
+    for (size_t start = 0;;) {
+        const size_t end = utf8.find('\n', start);
+        std::string_view line = utf8.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        widest = std::max(widest, textWidth(line, height, bold));
+        if (end == std::string_view::npos) return widest;
+        start = end + 1;
+    }
+}
+
+} // namespace kz

@@ -1,4 +1,4 @@
-#include "core/pdf/latin1.h"
+#include "core/document/text/latin1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,37 @@
+#pragma once
+#include <string_view>
+
+// How wide a text is drawn: the one measure of a text's width for every box the program places
+// by (tables, labels, legends, sheet parts), every extent it measures (zoom to the extents, what
+// a label or a table keeps off, picking) and the PDF painter's own textWidth. Texts are drawn in
+// Helvetica (regular or bold), the PDF standard font whose advance widths every PDF reader draws
+// and measures with (pdftotext -bbox gives them back), and which the screen's Arial matches.
+// A text is read as its Latin-1 bytes (latin1.h), as the PDF writes it. Pure functions; no font
+// is loaded and no painter is needed, so that what is measured before drawing is what is drawn.
+namespace kz {
+
+// A drawing text `height` high (an entity's height, a dimension's text height, a label's) is drawn
+// at an em of kTextEmPerHeight x height: its capitals stand about one height tall (Helvetica's
+// capitals are 0.718 em), its descenders reach 0.3 height below the baseline.
+inline constexpr double kTextEmPerHeight = 1.4;
+
+// Advance width of one Latin-1 (WinAnsiEncoding) byte in Helvetica, or Helvetica-Bold, in 1/1000
+// em, from the standard metrics of the two fonts; control bytes and the codes the encoding leaves
+// undefined count 556, the width of a digit.
+int helveticaAdvance(unsigned char code, bool bold);
+
+// The advance of a one-line UTF-8 text drawn at an em of `em` (a painter's text size), blanks at
+// either end included: the sum of helveticaAdvance over its Latin-1 bytes / 1000 x em. 0 for an
+// empty text. The PDF painter's textWidth.
+double textAdvance(std::string_view utf8, double em, bool bold = false);
+
+// The width of a one-line drawing text `height` high: textAdvance at kTextEmPerHeight x height.
+// 0 for an empty text. For fitting a text in a cell: the text fits a column of width w (drawing
+// units) at height h when textWidth(text, h) <= w less the cell's margins.
+double textWidth(std::string_view utf8, double height, bool bold = false);
+
+// The widest line of a text of several lines separated by "\n" (a "\r" before it left out), each
+// measured by textWidth; textWidth itself for one line.
+double widestLineWidth(std::string_view utf8, double height, bool bold = false);
+
+} // namespace kz
