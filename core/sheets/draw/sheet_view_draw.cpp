@@ -280,10 +280,7 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
             const Box b = entityExtents(e);
             if (b.valid() && std::max(b.xmax - b.xmin, b.ymax - b.ymin) * L < cull.size) continue;
         }
-<<<<<<< HEAD
         if (ed.paperSpace.plottedIds) ed.paperSpace.plottedIds->push_back(e.id);
-        const double pen = std::max(doc.lineweightOf(e) / 100.0 * c.k * (v.mainRole ? 1.0 : 0.6), 0.5);
-=======
         double pen = std::max(doc.lineweightOf(e) / 100.0 * c.k * (v.mainRole ? 1.0 : 0.6), 0.5);
         if (e.type == EntLine && e.group != 0)
             if (const auto t = tableHeights.find(e.group); t != tableHeights.end()) {
@@ -292,7 +289,6 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
                 if (!rule.readable && c.output) noteUnreadableTable(ed.paperSpace, e.group);
             }
         const bool property = hidesMemorial && e.id == c.sheet.perimeterId;
->>>>>>> h-w131b
         Vec2 a, b;
         if (!c.output && pen < 3.0 && !property && shortLine(ed, e, a, b)) {
             shortLines.add(aciColor(doc.colorOf(e)), pen, a, b);
