@@ -55,6 +55,21 @@ void addOpt(W* command, const std::string& prompt, const std::vector<std::string
     command->addStep(kStepNumber, std::move(promptFn), std::move(handler));
 }
 
+void addChoice(W* command, std::function<std::string()> prompt, const std::vector<std::string>* options, int* index,
+               std::function<int(Editor&)> then) {
+    auto promptFn = [prompt = std::move(prompt), options] { return prompt() + " [" + joined(*options) + "]"; };
+    auto handler = [options, index, then = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
+        const int chosen = typed(answer) ? matchOption(*options, answer.text) : -1;
+        if (chosen < 0) {
+            editor.print("Opcao invalida.");
+            return kStay;
+        }
+        *index = chosen;
+        return then ? then(editor) : kNext;
+    };
+    command->addStep(kStepNumber, std::move(promptFn), std::move(handler));
+}
+
 int32_t addOutOfToleranceStep(W* command, const std::string& question, std::function<int(Editor&)> apply) {
     const int32_t index = int32_t(command->steps.size());
     auto handler = [apply = std::move(apply)](Editor& editor, const Input& answer) -> int32_t {
@@ -139,8 +154,9 @@ void fileFirst(W* command, const std::string& title, const std::string& filter, 
         if (!editor.dialogsAllowed() || !editor.host->hasFileDialogs()) return true;
         *path = save ? editor.host->saveFileDialog(title, filter, defaultExt) : editor.host->openFileDialog(title, filter);
         if (path->empty()) return false;
-        if (then(editor) == kFinish) return false;
-        command->firstStep = 1;
+        const int next = then(editor);
+        if (next == kFinish) return false;
+        command->firstStep = next >= 0 ? next : 1;
         return true;
     };
     auto handler = [path, then](Editor& editor, const Input& answer) -> int32_t {
