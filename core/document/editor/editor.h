@@ -492,8 +492,9 @@ public:
     // or renamed since: they would close the traverse on itself. In a drawing saved before points
     // kept their source, a point of it standing within 2 mm of where the book alone puts that
     // name on an open traverse is taken for the book's drawing, as such drawings always were.
-    // Returns the warnings: the points left out that would have closed the traverse, and the
-    // points drawn from that path when it held other bytes; empty when there are none.
+    // Returns what to tell: the drawing points the traverse is fixed and checked on and the file
+    // each came from, the points left out that would have closed the traverse, and the points
+    // drawn from that path when it held other bytes; empty when there is none of them.
     std::vector<std::string> addDrawingPointsToFieldBook(FieldBook& book, const std::string& path = {},
                                                          const std::string& digest = {}) const;
     // A new COGO point (survey::addNamedPoints of one): a name that is a number 1..99,999,999

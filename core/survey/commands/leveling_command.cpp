@@ -18,6 +18,7 @@
 #include "core/document/text/typed_values.h"
 #include "core/geometry/tin/surface.h"
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/file_name.h"
 #include "core/document/model/point_source.h"
 #include "core/survey/commands/point_names.h"
 #include "core/survey/commands/result_tables.h"
@@ -93,16 +94,11 @@ void proposeStart(LevelingCommand& c, const Document& doc) {
         c.start = p->elevation;
 }
 
-std::string fileName(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The files to choose from as the prompt names them: by their names, by their whole paths when
 // two share a name.
 std::vector<std::string> fileOptions(const std::vector<std::string>& files) {
     std::vector<std::string> options;
-    for (const std::string& f : files) options.push_back(fileName(f));
+    for (const std::string& f : files) options.push_back(fileNameOf(f));
     for (size_t i = 0; i < options.size(); ++i)
         if (std::count(options.begin(), options.end(), options[i]) > 1) options[i] = files[i];
     return options;
@@ -203,7 +199,7 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
                 continue;
             }
             ++byRecord;
-            const std::string file = fileName(sourceOf(doc, *p)->file);
+            const std::string file = fileNameOf(sourceOf(doc, *p)->file);
             if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
         }
     }

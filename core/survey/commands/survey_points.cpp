@@ -1,7 +1,9 @@
 #include "core/survey/commands/survey_points.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,6 +15,7 @@
 #include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/progress_meter.h"
+#include "core/io/files/file_name.h"
 #include "core/survey/fieldbook/closing_sight.h"
 #include "core/survey/fieldbook/field_book.h"
 #include "core/survey/traverse/traverse.h"
@@ -120,6 +123,37 @@ std::string wouldHaveClosed(const FieldBook& book, const std::vector<KnownPoint>
     return closing;
 }
 
+// The drawing points the traverse is fixed and checked on, and where each came from: of its
+// first station and that station's backsight, its last station and that one's foresight, those
+// control (the drawing's point of a name, or null) gives ("R (ponto 1001), B (ponto 26, de
+// obra.gsi)"); empty for none.
+std::string controlText(const Document& doc, const FieldBook& book,
+                        const std::function<const CogoPoint*(const std::string&)>& control) {
+    if (book.observations.empty()) return {};
+    const std::string& first = book.observations.front().station;
+    const std::string& last = book.observations.back().station;
+    std::vector<const std::string*> served{&first};
+    for (const Observation& o : book.observations)
+        if (o.station == first && o.kind == 'R') served.push_back(&o.target);
+    served.push_back(&last);
+    for (const Observation& o : book.observations)
+        if (o.station == last && o.kind == 'V') served.push_back(&o.target);
+    std::string text;
+    std::unordered_set<std::string_view> said;
+    for (const std::string* name : served) {
+        const CogoPoint* point = control(*name);
+        if (!point || !said.insert(*name).second) continue;
+        const CogoPoint& p = *point;
+        const PointSource* source = sourceOf(doc, p);
+        text += (text.empty() ? "" : ", ") + *name + " (ponto " + std::to_string(p.number) +
+            (source                         ? ", de " + fileNameOf(source->file)
+             : p.source == kSourceUnknown ? ", origem não registrada"
+                                            : std::string()) +
+            ")";
+    }
+    return text;
+}
+
 } // namespace
 
 std::vector<std::string> Editor::addDrawingPointsToFieldBook(FieldBook& book, const std::string& path,
@@ -159,8 +193,18 @@ std::vector<std::string> Editor::addDrawingPointsToFieldBook(FieldBook& book, co
     }
     // A sight of control the drawing holds closes the traverse as one the book gives would.
     markClosingSight(book);
-    // Say so only where the points left out would have closed the traverse on itself.
     std::vector<std::string> said;
+    // The drawing's control is the first point of each name the book lacks, unless it stands
+    // where the book alone puts it in a drawing saved before points kept their source.
+    const auto control = [&](const std::string& name) -> const CogoPoint* {
+        if (given.count(name)) return nullptr;
+        for (const KnownPoint& k : standingThere)
+            if (k.name == name) return nullptr;
+        return drawing.first(name);
+    };
+    if (const std::string taken = controlText(doc, book, control); !taken.empty())
+        said.push_back("Controle tomado do desenho (partida, ré, chegada e vante de fechamento): " + taken + ".");
+    // Say so only where the points left out would have closed the traverse on itself.
     if (const std::string closing = wouldHaveClosed(book, ownPoints); !closing.empty())
         said.push_back("Aviso: pontos que esta caderneta desenhou (registrados no desenho), não usados como controle: " +
                        closing + ".");

@@ -6,6 +6,7 @@
 #include "core/geometry/base/coordinate_range.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
+#include "core/io/files/file_name.h"
 #include "core/io/files/same_path.h"
 
 namespace kz::survey {
@@ -173,8 +174,7 @@ void fileFirst(W* command, const std::string& title, const std::string& filter, 
 namespace kz {
 
 std::string fileStem(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = fileNameOf(path);
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -264,6 +265,10 @@ TEST_F(FieldBookRecord, RealControlStaysControlAtAnyDistance) {
                 if (running()) line("S"); // 3 cm on 575 m is outside 1:10000: drawn once asked
                 EXPECT_FALSE(running());
                 EXPECT_TRUE(printedSince(from, want.report.front())) << reading << ": " << want.report.front();
+                // Which drawing points the traverse was tied to, and where they came from.
+                const std::string from2 = k.imported ? ", de controle.csv" : "";
+                EXPECT_TRUE(printedSince(from, "Controle tomado do desenho (partida, ré, chegada e vante de fechamento): B "
+                                               "(ponto 1" + from2 + "), C (ponto 2" + from2 + ")."));
             }
         }
     }
@@ -290,6 +295,55 @@ TEST_F(FieldBookRecord, ADrawingSavedBeforeStillOpensAndBehavesAsBefore) {
         EXPECT_TRUE(printedSince(from, want.report.front()));
         EXPECT_TRUE(printedSince(from, created(0)));
         EXPECT_EQ(ed->doc.points.size(), 27u);
+    }
+}
+
+struct WhichBookCase {
+    const char* name;
+    const char* folder; // where the book read the second time lies
+    bool edited;        // one more side shot added to it
+    bool own;           // the drawing's points are that book's own
+};
+
+// A book is the file that drew the points: the same path, even once its bytes changed (said),
+// or the same bytes copied elsewhere. A book of other bytes at another path is another file,
+// whose names the drawing's points answer to as control.
+TEST_F(FieldBookRecord, TheBookIsItsPathOrItsBytes) {
+    const std::string original = readFile(sixFormats("irradiada_desenho.csv"));
+    const std::string edited = original + "B;99;45.0000;90.0000;10.000;1.550;2.000;poste;I\n";
+    kz::FieldBook given;
+    ASSERT_TRUE(alone("irradiada.csv", given).ok);
+    const WhichBookCase cases[] = {
+        {"read again", "campo", false, true},
+        {"copied elsewhere", "copia", false, true},
+        {"edited where it was", "campo", true, true},
+        {"edited and copied elsewhere", "copia", true, false},
+    };
+    for (const WhichBookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed->doc = kz::Document();
+        startControl(given);
+        std::filesystem::create_directories(dir.path() / "campo");
+        std::filesystem::create_directories(dir.path() / "copia");
+        const std::string first = writeFile(dir, "campo/obra.csv", original);
+        ASSERT_TRUE(drawBook(first));
+        const size_t total = ed->doc.points.size();
+        const std::string second = writeFile(dir, std::string(c.folder) + "/obra.csv", c.edited ? edited : original);
+        const size_t from = mark();
+        line("CADERNETA");
+        line(second);
+        line("");
+        if (running()) line("S");
+        EXPECT_FALSE(running());
+        EXPECT_EQ(saidPrefix(from, "POLIGONAL aberta"), c.own);
+        EXPECT_EQ(saidPrefix(from, "POLIGONAL enquadrada"), !c.own);
+        EXPECT_EQ(printedSince(from, "Aviso: 26 ponto(s) do desenho foram desenhados por este arquivo quando ele tinha "
+                                     "outro conteúdo; continuam sendo dele (não são controle nem são desenhados de novo)."),
+                  c.own && c.edited);
+        if (c.own) {
+            EXPECT_TRUE(printedSince(from, created(c.edited ? 1 : 0)));
+            EXPECT_EQ(ed->doc.points.size(), total + (c.edited ? 1 : 0));
+        }
     }
 }
 
