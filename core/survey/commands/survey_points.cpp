@@ -171,7 +171,8 @@ std::vector<std::string> Editor::addDrawingPointsToFieldBook(FieldBook& book, co
         olderPoints = olderPoints || p.source == kSourceUnknown;
         if (!ofBook.drew(p)) continue;
         drawnByBook[i] = true;
-        if (!digest.empty() && sourceOf(doc, p)->digest != digest) ++changedSince;
+        const std::string& drawnFrom = sourceOf(doc, p)->digest;
+        if (!digest.empty() && !drawnFrom.empty() && drawnFrom != digest) ++changedSince;
         std::string name = recordName(doc, p);
         if (!name.empty() && !given.count(name)) ownPoints.push_back(knownPointOf(p, name));
     }

@@ -156,5 +156,39 @@ TEST_F(LevelingNames, ANumberAloneNamesNoPointAFileNamedOtherwise) {
     EXPECT_TRUE(printedSince(from, "Aviso: nomes da caderneta sem ponto no desenho: 22, 23."));
 }
 
+// Opened from the file dialog, the notebook goes on at the question its names need: whose points
+// they are when several files' records give them, else the start height.
+TEST_F(LevelingNames, UnderTheFileDialogTheSameQuestionsAreAsked) {
+    std::string text;
+    for (int32_t n = 1; n <= 30; ++n)
+        text += std::to_string(n) + ";7499800;" + std::to_string(250100 + 9 * n) + ";" + std::to_string(690 + n) +
+            ";obra antiga\n";
+    line("IMPPONTOS");
+    line(writeFile(dir, "obra.txt", text));
+    line("PNEZD");
+    const std::string notebook = writeFile(dir, "rn.csv", kBenchmarks);
+    DialogHost host;
+    ed->host = &host;
+    host.answers = {notebook};
+    line("NIVGEOMETRICO");
+    EXPECT_EQ(prompt(), "Cota da RN de partida <695.000>"); // only the point file's records give 5 and 7
+    ed->keyDown(kz::Key::Esc);
+    EXPECT_FALSE(running());
+    ed->host = nullptr;
+    line("CADERNETA");
+    line(sixFormats("irradiada.csv"));
+    line("");
+    ASSERT_FALSE(running());
+    ed->host = &host;
+    host.answers = {notebook};
+    line("NIVGEOMETRICO");
+    EXPECT_EQ(prompt(), "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os pontos? "
+                        "[obra.txt/irradiada.csv]");
+    line("irr");
+    EXPECT_EQ(prompt(), "Cota da RN de partida <" + threeDecimals(described("5 bueiro")->elevation) + ">");
+    ed->keyDown(kz::Key::Esc);
+    ed->host = nullptr;
+}
+
 } // namespace
 } // namespace kztest
