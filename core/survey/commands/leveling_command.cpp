@@ -151,7 +151,7 @@ std::string updatedText(size_t byRecord, const std::vector<std::string>& files, 
     if (byRecord == 0) return count + " (mesmo numero ou descricao).";
     std::string text = count + ": " + std::to_string(byRecord) + " pelo nome registrado do arquivo que os desenhou (" +
         listed(files, 4) + ")";
-    if (byNumber > 0) text += ", " + std::to_string(byNumber) + " pelo mesmo numero ou descricao";
+    if (byNumber > 0) text += ", " + std::to_string(byNumber) + " pelo mesmo número ou descrição";
     return text + ".";
 }
 

@@ -154,6 +154,22 @@ TEST_F(LevelingNames, ANumberAloneNamesNoPointAFileNamedOtherwise) {
     EXPECT_DOUBLE_EQ(described("A EST A")->elevation, height);
     EXPECT_TRUE(printedSince(from, "0 ponto(s) COGO do desenho com a cota atualizada (mesmo numero ou descricao)."));
     EXPECT_TRUE(printedSince(from, "Aviso: nomes da caderneta sem ponto no desenho: 22, 23."));
+
+    // A benchmark typed as a point described RN, and the book's shots 5 and 7: each found its
+    // own way, and the message says how many each way.
+    addCogoPoint(ed->doc, 500, 250000, 7500000, 700, "RN");
+    const size_t mixed = mark();
+    line("NIVGEOMETRICO");
+    line(writeFile(dir, "rn5.csv", "RN;1.500;;;0\n5;1.000;0.300;;60\n7;;0.400;;50\n"));
+    EXPECT_EQ(prompt(), "Cota da RN de partida <700.000>");
+    line("");
+    line("");
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(printedSince(mixed, "3 ponto(s) COGO do desenho com a cota atualizada: 2 pelo nome registrado do "
+                                    "arquivo que os desenhou (irradiada.csv), 1 pelo mesmo número ou descrição."));
+    ASSERT_NE(numbered(5), nullptr); // the book's shot 5, under its own number in this drawing
+    EXPECT_EQ(numbered(5)->description, "bueiro");
+    EXPECT_NEAR(numbered(5)->elevation, 701.2, 1e-9);
 }
 
 // Opened from the file dialog, the notebook goes on at the question its names need: whose points
