@@ -14,12 +14,12 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
+#include "core/document/model/point_source.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/tin/surface.h"
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/file_name.h"
-#include "core/document/model/point_source.h"
 #include "core/survey/commands/point_names.h"
 #include "core/survey/commands/result_tables.h"
 #include "core/survey/commands/survey_builders.h"
@@ -97,10 +97,10 @@ void proposeStart(LevelingCommand& c, const Document& doc) {
 // The files to choose from as the prompt names them: by their names, by their whole paths when
 // two share a name.
 std::vector<std::string> fileOptions(const std::vector<std::string>& files) {
-    std::vector<std::string> options;
-    for (const std::string& f : files) options.push_back(fileNameOf(f));
-    for (size_t i = 0; i < options.size(); ++i)
-        if (std::count(options.begin(), options.end(), options[i]) > 1) options[i] = files[i];
+    std::vector<std::string> names, options;
+    for (const std::string& f : files) names.push_back(fileNameOf(f));
+    for (size_t i = 0; i < names.size(); ++i)
+        options.push_back(std::count(names.begin(), names.end(), names[i]) > 1 ? files[i] : names[i]);
     return options;
 }
 

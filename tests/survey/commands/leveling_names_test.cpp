@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,29 @@ TEST_F(LevelingNames, UnderTheFileDialogTheSameQuestionsAreAsked) {
     EXPECT_EQ(prompt(), "Cota da RN de partida <" + threeDecimals(described("5 bueiro")->elevation) + ">");
     ed->keyDown(kz::Key::Esc);
     ed->host = nullptr;
+}
+
+// Two point files of one name in two folders: the question names them by their whole paths.
+TEST_F(LevelingNames, FilesOfOneNameAreAskedForByTheirPaths) {
+    std::vector<std::string> paths;
+    for (const char* folder : {"a", "b"}) {
+        std::filesystem::create_directories(dir.path() / folder);
+        paths.push_back(writeFile(dir, std::string(folder) + "/obra.txt", "5;1;2;695;x\n7;3;4;697;y\n"));
+        line("IMPPONTOS");
+        line(paths.back());
+        line("PNEZD");
+    }
+    ASSERT_EQ(ed->doc.points.size(), 4u);
+    line("NIVGEOMETRICO");
+    line(writeFile(dir, "rn.csv", kBenchmarks));
+    EXPECT_EQ(prompt(), "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os pontos? [" +
+                            paths[0] + "/" + paths[1] + "]");
+    line(paths[1]);
+    line("");
+    line("");
+    EXPECT_FALSE(running());
+    EXPECT_DOUBLE_EQ(ed->doc.points[0].elevation, 695);
+    EXPECT_DOUBLE_EQ(ed->doc.points[3].elevation, 696.2); // b's 7
 }
 
 } // namespace
