@@ -13,6 +13,7 @@ constexpr char kLineMark = '\x1e'; // a line break inside the neighbour list
 }
 
 void writePointSources(const Document& d, KzdWriter& w) {
+    if (d.pointSources.empty()) return;
     // Only the sources some point names: one a drawing's points no longer come from is dropped.
     std::vector<bool> used(d.pointSources.size() + 1, false);
     for (const CogoPoint& p : d.points)
@@ -38,9 +39,13 @@ void writePoint(const Document& d, const CogoPoint& p, KzdWriter& w) {
     w.text(p.description);
     w.i(p.id);
     // A source the drawing does not hold is written as none, so that no record points nowhere.
-    const bool known = sourceOf(d, p) != nullptr;
-    w.i(known || p.source == kSourceUnknown ? p.source : kNoSource);
-    w.raw(known ? escapeMeta(recordName(d, p)) : std::string());
+    if (p.source >= 1 && sourceOf(d, p)) {
+        w.i(p.source);
+        w.raw(escapeMeta(recordName(d, p)));
+    } else {
+        w.raw(p.source == kSourceUnknown ? "-1" : "0");
+        w.raw("");
+    }
     w.end();
 }
 
