@@ -1,12 +1,15 @@
 // Fuzz target of the clipboard reader and the paste that follows it: any bytes either are
-// refused with the target untouched, or paste into a drawing as new objects with ids of their own.
+// refused with the target untouched, or paste into a drawing as new objects with ids of their own,
+// points naming only files the drawing holds, no file's name on two points.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <string_view>
 
+#include "core/document/model/point_source.h"
 #include "core/io/clipboard/clipboard_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,5 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::set<int32_t> seen;
     for (int32_t id : ids)
         if (id == 0 || !seen.insert(id).second) std::abort();
+    std::set<std::pair<int32_t, int32_t>> records;
+    for (const kz::CogoPoint& p : drawing.points) {
+        if (p.source != kz::kNoSource && p.source != kz::kSourceUnknown && !kz::sourceOf(drawing, p)) std::abort();
+        if (kz::sourceOf(drawing, p) && p.record != 0 && !records.insert({p.source, p.record}).second) std::abort();
+    }
     return 0;
 }

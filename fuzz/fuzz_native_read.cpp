@@ -1,7 +1,8 @@
 // Fuzz target of the native drawing reader: any bytes either fail with a message or give a
 // drawing whose surfaces index only their own points, whose dimensions, whatever their points and
 // styles, have finite geometry (or none) and a text of bounded length, and whose members design the
-// same after saving and reading again.
+// same after saving and reading again, and whose points name only files the drawing holds, each
+// point's file and name the same after saving and reading again.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "core/document/model/dim_explode.h"
 #include "core/document/model/dim_geom.h"
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
 #include "core/io/native/kzd_file.h"
 #include "core/struct/struct_design.h"
 
@@ -57,12 +59,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const kz::Entity& e : doc.entities)
         if (e.type == kz::EntDimension) checkDimension(doc, e);
+    for (const kz::CogoPoint& p : doc.points)
+        if (p.source != kz::kNoSource && p.source != kz::kSourceUnknown && !kz::sourceOf(doc, p)) std::abort();
     // What was read must write and read again, and every member design alike both times.
     std::string again;
     kz::writeKZD(doc, again);
     kz::Document second;
     if (!kz::readKZD(second, again, error)) std::abort();
     if (second.structMembers.size() != doc.structMembers.size()) std::abort();
+    if (second.points.size() != doc.points.size()) std::abort();
+    for (size_t i = 0; i < doc.points.size(); ++i) {
+        const kz::PointSource* a = kz::sourceOf(doc, doc.points[i]);
+        const kz::PointSource* b = kz::sourceOf(second, second.points[i]);
+        if (!a != !b || (!a && doc.points[i].source != second.points[i].source)) std::abort();
+        if (a && (a->file != b->file || a->digest != b->digest)) std::abort();
+        if (kz::recordName(doc, doc.points[i]) != kz::recordName(second, second.points[i])) std::abort();
+    }
     for (size_t i = 0; i < doc.structMembers.size(); ++i) {
         const kz::StructDesign a = kz::designMember(doc.structMembers[i]);
         const kz::StructDesign b = kz::designMember(second.structMembers[i]);

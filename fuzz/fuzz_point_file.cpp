@@ -1,6 +1,6 @@
 // A point file (TXT, CSV, XYZ) as a surveyor's instrument or a colleague sends it: the format is
 // detected from the whole file, then the file is read with the detected format and with one
-// taken from the first bytes.
+// taken from the first bytes; each point's record is the number the file gave it, or none.
 #include <unistd.h>
 
 #include <cstddef>
@@ -42,6 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string message;
         const int32_t count = kz::readPointFile(scratchPath(), format, points, message);
         if (count < 0 || size_t(count) != points.size()) __builtin_trap();
+        // A point's record is the number the file gave it, or none.
+        for (const kz::CogoPoint& p : points)
+            if (p.record != 0 && (p.record != p.number || p.record < 1)) __builtin_trap();
     }
     // The line splitter and the column reader on the raw text as well.
     const std::string text(reinterpret_cast<const char*>(data), size);

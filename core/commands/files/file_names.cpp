@@ -10,11 +10,6 @@ std::string upperTail(const std::string& path, size_t n) { return upperAscii(pat
 
 } // namespace
 
-std::string fileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string upperExtension(const std::string& path) {
     const std::string name = fileNameOf(path);
     const size_t dot = name.rfind('.');

@@ -2,10 +2,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/io/files/file_name.h"
+
 namespace kz {
 
-// The file name part of a path: after its last "/" or "\".
-std::string fileNameOf(const std::string& path);
 // The file name's extension from its last "." on, ASCII upper-cased (".DXF"); empty without a
 // dot. A dot in a folder name is no extension.
 std::string upperExtension(const std::string& path);

@@ -6,6 +6,7 @@
 #include "core/commands/survey/survey_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
 #include "core/document/text/text.h"
 #include "core/host/host.h"
 #include "core/io/points/point_file.h"
@@ -80,6 +81,9 @@ std::unique_ptr<Command> cImportPoints() {
                 return kFinish;
             }
             e.pushUndo();
+            // Each point records the file and the number it gave (readPointFile sets the record).
+            const int32_t source = addPointSource(e.doc, self->path, {});
+            for (CogoPoint& p : read) p.source = source;
             if (e.doc.points.empty()) e.doc.points = std::move(read);
             else e.doc.points.insert(e.doc.points.end(), read.begin(), read.end());
             e.print(std::to_string(added) + " pontos importados (" + used + "). Use SUPERFICIE para gerar o MDT.");

@@ -77,6 +77,7 @@ struct TraverseOptions;
 struct FieldBook;
 namespace survey {
 class PointNumbers;
+struct SourceFile;
 }
 struct Viewer3dState;
 struct VolumeRow;
@@ -481,21 +482,28 @@ public:
     // The traverse options of the drawing's tolerances ("LEV:ANGK", "LEV:LINREL", "LEV:TRIGK").
     TraverseOptions traverseParams(int compensation) const;
     // ---- survey points, polylines and surfaces the survey commands add (core/survey/commands) ----
-    // Appends every COGO point as a known point of the book (fromDrawing) under its number and
-    // under the first word of its description, each name the book lacks, with its elevation as
-    // its height only when it has one (isGivenHeight); then marks the closing sight again
-    // (markClosingSight), so that a sight of control the drawing holds closes the traverse.
-    // A drawing point standing where the book alone puts that name on an open traverse is what
-    // the book drew before, never control for it (it would close the traverse on itself): it is
-    // left out, and the returned warning names those of them the last station stands on or
-    // sights; empty when there are none.
-    std::string addDrawingPointsToFieldBook(FieldBook& book) const;
+    // Appends the drawing's COGO points as known points of the book read from path (fromDrawing),
+    // each name the book lacks, under the names they answer to (survey::DrawingNames:
+    // the name a file's record gave them, else their number and the first word of their
+    // description), with its elevation as its height only when it has one (isGivenHeight); then
+    // marks the closing sight again (markClosingSight), so that a sight of control the drawing
+    // holds closes the traverse. The points this book drew (their records name that file: the
+    // same path, or the same bytes elsewhere) are never its control, however they were moved
+    // or renamed since: they would close the traverse on itself. In a drawing saved before points
+    // kept their source, a point of it standing within 2 mm of where the book alone puts that
+    // name on an open traverse is taken for the book's drawing, as such drawings always were.
+    // Returns what to tell: the drawing points the traverse is fixed and checked on and the file
+    // each came from, the points left out that would have closed the traverse, and the points
+    // drawn from that path when it held other bytes; empty when there is none of them.
+    std::vector<std::string> addDrawingPointsToFieldBook(FieldBook& book, const std::string& path = {},
+                                                         const std::string& digest = {}) const;
     // A new COGO point (survey::addNamedPoints of one): a name that is a number 1..99,999,999
     // not taken becomes its number, else the next free number with the name ahead of the
     // description. numbers, when given, are the drawing's numbers kept by the caller across
-    // many calls. Returns the number.
+    // many calls; from, when given, the file whose record the point keeps. Returns the number.
     int32_t addSurveyPoint(const std::string& name, double easting, double northing, double elevation,
-                           const std::string& description, survey::PointNumbers* numbers = nullptr);
+                           const std::string& description, survey::PointNumbers* numbers = nullptr,
+                           const survey::SourceFile* from = nullptr);
     void addPolyline(const std::string& layer, const std::vector<Vec2>& vertices, bool closed, int32_t color);
     // A text entity at (at, z 0), rotation 0, colour ByLayer; justification 10 x vertical +
     // horizontal (0 left, 1 centre, 2 right; 0 baseline, 1 bottom, 2 middle, 3 top).

@@ -242,8 +242,9 @@ uint64_t shareProperties(const std::map<std::string, std::string>& meta, const s
 } // namespace
 
 bool cogoPointsEqual(const CogoPoint& a, const CogoPoint& b) {
-    return a.number == b.number && a.id == b.id && sameBits(a.easting, b.easting) && sameBits(a.northing, b.northing) &&
-        sameBits(a.elevation, b.elevation) && sameText(a.description, b.description);
+    return a.number == b.number && a.id == b.id && a.source == b.source && a.record == b.record &&
+        sameBits(a.easting, b.easting) && sameBits(a.northing, b.northing) && sameBits(a.elevation, b.elevation) &&
+        sameText(a.description, b.description);
 }
 
 bool entitiesEqual(const Entity& a, const Entity& b) {

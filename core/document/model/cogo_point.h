@@ -13,6 +13,13 @@ struct CogoPoint {
     double elevation = 0;    // z, metres
     std::string description; // UTF-8
     int32_t id = 0;          // document object id; 0 until assigned
+    // Which file drew the point (point_source.h): 1 and up an index into Document::pointSources
+    // counted from 1, kNoSource when no file recorded it, kSourceUnknown when it was read from a
+    // drawing saved before points kept their source.
+    int32_t source = 0;
+    // The name that file gave it (recordName): above 0 the number it spelt, below 0 an entry of
+    // its source's names, 0 none. The user's later changes of number or description leave it.
+    int32_t record = 0;
 };
 
 // Whether an elevation is a height someone gave the point: the survey commands and the imports

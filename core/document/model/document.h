@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/document/model/linetype.h"
 #include "core/document/records/memorial_settings.h"
 #include "core/document/model/point_group.h"
+#include "core/document/model/point_source.h"
 #include "core/document/model/point_style.h"
 #include "core/document/model/read_log.h"
 #include "core/document/model/surface_style.h"
@@ -42,6 +44,9 @@ struct Document {
     std::vector<Layer> layers;
     std::string currentLayer = "0";
     std::vector<CogoPoint> points;
+    // The files the points came from (CogoPoint::source counts from 1); shared by copies, since
+    // a source is never changed once here.
+    std::vector<std::shared_ptr<const PointSource>> pointSources;
     std::vector<Surface> surfaces;
     std::vector<Alignment> alignments;
     int32_t nextId = 1;

@@ -12,6 +12,7 @@
 #include "core/document/model/id_places.h"
 #include "core/document/model/id_set.h"
 #include "core/document/model/point_numbers.h"
+#include "core/document/model/point_source.h"
 
 namespace kz {
 
@@ -237,6 +238,7 @@ std::vector<int32_t> Document::duplicateObjects(const std::vector<int32_t>& ids,
             copies.push_back(addEntity(std::move(copy)).id);
         } else if (np < pointAt.size() && pointAt[np].first == id) {
             CogoPoint copy = points[pointAt[np].second];
+            dropPointSource(copy);
             copy.number = numbers.take();
             copy.id = nextId++;
             Vec2 q = x.apply({copy.easting, copy.northing});
@@ -287,6 +289,7 @@ int32_t Document::duplicateObject(int32_t id) {
     }
     if (const CogoPoint* src = findPoint(id)) {
         CogoPoint copy = *src;
+        dropPointSource(copy);
         copy.number = PointNumbers(points).take();
         if (copy.number == 0) return 0; // no number left for it
         copy.id = nextId++;

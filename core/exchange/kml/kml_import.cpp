@@ -12,6 +12,7 @@
 #include "core/coords/crs_def.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/point_numbers.h"
+#include "core/document/model/point_source.h"
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/exchange/text/color_index.h"
@@ -654,6 +655,7 @@ void applyKml(Document& doc, KmlImport&& in) {
     for (Entity& e : in.entities) doc.addEntity(std::move(e));
     for (CogoPoint& p : in.points) {
         p.id = doc.nextId++;
+        p.source = kSourceUnknown; // an exchange file does not say which file first drew its points
         doc.points.push_back(std::move(p));
     }
 }

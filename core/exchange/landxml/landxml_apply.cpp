@@ -7,6 +7,7 @@
 
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/point_numbers.h"
+#include "core/document/model/point_source.h"
 #include "core/document/text/number_ranges.h"
 #include "core/exchange/exchange_readers.h"
 #include "core/exchange/landxml/landxml_import.h"
@@ -42,6 +43,7 @@ void applyLandXml(Document& doc, LandXmlImport&& in) {
     }
     for (CogoPoint& p : in.points) {
         p.id = doc.nextId++;
+        p.source = kSourceUnknown; // an exchange file does not say which file first drew its points
         doc.points.push_back(std::move(p));
     }
     for (LandXmlImport::Group& g : in.groups) {

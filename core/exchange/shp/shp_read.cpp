@@ -9,6 +9,7 @@
 #include "core/coords/utm_range.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/point_numbers.h"
+#include "core/document/model/point_source.h"
 #include "core/document/text/code_page.h"
 #include "core/document/text/text.h"
 #include "core/exchange/shp/shp_layout.h"
@@ -599,7 +600,11 @@ void applyShp(Document& doc, ShpImport&& in) {
         setDrawingCrs(doc, utm);
     }
     for (Entity& e : in.polylines) doc.addEntity(std::move(e));
-    for (CogoPoint& p : in.points) doc.points.push_back(std::move(p));
+    // An exchange file does not say which file first drew its points.
+    for (CogoPoint& p : in.points) {
+        p.source = kSourceUnknown;
+        doc.points.push_back(std::move(p));
+    }
     doc.assignIds();
 }
 

@@ -12,6 +12,7 @@
 #include "core/io/native/kzd_file.h"
 #include "core/document/model/group_remap.h"
 #include "core/document/model/point_numbers.h"
+#include "core/document/model/point_source.h"
 
 namespace kz {
 
@@ -92,6 +93,8 @@ Document clipboardDocument(const Document& drawing, const std::set<int32_t>& ids
     }
     for (const CogoPoint& p : drawing.points)
         if (p.id != 0 && ids.count(p.id)) clip.points.push_back(p);
+    // The files the points came from go along (the writer keeps those the points name).
+    clip.pointSources = drawing.pointSources;
     std::stable_sort(clip.points.begin(), clip.points.end(),
                      [](const CogoPoint& a, const CogoPoint& b) { return byId(a.id, b.id); });
     for (const Surface& s : drawing.surfaces)
@@ -149,7 +152,8 @@ struct PasteMark {
     explicit PasteMark(const Document& d)
         : layers(d.layers.size()), surfaceStyles(d.surfaceStyles.size()), pointStyles(d.pointStyles.size()),
           blocks(d.blocks.size()), entities(d.entities.size()), points(d.points.size()),
-          surfaces(d.surfaces.size()), alignments(d.alignments.size()), groups(d.groups), nextId(d.nextId) {}
+          surfaces(d.surfaces.size()), alignments(d.alignments.size()), groups(d.groups), nextId(d.nextId),
+          pointSources(d.pointSources) {}
 
     void restore(Document& d) const {
         d.layers.resize(layers);
@@ -163,11 +167,13 @@ struct PasteMark {
         for (auto it = d.groups.begin(); it != d.groups.end();)
             it = groups.count(it->first) ? std::next(it) : d.groups.erase(it);
         d.nextId = nextId;
+        d.pointSources = pointSources;
     }
 
     size_t layers, surfaceStyles, pointStyles, blocks, entities, points, surfaces, alignments;
     std::map<int32_t, std::string> groups;
     int32_t nextId;
+    std::vector<std::shared_ptr<const PointSource>> pointSources;
 };
 
 std::vector<int32_t> pasteInto(Document& drawing, const Document& clip, Vec2 offset);
@@ -222,11 +228,14 @@ std::vector<int32_t> pasteInto(Document& drawing, const Document& clip, Vec2 off
     }
 
     // Each pasted point is compared with the drawing as it stands, earlier pasted points
-    // included; one whose number is taken gets a new one by the drawing's one rule.
+    // included; one whose number is taken gets a new one by the drawing's one rule. It keeps
+    // the file it came from unless the drawing holds that file's point of its name already.
     PointNumbers numbers(drawing.points);
+    PointSourceCarrier carried(drawing, clip);
     drawing.points.reserve(drawing.points.size() + clip.points.size());
     for (const CogoPoint& source : clip.points) {
         CogoPoint p = source;
+        carried.carry(p);
         if (numbers.taken(p.number)) p.number = numbers.take();
         else numbers.add(p.number);
         p.id = drawing.nextId++;

@@ -11,6 +11,7 @@
 #include "core/document/model/block_insert.h"
 #include "core/document/model/document.h"
 #include "core/document/model/point_numbers.h"
+#include "core/document/model/point_source.h"
 #include "core/document/text/text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/io/dxf/dxf_read_text.h"
@@ -134,6 +135,7 @@ struct Settler {
             ++counts.renumbered;
         }
         p.id = doc.nextId++;
+        p.source = kSourceUnknown; // a DXF does not say which file first drew its points
         doc.points.push_back(std::move(p));
         ++counts.cogo;
     }

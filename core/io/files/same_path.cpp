@@ -7,15 +7,23 @@
 
 namespace kz {
 
-namespace {
-
-std::string normalText(const std::string& p) {
+std::string absolutePath(const std::string& p) {
     std::filesystem::path f;
     if (!pathFromUtf8(p, f)) return p;
     try {
         std::error_code ec;
         const std::filesystem::path abs = std::filesystem::absolute(f, ec);
-        std::string out = utf8FromPath((ec ? f : abs).lexically_normal());
+        return utf8FromPath((ec ? f : abs).lexically_normal());
+    } catch (const std::exception&) {
+        return p;
+    }
+}
+
+namespace {
+
+std::string normalText(const std::string& p) {
+    try {
+        std::string out = absolutePath(p);
 #ifdef _WIN32
         for (char& c : out)
             if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');

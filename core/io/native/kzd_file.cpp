@@ -58,7 +58,8 @@ void writeAll(const Document& d, KzdWriter& w) {
     for (const Corridor& c : d.corridors) writeCorridor(c, w);
     for (const StructMember& m : d.structMembers) writeStructMember(m, w);
     writeHatchDefaults(d, w);
-    for (const CogoPoint& p : d.points) writePoint(p, w);
+    writePointSources(d, w);
+    for (const CogoPoint& p : d.points) writePoint(d, p, w);
     for (const Surface& s : d.surfaces) writeSurface(s, w);
     for (const VolumeRow& v : d.volumeRows) writeVolume(v, w);
     writeMemorial(d.memorial, w);
@@ -100,6 +101,7 @@ constexpr RecordKind kRecords[] = {
     {"PGROUP", 9, readPointGroup},
     {"PRFSTYLE", 19, readProfileStyle},
     {"PSACTIVE", 2, readActivePointStyle},
+    {"PSRC", 4, readPointSource},
     {"PSTYLE", 13, readPointStyle},
     {"PT", 6, readPoint},
     {"SCALES", 5, readScales},
@@ -146,6 +148,7 @@ void finish(KzdReadState& st, bool sawEnd) {
     }
     st.doc.nextId = st.nextId;
     resolvePerimeters(st);
+    st.pointRecords.clear(); // the names the points' records gave go into their sources
 
     const int64_t last = st.lines.number();
     if (st.pendingBlock > 0 && !st.doc.blocks.empty())

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
 
 namespace kz {
 
@@ -46,6 +49,11 @@ struct KzdReadState {
     explicit KzdReadState(std::string_view text) : lines(text) {}
 
     Document doc;
+    // The point sources read ("PSRC"): the file's number of each -> its place in doc.pointSources
+    // (from 1), and the records of the names the points read so far gave them. Declared after
+    // doc: the records give their names to doc's sources when they end.
+    std::unordered_map<int64_t, int32_t> sourceAt;
+    std::unordered_map<int32_t, std::unique_ptr<PointRecords>> pointRecords;
     KzdLines lines;
     std::string source; // file name for messages; empty = "linha"
     bool rebuildSurfaces = true;

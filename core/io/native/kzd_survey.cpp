@@ -1,6 +1,10 @@
 #include "core/io/native/kzd_survey.h"
 
+#include <memory>
+
+#include "core/document/model/point_source.h"
 #include "core/geometry/base/coordinate_range.h"
+#include "core/io/native/kzd_text.h"
 
 namespace kz {
 
@@ -8,7 +12,25 @@ namespace {
 constexpr char kLineMark = '\x1e'; // a line break inside the neighbour list
 }
 
-void writePoint(const CogoPoint& p, KzdWriter& w) {
+void writePointSources(const Document& d, KzdWriter& w) {
+    if (d.pointSources.empty()) return;
+    // Only the sources some point names: one a drawing's points no longer come from is dropped.
+    std::vector<bool> used(d.pointSources.size() + 1, false);
+    for (const CogoPoint& p : d.points)
+        if (p.source >= 1 && size_t(p.source) < used.size()) used[size_t(p.source)] = true;
+    for (size_t i = 1; i < used.size(); ++i) {
+        const PointSource* s = d.pointSources[i - 1].get();
+        if (!used[i] || !s) continue;
+        w.tag("PSRC");
+        w.i(int64_t(i));
+        // Exactly as they are: a path or a name may hold "|".
+        w.raw(escapeMeta(s->file));
+        w.raw(escapeMeta(s->digest));
+        w.end();
+    }
+}
+
+void writePoint(const Document& d, const CogoPoint& p, KzdWriter& w) {
     w.tag("PT");
     w.i(p.number);
     w.fx(p.easting, 6);
@@ -16,7 +38,29 @@ void writePoint(const CogoPoint& p, KzdWriter& w) {
     w.fx(p.elevation, 6);
     w.text(p.description);
     w.i(p.id);
+    // A source the drawing does not hold is written as none, so that no record points nowhere.
+    if (p.source >= 1 && sourceOf(d, p)) {
+        w.i(p.source);
+        w.raw(escapeMeta(recordName(d, p)));
+    } else {
+        w.raw(p.source == kSourceUnknown ? "-1" : "0");
+        w.raw("");
+    }
     w.end();
+}
+
+bool readPointSource(KzdReadState& st) {
+    const int64_t index = fieldInt(st.f[1]);
+    if (index < 1 || st.sourceAt.count(index)) {
+        st.warn(st.lineNo, "origem de pontos repetida ou sem numero deixada de fora");
+        return true;
+    }
+    auto source = std::make_shared<PointSource>();
+    source->file = unescapeMeta(st.f[2]);
+    source->digest = unescapeMeta(st.f[3]);
+    st.doc.pointSources.push_back(std::move(source));
+    st.sourceAt.emplace(index, int32_t(st.doc.pointSources.size()));
+    return true;
 }
 
 bool readPoint(KzdReadState& st) {
@@ -32,6 +76,20 @@ bool readPoint(KzdReadState& st) {
     }
     // Other records name points by id: it comes back when the file has it (older files do not).
     if (st.f.size() >= 7) p.id = st.claimId(fieldInt(st.f[6]));
+    // A file written before points kept their source does not say which file drew them.
+    p.source = kSourceUnknown;
+    if (st.f.size() >= 9) {
+        const int32_t source = fieldInt(st.f[7]);
+        if (source == kNoSource || source == kSourceUnknown) {
+            p.source = source;
+        } else if (const auto at = st.sourceAt.find(source); at != st.sourceAt.end()) {
+            std::unique_ptr<PointRecords>& records = st.pointRecords[at->second];
+            if (!records) records = std::make_unique<PointRecords>(st.doc, at->second);
+            records->mark(p, unescapeMeta(st.f[8]));
+        } else {
+            st.warn(st.lineNo, "ponto de uma origem que o arquivo nao define: origem desconhecida");
+        }
+    }
     st.doc.points.push_back(std::move(p));
     return true;
 }

@@ -25,8 +25,8 @@ bool pointColumnNumber(std::string_view column, double& value);
 // reason in words (left untouched when there is nothing to explain).
 std::string detectPointFormat(const std::string& path, std::string* explanation = nullptr);
 
-// Appends the points of the file (id 0, numbered automatically where the file has no number) and
-// returns how many. 0 with a message when the file cannot be opened, is empty or binary, or gave
+// Appends the points of the file (id 0, numbered automatically where the file has no number,
+// CogoPoint::record the number the file gave, 0 for none or one below 1) and returns how many. 0 with a message when the file cannot be opened, is empty or binary, or gave
 // no point; when some lines did not fit the format the message warns, naming the first one.
 int32_t readPointFile(const std::string& path, const std::string& format, std::vector<CogoPoint>& points,
                       std::string& message);

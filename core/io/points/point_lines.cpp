@@ -109,6 +109,8 @@ bool parsePointLine(std::string_view format, const std::vector<std::string_view>
                 numbered = false;
                 assignText(p.description, c);
             }
+            // The number the file gave the point is the name its record keeps (point_source.h).
+            p.record = p.number > 0 ? p.number : 0;
             break;
         case 'E':
         case 'N':

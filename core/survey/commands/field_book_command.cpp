@@ -1,6 +1,8 @@
 // CADERNETA: a total-station field book of any format read, its traverse adjusted with the
 // drawing's tolerances and drawn: station and side-shot COGO points, the traverse polyline and
 // its coordinate and closure tables, the report on the command line.
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/commands/api/step_machine.h"
@@ -22,21 +24,46 @@ namespace {
 
 struct FieldBookCommand : W {
     std::string path;
+    std::string digest; // of the book's bytes, which the points it draws record
     FieldBook book;
     int compensation = 0;
     TraverseResult result;
     int32_t confirmStep = kFinish; // the question asked before a traverse outside its tolerance is drawn
 };
 
+// For each station and then each side shot of the result, the drawing point that holds it
+// already, or null (see drawTraverse).
+std::vector<const CogoPoint*> pointsHolding(const Document& doc, const TraverseResult& r, const SourceFile& file) {
+    const std::unordered_map<std::string, const CogoPoint*> own = pointsDrawnBy(doc, file);
+    std::vector<Vec2> places;
+    std::vector<const std::string*> names;
+    places.reserve(r.points.size() + r.radiated.size());
+    names.reserve(places.capacity());
+    for (const TraversePoint& s : r.points) {
+        places.push_back({s.east, s.north});
+        names.push_back(&s.name);
+    }
+    for (const RadiatedPoint& p : r.radiated) {
+        places.push_back({p.east, p.north});
+        names.push_back(&p.name);
+    }
+    std::vector<const CogoPoint*> holding = pointsAt(doc, places);
+    const FileSources ofBook(doc, file);
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (const auto at = own.find(*names[i]); at != own.end()) holding[i] = at->second;
+        else if (holding[i] && ofBook.drew(*holding[i])) holding[i] = nullptr; // the book's point of another name
+    }
+    return holding;
+}
+
 int loadBook(FieldBookCommand& c, Editor& ed) {
     c.book = FieldBook{};
     std::string error;
-    if (!loadFieldBook(c.path, c.book, error)) {
+    if (!loadFieldBook(c.path, c.book, error, &c.digest)) {
         ed.print("Erro: " + error);
         return kFinish;
     }
-    const std::string drawnBefore = ed.addDrawingPointsToFieldBook(c.book);
-    if (!drawnBefore.empty()) ed.print(drawnBefore);
+    for (const std::string& warning : ed.addDrawingPointsToFieldBook(c.book, c.path, c.digest)) ed.print(warning);
     std::string line = c.path + ": " + std::to_string(c.book.observations.size()) + " observacoes, " +
                        std::to_string(c.book.knownPoints.size()) +
                        " pontos de coordenada conhecida (caderneta + desenho).";
@@ -64,16 +91,14 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
     const size_t firstEntity = doc.entities.size();
 
     // Every station the book surveys or fixes, the first included, and every side shot is a
-    // point of the drawing, unless a point of the drawing stands there already (the control the
-    // station was fixed on, or what the same book drew before): a point of another job that
-    // merely shares its name or number is not it.
-    std::vector<Vec2> places;
-    places.reserve(r.points.size() + r.radiated.size());
-    for (const TraversePoint& s : r.points) places.push_back({s.east, s.north});
-    for (const RadiatedPoint& p : r.radiated) places.push_back({p.east, p.north});
-    const std::vector<const CogoPoint*> standing = pointsAt(doc, places);
+    // point of the drawing, unless the drawing holds it already: the point this book drew under
+    // that name (its record), wherever the user has moved it since, or another point standing
+    // where it goes (within kPointReach: the control the station was fixed on). A point of
+    // another job that merely shares its name or number is not it.
+    const SourceFile book{c.path, c.digest};
+    const std::vector<const CogoPoint*> standing = pointsHolding(doc, r, book);
     std::vector<NamedPoint> made;
-    made.reserve(places.size());
+    made.reserve(standing.size());
     Box box;
     std::vector<Vec2> vertices;
     for (size_t i = 0; i < r.points.size(); ++i) {
@@ -91,7 +116,7 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
     ed.addPolyline("LEV-POLIGONAL", vertices, r.kind == 1, 256);
     PointNumbers numbers(doc);
     size_t created = 0;
-    for (int32_t number : addNamedPoints(doc, made, numbers)) created += number != 0 ? 1 : 0;
+    for (int32_t number : addNamedPoints(doc, made, numbers, &book)) created += number != 0 ? 1 : 0;
 
     std::vector<std::vector<std::string>> rows;
     rows.reserve(r.points.size());

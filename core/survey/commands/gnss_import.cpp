@@ -14,6 +14,7 @@
 #include "core/document/text/number_text.h"
 #include "core/exchange/text/sigef_text.h"
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/content_digest.h"
 #include "core/survey/commands/lat_lon_text.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_points.h"
@@ -107,7 +108,8 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
         sources.push_back(&p);
     }
     PointNumbers numbers(ed.doc);
-    const std::vector<int32_t> given = addNamedPoints(ed.doc, placed, numbers);
+    const SourceFile list{path, contentDigest(text)};
+    const std::vector<int32_t> given = addNamedPoints(ed.doc, placed, numbers, &list);
     for (size_t i = 0; i < placed.size(); ++i) {
         const int32_t number = given[i];
         if (number == 0) continue;
@@ -160,7 +162,7 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
     return kFinish;
 }
 
-int importRinex(Editor& ed, const std::string& text) {
+int importRinex(Editor& ed, const std::string& path, const std::string& text) {
     RinexStation s;
     std::string error;
     if (!readRinexHeader(text, s, error)) {
@@ -206,8 +208,9 @@ int importRinex(Editor& ed, const std::string& text) {
     }
     ed.pushUndo();
     PointNumbers numbers(ed.doc);
+    const SourceFile header{path, contentDigest(text)};
     const int32_t number = ed.addSurveyPoint(s.markerName.empty() ? "RINEX" : s.markerName, e, n, h,
-                                             "RINEX " + s.markerName + " (aprox.)", &numbers);
+                                             "RINEX " + s.markerName + " (aprox.)", &numbers, &header);
     ed.doc.meta["RINEX:" + std::to_string(number)] = s.receiverType + "|" + s.antennaType + "|" +
         formatFixed(s.antennaDeltaH, 3) + "|" + s.firstObs + "|" + s.lastObs;
     ed.markChanged();
@@ -229,7 +232,7 @@ int importGnss(Editor& ed, const std::string& path) {
         ed.print("Erro: nao foi possivel ler " + path);
         return kFinish;
     }
-    if (text.find("RINEX VERSION / TYPE") != std::string::npos) return importRinex(ed, text);
+    if (text.find("RINEX VERSION / TYPE") != std::string::npos) return importRinex(ed, path, text);
     return importCollector(ed, path, text);
 }
 

@@ -1,18 +1,26 @@
 // NIVGEOMETRICO: a geometric levelling notebook adjusted against the drawing's tolerance, the
-// adjusted heights written to the COGO points of the same number or description, its tables
-// drawn and the surfaces that follow their points rebuilt.
+// adjusted heights written to the COGO points its names answer to (the name a file's record gave
+// them, else the same number or description), its tables drawn and the surfaces that follow
+// their points rebuilt.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/commands/api/command.h"
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
+#include "core/document/model/point_source.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/tin/surface.h"
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/file_name.h"
+#include "core/survey/commands/point_names.h"
 #include "core/survey/commands/result_tables.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_steps.h"
@@ -30,11 +38,86 @@ struct LevelingCommand : W {
     double start = 0;
     double arrival = std::numeric_limits<double>::quiet_NaN();
     LevelBook result;
+    // Names of the notebook that points of more than one file answer to by their records, the
+    // files (PointSource::file) to choose from, and the one chosen (empty before a choice).
+    std::vector<std::string> sharedNames, files, options;
+    int chosen = -1;
+    std::string chosenFile;
+    int32_t startStep = kNext;
     int32_t confirmStep = kFinish; // the question asked before heights outside the tolerance are written
 };
 
+// The drawing's points a notebook name answers to (DrawingNames, whole descriptions): where the
+// records of several files give that name, only the points of the file the user chose, and none
+// before a choice. The notebook is no file the points came from: it names them as their files
+// did, never by a number a point was given in place of its name.
+class NotebookPoints {
+public:
+    NotebookPoints(const Document& doc, const std::string& chosenFile)
+        : doc_(doc), names_(doc, DescriptionName::Whole), chosen_(chosenFile) {}
+
+    // The files whose records give the name, in the order of their first point; one or none
+    // for a name no choice is needed for.
+    std::vector<std::string> filesOf(const std::string& name) const {
+        std::vector<std::string> files;
+        if (!names_.recorded(name)) return files;
+        for (const CogoPoint* p : names_.named(name)) {
+            const std::string& file = sourceOf(doc_, *p)->file;
+            if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+        }
+        return files;
+    }
+    // The points whose height the name gives; ambiguous is set when records of several files
+    // give it and none of them is the chosen file's.
+    std::vector<const CogoPoint*> of(const std::string& name, bool& ambiguous) const {
+        ambiguous = false;
+        const std::vector<const CogoPoint*> all = names_.named(name);
+        if (!names_.recorded(name) || filesOf(name).size() < 2) return all;
+        std::vector<const CogoPoint*> chosen;
+        for (const CogoPoint* p : all)
+            if (sourceOf(doc_, *p)->file == chosen_) chosen.push_back(p);
+        ambiguous = chosen.empty();
+        return chosen;
+    }
+    bool recorded(const std::string& name) const { return names_.recorded(name); }
+
+private:
+    const Document& doc_;
+    DrawingNames names_;
+    std::string chosen_;
+};
+
+// The height the first notebook name's point gives as the default start: the last such point's.
+void proposeStart(LevelingCommand& c, const Document& doc) {
+    bool ambiguous = false;
+    for (const CogoPoint* p : NotebookPoints(doc, c.chosenFile).of(c.lines.front().point, ambiguous))
+        c.start = p->elevation;
+}
+
+// The files to choose from as the prompt names them: by their names, by their whole paths when
+// two share a name.
+std::vector<std::string> fileOptions(const std::vector<std::string>& files) {
+    std::vector<std::string> names, options;
+    for (const std::string& f : files) names.push_back(fileNameOf(f));
+    for (size_t i = 0; i < names.size(); ++i)
+        options.push_back(std::count(names.begin(), names.end(), names[i]) > 1 ? files[i] : names[i]);
+    return options;
+}
+
+std::string listed(const std::vector<std::string>& names, size_t most) {
+    std::string out;
+    for (size_t i = 0; i < names.size() && i < most; ++i) out += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > most) out += " e mais " + std::to_string(names.size() - most);
+    return out;
+}
+
 int loadNotebook(LevelingCommand& c, Editor& ed) {
     c.lines.clear();
+    c.sharedNames.clear();
+    c.files.clear();
+    c.options.clear();
+    c.chosen = -1;
+    c.chosenFile.clear();
     std::string text, error;
     if (!readWholeFile(c.path, text, error, kMaxLevelBookBytes)) {
         ed.print("Erro: nao foi possivel ler o arquivo");
@@ -45,10 +128,31 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
         ed.print("Erro: " + (error.empty() ? std::string("nao foi possivel ler o arquivo") : error));
         return kFinish;
     }
-    const std::string& first = c.lines.front().point;
-    for (const CogoPoint& p : ed.doc.points)
-        if (std::to_string(p.number) == first) c.start = p.elevation;
-    return kNext;
+    const NotebookPoints points(ed.doc, {});
+    std::set<std::string> seen;
+    for (const LevelLine& l : c.lines) {
+        if (!seen.insert(l.point).second) continue;
+        const std::vector<std::string> files = points.filesOf(l.point);
+        if (files.size() < 2) continue;
+        c.sharedNames.push_back(l.point);
+        for (const std::string& f : files)
+            if (std::find(c.files.begin(), c.files.end(), f) == c.files.end()) c.files.push_back(f);
+    }
+    c.options = fileOptions(c.files);
+    if (!c.sharedNames.empty()) return 1; // which file's points the notebook levels is asked first
+    proposeStart(c, ed.doc);
+    return c.startStep;
+}
+
+// How many points took a height, and how they were found: by the name the record of the file
+// that drew them gave them (those files named), or by number or description.
+std::string updatedText(size_t byRecord, const std::vector<std::string>& files, size_t byNumber) {
+    const std::string count = std::to_string(byRecord + byNumber) + " ponto(s) COGO do desenho com a cota atualizada";
+    if (byRecord == 0) return count + " (mesmo numero ou descricao).";
+    std::string text = count + ": " + std::to_string(byRecord) + " pelo nome registrado do arquivo que os desenhou (" +
+        listed(files, 4) + ")";
+    if (byNumber > 0) text += ", " + std::to_string(byNumber) + " pelo mesmo número ou descrição";
+    return text + ".";
 }
 
 int applyLevelling(LevelingCommand& c, Editor& ed);
@@ -78,13 +182,28 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
     const Box extents = drawingExtents(ed.doc); // before the tables
     ed.pushUndo();
     Document& doc = ed.doc;
-    int updated = 0;
-    for (const LevelPoint& lp : r.points)
-        for (CogoPoint& p : doc.points)
-            if (std::to_string(p.number) == lp.name || p.description == lp.name) {
-                p.elevation = lp.height;
-                ++updated;
+    // The points found before any is changed: the names answer to what the drawing held.
+    const NotebookPoints names(doc, c.chosenFile);
+    std::vector<std::pair<size_t, double>> heights;
+    std::vector<std::string> files, unresolved, missing;
+    size_t byRecord = 0, byNumber = 0;
+    for (const LevelPoint& lp : r.points) {
+        bool ambiguous = false;
+        const std::vector<const CogoPoint*> found = names.of(lp.name, ambiguous);
+        if (ambiguous) unresolved.push_back(lp.name);
+        else if (found.empty()) missing.push_back(lp.name);
+        for (const CogoPoint* p : found) {
+            heights.emplace_back(size_t(p - doc.points.data()), lp.height);
+            if (!names.recorded(lp.name)) {
+                ++byNumber;
+                continue;
             }
+            ++byRecord;
+            const std::string file = fileNameOf(sourceOf(doc, *p)->file);
+            if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+        }
+    }
+    for (const auto& [at, height] : heights) doc.points[at].elevation = height;
     std::vector<std::vector<std::string>> rows;
     rows.reserve(r.points.size());
     for (const LevelPoint& lp : r.points) rows.push_back({lp.name, formatComma(lp.height, 4)});
@@ -95,7 +214,10 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
                            "NIVELAMENTO GEOMETRICO - " + fileStem(c.path),
                            {"Ponto", r.tested ? "Cota compensada (m)" : "Cota sem compensacao (m)"}, rows, {14, 16},
                            "FECHAMENTO DO NIVELAMENTO", r.report);
-    ed.print(std::to_string(updated) + " ponto(s) COGO do desenho com a cota atualizada (mesmo numero ou descricao).");
+    ed.print(updatedText(byRecord, files, byNumber));
+    if (!unresolved.empty())
+        ed.print("Aviso: nomes em pontos de mais de um arquivo, sem cota gravada: " + listed(unresolved, 10) + ".");
+    if (!missing.empty()) ed.print("Aviso: nomes da caderneta sem ponto no desenho: " + listed(missing, 10) + ".");
     for (Surface& s : doc.surfaces)
         if (s.fromPoints && s.autoRebuild) ed.rebuildSurface(s);
     ed.markChanged(Change::Drawing);
@@ -109,6 +231,20 @@ std::unique_ptr<Command> cLeveling() {
     LevelingCommand* self = c.get();
     fileFirst(self, "Abrir caderneta de nivelamento", "Nivelamento (*.csv;*.txt)|*.csv;*.txt", &self->path,
               [self](Editor& ed) { return loadNotebook(*self, ed); });
+    // Step 1, only when records of several files give the notebook's names: the user says whose
+    // points these are; nothing is guessed.
+    addChoice(
+        self,
+        [self] {
+            return "Nomes da caderneta em pontos de mais de um arquivo (" + listed(self->sharedNames, 6) +
+                "): de qual arquivo são os pontos?";
+        },
+        &self->options, &self->chosen, [self](Editor& ed) {
+            self->chosenFile = self->files[size_t(self->chosen)];
+            proposeStart(*self, ed.doc);
+            return kNext;
+        });
+    self->startStep = int32_t(self->steps.size());
     self->addNum("Cota da RN de partida", &self->start);
     self->addStep(
         kStepNumber, [] { return std::string("Cota conhecida da chegada (Enter = volta a RN ou nivelamento aberto)"); },

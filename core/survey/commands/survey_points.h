@@ -5,6 +5,7 @@
 
 #include "core/document/model/document.h"
 #include "core/document/model/point_numbers.h"
+#include "core/survey/commands/point_names.h"
 #include "core/survey/traverse/traverse.h"
 
 namespace kz::survey {
@@ -39,7 +40,9 @@ struct NamedPoint {
 // list takes the number a later one is named by. Every other point takes the next free number,
 // its name going ahead of its description (describedWithName); those whose name spelled a
 // number already held (by the drawing or an earlier point of the list) count in
-// numbers.renumbered(). With no free number left a point gets 0 and is not added.
-std::vector<int32_t> addNamedPoints(Document& doc, const std::vector<NamedPoint>& points, PointNumbers& numbers);
+// numbers.renumbered(). With no free number left a point gets 0 and is not added. With a file,
+// each point records that file and its name (point_source.h), whatever number it gets.
+std::vector<int32_t> addNamedPoints(Document& doc, const std::vector<NamedPoint>& points, PointNumbers& numbers,
+                                    const SourceFile* from = nullptr);
 
 } // namespace kz::survey

@@ -6,6 +6,7 @@
 #include "core/geometry/base/coordinate_range.h"
 #include "core/document/model/document.h"
 #include "core/host/host.h"
+#include "core/io/files/file_name.h"
 #include "core/io/files/same_path.h"
 
 namespace kz::survey {
@@ -50,6 +51,21 @@ void addOpt(W* command, const std::string& prompt, const std::vector<std::string
             }
             *index = chosen;
         }
+        return then ? then(editor) : kNext;
+    };
+    command->addStep(kStepNumber, std::move(promptFn), std::move(handler));
+}
+
+void addChoice(W* command, std::function<std::string()> prompt, const std::vector<std::string>* options, int* index,
+               std::function<int(Editor&)> then) {
+    auto promptFn = [prompt = std::move(prompt), options] { return prompt() + " [" + joined(*options) + "]"; };
+    auto handler = [options, index, then = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
+        const int chosen = typed(answer) ? matchOption(*options, answer.text) : -1;
+        if (chosen < 0) {
+            editor.print("Opcao invalida.");
+            return kStay;
+        }
+        *index = chosen;
         return then ? then(editor) : kNext;
     };
     command->addStep(kStepNumber, std::move(promptFn), std::move(handler));
@@ -139,8 +155,9 @@ void fileFirst(W* command, const std::string& title, const std::string& filter, 
         if (!editor.dialogsAllowed() || !editor.host->hasFileDialogs()) return true;
         *path = save ? editor.host->saveFileDialog(title, filter, defaultExt) : editor.host->openFileDialog(title, filter);
         if (path->empty()) return false;
-        if (then(editor) == kFinish) return false;
-        command->firstStep = 1;
+        const int next = then(editor);
+        if (next == kFinish) return false;
+        command->firstStep = next >= 0 ? next : 1;
         return true;
     };
     auto handler = [path, then](Editor& editor, const Input& answer) -> int32_t {
@@ -157,8 +174,7 @@ void fileFirst(W* command, const std::string& title, const std::string& filter, 
 namespace kz {
 
 std::string fileStem(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name = fileNameOf(path);
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }

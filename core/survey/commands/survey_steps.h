@@ -20,6 +20,12 @@ inline constexpr const char* kNoUtmZone = "Defina antes o fuso UTM do desenho (M
 void addOpt(W* command, const std::string& prompt, const std::vector<std::string>& options, int* index,
             std::function<int(Editor&)> then);
 
+// Option step for options known only once the command runs (*options, read each time the step
+// is shown): "prompt [A/B]". A typed answer chooses as addOpt's does; Enter, or an answer no option
+// begins, prints "Opcao invalida." and stays: no option is taken for the user.
+void addChoice(W* command, std::function<std::string()> prompt, const std::vector<std::string>* options, int* index,
+               std::function<int(Editor&)> then);
+
 // Text step: "prompt <value>" (the prompt alone while the value is empty); a typed text replaces
 // the value exactly as typed, Enter keeps it.
 void addTxt(W* command, const std::string& prompt, std::string* value, std::function<int(Editor&)> then);
@@ -52,7 +58,8 @@ void addSaveStep(W* command, const std::string& prompt, std::string* path, const
 // where dialogs are allowed and the host has file dialogs, the host's dialog asks (the save
 // dialog with defaultExt when save is set); a cancelled dialog ends the command silently, a
 // chosen path runs the follow-up at once (kFinish ends the command) and the command starts at
-// step 1. Otherwise it starts at step 0, where Enter alone ends it.
+// the step the follow-up names, step 1 for kNext. Otherwise it starts at step 0, where Enter
+// alone ends it.
 void fileFirst(W* command, const std::string& title, const std::string& filter, std::string* path,
                std::function<int(Editor&)> then, bool save = false, const std::string& defaultExt = {});
 

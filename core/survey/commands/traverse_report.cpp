@@ -70,12 +70,12 @@ int loadReportBook(TraverseReportCommand& c, Editor& ed) {
     c.format = std::string(detectFieldBookFormat(c.bookPath, text));
     text.clear();
     error.clear();
-    if (!loadFieldBook(c.bookPath, c.book, error)) {
+    std::string digest;
+    if (!loadFieldBook(c.bookPath, c.book, error, &digest)) {
         ed.print("Erro: " + error);
         return kFinish;
     }
-    const std::string drawnBefore = ed.addDrawingPointsToFieldBook(c.book);
-    if (!drawnBefore.empty()) ed.print(drawnBefore);
+    for (const std::string& warning : ed.addDrawingPointsToFieldBook(c.book, c.bookPath, digest)) ed.print(warning);
     return kNext;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/document/text/text.h"
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/content_digest.h"
 #include "core/survey/fieldbook/closing_sight.h"
 #include "core/survey/fieldbook/field_book_csv.h"
 #include "core/survey/fieldbook/field_book_gsi.h"
@@ -81,13 +82,14 @@ std::string_view detectFieldBookFormat(std::string_view path, std::string_view t
     return csv;
 }
 
-bool loadFieldBook(const std::string& path, FieldBook& book, std::string& error) {
+bool loadFieldBook(const std::string& path, FieldBook& book, std::string& error, std::string* digest) {
     std::string text, readError;
     if (!readWholeFile(path, text, readError, kMaxFieldBookBytes)) {
         // Too large or out of memory say so; any other failure is the plain one.
         error = readError == "nao foi possivel abrir " + path ? "nao foi possivel ler " + path : readError;
         return false;
     }
+    if (digest) *digest = contentDigest(text);
     const std::string_view format = detectFieldBookFormat(path, text);
     for (const Format& f : kFormats)
         if (f.name == format) {

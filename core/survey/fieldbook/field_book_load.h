@@ -27,7 +27,8 @@ std::string_view detectFieldBookFormat(std::string_view path, std::string_view t
 // book of no format the program reads (the book untouched), "nao foi possivel ler " and the
 // path when the file cannot be read (the book untouched), the file reader's message when it is
 // too large or memory runs out, or the format reader's own message, what it read before failing
-// left in the book.
-bool loadFieldBook(const std::string& path, FieldBook& book, std::string& error);
+// left in the book. When digest is given it receives the file's contentDigest
+// (io/files/content_digest.h) once the file is read, the mark its points carry in the drawing.
+bool loadFieldBook(const std::string& path, FieldBook& book, std::string& error, std::string* digest = nullptr);
 
 } // namespace kz

@@ -497,6 +497,8 @@ TEST_F(UndoTest, PointsAndLargePropertiesAreSharedWhileTheyStayTheSame) {
         {"zero's sign", [](Document& d) { d.points[1].northing = -0.0; }, {false, true, true}, true},
         {"a description in the last chunk", [](Document& d) { d.points.back().description = "Q"; },
          {true, true, false}, true},
+        {"the file a point came from", [](Document& d) { d.points[kUndoPointChunkSize].source = kSourceUnknown; },
+         {true, false, true}, true},
         {"a point appended", [](Document& d) { d.points.push_back({-1, 0, 0, 0, "", 0}); }, {true, true, false}, true},
         {"a point erased at the front",
          [](Document& d) { d.points.erase(d.points.begin()); }, {false, false, false}, true},
@@ -539,6 +541,7 @@ TEST_F(UndoTest, PointEqualityComparesEveryMemberBitForBit) {
         [](CogoPoint& x) { x.number = 8; },         [](CogoPoint& x) { x.easting = 1.5000001; },
         [](CogoPoint& x) { x.northing = -2.5; },    [](CogoPoint& x) { x.elevation = 0; },
         [](CogoPoint& x) { x.description = "MUR"; }, [](CogoPoint& x) { x.id = 13; },
+        [](CogoPoint& x) { x.source = 1; },          [](CogoPoint& x) { x.record = -1; },
     };
     for (size_t k = 0; k < changes.size(); ++k) {
         CogoPoint r = p;

@@ -280,6 +280,7 @@ TEST(KmlExport, RoundTripsThroughTheReader) {
         EXPECT_NEAR(back.points[0].northing, p.northing, 1e-4);
         EXPECT_EQ(back.points[0].elevation, 812.5);
         EXPECT_EQ(back.points[0].description, "marco Z=812.500");
+        EXPECT_EQ(back.points[0].source, kz::kSourceUnknown); // the file does not say which first drew it
         EXPECT_EQ(r.lines, 1);
         EXPECT_EQ(r.polygons, 1);
         const kz::Entity* l = nullptr;

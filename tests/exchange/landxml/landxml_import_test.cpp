@@ -484,6 +484,7 @@ TEST(LandXmlImport, PrefixesLatin1AndPaths) {
     EXPECT_EQ(doc.points[0].description, "a\xc3\xa9");
     EXPECT_EQ(doc.pointGroups.at(0).name, "Cota\xc3\xa7\xc3\xa3o");
     EXPECT_EQ(doc.points[0].number, 5); // attribute prefixes stay, and a ":" before "name=" does not hide it
+    EXPECT_EQ(doc.points[0].source, kz::kSourceUnknown); // the file does not say which first drew it
 
     Document untouched;
     int32_t s = 7, p = 7;

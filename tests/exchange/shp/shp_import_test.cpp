@@ -41,6 +41,8 @@ TEST(ShpImport, PointZFromGdal) {
     kz::applyShp(doc, std::move(read));
     EXPECT_EQ(doc.utmZone, 23);
     EXPECT_TRUE(doc.utmSouth);
+    ASSERT_EQ(doc.points.size(), 2u);
+    EXPECT_EQ(doc.points[0].source, kz::kSourceUnknown); // the file does not say which first drew it
 }
 
 TEST(ShpImport, MultiPointZAndPolygonZWithAHoleInLatin1) {

@@ -53,6 +53,7 @@ TEST(DxfBlocks, AttributeBlocksBecomeCogoPoints) {
     EXPECT_DOUBLE_EQ(p.northing, 200);
     EXPECT_DOUBLE_EQ(p.elevation, 812.35);
     EXPECT_EQ(p.description, "canto");
+    EXPECT_EQ(p.source, kSourceUnknown); // a DXF does not say which file first drew it
     EXPECT_NE(p.id, 0);
     EXPECT_TRUE(doc.entities.empty());
     EXPECT_TRUE(doc.blocks.empty());

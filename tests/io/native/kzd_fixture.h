@@ -1,7 +1,10 @@
 #pragma once
 // A drawing holding every kind of record of the native file, with accented texts, "|" and line
 // breaks in texts, and coordinates of UTM magnitude.
+#include <memory>
+
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
 
 namespace kz::test {
 
@@ -207,6 +210,16 @@ inline Document richDrawing() {
     d.points.push_back({1, E, N, 812.345, "MARCO 1", 0});
     d.points.push_back({2, E + 30, N, 813.1, "CERCA|POSTE", 0});
     d.points.push_back({2, E + 30, N + 12, 810.0, "árvore", 0});
+    // Points a field book drew, under a number its name spelt and under a name with "|", and a
+    // point of a drawing saved before points kept their source.
+    auto book = std::make_shared<PointSource>();
+    book->file = "C:\\campo\\obra|2.gsi";
+    book->digest = "fnv64:0123456789abcdef";
+    book->names = {"E|1"};
+    d.pointSources.push_back(book);
+    d.points.push_back({41, E + 60, N, 811.5, "E1 EST E1", 0, 1, -1});
+    d.points.push_back({7, E + 70, N, 811.0, "poste", 0, 1, 7});
+    d.points.push_back({3, E + 80, N, 809.0, "", 0, kSourceUnknown, 0});
 
     Surface tn;
     tn.name = "TN";

@@ -360,3 +360,60 @@ TEST(KzdRecords, ATooShortEntityAndItsVertexLinesAreSkippedWithOneWarning) {
 
 } // namespace
 } // namespace kz
+
+namespace kz {
+namespace {
+
+struct SourceCase {
+    const char* what;
+    const char* body;
+    int32_t source;     // of the last point
+    const char* record; // its recordName
+    const char* warning; // the end of the one warning, or null for none
+};
+
+// Which file drew a point: a point of a file saved before points kept their source is of unknown
+// source; the fields name none, unknown or a PSRC record; damage gives a point of unknown source
+// (the rules of older drawings), said, and never a record that points nowhere.
+TEST(KzdRecords, PointsKeepTheFileTheyCameFrom) {
+    const SourceCase cases[] = {
+        {"a point written before", "PT|5|1|2|3|d|9\n", kSourceUnknown, "", nullptr},
+        {"a point without a source", "PT|5|1|2|3|d|9|0|\n", kNoSource, "", nullptr},
+        {"a point of unknown source saved again", "PT|5|1|2|3|d|9|-1|\n", kSourceUnknown, "", nullptr},
+        {"a point of a book, named by a number", "PSRC|3|/campo/a.gsi|fnv64:1\nPT|42|1|2|3|5 d|9|3|5\n", 1, "5",
+         nullptr},
+        {"a point of a book, named by a name", "PSRC|3|/campo/a.gsi|fnv64:1\nPT|42|1|2|3|d|9|3|E\x1bp" "1\n", 1, "E|1",
+         nullptr},
+        {"a point of a book, the record without a name", "PSRC|2|/campo/a.gsi|\nPT|42|1|2|3|d|9|2|\n", 1, "", nullptr},
+        {"a name that spells a number with a zero ahead", "PSRC|1|/a|\nPT|42|1|2|3|d|9|1|007\n", 1, "007", nullptr},
+        {"a source the file does not define", "PSRC|3|/campo/a.gsi|\nPT|42|1|2|3|d|9|4|5\n", kSourceUnknown, "",
+         "ponto de uma origem que o arquivo nao define: origem desconhecida"},
+        {"a source named 0", "PSRC|0|/campo/a.gsi|\nPT|42|1|2|3|d|9|0|5\n", kNoSource, "",
+         "origem de pontos repetida ou sem numero deixada de fora"},
+        {"a source twice: the first holds", "PSRC|2|/a.gsi|\nPSRC|2|/b.gsi|\nPT|42|1|2|3|d|9|2|B\n", 1, "B",
+         "origem de pontos repetida ou sem numero deixada de fora"},
+    };
+    for (const SourceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> warnings;
+        const Document d = readText(std::string(c.body) + "END\n", &warnings);
+        ASSERT_FALSE(d.points.empty());
+        EXPECT_EQ(d.points.back().source, c.source);
+        EXPECT_EQ(recordName(d, d.points.back()), c.record);
+        if (c.warning) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        }
+    }
+    // A source no point names any more is not written again.
+    Document d = readText("PSRC|1|/a.gsi|\nPSRC|2|/b.gsi|\nPT|1|1|2|3|d|9|2|B\n");
+    std::string text;
+    writeKZD(d, text);
+    EXPECT_EQ(text.find("PSRC|1|/a.gsi|"), std::string::npos);
+    EXPECT_NE(text.find("PSRC|2|/b.gsi|\nPT|1|1.000000|2.000000|3.000000|d|9|2|B\n"), std::string::npos);
+}
+
+} // namespace
+} // namespace kz

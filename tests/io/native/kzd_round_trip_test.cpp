@@ -143,9 +143,19 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
     EXPECT_EQ(d.structMembers[0].name, "V1 térreo");
     EXPECT_DOUBLE_EQ(d.structMembers[0].p1, 85.5);
 
-    ASSERT_EQ(d.points.size(), 3u);
+    ASSERT_EQ(d.points.size(), 6u);
     EXPECT_EQ(d.points[1].description, "CERCA/POSTE");
     for (size_t i = 0; i < d.points.size(); ++i) EXPECT_EQ(d.points[i].id, src.points[i].id);
+    // Which file drew each point, and under what name, comes back exactly ("|" and "\" kept).
+    const std::pair<int32_t, const char*> sources[] = {{kNoSource, ""},     {kNoSource, ""}, {kNoSource, ""},
+                                                       {1, "E|1"},          {1, "7"},        {kSourceUnknown, ""}};
+    for (size_t i = 0; i < d.points.size(); ++i) {
+        EXPECT_EQ(d.points[i].source, sources[i].first) << i;
+        EXPECT_EQ(recordName(d, d.points[i]), sources[i].second) << i;
+    }
+    ASSERT_EQ(d.pointSources.size(), 1u);
+    EXPECT_EQ(d.pointSources[0]->file, "C:\\campo\\obra|2.gsi");
+    EXPECT_EQ(d.pointSources[0]->digest, "fnv64:0123456789abcdef");
 
     ASSERT_EQ(d.surfaces.size(), 2u);
     EXPECT_EQ(d.surfaces[1].id, src.surfaces[1].id);

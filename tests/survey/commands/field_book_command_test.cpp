@@ -618,14 +618,11 @@ struct DrawnBeforeCase {
 TEST_F(FieldBookCommand, WhatABookDrewIsNoControlForIt) {
     const DrawnBeforeCase cases[] = {
         {"open traverse", "aberta", false, false,
-         "Aviso: pontos do desenho onde esta caderneta os põe sem fechamento (desenhados por ela antes), não usados "
-         "como controle: B, C."},
+         "Aviso: pontos que esta caderneta desenhou (registrados no desenho), não usados como controle: B, C."},
         {"open traverse, saved to the millimetre", "aberta", false, true,
-         "Aviso: pontos do desenho onde esta caderneta os põe sem fechamento (desenhados por ela antes), não usados "
-         "como controle: B, C."},
+         "Aviso: pontos que esta caderneta desenhou (registrados no desenho), não usados como controle: B, C."},
         {"numbered side shots", "irradiada", false, false,
-         "Aviso: pontos do desenho onde esta caderneta os põe sem fechamento (desenhados por ela antes), não usados "
-         "como controle: B, C."},
+         "Aviso: pontos que esta caderneta desenhou (registrados no desenho), não usados como controle: B, C."},
         {"control in the drawing", "poligonal_desenho", true, false, nullptr},
     };
     kz::FieldBook control;

@@ -22,6 +22,8 @@ Python, no code of the program:
   through F2, F3 and F4 back to F1; R and F1 known.
 - irradiada.*: the open traverse of aberta with side shots numbered 1..21 (five from A, four
   from each other station) besides B's sight of C; R and A known.
+- irradiada_desenho.*: the same sights with no known point in the book: the test puts R and A
+  into the drawing.
 
 Each as .csv (observation CSV), .jxl (JobXML), .gsi (GSI16), .sdr (SDR33, 16-byte fields,
 angles in DMS, stations of unknown position at 0, 0, 0), .raw (Nikon RAW, NEZ order) and .rw5 (RW5 in metres).
@@ -339,4 +341,10 @@ for i, s in enumerate(stations):
         points[shot] = (es + r * math.sin(a), ns + r * math.cos(a), hs + rnd.uniform(-2, 2))
         sights.append(Sight(s, shot, "I", hi, SHOT_TARGET, codes[k], circle))
 stem = "irradiada"
+write_all()
+
+# The same open traverse with no point in the book: its start control (R and A) is in the drawing,
+# where the book's own points must not become its control once drawn.
+known = []
+stem = "irradiada_desenho"
 write_all()

@@ -1,0 +1,80 @@
+#include "core/survey/commands/point_names.h"
+
+#include "core/document/model/point_source.h"
+
+namespace kz::survey {
+
+namespace {
+
+std::string firstWord(const std::string& text) {
+    const size_t a = text.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return {};
+    const size_t b = text.find_first_of(" \t\r\n", a);
+    return text.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
+
+} // namespace
+
+FileSources::FileSources(const Document& doc, const SourceFile& file) : is_(doc.pointSources.size() + 1, false) {
+    if (file.path.empty() && file.digest.empty()) return;
+    for (size_t i = 0; i < doc.pointSources.size(); ++i)
+        is_[i + 1] = doc.pointSources[i] && isSourceFile(*doc.pointSources[i], file.path, file.digest);
+}
+
+std::unordered_map<std::string, const CogoPoint*> pointsDrawnBy(const Document& doc, const SourceFile& file) {
+    std::unordered_map<std::string, const CogoPoint*> drawn;
+    const FileSources of(doc, file);
+    for (const CogoPoint& p : doc.points) {
+        if (!of.drew(p)) continue;
+        std::string name = recordName(doc, p);
+        if (!name.empty()) drawn.try_emplace(std::move(name), &p);
+    }
+    return drawn;
+}
+
+DrawingNames::DrawingNames(const Document& doc, DescriptionName rule, const std::vector<bool>* leaveOut) {
+    std::vector<const std::string*> otherOrder;
+    entries_.reserve(doc.points.size() * 2);
+    const auto answer = [this](std::unordered_map<std::string, Chain>& names,
+                               std::vector<const std::string*>& order, std::string name, const CogoPoint& p) {
+        if (name.empty()) return;
+        auto [at, fresh] = names.try_emplace(std::move(name));
+        Chain& chain = at->second;
+        if (fresh) order.push_back(&at->first);
+        else if (entries_[size_t(chain.last)].point == &p) return; // its number and description alike
+        const int32_t entry = int32_t(entries_.size());
+        entries_.push_back({&p, -1});
+        if (chain.last >= 0) entries_[size_t(chain.last)].next = entry;
+        else chain.first = entry;
+        chain.last = entry;
+    };
+    for (size_t i = 0; i < doc.points.size(); ++i) {
+        if (leaveOut && i < leaveOut->size() && (*leaveOut)[i]) continue;
+        const CogoPoint& p = doc.points[i];
+        if (sourceOf(doc, p)) {
+            // A record without a name (a point file's line without a number) answers to nothing.
+            answer(recorded_, order_, recordName(doc, p), p);
+            continue;
+        }
+        answer(other_, otherOrder, std::to_string(p.number), p);
+        answer(other_, otherOrder, rule == DescriptionName::Whole ? p.description : firstWord(p.description), p);
+    }
+    for (const std::string* name : otherOrder)
+        if (!recorded_.count(*name)) order_.push_back(name);
+}
+
+const CogoPoint* DrawingNames::first(const std::string& name) const {
+    auto at = recorded_.find(name);
+    if (at == recorded_.end() && (at = other_.find(name)) == other_.end()) return nullptr;
+    return entries_[size_t(at->second.first)].point;
+}
+
+std::vector<const CogoPoint*> DrawingNames::named(const std::string& name) const {
+    std::vector<const CogoPoint*> points;
+    auto at = recorded_.find(name);
+    if (at == recorded_.end() && (at = other_.find(name)) == other_.end()) return points;
+    for (int32_t e = at->second.first; e >= 0; e = entries_[size_t(e)].next) points.push_back(entries_[size_t(e)].point);
+    return points;
+}
+
+} // namespace kz::survey

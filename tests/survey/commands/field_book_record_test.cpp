@@ -1,0 +1,351 @@
+// What a field book drew, the drawing knows: the book read again, by CADERNETA or RELPOLIGONAL,
+// finds its own points through their records whatever the user did to them since, never takes
+// them for control, never draws them twice; real control stays control however close the open
+// run lands to it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/document/model/document.h"
+#include "core/io/clipboard/clipboard_text.h"
+#include "core/survey/fieldbook/closing_sight.h"
+#include "core/survey/fieldbook/field_book.h"
+#include "core/survey/fieldbook/field_book_load.h"
+#include "core/survey/traverse/traverse.h"
+#include "survey/commands/survey_files.h"
+#include "survey/commands/survey_session.h"
+#include "support/temp_folder.h"
+
+namespace kztest {
+namespace {
+
+const char* const kFormats[] = {".csv", ".jxl", ".gsi", ".sdr", ".raw", ".rw5"};
+
+std::string sixFormats(const std::string& name) { return std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/" + name; }
+
+class FieldBookRecord : public SurveySession {
+protected:
+    // The traverse of a fixture book alone (its own known points), with the drawing's tolerances.
+    kz::TraverseResult alone(const std::string& name, kz::FieldBook& book) {
+        std::string error;
+        EXPECT_TRUE(kz::loadFieldBook(sixFormats(name), book, error)) << error;
+        return kz::adjustTraverse(book, ed->traverseParams(0));
+    }
+    kz::CogoPoint* described(const std::string& description) {
+        for (kz::CogoPoint& p : ed->doc.points)
+            if (p.description == description) return &p;
+        return nullptr;
+    }
+    // The earlier job 500 m south, points 1..upTo at heights of their own.
+    void earlierJob(int32_t upTo) {
+        for (int32_t n = 1; n <= upTo; ++n) addCogoPoint(ed->doc, n, 250100 + 9.0 * n, 7499800, 690 + n, "obra antiga");
+    }
+    // The book's start control R and A in the drawing, typed as 1001 and 1002.
+    void startControl(const kz::FieldBook& given) {
+        int32_t number = 1001;
+        for (const kz::KnownPoint& k : given.knownPoints)
+            addCogoPoint(ed->doc, number++, k.east, k.north, k.hasHeight ? k.height : 0, k.name + " controle GNSS");
+    }
+    // CADERNETA of the book, drawn at once; false when it asked before drawing.
+    bool drawBook(const std::string& book) {
+        line("CADERNETA");
+        line(book);
+        line("");
+        return !running();
+    }
+    void report(const std::string& book) {
+        line("RELPOLIGONAL");
+        line(book);
+        line("");
+        line("");
+        line(pdf());
+        EXPECT_FALSE(running());
+    }
+    std::string pdf() const { return dir / "relatorio.pdf"; }
+    std::string created(size_t n) const {
+        return std::to_string(n) + " ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL.";
+    }
+    bool saidPrefix(size_t from, const std::string& prefix) const {
+        for (const std::string& l : since(from))
+            if (l.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    TempFolder dir;
+};
+
+struct ReadCase {
+    const char* name;
+    bool controlInDrawing; // R and A in the drawing, the book holding no known point
+    int32_t earlierJob;    // the drawing holds points 1..earlierJob of another job first
+};
+
+// The open traverse of the six-format fixtures, read once, twice, and after the user moved its
+// last station 1 cm, renumbered it and rewrote its description: every reading by CADERNETA and
+// RELPOLIGONAL gives the one open report with no verdict, and only the first draws points.
+TEST_F(FieldBookRecord, TheSameOpenTraverseGivesOneReportHoweverOftenItIsRead) {
+    kz::FieldBook given;
+    const kz::TraverseResult want = alone("irradiada.csv", given);
+    ASSERT_TRUE(want.ok) << want.error;
+    ASSERT_EQ(want.kind, 0);
+    const std::string openNote = "Relatorio da poligonal gravado: " + pdf() + kz::traverseVerdictNote(want);
+    ASSERT_EQ(kz::traverseVerdictNote(want), " (sem verificacao: poligonal aberta).");
+    const ReadCase cases[] = {
+        {"control in the book", false, 0},
+        {"control in the book, points 1..30 of another job", false, 30},
+        {"control in the drawing", true, 0},
+        {"control in the drawing, points 1..18 of another job", true, 18},
+        {"control in the drawing, points 1..30 of another job", true, 30},
+    };
+    for (const char* ext : kFormats) {
+        for (const ReadCase& c : cases) {
+            SCOPED_TRACE(std::string(ext) + " " + c.name);
+            ed->doc = kz::Document();
+            earlierJob(c.earlierJob);
+            if (c.controlInDrawing) startControl(given);
+            const std::string book = sixFormats((c.controlInDrawing ? "irradiada_desenho" : "irradiada") + std::string(ext));
+            // Every station and side shot but a start the drawing holds already.
+            const size_t made = want.points.size() + want.radiated.size() - (c.controlInDrawing ? 1 : 0);
+            const size_t total = ed->doc.points.size() + made;
+
+            const auto readsOpen = [&](const std::string& step, bool draws) {
+                SCOPED_TRACE(step);
+                size_t from = mark();
+                report(book);
+                EXPECT_TRUE(printedSince(from, openNote));
+                from = mark();
+                ASSERT_TRUE(drawBook(book));
+                EXPECT_TRUE(printedSince(from, want.report.front())) << want.report.front();
+                EXPECT_TRUE(printedSince(from, created(draws ? made : 0)));
+                EXPECT_FALSE(saidPrefix(from, "POLIGONAL enquadrada"));
+                EXPECT_EQ(ed->doc.points.size(), total);
+            };
+            readsOpen("first reading", true);
+            readsOpen("read again", false);
+            // The user moves the last station 1 cm, renumbers it and rewrites its description.
+            kz::CogoPoint* b = described("B EST B");
+            ASSERT_NE(b, nullptr);
+            ed->pushUndo();
+            b->easting += 0.01;
+            b->number = 5000;
+            b->description = "estaca movida";
+            readsOpen("after the user moved, renumbered and renamed B", false);
+            EXPECT_DOUBLE_EQ(described("estaca movida")->northing, want.points.back().north);
+        }
+    }
+}
+
+kz::CogoPoint* describedIn(kz::Document& doc, const std::string& description) {
+    for (kz::CogoPoint& p : doc.points)
+        if (p.description == description) return &p;
+    return nullptr;
+}
+
+struct BetweenCase {
+    const char* name;
+    std::function<void(kz::Editor&, const std::string& folder)> act;
+};
+
+// What the book drew stays known through what the drawing goes through between two readings:
+// save and open, undo and redo, a cut and a paste into a new drawing.
+TEST_F(FieldBookRecord, TheRecordIsKeptBySavingUndoAndTheClipboard) {
+    kz::FieldBook given;
+    const kz::TraverseResult want = alone("irradiada.csv", given);
+    ASSERT_TRUE(want.ok);
+    const BetweenCase cases[] = {
+        {"saved and opened again",
+         [](kz::Editor& e, const std::string& folder) {
+             const std::string path = folder + "/desenho.kzd";
+             ASSERT_TRUE(e.saveDrawing(path));
+             e.doc = kz::Document();
+             ASSERT_TRUE(e.openDrawing(path));
+         }},
+        {"moved, undone and redone",
+         [](kz::Editor& e, const std::string&) {
+             e.pushUndo();
+             describedIn(e.doc, "B EST B")->easting += 0.01;
+             e.undo();
+             e.redo();
+         }},
+        {"cut and pasted into a new drawing",
+         [](kz::Editor& e, const std::string&) {
+             std::set<int32_t> ids;
+             for (const kz::CogoPoint& p : e.doc.points) ids.insert(p.id);
+             for (const kz::Entity& x : e.doc.entities) ids.insert(x.id);
+             const std::string text = kz::clipboardText(kz::clipboardDocument(e.doc, ids), {0, 0});
+             kz::Document clip;
+             ASSERT_TRUE(kz::readClipboardText(text, clip, nullptr, nullptr));
+             e.doc = kz::Document();
+             kz::pasteClipboardDocument(e.doc, clip, {0, 0});
+         }},
+    };
+    for (const char* ext : kFormats) {
+        for (const BetweenCase& c : cases) {
+            SCOPED_TRACE(std::string(ext) + " " + c.name);
+            ed->doc = kz::Document();
+            startControl(given);
+            const std::string book = sixFormats("irradiada_desenho" + std::string(ext));
+            ASSERT_TRUE(drawBook(book));
+            const size_t total = ed->doc.points.size();
+            c.act(*ed, dir.path().string());
+            ASSERT_EQ(ed->doc.points.size(), total);
+            size_t from = mark();
+            report(book);
+            EXPECT_TRUE(printedSince(from, "Relatorio da poligonal gravado: " + pdf() + kz::traverseVerdictNote(want)));
+            from = mark();
+            ASSERT_TRUE(drawBook(book));
+            EXPECT_TRUE(printedSince(from, want.report.front()));
+            EXPECT_TRUE(printedSince(from, created(0)));
+            EXPECT_EQ(ed->doc.points.size(), total);
+        }
+    }
+}
+
+struct ControlCase {
+    const char* name;
+    double offset; // metres east of where the open run puts B and C
+    bool imported; // B and C from a GNSS point list, not typed
+};
+
+// A precise tied traverse: the book holds R and A, the drawing B and C, where the open run lands
+// within millimetres of them. Real control is control at any distance: the traverse is tied and
+// its closure measured, whether B and C were typed or imported from a GNSS list.
+TEST_F(FieldBookRecord, RealControlStaysControlAtAnyDistance) {
+    const ControlCase cases[] = {
+        {"typed, where the run lands", 0, false},
+        {"typed, 1 mm away", 0.001, false},
+        {"typed, 1.5 mm away", 0.0015, false},
+        {"from a GNSS list, 1 mm away", 0.001, true},
+        {"typed, 3 cm away", 0.03, false},
+    };
+    kz::FieldBook open;
+    const kz::TraverseResult run = alone("aberta.csv", open);
+    ASSERT_TRUE(run.ok) << run.error;
+    ASSERT_EQ(run.kind, 0);
+    const kz::Vec2 b{run.points.back().east, run.points.back().north};
+    kz::Vec2 c{};
+    for (const kz::RadiatedPoint& r : run.radiated)
+        if (r.name == "C") c = {r.east, r.north};
+    for (const ControlCase& k : cases) {
+        // The book with B and C as the drawing's control: what every reading must report.
+        kz::FieldBook tied = open;
+        tied.knownPoints.push_back({"B", b.x + k.offset, b.y, 0, false, true});
+        tied.knownPoints.push_back({"C", c.x + k.offset, c.y, 0, false, true});
+        kz::markClosingSight(tied);
+        const kz::TraverseResult want = kz::adjustTraverse(tied, ed->traverseParams(0));
+        ASSERT_TRUE(want.ok) << want.error;
+        ASSERT_EQ(want.kind, 2) << k.name;
+        for (const char* ext : kFormats) {
+            SCOPED_TRACE(std::string(ext) + " " + k.name);
+            ed->doc = kz::Document();
+            if (k.imported) {
+                line("IMPGNSS");
+                line(writeFile(dir, "controle.csv",
+                               "Nome;E;N\nB;" + std::to_string(b.x + k.offset) + ";" + std::to_string(b.y) + "\nC;" +
+                                   std::to_string(c.x + k.offset) + ";" + std::to_string(c.y) + "\n"));
+                ASSERT_EQ(ed->doc.points.size(), 2u);
+            } else {
+                addCogoPoint(ed->doc, 1, b.x + k.offset, b.y, 0, "B marco");
+                addCogoPoint(ed->doc, 2, c.x + k.offset, c.y, 0, "C marco");
+            }
+            const std::string book = sixFormats("aberta" + std::string(ext));
+            for (int reading = 0; reading < 2; ++reading) {
+                size_t from = mark();
+                report(book);
+                EXPECT_TRUE(printedSince(from, "Relatorio da poligonal gravado: " + pdf() + kz::traverseVerdictNote(want)))
+                    << reading << kz::traverseVerdictNote(want);
+                from = mark();
+                line("CADERNETA");
+                line(book);
+                line("");
+                if (running()) line("S"); // 3 cm on 575 m is outside 1:10000: drawn once asked
+                EXPECT_FALSE(running());
+                EXPECT_TRUE(printedSince(from, want.report.front())) << reading << ": " << want.report.front();
+                // Which drawing points the traverse was tied to, and where they came from.
+                const std::string from2 = k.imported ? ", de controle.csv" : "";
+                EXPECT_TRUE(printedSince(from, "Controle tomado do desenho (partida, ré, chegada e vante de fechamento): B "
+                                               "(ponto 1" + from2 + "), C (ponto 2" + from2 + ")."));
+            }
+        }
+    }
+}
+
+// A drawing saved before points kept their source (written by the program's earlier writer:
+// CADERNETA of irradiada.csv into a new drawing): it opens, its points of unknown source, and the
+// book read again in any format behaves as it did then, open and drawing nothing twice.
+TEST_F(FieldBookRecord, ADrawingSavedBeforeStillOpensAndBehavesAsBefore) {
+    kz::FieldBook given;
+    const kz::TraverseResult want = alone("irradiada.csv", given);
+    ASSERT_TRUE(want.ok);
+    for (const char* ext : kFormats) {
+        SCOPED_TRACE(ext);
+        ed->doc = kz::Document();
+        ASSERT_TRUE(ed->openDrawing(std::string(KZ_TEST_DATA) + "/native/good/caderneta_antiga.kzd"));
+        ASSERT_EQ(ed->doc.points.size(), 27u);
+        const std::string book = sixFormats("irradiada" + std::string(ext));
+        size_t from = mark();
+        report(book);
+        EXPECT_TRUE(printedSince(from, "Relatorio da poligonal gravado: " + pdf() + kz::traverseVerdictNote(want)));
+        from = mark();
+        ASSERT_TRUE(drawBook(book));
+        EXPECT_TRUE(printedSince(from, want.report.front()));
+        EXPECT_TRUE(printedSince(from, created(0)));
+        EXPECT_EQ(ed->doc.points.size(), 27u);
+    }
+}
+
+struct WhichBookCase {
+    const char* name;
+    const char* folder; // where the book read the second time lies
+    bool edited;        // one more side shot added to it
+    bool own;           // the drawing's points are that book's own
+};
+
+// A book is the file that drew the points: the same path, even once its bytes changed (said),
+// or the same bytes copied elsewhere. A book of other bytes at another path is another file,
+// whose names the drawing's points answer to as control.
+TEST_F(FieldBookRecord, TheBookIsItsPathOrItsBytes) {
+    const std::string original = readFile(sixFormats("irradiada_desenho.csv"));
+    const std::string edited = original + "B;99;45.0000;90.0000;10.000;1.550;2.000;poste;I\n";
+    kz::FieldBook given;
+    ASSERT_TRUE(alone("irradiada.csv", given).ok);
+    const WhichBookCase cases[] = {
+        {"read again", "campo", false, true},
+        {"copied elsewhere", "copia", false, true},
+        {"edited where it was", "campo", true, true},
+        {"edited and copied elsewhere", "copia", true, false},
+    };
+    for (const WhichBookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed->doc = kz::Document();
+        startControl(given);
+        std::filesystem::create_directories(dir.path() / "campo");
+        std::filesystem::create_directories(dir.path() / "copia");
+        const std::string first = writeFile(dir, "campo/obra.csv", original);
+        ASSERT_TRUE(drawBook(first));
+        const size_t total = ed->doc.points.size();
+        const std::string second = writeFile(dir, std::string(c.folder) + "/obra.csv", c.edited ? edited : original);
+        const size_t from = mark();
+        line("CADERNETA");
+        line(second);
+        line("");
+        if (running()) line("S");
+        EXPECT_FALSE(running());
+        EXPECT_EQ(saidPrefix(from, "POLIGONAL aberta"), c.own);
+        EXPECT_EQ(saidPrefix(from, "POLIGONAL enquadrada"), !c.own);
+        EXPECT_EQ(printedSince(from, "Aviso: 26 ponto(s) do desenho foram desenhados por este arquivo quando ele tinha "
+                                     "outro conteúdo; continuam sendo dele (não são controle nem são desenhados de novo)."),
+                  c.own && c.edited);
+        if (c.own) {
+            EXPECT_TRUE(printedSince(from, created(c.edited ? 1 : 0)));
+            EXPECT_EQ(ed->doc.points.size(), total + (c.edited ? 1 : 0));
+        }
+    }
+}
+
+} // namespace
+} // namespace kztest
