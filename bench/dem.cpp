@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_files.h"
+#include "bench/load_average.h"
 
 #include <sys/resource.h>
 
@@ -113,13 +114,6 @@ double cpuSeconds(int who) {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-double loadAverage() {
-    double l[1] = {0};
-    std::ifstream in("/proc/loadavg");
-    in >> l[0];
-    return l[0];
-}
-
 // The automatic step (the size from the directory, then one decode) and gdal_translate of the
 // same file, one after the other in each iteration: seconds of each, wall and processor.
 void BM_DemAutomaticStepBesideGdal(benchmark::State& state) {
@@ -173,7 +167,7 @@ void BM_DemAutomaticStepBesideGdal(benchmark::State& state) {
     state.counters["aim_per_gdal"] = state.range(0) >= 5 ? 0.5 : 1.0;
     state.counters["points"] = double(n);
     state.counters["mb"] = double(fs::file_size(file)) / 1e6;
-    state.counters["load1"] = loadAverage();
+    state.counters["load1"] = kzbench::loadAverage();
     const int kind = int(state.range(0));
     state.SetLabel(kind == 1   ? "LZW tiles"
                    : kind == 3 ? "LZW tiles, predictor 3"

@@ -3,10 +3,12 @@
 // first whole frame, contours included, into a painter that records nothing. The figure is the
 // time after the file was read: what the open adds to the bare reading of the same file (timed
 // alone in the same pass) plus the frame; the aim is 3 s. Then the frames a user draws next
-// (bench/view_steps.h: the same view, pans, the pan back to the first view, a pan of 400 pixels,
-// a 250 m and a 1 km wide view with pans there, a zoom to the extents), each timed beside the
-// same frame drawn afresh (no stored image) in the same run, whose images it must equal pixel for
-// pixel; the aim is 100 ms a frame.
+// (bench/view_steps.h: the same view, pans, the pan back to the first view, a pan of 400 pixels, a
+// vertical pan and its reverse, the pan back after them, a notch of the wheel in and out, a 250 m
+// and a 1 km wide view with pans there, a zoom to the extents), each timed beside the same frame
+// drawn afresh (nothing kept) in the same run, whose images it must equal pixel for pixel (after a
+// quick image of the wheel, the frame drawn once the view rests must); the aim is 100 ms a frame.
+// Every row gives the load average.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,12 +16,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/load_average.h"
 #include "bench/point_layouts.h"
 #include "bench/point_surface_drawing.h"
 #include "bench/view_steps.h"
+#include "core/document/view/elevation_map_cache.h"
 #include "core/document/view/pick_index.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -115,6 +120,7 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
     state.counters["after_over_aim"] = after / kAimS;
     state.counters["contours"] = double(contours);
     state.counters["painted_points"] = double(points);
+    state.counters["load1"] = kzbench::loadAverage();
 }
 
 double frameMs(kz::Editor& ed, CountingPainter& p) {
@@ -123,46 +129,74 @@ double frameMs(kz::Editor& ed, CountingPainter& p) {
     return 1000 * since(t0);
 }
 
+// The frame drawn afresh: the elevation images, point marks and marker images the main view keeps
+// (with those of its earlier views) set aside while it draws, and put back after it, so that the
+// next step finds what a user's session leaves.
+double afreshMs(kz::Editor& ed, CountingPainter& p) {
+    std::shared_ptr<kz::ElevationMapCache> maps = std::move(ed.elevationMaps);
+    kz::DensePointMarks dense = std::move(ed.pickIndex->densePoints);
+    kz::PointMarkImage marks = std::move(ed.pickIndex->pointMarks);
+    ed.elevationMaps.reset();
+    ed.pickIndex->densePoints = kz::DensePointMarks{};
+    ed.pickIndex->pointMarks = kz::PointMarkImage{};
+    const kz::Vec2 centre = ed.viewCenter;
+    ed.markChanged(kz::Change::Display);
+    const double ms = frameMs(ed, p);
+    ed.viewCenter = centre;
+    ed.elevationMaps = std::move(maps);
+    ed.pickIndex->densePoints = std::move(dense);
+    ed.pickIndex->pointMarks = std::move(marks);
+    return ms;
+}
+
 // Walks the view steps over the drawing the editor holds, opened at its extents: each step moves
 // the view and draws a frame with what the earlier frames left (the figure), then the same frame
-// with the stored images and marks dropped (the peer: a frame that costs what the drawing holds),
-// whose images it must equal pixel for pixel.
+// drawn afresh (afreshMs: a frame that costs what the drawing holds), whose images it must equal
+// pixel for pixel. Each row gives the load average beside the figure and its aim.
 void laterFrames(benchmark::State& state, kz::Editor& ed) {
     ed.zoomExtents();
     const std::vector<kzbench::ViewStep> steps = kzbench::viewSteps();
-    double worst = 0, worstFresh = 0;
+    double worst = 0, worstExact = 0, worstFresh = 0;
     size_t differing = 0;
     for (auto _ : state) {
+        // The first frame after the open, which also sets the kept threads going.
         CountingPainter first;
         ed.paint(first);
         for (const kzbench::ViewStep& st : steps) {
             st.move(ed);
-            CountingPainter p, q;
-            p.keep = q.keep = true;
+            CountingPainter p, r, q;
+            p.keep = r.keep = q.keep = true;
             const double ms = frameMs(ed, p);
-            const kz::Vec2 centre = ed.viewCenter;
-            ed.elevationMaps.reset();
-            ed.pickIndex->pointMarks.valid = false; // the peer draws the markers afresh too
-            ed.pickIndex->densePoints.valid = false;
-            ed.markChanged(kz::Change::Display);
-            const double fresh = frameMs(ed, q);
-            ed.viewCenter = centre;
-            const size_t differ = differingPixels(p, q);
+            // A quick image (the wheel turned to a scale the view keeps nothing of) is followed by
+            // the frame the editor draws once the view rests: that one must equal the fresh one.
+            const bool quick = ed.frameState.quickShown;
+            const double exact = kzbench::restView(ed) && quick ? frameMs(ed, r) : 0;
+            const CountingPainter& shown = quick ? r : p;
+            const double fresh = afreshMs(ed, q);
+            const size_t differ = differingPixels(shown, q);
             differing += differ;
-            std::printf("%-10s frame %8.1f ms  afresh %8.1f ms  aim %.0f ms: %-6s  pixels not as afresh %zu  (marks "
-                        "%zu, lines %zu, texts %zu, images %zu of %zu pixels, contour points %zu)\n",
-                        st.name, ms, fresh, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED", differ, p.marks, p.lines,
-                        p.texts, p.images.size(), p.pixels, p.points);
+            char after[96] = "";
+            if (quick)
+                std::snprintf(after, sizeof after, "  (a quick image; the view at rest: %.1f ms, %s)", exact,
+                              exact < kFrameAimMs ? "met" : "MISSED");
+            std::printf("%-12s frame %7.1f ms  aim %.0f ms: %-6s%s  load %5.2f  afresh %7.1f ms  pixels not as "
+                        "afresh %zu  (marks %zu, lines %zu, texts %zu, images %zu of %zu pixels, contour points %zu)\n",
+                        st.name, ms, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED", after, kzbench::loadAverage(),
+                        fresh, differ, shown.marks, shown.lines, shown.texts, shown.images.size(), shown.pixels,
+                        shown.points);
             std::fflush(stdout);
             worst = std::max(worst, ms);
+            worstExact = std::max(worstExact, quick ? exact : ms);
             worstFresh = std::max(worstFresh, fresh);
         }
     }
     state.counters["differing_pixels"] = double(differing);
     state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_at_rest_ms"] = worstExact;
     state.counters["worst_afresh_ms"] = worstFresh;
     state.counters["aim_ms"] = kFrameAimMs;
     state.counters["worst_over_aim"] = worst / kFrameAimMs;
+    state.counters["load1"] = kzbench::loadAverage();
 }
 
 // Argument: points of the drawing (COGO points and their surface).

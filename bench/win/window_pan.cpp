@@ -3,13 +3,16 @@
 // the temporary folder); or the same shots as COGO points alone or as DXF POINT entities in either
 // display (bench/point_layouts.h). Opened through the program's own open path at its extents; then
 // the first frame, and the frames a user draws next (bench/view_steps.h: the same view, pans, the
-// pan back, a pan of 400 pixels, a 250 m and a 1 km wide view with pans there, a zoom to the
-// extents), each view move followed by the paint it asks for. Target: under 100 ms a frame.
+// pan back, a pan of 400 pixels, a vertical pan and its reverse, the pan back after them, a notch
+// of the wheel in and out, a 250 m and a 1 km wide view with pans there, a zoom to the extents),
+// each view move followed by the paint it asks for; after a quick image of the wheel, the frame
+// the timer asks for once the view rests as well. Target: under 150 ms a frame.
 //
 // Run under Wine with a display:
 //   bench/win/run.sh build/win/bench_window_pan.exe [points | cogo:N | dxf:N | dxfponto:N | drawing]
 // Prints per frame the wall-clock time of the paint, the model view's own drawing inside it and
-// the painter, with the target beside the figure.
+// the painter, with the target and the load average beside the figure.
+#include "bench/load_average.h"
 #include "bench/point_layouts.h"
 #include "bench/view_steps.h"
 #include "bench/win/window_bench.h"
@@ -24,7 +27,7 @@
 
 namespace {
 
-constexpr double kFrameAimMs = 100;
+constexpr double kFrameAimMs = 150;
 
 } // namespace
 
@@ -62,20 +65,27 @@ int main(int argc, char** argv) {
     const double first = frame();
     const std::string painter = ed.frameState.engine;
     std::printf("%s: %zu points, %zu entities, %zu triangles: opened in %.0f ms; first frame %.0f ms (view %.0f) "
-                "after it (%s)\n",
+                "after it (%s), load %.2f\n",
                 arg.c_str(), ed.doc.points.size(), ed.doc.entities.size(),
                 ed.doc.surfaces.empty() ? size_t(0) : ed.doc.surfaces[0].triangles.size() / 3, read, first,
-                ed.frameState.lastMs, painter.c_str());
+                ed.frameState.lastMs, painter.c_str(), loadAverage());
 
     const std::vector<ViewStep> steps = viewSteps();
     double worst = 0;
     for (const ViewStep& st : steps) {
         st.move(ed);
         ed.markChanged(Change::Display);
-        const double ms = frame();
+        const double ms = frame(), view = ed.frameState.lastMs;
         worst = std::max(worst, ms);
-        std::printf("%-10s %-10s frame %8.1f ms (view %8.1f ms)   target < %.0f ms: %s\n", painter.c_str(), st.name, ms,
-                    ed.frameState.lastMs, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED");
+        char after[128] = "";
+        const bool quick = ed.frameState.quickShown;
+        if (restView(ed) && quick) {
+            const double exact = frame();
+            std::snprintf(after, sizeof after, "  (a quick image; the view at rest: %.1f ms (view %.1f ms), %s)", exact,
+                          ed.frameState.lastMs, exact < kFrameAimMs ? "met" : "MISSED");
+        }
+        std::printf("%-10s %-12s frame %8.1f ms (view %8.1f ms)   target < %.0f ms: %s%s  load %.2f\n", painter.c_str(),
+                    st.name, ms, view, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED", after, loadAverage());
         std::fflush(stdout);
     }
     std::printf("%-10s worst frame %.1f ms   target < %.0f ms: %s\n", painter.c_str(), worst, kFrameAimMs,

@@ -8,6 +8,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/tin/surface.h"
 #include "core/paint/painter.h"
 #include "core/paint/recording_painter.h"
 #include "core/paint/null_painter.h"
@@ -68,6 +69,32 @@ inline size_t countKind(const RecPainter& r, int32_t kind) {
     size_t n = 0;
     for (const RecPainter::Op& op : r.ops()) n += op.kind == kind;
     return n;
+}
+
+// A jittered grid of about 3 m on rolling ground far from the origin, as a survey gives it (UTM
+// coordinates of hundreds of kilometres), with its grid index.
+inline Surface surveySurface(int nx, int ny) {
+    Surface s;
+    s.id = 9;
+    uint32_t seed = 2463534242u;
+    auto jitter = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return (seed % 1000) / 1000.0 - 0.5;
+    };
+    for (int y = 0; y < ny; ++y)
+        for (int x = 0; x < nx; ++x) {
+            const double e = 312401.734 + 3.1 * x + jitter(), n = 7412398.261 + 2.9 * y + jitter();
+            s.vertices.push_back({e, n, 640 + 12 * std::sin(x / 17.0) * std::cos(y / 13.0) + 0.7 * jitter()});
+        }
+    for (int y = 0; y + 1 < ny; ++y)
+        for (int x = 0; x + 1 < nx; ++x) {
+            const int32_t a = y * nx + x, b = a + 1, c = a + nx + 1, d = a + nx;
+            s.triangles.insert(s.triangles.end(), {a, b, c, a, c, d});
+        }
+    s.buildBorder();
+    return s;
 }
 
 // Both side panels closed in a 1060 x 800 window with 100-pixel bands: the drawing area is

@@ -113,10 +113,15 @@ bool Editor::tick() {
     if (editorHooks().aiPoll(*this)) repaint = true;
     if (pollBaseMap()) repaint = true;
 
+    // The view rests: a quick image it showed is replaced by the full drawing. The drawing itself
+    // did not change, so its stamps stay (the images kept of it serve on); the view's stamp moves.
     if (frameState.fastDraw && steadyMs() - frameState.fastDrawMs > 140) {
         frameState.fastDraw = false;
-        markChanged(Change::Shown);
-        return true;
+        if (frameState.quickShown) {
+            ++frameState.quickEnded;
+            markChanged(Change::Display);
+            return true;
+        }
     }
     return repaint;
 }

@@ -29,6 +29,12 @@ struct MouseDragState {
     bool undoPending = false; // a sheet-view drag records its undo step at its first real move
     double lastClickMs = 0;
     Vec2 lastClickPos;
+    // The wheel's notches since the view they turned from (its scale and centre, the cursor then):
+    // while the view stays as the last notch left it and the cursor where it was, the next notch
+    // takes its scale from there, and turning back comes to the same view to the bit (so that the
+    // images kept of it serve again).
+    double wheelFrom = 0, wheelGave = 0, wheelFactor = 0, wheelNotches = 0;
+    Vec2 wheelCentre, wheelCentreGave, wheelAt;
 };
 
 } // namespace kz

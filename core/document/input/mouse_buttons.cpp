@@ -28,8 +28,16 @@ bool pressReachesDrawing(const Editor& ed, Vec2 s) {
     return ed.dialogs.empty() || dialogActionReachesDrawing(action);
 }
 
+// The quick image ends with the pan: a frame that showed one is drawn again (the view's stamp
+// moves, as when the view rests, Editor::tick).
+void endQuickImage(Editor& ed) {
+    if (!ed.mouseDrag.panning) return;
+    ed.frameState.fastDraw = false;
+    if (ed.frameState.quickShown) ++ed.frameState.quickEnded;
+}
+
 void stopPan(Editor& ed) {
-    if (ed.mouseDrag.panning) ed.frameState.fastDraw = false;
+    endQuickImage(ed);
     ed.mouseDrag.panning = false;
 }
 
@@ -131,7 +139,7 @@ void release(Editor& ed, MouseButton button, Vec2 s) {
         stopPan(ed);
         return;
     }
-    if (ed.mouseDrag.panning) ed.frameState.fastDraw = false;
+    endQuickImage(ed);
     if (button != MouseButton::Left) return;
     if (ed.mouseDrag.planRotate) {
         ed.mouseDrag.planRotate = false;

@@ -16,13 +16,6 @@ namespace {
 
 constexpr double kRoseSnap = 0.04363323129985824; // 2.5 degrees
 
-void requestQuickImage(Editor& ed) {
-    if (ed.heavyMode == 1 || (ed.heavyMode == 0 && ed.frameState.lastMs > ed.heavyMs)) {
-        ed.frameState.fastDraw = true;
-        ed.frameState.fastDrawMs = steadyMs();
-    }
-}
-
 void roseDrag(Editor& ed, Vec2 s) {
     Box area = ed.drawingArea();
     Vec2 c{area.xmax - 84, ed.layout.topBandHeight + 88};
@@ -45,6 +38,14 @@ void cameraAxes(const Editor& ed, Vec3& U, Vec3& V) {
 
 } // namespace
 
+void requestQuickImage(Editor& ed) {
+    const FrameState& f = ed.frameState;
+    if (ed.heavyMode == 1 || (ed.heavyMode == 0 && (f.lastMs > ed.heavyMs || f.lastMadeMs > ed.heavyMs))) {
+        ed.frameState.fastDraw = true;
+        ed.frameState.fastDrawMs = steadyMs();
+    }
+}
+
 namespace {
 
 void moveCursor(Editor& ed, double x, double y) {
@@ -54,9 +55,12 @@ void moveCursor(Editor& ed, double x, double y) {
         ed.cursorScreen = s;
         return;
     }
+    // A pan of the model view changes only where the drawing is seen from (as a zoom of the
+    // wheel, mouse_wheel.cpp): the drawing keeps its stamps.
     if (ed.mouseDrag.panning) {
-        ed.markChanged(Change::Shown);
-        if (ed.paperSpace.currentSheet < 0 && !ed.view3dActive) requestQuickImage(ed);
+        const bool model = ed.paperSpace.currentSheet < 0 && !ed.view3dActive;
+        ed.markChanged(model ? Change::Display : Change::Shown);
+        if (model) requestQuickImage(ed);
     }
     if (ed.mouseDrag.orbit) ed.markChanged(Change::Shown);
     Vec2 d = s - ed.cursorScreen;

@@ -1,16 +1,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/host/clock.h"
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/editor_hooks.h"
+#include "core/document/input/mouse.h"
 
 namespace kz {
 
 namespace {
 
-void bothCounters(Editor& ed) { ed.markChanged(Change::Shown); }
+// A zoom of the model view changes only where the drawing is seen from: the view's stamp
+// (viewHash) tells the stored image, and the drawing keeps its stamps, so that what is kept of
+// it (the elevation images, the point marks, the checks of its content) serves on. A sheet or
+// the 3D view is drawn again whole.
+void bothCounters(Editor& ed) {
+    ed.markChanged(ed.paperSpace.currentSheet < 0 && !ed.view3dActive ? Change::Display : Change::Shown);
+}
 
 // While dialogs are open the wheel scrolls the top one by its kind's step per notch, never
 // above its first row; each renderer keeps it above its end.
@@ -61,11 +67,38 @@ void zoom3d(Editor& ed, double f, Vec2 cursor) {
     ed.cam3dScale = S2;
 }
 
-void zoomModel(Editor& ed, double f, Vec2 c) {
-    Vec2 w0 = ed.screenToWorld(c);
-    ed.viewScale = std::clamp(ed.viewScale * f, 1e-6, 1e7);
-    Vec2 w1 = ed.screenToWorld(c);
-    ed.viewCenter += w0 - w1;
+// A zoom of `notches` of factor `step` each about the cursor c: the point under it stays, and the
+// scale counts from the view the first notch turned from (MouseDragState), which notches turned
+// back come to again exactly.
+void zoomModel(Editor& ed, double step, double notches, Vec2 c) {
+    MouseDragState& m = ed.mouseDrag;
+    const bool goesOn =
+        m.wheelGave == ed.viewScale && m.wheelFactor == step && m.wheelCentreGave == ed.viewCenter && m.wheelAt == c;
+    if (!goesOn) {
+        m.wheelFrom = ed.viewScale;
+        m.wheelCentre = ed.viewCenter;
+        m.wheelAt = c;
+        m.wheelFactor = step;
+        m.wheelNotches = 0;
+    }
+    m.wheelNotches += notches;
+    const double wanted = m.wheelNotches == 0 ? m.wheelFrom : m.wheelFrom * std::pow(step, m.wheelNotches);
+    const Vec2 w0 = ed.screenToWorld(c);
+    ed.viewScale = std::clamp(wanted, 1e-6, 1e7);
+    if (m.wheelNotches == 0) {
+        ed.viewCenter = m.wheelCentre;
+    } else {
+        const Vec2 w1 = ed.screenToWorld(c);
+        ed.viewCenter += w0 - w1;
+    }
+    // At a limit the count starts again there: the first notch back leaves it.
+    if (!(ed.viewScale == wanted)) {
+        m.wheelFrom = ed.viewScale;
+        m.wheelCentre = ed.viewCenter;
+        m.wheelNotches = 0;
+    }
+    m.wheelGave = ed.viewScale;
+    m.wheelCentreGave = ed.viewCenter;
     editorHooks().updateSnap(ed);
 }
 
@@ -81,13 +114,7 @@ void turnWheel(Editor& ed, double delta, Vec2 c) {
         scrollTopDialog(*ed.dialogs.back(), delta);
         return;
     }
-    bool over = ed.overCanvas(c);
-    if (over && ed.paperSpace.currentSheet < 0 && !ed.view3dActive) {
-        if (ed.heavyMode == 1 || (ed.heavyMode == 0 && ed.frameState.lastMs > ed.heavyMs)) {
-            ed.frameState.fastDraw = true;
-            ed.frameState.fastDrawMs = steadyMs();
-        }
-    }
+    if (ed.overCanvas(c) && ed.paperSpace.currentSheet < 0 && !ed.view3dActive) requestQuickImage(ed);
 
     Box area = ed.drawingArea();
     double ribbonTop = ed.layout.topBarHeight + ed.layout.ribbonTabsHeight;
@@ -115,12 +142,13 @@ void turnWheel(Editor& ed, double delta, Vec2 c) {
         }
     }
 
-    double f = std::pow(1 + ed.wheelStep / 100, ed.wheelInvert ? -delta : delta);
+    const double step = 1 + ed.wheelStep / 100, notches = ed.wheelInvert ? -delta : delta;
+    double f = std::pow(step, notches);
     if (!(f > 0) || !std::isfinite(f)) return;
     bothCounters(ed);
     if (ed.paperSpace.currentSheet >= 0) zoomPaper(ed, f, c);
     else if (ed.view3dActive) zoom3d(ed, f, c);
-    else zoomModel(ed, f, c);
+    else zoomModel(ed, step, notches, c);
 }
 
 } // namespace

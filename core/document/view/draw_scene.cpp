@@ -12,9 +12,11 @@
 #include "core/document/view/draw_alignment.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/dense_point_marks.h"
+#include "core/document/view/earlier_views.h"
 #include "core/document/view/draw_surface.h"
 #include "core/document/view/drawn_boxes.h"
 #include "core/document/view/elevation_map_cache.h"
+#include "core/document/view/label_room.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -121,6 +123,147 @@ PointViewKey viewKey(const Editor& ed, int32_t width, int32_t height, uint64_t s
     k.boxes = grid.boxes.data();
     k.items = grid.cellItems.data();
     return k;
+}
+
+// Earlier states of the main view's point tables and images: at most this many, holding at most
+// these bytes (one is kept whatever its size).
+constexpr size_t kKeptPointStates = 6;
+constexpr size_t kKeptPointBytes = size_t{64} << 20;
+
+// What a kept table or image of points can serve besides its own view: the same drawing, groups,
+// index and window at any scale or turn.
+PointViewKey kindOf(PointViewKey k) {
+    k.scale = 0;
+    k.rotation = 0;
+    return k;
+}
+
+// The state of a point layer moved between the layer and its earlier views (the marks with their
+// dots, or the image of the markers): swapped, or copied into a slot whose buffers it reuses.
+template <class Layer> void swapState(Layer& m, typename Layer::Earlier& e) {
+    std::swap(static_cast<typename Layer::Earlier&>(m), e);
+}
+
+template <class Layer> void copyState(const Layer& m, typename Layer::Earlier& e) {
+    e = static_cast<const typename Layer::Earlier&>(m);
+}
+
+// True when a state of a point layer made for `was`, with `origin` the drawing point at its pixel
+// (0, 0), moves onto the view of `key` by whole pixels (dx, dy) and keeps some of it.
+bool movesOnto(const Editor& ed, const PointViewKey& was, Vec2 origin, const PointViewKey& key, int32_t& dx,
+               int32_t& dy) {
+    return was == key && key.change != 0 && ed.planRotation == 0 && wholePixels(ed.worldToScreen(origin), dx, dy) &&
+        keptByMove(key.width, key.height, dx, dy) > 0;
+}
+
+// Whether a point layer keeps a state, shown or earlier, that moves onto the view of `key`.
+template <class Layer> bool keepsStateFor(const Editor& ed, const Layer& m, const PointViewKey& key) {
+    int32_t dx = 0, dy = 0;
+    if (m.valid && movesOnto(ed, m.key, m.origin, key, dx, dy)) return true;
+    for (const auto& e : m.earlier)
+        if (movesOnto(ed, e.key, e.origin, key, dx, dy)) return true;
+    return false;
+}
+
+// Before a frame of the main view moves a point layer (earlier_views.h): its earlier states of
+// another kind go; the one of them that keeps more of the view than the state shown (a view the
+// user comes back to) takes its place, the state shown going among the earlier ones; a state
+// shown that moves, or that the frame makes anew, goes there too (copied, or moved). fits(state)
+// tells whether a state was made with what the frame draws with (for the marker image: the
+// annotation factor, label size and reach). Without `take` (a frame that keeps no such state)
+// the state shown only goes among the earlier ones.
+template <class Layer, class Fits>
+void takeNearestEarlier(const Editor& ed, Layer& m, const PointViewKey& key, const Fits& fits, bool take = true) {
+    const int32_t w = key.width, h = key.height;
+    const PointViewKey kind = kindOf(key);
+    auto onto = [&](const PointViewKey& k, Vec2 origin, int32_t& dx, int32_t& dy) {
+        return movesOnto(ed, k, origin, key, dx, dy);
+    };
+    using Earlier = typename Layer::Earlier;
+    m.earlier.erase(
+        std::remove_if(m.earlier.begin(), m.earlier.end(), [&](const Earlier& e) { return !(kindOf(e.key) == kind); }),
+        m.earlier.end());
+    int32_t dx = 0, dy = 0;
+    const bool shown = m.valid && fits(m) && onto(m.key, m.origin, dx, dy);
+    const bool keepable = m.valid && kindOf(m.key) == kind;
+    const size_t from = nearestEarlier(
+        m.earlier, w, h, shown ? keptByMove(w, h, dx, dy) : 0,
+        [&](const Earlier& e, int32_t& mx, int32_t& my) { return fits(e) && onto(e.key, e.origin, mx, my); }, dx, dy);
+    auto keep = [&](bool copy) {
+        const Vec2 at = ed.worldToScreen(m.origin);
+        keepEarlierState(
+            m.earlier, w, h, kKeptPointStates, kKeptPointBytes, m.bytes(),
+            [&](const Earlier& e, int32_t& mx, int32_t& my) {
+                return e.key == m.key && wholePixels(ed.worldToScreen(e.origin) - at, mx, my);
+            },
+            [](const Earlier& e) { return e.bytes(); },
+            [&](Earlier& slot) {
+                if (copy) copyState(m, slot);
+                else swapState(m, slot);
+            });
+    };
+    if (!take) {
+        if (keepable) keep(false);
+        m.valid = false;
+    } else if (from < m.earlier.size()) {
+        Earlier e = std::move(m.earlier[from]);
+        m.earlier.erase(m.earlier.begin() + std::ptrdiff_t(from));
+        if (keepable) keep(false);
+        swapState(m, e);
+        m.valid = true;
+        ++m.earlierTaken;
+    } else if (shown && (dx != 0 || dy != 0)) {
+        keep(true);
+    } else if (!shown && keepable) {
+        keep(false);
+        m.valid = false;
+    }
+}
+
+// The quick image of the main view's points while the view moves, at a scale it keeps nothing of
+// (FrameState::quickShown): the kept image of their dots or markers nearest to its scale, of a
+// view that shows its middle, each pixel taking the kept pixel under its centre. False, nothing
+// drawn, when none is kept (or the view is turned).
+bool quickPoints(Editor& ed, Painter& p, const PointViewKey& key) {
+    if (ed.planRotation != 0 || !(key.scale > 0)) return false;
+    const PointViewKey kind = kindOf(key);
+    const Box area = ed.drawingArea();
+    const Vec2 middle = ed.screenToWorld({(area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2});
+    const std::vector<uint32_t>* best = nullptr;
+    PointViewKey from;
+    Vec2 origin;
+    double nearest = 1e300;
+    auto consider = [&](const PointViewKey& k, Vec2 o, const std::vector<uint32_t>& px) {
+        if (!(kindOf(k) == kind) || k.rotation != 0 || !(k.scale > 0) ||
+            px.size() != size_t(k.width) * size_t(k.height))
+            return;
+        const double x = (middle.x - o.x) * k.scale, y = (o.y - middle.y) * k.scale;
+        const double apart = std::fabs(std::log(k.scale / key.scale));
+        if (x >= 0 && y >= 0 && x < k.width && y < k.height && apart < nearest) {
+            nearest = apart;
+            best = &px;
+            from = k;
+            origin = o;
+        }
+    };
+    const DensePointMarks& d = ed.pickIndex->densePoints;
+    if (d.valid && d.dotsValid) consider(d.key, d.origin, d.dots);
+    for (const DensePointMarks::Earlier& e : d.earlier)
+        if (e.dotsValid) consider(e.key, e.origin, e.dots);
+    const PointMarkImage& m = ed.pickIndex->pointMarks;
+    if (m.valid) consider(m.key, m.origin, m.pixels);
+    for (const PointMarkImage::Earlier& e : m.earlier) consider(e.key, e.origin, e.pixels);
+    if (!best) return false;
+    thread_local std::vector<uint32_t> image;
+    const int32_t w = key.width, h = key.height;
+    image.resize(size_t(w) * size_t(h));
+    const Vec2 at = ed.screenToWorld({0, 0});
+    const double r = from.scale / key.scale;
+    const Vec2 o{(at.x - origin.x) * from.scale + 0.5 * r, (origin.y - at.y) * from.scale + 0.5 * r};
+    takeNearestPixels(best->data(), from.width, from.height, image.data(), w, h, o, {r, 0}, {0, r}, 0u);
+    if (!p.image(image.data(), w, h, 0, 0, w, h)) return false;
+    ed.frameState.quickShown = true;
+    return true;
 }
 
 // Finds the marks of the pixels x0..x1, y0..y1 (their owners -1): of the points in view (and in
@@ -260,6 +403,7 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
     thread_local DensePointMarks local;
     DensePointMarks& m = mainView ? ed.pickIndex->densePoints : local;
     const PointViewKey key = viewKey(ed, width, height, shown);
+    if (mainView) takeNearestEarlier(ed, m, key, [](const auto&) { return true; });
     const bool same = mainView && m.valid && m.key == key && key.change != 0;
     if (someHidden) doc.beginPointCache(doc.changeStamp);
     m.moved = same && shiftDenseMarks(ed, view, someHidden, m);
@@ -276,6 +420,7 @@ bool onePerPixel(Editor& ed, const Box& view, std::vector<int32_t>& out) {
             findDenseMarks(ed, view, someHidden, m, 0, int32_t(firstRow), width - 1, int32_t(lastRow) - 1);
         });
         ++m.builds;
+        if (mainView) ed.frameState.madeAnew = true;
     }
     if (someHidden) doc.endPointCache();
     m.key = key;
@@ -340,20 +485,63 @@ bool labelsPossible(const Document& doc, double af, double scale, double default
     return std::any_of(doc.pointStyles.begin(), doc.pointStyles.end(), possible);
 }
 
+// The smallest label size of the drawing's styles that give labels at this scale (6 pixels or
+// more); when labelsPossible is false, anything.
+double smallestLabel(const Document& doc, double af, double scale, double defaultSize) {
+    if (doc.pointStyles.empty()) return labelSize(defaultPointStyle(), af, scale, defaultSize);
+    double s = 1e300;
+    for (const PointStyle& st : doc.pointStyles)
+        if (const double l = labelSize(st, af, scale, defaultSize); !(l < 6)) s = std::min(s, l);
+    return s;
+}
+
 uint32_t markerColor(const PointStyle& st) { return colorOr(st.markerColor, 0xFF00DCFFu); }
 
 // True when a point of this style draws no label and no dot in this view, only its marker (as
-// drawPoints sorts them; whether the marker is made of lines addPointSymbolLines tells).
-bool markerAlone(const PointStyle& st, double af, double scale, double defaultSize) {
+// drawPoints sorts them; whether the marker is made of lines addPointSymbolLines tells): its label
+// too small, or without room to be read where it lies (room false).
+bool markerAlone(const PointStyle& st, double af, double scale, double defaultSize, bool room = true) {
     const double s = labelSize(st, af, scale, defaultSize);
-    return s < 6 && !(s < 4 && !(defaultSize >= 9 || st.sizeUnit != 0));
+    if (s < 4) return defaultSize >= 9 || st.sizeUnit != 0;
+    return s < 6 || !room;
 }
 
-// How far from its point the pixels of a marker drawn alone can lie, for any style of the drawing.
+// The room for labels in the view (label_room.h), measured when declutter may place one; without
+// declutter every label is drawn wherever it falls.
+void measureLabelRoom(const Editor& ed, const Box& view, double af, double defaultSize, LabelRoom& room) {
+    room.grid = nullptr;
+    if (ed.declutter && labelsPossible(ed.doc, af, ed.viewScale, defaultSize))
+        room.measure(ed.pickIndex->pointGrid, view, ed.viewScale);
+}
+
+// Whether a point's label of size s has room to be read where it lies.
+bool roomAt(const LabelRoom& room, const CogoPoint& pt, double s) { return room.at({pt.easting, pt.northing}, s); }
+
+// True when a point of this style draws a dot alone in this view (as drawPoints sorts them: no
+// marker of lines, no symbol, no label).
+bool drawsDot(const PointStyle& st, double af, double scale, double defaultSize) {
+    return labelSize(st, af, scale, defaultSize) < 4 && !(defaultSize >= 9 || st.sizeUnit != 0);
+}
+
+// True when every style of the drawing gives its points a dot alone in this view.
+bool dotsAlone(const Document& doc, double af, double scale, double defaultSize) {
+    auto dot = [&](const PointStyle& st) { return drawsDot(st, af, scale, defaultSize); };
+    if (doc.pointStyles.empty()) return dot(defaultPointStyle());
+    return std::all_of(doc.pointStyles.begin(), doc.pointStyles.end(), dot);
+}
+
+// The dot of a shown point as drawPoints gives it in the main view: pixels within 2 of its point.
+constexpr double kDotReach = 3;
+void addPointDot(DotRun& dots, const PointLook& l) {
+    dots.add(l.at.x - 1, l.at.y - 1, 2.2, (markerColor(*l.style) & 0x00FFFFFFu) | 0xC8000000u);
+}
+
+// How far from its point the pixels of a marker drawn alone can lie, for any style of the drawing
+// (a style with labels among them: its points may have no room for them).
 double markerReach(const Editor& ed, double af, double scale, double defaultSize) {
     double reach = 0;
     auto add = [&](const PointStyle& st) {
-        if (markerAlone(st, af, scale, defaultSize)) reach = std::max(reach, ed.pointMarkerPx(st) / 2 + 2);
+        if (markerAlone(st, af, scale, defaultSize, false)) reach = std::max(reach, ed.pointMarkerPx(st) / 2 + 2);
     };
     if (ed.doc.pointStyles.empty()) add(defaultPointStyle());
     for (const PointStyle& st : ed.doc.pointStyles) add(st);
@@ -384,8 +572,8 @@ size_t linesAtLeast(const SpatialIndex& grid, const Box& a, const Box& b, size_t
 // view that reach them, in the order a frame drawn afresh gives them (the point index answers in
 // point order), each writing only there.
 // False, the image left unfinished, when a point there draws more than its marker of lines.
-bool redrawMarks(Editor& ed, const Box& view, double af, double defaultSize, PointMarkImage& k, int32_t x0, int32_t y0,
-                 int32_t x1, int32_t y1) {
+bool redrawMarks(Editor& ed, const Box& view, double af, double defaultSize, const LabelRoom& room, PointMarkImage& k,
+                 int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, k.key.width - 1);
@@ -406,11 +594,27 @@ bool redrawMarks(Editor& ed, const Box& view, double af, double defaultSize, Poi
     thread_local LineRun part;
     ed.queryPointRect(q, found);
     lookUpPoints(ed, found, view, looks);
+    if (k.dots) {
+        thread_local DotRun dots;
+        dots.dots.clear();
+        for (const PointLook& l : looks) {
+            if (!l.style) continue;
+            if (!drawsDot(*l.style, af, k.key.scale, defaultSize)) {
+                dots.dots.clear();
+                return false;
+            }
+            addPointDot(dots, l);
+        }
+        dots.paint(k.pixels.data(), k.key.width, k.key.height, x0, y0, x1, y1);
+        dots.dots.clear();
+        return true;
+    }
     part.clear();
     for (const PointLook& l : looks) {
         if (!l.style) continue;
         const PointStyle& st = *l.style;
-        if (!markerAlone(st, af, k.key.scale, defaultSize) ||
+        if (!markerAlone(st, af, k.key.scale, defaultSize,
+                         roomAt(room, *l.point, labelSize(st, af, k.key.scale, defaultSize))) ||
             !addPointSymbolLines(part, st.marker, l.at.x, l.at.y, ed.pointMarkerPx(st), markerColor(st))) {
             part.clear();
             return false;
@@ -425,23 +629,33 @@ bool redrawMarks(Editor& ed, const Box& view, double af, double defaultSize, Poi
 // pixels: the strips the pan uncovered and the view's edges, where points came in or went out,
 // are drawn again. False, nothing drawn, when the frame is to be drawn afresh.
 bool keptMarks(Editor& ed, Painter& p, const Box& view, PointMarkImage& k, const PointViewKey& key, double af,
-               double defaultSize, double reach) {
+               double defaultSize, double reach, const LabelRoom& room) {
     if (!k.valid || !(k.key == key) || key.change == 0 || k.annotation != af || k.labelSize != defaultSize ||
         k.reach != reach)
         return false;
     const int32_t w = key.width, h = key.height;
     int32_t dx = 0, dy = 0;
     if (!wholePixels(ed.worldToScreen(k.origin), dx, dy) || !(std::abs(dx) < w && std::abs(dy) < h)) return false;
+    // The very view it was drawn for (an earlier view come back to): no point came in or went out.
+    if (dx == 0 && dy == 0 && k.view == view) {
+        if (!p.image(k.pixels.data(), w, h, 0, 0, w, h)) {
+            k.valid = false;
+            return false;
+        }
+        ++k.shifts;
+        return true;
+    }
     Document& doc = ed.doc;
     // As the frame that drew it (two lines a point), or a cache still current.
     const bool cached = k.lines * 16 > doc.points.size() || doc.pointCacheCurrent(doc.changeStamp);
     const PointCacheScope cache(doc, cached);
     // The lines decide, as in a frame drawn afresh, whether the run is worth an image: enough
     // are left when at least enough are.
-    size_t perPoint = 0;
+    size_t perPoint = k.dots ? 1 : 0;
     thread_local std::vector<Vec2> ends;
     for (const PointStyle& st :
          doc.pointStyles.empty() ? std::vector<PointStyle>{defaultPointStyle()} : doc.pointStyles) {
+        if (k.dots) break;
         ends.clear();
         pointSymbolLines(st.marker, 0, 0, 1, ends);
         perPoint = std::max(perPoint, ends.size() / 2);
@@ -450,7 +664,7 @@ bool keptMarks(Editor& ed, Painter& p, const Box& view, PointMarkImage& k, const
     if (!LineRun::imageWorth(lines, w, h)) return false; // a frame drawn afresh counts them
     bool alone = true;
     auto redraw = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-        alone = alone && redrawMarks(ed, view, af, defaultSize, k, x0, y0, x1, y1);
+        alone = alone && redrawMarks(ed, view, af, defaultSize, room, k, x0, y0, x1, y1);
     };
     // Points came in or went out within the pan of the view's edges (the window's top and bottom,
     // the drawing area's sides): their markers reach a little further, and what the pan moved out
@@ -501,21 +715,6 @@ void claimDrawnTexts(Editor& ed, LabelGrid& grid, const Box& view, double factor
             s.add(ed.worldToScreen(corner));
         grid.claim(s.xmin, s.ymin, s.xmax, s.ymax, true);
     }
-}
-
-// True when every style of the drawing gives its points a dot alone in this view (as drawPoints
-// sorts them: no marker of lines, no symbol, no label).
-bool dotsAlone(const Document& doc, double af, double scale, double defaultSize) {
-    auto dot = [&](const PointStyle& st) {
-        return labelSize(st, af, scale, defaultSize) < 4 && !(defaultSize >= 9 || st.sizeUnit != 0);
-    };
-    if (doc.pointStyles.empty()) return dot(defaultPointStyle());
-    return std::all_of(doc.pointStyles.begin(), doc.pointStyles.end(), dot);
-}
-
-// The dot of a shown point as drawPoints gives it in the main view.
-void addPointDot(DotRun& dots, const PointLook& l) {
-    dots.add(l.at.x - 1, l.at.y - 1, 2.2, (markerColor(*l.style) & 0x00FFFFFFu) | 0xC8000000u);
 }
 
 // The dots of the dense marks from the image kept of the last frame, moved as the marks were
@@ -586,18 +785,35 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     // it uncovered. Unrotated, the view is the drawing area's own rectangle.
     ensureSpatialIndex(ed);
     const SpatialIndex& index = ed.pickIndex->pointGrid;
-    const double reach = markerReach(ed, af, scale, defaultSize);
-    const bool keep = mainView && ed.planRotation == 0 && index.columns > 0 &&
-        !denserThanTheScreen(index, view, scale) && view.valid() && reach > 0;
+    // So does one whose points all draw as dots alone, when they are not denser than the screen
+    // (denser, the marks of the pixels keep theirs).
+    const bool sparse = mainView && ed.planRotation == 0 && index.columns > 0 && view.valid() &&
+        !denserThanTheScreen(index, view, scale);
+    const bool dotImage = sparse && dotsAlone(doc, af, scale, defaultSize);
+    const double reach = dotImage ? kDotReach : markerReach(ed, af, scale, defaultSize);
+    const bool keep = sparse && reach > 0;
     PointMarkImage& kept = ed.pickIndex->pointMarks;
     PointViewKey key;
-    if (keep) {
+    if (mainView) {
         bool someHidden = false;
         key = viewKey(ed, int32_t(std::ceil(std::max(ed.windowWidth, 0.0))),
                       int32_t(std::ceil(std::max(ed.windowHeight, 0.0))), shownGroups(doc, someHidden));
-        if (keptMarks(ed, p, view, kept, key, af, defaultSize, reach)) return;
+        takeNearestEarlier(
+            ed, kept, key,
+            [&](const auto& k) {
+                return k.annotation == af && k.labelSize == defaultSize && k.reach == reach && k.dots == dotImage;
+            },
+            keep);
     }
+    thread_local LabelRoom room;
+    measureLabelRoom(ed, view, af, defaultSize, room);
+    if (keep && keptMarks(ed, p, view, kept, key, af, defaultSize, reach, room)) return;
     kept.valid = false;
+    // While the view moves, a scale the points keep nothing of shows the nearest kept image.
+    if (mainView && ed.frameState.fastDraw &&
+        !(denserThanTheScreen(index, view, scale) && keepsStateFor(ed, ed.pickIndex->densePoints, key)) &&
+        quickPoints(ed, p, key))
+        return;
     thread_local std::vector<int32_t> found;
     const bool dense = onePerPixel(ed, view, found);
     if (!dense) ed.queryPointRect(view, found);
@@ -611,7 +827,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     // which are printed too, keep them as squares drawn one by one.
     thread_local DotRun dots;
     dots.dots.clear();
-    dots.keep = keepDots ? &marks.dots : nullptr;
+    dots.keep = keepDots ? &marks.dots : dotImage ? &kept.pixels : nullptr;
     // The group and style cache walks every point of the drawing when it is not current: worth
     // making only for many; one kept from an earlier frame serves however few.
     bool cached = found.size() * 32 > doc.points.size() || doc.pointCacheCurrent(doc.changeStamp);
@@ -621,7 +837,8 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     // Every point in view, shown or not, keeps labels off its own place, and so does every text the
     // drawing shows there (a lot's side labels, a table's cells, a dimension).
     LabelGrid& grid = labelGrid();
-    if (ed.declutter && labelsPossible(doc, af, scale, defaultSize)) {
+    if (ed.declutter && labelsPossible(doc, af, scale, defaultSize) &&
+        room.anywhere(smallestLabel(doc, af, scale, defaultSize))) {
         grid.reset(ed.windowWidth, ed.windowHeight);
         for (const PointLook& l : looks)
             if (l.inView) grid.claim(l.at.x - 1.5, l.at.y - 1.5, l.at.x + 1.5, l.at.y + 1.5, true);
@@ -637,7 +854,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     thread_local LineRun crosses;
     crosses.clear();
     crosses.expected = 2 * found.size();
-    crosses.keep = keep && !dense ? &kept.pixels : nullptr;
+    crosses.keep = keep && !dense && !dotImage ? &kept.pixels : nullptr;
     auto drawCrosses = [&] { crosses.draw(p, mainView, ed.windowWidth, ed.windowHeight); };
     auto symbol = [&](int32_t kind, double x, double y, double size, uint32_t color) {
         if (addPointSymbolLines(crosses, kind, x, y, size, color)) return;
@@ -653,10 +870,11 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         const CogoPoint& pt = *look.point;
         const PointGroup* g = look.group;
         const PointStyle& st = *look.style;
-        if (crosses.keep && !markerAlone(st, af, scale, defaultSize)) crosses.keep = nullptr;
         double x = look.at.x, y = look.at.y;
         uint32_t color = markerColor(st);
         double s = labelSize(st, af, scale, defaultSize);
+        const bool roomy = s >= 6 && roomAt(room, pt, s);
+        if (crosses.keep && !markerAlone(st, af, scale, defaultSize, roomy)) crosses.keep = nullptr;
         double m = ed.pointMarkerPx(st); // a sheet view gives it its paper size
         if (s < 4) {
             if (defaultSize >= 9 || st.sizeUnit != 0) {
@@ -670,7 +888,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
             continue;
         }
         symbol(st.marker, x, y, m, color);
-        if (s < 6 || (g && !g->showLabels)) continue;
+        if (!roomy || (g && !g->showLabels)) continue;
         drawCrosses();
 
         PointLabelLines lines = pointLabelLines(pt, st, s);
@@ -706,6 +924,9 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
     const size_t lines = crosses.colors.size();
     drawCrosses();
     if (cached) doc.endPointCache();
+    // The dots the points drew, counted before the run of dots ends (which empties it).
+    const size_t dotCount = dots.dots.size();
+    const bool noDots = dotCount == 0;
     dots.draw(p, ed.windowWidth, ed.windowHeight, mainView);
     if (keepDots && dots.drawnAsImage && lines == 0 &&
         marks.dots.size() == size_t(marks.key.width) * size_t(marks.key.height)) {
@@ -715,16 +936,19 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         ++marks.dotBuilds;
     }
     dots.keep = nullptr;
-    if (crosses.keep && crosses.drawnAsImage && dots.empty()) {
+    const bool dotsKept = dotImage && dots.drawnAsImage && lines == 0 && !dense;
+    if ((crosses.keep && crosses.drawnAsImage && noDots) || dotsKept) {
         kept.key = key;
+        kept.dots = dotsKept;
         kept.annotation = af;
         kept.labelSize = defaultSize;
         kept.reach = reach;
         kept.origin = ed.screenToWorld({0, 0});
         kept.view = view;
-        kept.lines = lines;
+        kept.lines = dotsKept ? dotCount : lines;
         kept.valid = true;
         ++kept.builds;
+        ed.frameState.madeAnew = true;
     }
     crosses.keep = nullptr;
 }
@@ -752,6 +976,7 @@ bool LabelGrid::claim(double x0, double y0, double x1, double y1, bool mark) {
 
 void Editor::drawScene(Painter& p) {
     Box view = viewRect();
+    if (!viewAnchored && !projAnchored) frameState.quickShown = frameState.madeAnew = false;
     // A point grid to be made whole (the first frame of a large drawing) is made on a helper
     // thread while the surfaces draw: they use neither the points nor the grid.
     std::thread indexer;

@@ -64,8 +64,14 @@ void Editor::drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t
             v.alpha = static_cast<uint32_t>(std::clamp(std::trunc(255 * opacity + 0.5), 25.0, 255.0));
             if (!elevationMaps) elevationMaps = std::make_shared<ElevationMapCache>();
             ElevationMapCache& cache = *elevationMaps;
+            // While the main view moves (the quick image asked for), a scale it keeps no image
+            // of shows the nearest kept one until the view rests.
+            ElevationMap& map = cache.mapOf(surface);
+            const uint64_t builds = cache.imageBuilds;
             const std::vector<uint32_t>& pixels =
-                updateElevationMap(cache, cache.mapOf(surface), surface, v, documentStamp);
+                updateElevationMap(cache, map, surface, v, documentStamp, !viewAnchored && frameState.fastDraw);
+            if (map.quickShown) frameState.quickShown = true;
+            if (!viewAnchored && cache.imageBuilds != builds) frameState.madeAnew = true;
             if (painter.image(pixels.data(), v.width, v.height, area.xmin, area.ymin, w / b, h / b)) return;
         }
     }

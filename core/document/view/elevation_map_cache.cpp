@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/document/model/surface_style.h"
+#include "core/document/view/earlier_views.h"
 #include "core/document/view/elevation_ramp.h"
 #include "core/document/view/raster_shift.h"
 #include "core/geometry/base/fnv_hash.h"
@@ -238,23 +239,110 @@ void paintWindow(ElevationMap& map, const Surface& surface, const ElevationMapVi
     rasterizeElevation(r, map.pixels, map.raster);
 }
 
-// A pan of whole raster pixels, on the image's lattice: the image moves by them and only the
-// strips it uncovers are painted. False (nothing done) for any other change of the view, a pan
-// of half the image or more, or one whose fraction of a pixel differs by the least (a rebuild
-// would place every vertex elsewhere by that).
-bool shiftImage(ElevationMap& map, const Surface& surface, const ElevationMapView& view, const RasterLattice& lattice) {
+// True when an image of fromView on lattice `from` becomes the image of view on lattice by a move
+// of whole raster pixels (dx, dy): false for any other change of the view, or a pan whose fraction
+// of a pixel differs by the least (a rebuild would place every vertex elsewhere by that).
+bool movedOnto(const ElevationMapView& fromView, const RasterLattice& from, const ElevationMapView& view,
+               const RasterLattice& lattice, int32_t& dx, int32_t& dy) {
     ElevationMapView same = view;
-    same.transform.centre = map.view.transform.centre;
-    if (!(same == map.view) || map.pixels.size() != size_t(view.width) * size_t(view.height)) return false;
-    const RasterLattice& was = map.lattice;
-    if (!(lattice.origin == was.origin) || !(lattice.fraction == was.fraction)) return false;
-    const double mx = lattice.wholeX - was.wholeX, my = lattice.wholeY - was.wholeY;
+    same.transform.centre = fromView.transform.centre;
+    if (!(same == fromView) || !(lattice.origin == from.origin) || !(lattice.fraction == from.fraction)) return false;
+    const double mx = lattice.wholeX - from.wholeX, my = lattice.wholeY - from.wholeY;
+    if (!(std::fabs(mx) < view.width && std::fabs(my) < view.height)) return false;
+    dx = static_cast<int32_t>(mx);
+    dy = static_cast<int32_t>(my);
+    return true;
+}
+
+// Everything of an image's view but where it looks and at what scale and turn: earlier images
+// of another kind can serve no later view.
+bool sameKind(const ElevationMapView& a, const ElevationMapView& b) {
+    ElevationMapView c = b;
+    c.transform.centre = a.transform.centre;
+    c.transform.scale = a.transform.scale;
+    c.transform.rotation = a.transform.rotation;
+    return c == a;
+}
+
+// The image shown goes among the earlier ones (earlier_views.h), its pixels moved there or copied.
+void keepEarlier(ElevationMap& map, bool copy) {
+    keepEarlierState(
+        map.earlier, map.view.width, map.view.height, kKeptElevationImages, kKeptElevationBytes,
+        map.pixels.size() * sizeof(uint32_t),
+        [&](const ElevationMap::Earlier& e, int32_t& dx, int32_t& dy) {
+            return movedOnto(e.view, e.lattice, map.view, map.lattice, dx, dy);
+        },
+        [](const ElevationMap::Earlier& e) { return e.pixels.size() * sizeof(uint32_t); },
+        [&](ElevationMap::Earlier& slot) {
+            slot.view = map.view;
+            slot.lattice = map.lattice;
+            if (copy) slot.pixels.assign(map.pixels.begin(), map.pixels.end());
+            else slot.pixels = std::move(map.pixels);
+        });
+}
+
+// A pan of whole raster pixels, on the lattice of the image shown or of an earlier one: the one
+// that keeps the most is moved by them and only the strips it uncovers are painted; the image
+// shown before goes among the earlier ones. False (nothing done) when none keeps anything.
+bool shiftImage(ElevationMapCache& cache, ElevationMap& map, const Surface& surface, const ElevationMapView& view,
+                const RasterLattice& lattice) {
     const int32_t w = view.width, h = view.height;
-    if (!(std::fabs(mx) * 2 < w && std::fabs(my) * 2 < h)) return false;
-    const int32_t dx = static_cast<int32_t>(mx), dy = static_cast<int32_t>(my);
+    const size_t whole = size_t(w) * size_t(h);
+    int32_t dx = 0, dy = 0;
+    const bool shown = map.pixels.size() == whole && movedOnto(map.view, map.lattice, view, lattice, dx, dy);
+    const size_t from = nearestEarlier(
+        map.earlier, w, h, shown ? keptByMove(w, h, dx, dy) : 0,
+        [&](const ElevationMap::Earlier& e, int32_t& mx, int32_t& my) {
+            return e.pixels.size() == whole && movedOnto(e.view, e.lattice, view, lattice, mx, my);
+        },
+        dx, dy);
+    if (from < map.earlier.size()) {
+        ElevationMap::Earlier e = std::move(map.earlier[from]);
+        map.earlier.erase(map.earlier.begin() + std::ptrdiff_t(from));
+        if (sameKind(map.view, view)) keepEarlier(map, false);
+        map.pixels = std::move(e.pixels);
+        ++cache.earlierTaken;
+    } else if (!shown || keptByMove(w, h, dx, dy) == 0) {
+        return false;
+    } else if (dx != 0 || dy != 0) {
+        keepEarlier(map, true);
+    }
     shiftRaster(map.pixels.data(), w, h, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         paintWindow(map, surface, view, lattice, x0, y0, x1, y1);
     });
+    return true;
+}
+
+// The quick image of the view (ElevationMap::quick) from the kept image nearest to its scale
+// among those that show its middle: each pixel takes the kept pixel under its centre, or nothing.
+// False when no kept image of its kind shows its middle.
+bool quickImage(ElevationMap& map, const ElevationMapView& view) {
+    const Vec2 middle = planRasterWorld(view.transform, {view.width / 2.0, view.height / 2.0});
+    const ElevationMapView* best = nullptr;
+    const std::vector<uint32_t>* pixels = nullptr;
+    double nearest = 1e300;
+    auto consider = [&](const ElevationMapView& v, const std::vector<uint32_t>& px) {
+        if (!sameKind(v, view) || px.size() != size_t(v.width) * size_t(v.height)) return;
+        const Vec2 at = planRasterPoint(v.transform, middle);
+        if (!(at.x >= 0 && at.y >= 0 && at.x < v.width && at.y < v.height)) return;
+        const double apart = std::fabs(std::log(v.transform.scale / view.transform.scale));
+        if (apart < nearest) {
+            nearest = apart;
+            best = &v;
+            pixels = &px;
+        }
+    };
+    if (map.imageValid) consider(map.view, map.pixels);
+    for (const ElevationMap::Earlier& e : map.earlier) consider(e.view, e.pixels);
+    if (!best) return false;
+    sizeBuffer(map.quick, size_t(view.width) * size_t(view.height));
+    // The view's pixels go onto the kept image's by one affine map.
+    auto onto = [&](double x, double y) {
+        return planRasterPoint(best->transform, planRasterWorld(view.transform, {x, y}));
+    };
+    const Vec2 o = onto(0.5, 0.5);
+    takeNearestPixels(pixels->data(), best->width, best->height, map.quick.data(), view.width, view.height, o,
+                      onto(1.5, 0.5) - o, onto(0.5, 1.5) - o, 0u);
     return true;
 }
 
@@ -298,6 +386,16 @@ uint64_t surfaceContentHash(const Surface& s) {
     return h.value;
 }
 
+namespace {
+
+size_t earlierBytes(const ElevationMap& m) {
+    size_t bytes = m.earlier.capacity() * sizeof(ElevationMap::Earlier);
+    for (const ElevationMap::Earlier& e : m.earlier) bytes += e.pixels.capacity() * sizeof(uint32_t);
+    return bytes;
+}
+
+} // namespace
+
 ElevationMap& ElevationMapCache::mapOf(const Surface& surface) {
     for (ElevationMap& m : maps)
         if (m.surface == &surface && m.surfaceId == surface.id) {
@@ -316,8 +414,8 @@ size_t ElevationMapCache::heldBytes() const {
     for (const ElevationMap& m : maps)
         bytes += m.parameters.capacity() * sizeof(float) + m.shades.capacity() * sizeof(float) +
             m.pixels.capacity() * sizeof(uint32_t) + m.positions.capacity() * sizeof(Vec2) + m.raster.heldBytes() +
-            m.candidates.capacity() * sizeof(int32_t) + m.triangleBits.capacity() * sizeof(uint64_t) +
-            m.vertexBits.capacity() * sizeof(uint64_t);
+            earlierBytes(m) + m.candidates.capacity() * sizeof(int32_t) + m.triangleBits.capacity() * sizeof(uint64_t) +
+            m.quick.capacity() * sizeof(uint32_t) + m.vertexBits.capacity() * sizeof(uint64_t);
     return bytes;
 }
 
@@ -331,7 +429,9 @@ void ElevationMapCache::endPass() {
 }
 
 const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, ElevationMap& map, const Surface& surface,
-                                                const ElevationMapView& view, uint64_t documentStamp) {
+                                                const ElevationMapView& view, uint64_t documentStamp, bool quick) {
+    map.quickShown = false;
+    if (!quick && !map.quick.empty()) std::vector<uint32_t>().swap(map.quick);
     const size_t nv = surface.vertices.size(), ni = surface.triangles.size();
     const bool sameRecord = map.checked && map.vertexCount == nv && map.indexCount == ni &&
         map.vertexData == surface.vertices.data() && map.indexData == surface.triangles.data();
@@ -366,14 +466,24 @@ const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, Elevat
         map.shadingFactor = view.zfactor;
         map.imageValid = false;
     }
+    if (!map.imageValid) map.earlier.clear();
     if (map.imageValid && map.view == view) return map.pixels;
+    map.earlier.erase(std::remove_if(map.earlier.begin(), map.earlier.end(),
+                                     [&](const ElevationMap::Earlier& e) { return !sameKind(e.view, view); }),
+                      map.earlier.end());
     const RasterLattice lattice = rasterLattice(view, map.centre);
-    if (map.imageValid && shiftImage(map, surface, view, lattice)) {
+    if (map.imageValid && shiftImage(cache, map, surface, view, lattice)) {
         ++cache.imageShifts;
         map.view = view;
         map.lattice = lattice;
         return map.pixels;
     }
+    if (quick && quickImage(map, view)) {
+        ++cache.quickImages;
+        map.quickShown = true;
+        return map.quick;
+    }
+    if (map.imageValid && sameKind(map.view, view)) keepEarlier(map, false);
     sizeBuffer(map.pixels, size_t(std::max(view.width, 0)) * size_t(std::max(view.height, 0)));
     paintWindow(map, surface, view, lattice, 0, 0, view.width - 1, view.height - 1);
     ++cache.imageBuilds;

@@ -78,6 +78,23 @@ struct ElevationMap {
     RasterLattice lattice;        // of the image
     std::vector<uint32_t> pixels; // 0xAARRGGBB, view.width x view.height
 
+    // Images of earlier views, kept so that a view the user comes back to (the view before a
+    // zoom, before a pan and its reverse, the extents) is moved from the nearest of them instead of
+    // made anew: all of this size and made of what the image is made of now, at most
+    // kKeptElevationImages, the oldest first.
+    struct Earlier {
+        ElevationMapView view;
+        RasterLattice lattice;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<Earlier> earlier;
+
+    // The quick image of a view none of those moves onto, while the view is moving (the wheel
+    // turning): the nearest of them in scale taken to the view's pixels, pixel by pixel, until
+    // the view rests and the image is made.
+    std::vector<uint32_t> quick;
+    bool quickShown = false; // the pixels last returned were the quick image
+
     // Work space of a rebuild, kept for the next one: the vertices' raster positions (only those
     // of the triangles painted last are current), the triangles a window meets (ascending), one
     // bit per triangle to gather them and one bit per vertex to project their corners once (all
@@ -97,6 +114,8 @@ struct ElevationMapCache {
     // How often each stage ran; the tests and the benchmark read them.
     uint64_t contentChecks = 0, shadingBuilds = 0, imageBuilds = 0;
     uint64_t imageShifts = 0; // images moved by a pan, with only the uncovered strips painted
+    uint64_t earlierTaken = 0; // of those, moved from an image of an earlier view
+    uint64_t quickImages = 0;  // quick images given while the view moved
 
     // The map of this surface record, made empty when there is none.
     ElevationMap& mapOf(const Surface& surface);
@@ -112,13 +131,21 @@ struct ElevationMapCache {
 // the value does not depend on how many).
 uint64_t surfaceContentHash(const Surface& surface);
 
+// Images of earlier views a map keeps at most besides the one shown, and the bytes they may hold
+// (one is kept whatever its size).
+inline constexpr size_t kKeptElevationImages = 8;
+inline constexpr size_t kKeptElevationBytes = size_t{64} << 20;
+
 // Brings the map up to date for the surface and the view and returns its pixels; documentStamp
-// is the drawing's stamp (Editor::documentStamp). A view that differs from the last only by a
-// pan of whole raster pixels (less than half the image) moves the image and paints the strips
-// it uncovered (RasterLattice); a view that shows a small part of the surface paints only the
-// triangles its grid index lists there. Either way the pixels are those of a rebuild from nothing.
+// is the drawing's stamp (Editor::documentStamp). A view that differs from the last, or from an
+// earlier one it kept, only by a pan of whole raster pixels (less than the image) moves that
+// image and paints the strips it uncovered (RasterLattice); a view that shows a small part of the
+// surface paints only the triangles its grid index lists there. Either way the pixels are those of
+// a rebuild from nothing. With `quick` (the view is moving), a view that would be made anew gets
+// the quick image instead (map.quickShown tells), when an image of another scale or turn is kept.
 const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, ElevationMap& map, const Surface& surface,
-                                                const ElevationMapView& view, uint64_t documentStamp);
+                                                const ElevationMapView& view, uint64_t documentStamp,
+                                                bool quick = false);
 
 // The raster position of a world point, and the world point of a raster position.
 Vec2 planRasterPoint(const PlanRasterTransform& transform, Vec2 world);

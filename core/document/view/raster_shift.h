@@ -1,10 +1,12 @@
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/geometry/base/split_ranges.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -41,6 +43,23 @@ template <class T, class Strip> void shiftRaster(T* px, int32_t w, int32_t h, in
     if (dy < 0) strip(0, h + dy, w - 1, h - 1);
     if (dx > 0 && keptTop <= keptBottom) strip(0, keptTop, dx - 1, keptBottom);
     if (dx < 0 && keptTop <= keptBottom) strip(w + dx, keptTop, w - 1, keptBottom);
+}
+
+// Fills the w x h raster `to` (row by row) from the sw x sh raster `from`: each pixel takes the
+// pixel of `from` under its centre, the centre of pixel (x, y) lying at o + x ax + y ay in from's
+// pixels, or `none` off it; rows side by side. The quick image of a scale a view keeps nothing of.
+template <class T> void takeNearestPixels(const T* from, int32_t sw, int32_t sh, T* to, int32_t w, int32_t h, Vec2 o,
+                                          Vec2 ax, Vec2 ay, T none) {
+    splitRanges(size_t(std::max(h, 0)), 64, [&](size_t row0, size_t row1) {
+        for (size_t y = row0; y < row1; ++y) {
+            Vec2 q = o + ay * double(y);
+            T* line = to + y * size_t(w);
+            for (int32_t x = 0; x < w; ++x, q += ax) {
+                const double fx = std::floor(q.x), fy = std::floor(q.y);
+                line[x] = fx >= 0 && fy >= 0 && fx < sw && fy < sh ? from[size_t(fx) + size_t(fy) * size_t(sw)] : none;
+            }
+        }
+    });
 }
 
 } // namespace kz

@@ -136,6 +136,7 @@ uint64_t Editor::viewHash() const {
     // The view and a sheet are drawn afresh only for what they show: a printed line (every
     // command typed prints one) leaves them as they are.
     h.u64(documentStamp - printStamp);
+    h.u64(frameState.quickEnded);
     mixBool(h, declutter);
     mixDouble(h, windowWidth);
     mixDouble(h, windowHeight);

@@ -168,6 +168,7 @@ void drawView(Editor& ed, Painter& p, const Box& area, uint32_t background) {
     }
     p.endViewCache();
     ed.frameState.lastMs = steadyMs() - started;
+    if (ed.frameState.madeAnew) ed.frameState.lastMadeMs = ed.frameState.lastMs;
 }
 
 // The overlays of one frame as one recording, cut into parts that are compared one by one with

@@ -116,17 +116,25 @@ TEST_F(EditorTest, TickExpiresTheViewportFlashAfter300Ms) {
     EXPECT_FALSE(ed.tick());
 }
 
+// 140 ms after the view last moved the quick image ends: a frame that showed one is drawn again
+// (the view's stamp moves, the drawing's stay), a frame that showed none is left as it is.
 TEST_F(EditorTest, TickEndsTheQuickImageAfter140Ms) {
-    kz::Editor ed;
-    ed.frameState.fastDraw = true;
-    ed.frameState.fastDrawMs = fakeNow - 140;
-    EXPECT_FALSE(ed.tick());
-    EXPECT_TRUE(ed.frameState.fastDraw);
-    uint64_t doc = ed.documentStamp;
-    fakeNow += 1;
-    EXPECT_TRUE(ed.tick());
-    EXPECT_FALSE(ed.frameState.fastDraw);
-    EXPECT_EQ(ed.documentStamp, doc + 1);
+    for (const bool shown : {true, false}) {
+        kz::Editor ed;
+        ed.frameState.fastDraw = true;
+        ed.frameState.quickShown = shown;
+        ed.frameState.fastDrawMs = fakeNow - 140;
+        EXPECT_FALSE(ed.tick());
+        EXPECT_TRUE(ed.frameState.fastDraw);
+        const uint64_t doc = ed.documentStamp, change = ed.doc.changeStamp, view = ed.viewHash();
+        fakeNow += 1;
+        EXPECT_EQ(ed.tick(), shown);
+        EXPECT_FALSE(ed.frameState.fastDraw);
+        EXPECT_EQ(ed.viewHash() != view, shown);
+        EXPECT_EQ(ed.documentStamp, doc);
+        EXPECT_EQ(ed.doc.changeStamp, change);
+        EXPECT_FALSE(ed.tick());
+    }
 }
 
 TEST_F(EditorTest, TickReportsNewBaseMapTilesOnce) {

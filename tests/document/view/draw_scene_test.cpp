@@ -51,6 +51,39 @@ protected:
         return describe(r);
     }
 
+    // Keeps every image a frame hands over and counts its squares and texts.
+    struct Handed : NullPainter {
+        void fillRect(double, double, double, double, uint32_t) override { ++rects; }
+        void text(double, double, const std::string&, double, double, uint32_t) override { ++texts; }
+        bool image(const uint32_t* px, int width, int height, double, double, double, double) override {
+            images.emplace_back(px, px + size_t(width) * size_t(height));
+            return true;
+        }
+        int rects = 0, texts = 0;
+        std::vector<std::vector<uint32_t>> images;
+    };
+    Handed handed() {
+        Handed h;
+        ed.drawScene(h);
+        return h;
+    }
+
+    // The frame drawn afresh: the point tables and images the main view keeps, with those of its
+    // earlier views, set aside while it draws and put back after it; the marks it found are left
+    // in freshOwners.
+    template <class Frame> auto afreshFrame(const Frame& frame) {
+        DensePointMarks dense = std::move(ed.pickIndex->densePoints);
+        PointMarkImage marks = std::move(ed.pickIndex->pointMarks);
+        ed.pickIndex->densePoints = DensePointMarks{};
+        ed.pickIndex->pointMarks = PointMarkImage{};
+        auto drawn = frame();
+        freshOwners = ed.pickIndex->densePoints.owner;
+        ed.pickIndex->densePoints = std::move(dense);
+        ed.pickIndex->pointMarks = std::move(marks);
+        return drawn;
+    }
+    std::vector<int32_t> freshOwners;
+
     Editor ed;
     test::MeasurePainter measure;
 };
@@ -285,14 +318,12 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
         return m.marks;
     };
     const DensePointMarks& kept = ed.pickIndex->densePoints;
-    auto afresh = [&] {
-        ed.pickIndex->densePoints.valid = false;
-        return frame();
-    };
+    auto afresh = [&] { return afreshFrame(frame); };
     struct Step {
         const char* change;
         std::function<void(Editor&)> apply;
-        bool shift; // the marks are moved, not found again
+        bool shift;           // the marks are moved, not found again
+        bool earlier = false; // those of an earlier view
     };
     const Step steps[] = {
         {"nothing", [](Editor&) {}, true},
@@ -308,8 +339,10 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
          true},
         {"pan of part of a pixel", [](Editor& e) { e.viewCenter.x += 0.35 / e.viewScale; }, false},
         {"pan of more than the window", [](Editor& e) { e.viewCenter.x += 1100 / e.viewScale; }, false},
-        {"pan back", [](Editor& e) { e.viewCenter.x -= 1100 / e.viewScale; }, false},
+        {"pan back", [](Editor& e) { e.viewCenter.x -= 1100 / e.viewScale; }, true, true},
         {"zoom", [](Editor& e) { e.viewScale *= 0.8; }, false},
+        {"zoom back", [](Editor& e) { e.viewScale /= 0.8; }, true, true},
+        {"zoom again", [](Editor& e) { e.viewScale *= 0.8; }, true, true},
         {"point moved by a command",
          [](Editor& e) {
              e.selection = {e.doc.points[7].id};
@@ -347,8 +380,12 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
             SCOPED_TRACE(st.change);
             st.apply(ed);
             const uint64_t shifts = kept.shifts, builds = kept.builds, dotShifts = kept.dotShifts;
+            const uint64_t taken = kept.earlierTaken;
             const std::vector<std::string> now = frame();
             EXPECT_EQ(kept.shifts - shifts, st.shift ? 1u : 0u);
+            if (st.earlier) {
+                EXPECT_EQ(kept.earlierTaken - taken, 1u);
+            }
             EXPECT_EQ(kept.builds - builds, st.shift ? 0u : 1u);
             // The image of the dots moves with the marks; squares one by one keep none.
             EXPECT_EQ(kept.dotShifts - dotShifts, st.shift && asImage ? 1u : 0u);
@@ -409,14 +446,12 @@ TEST_F(Scene, MarkerImageFollowsPansAndEveryChangeAsDrawnAfresh) {
         return m;
     };
     const PointMarkImage& kept = ed.pickIndex->pointMarks;
-    auto afresh = [&] {
-        ed.pickIndex->pointMarks.valid = false;
-        return frame();
-    };
+    auto afresh = [&] { return afreshFrame(frame); };
     struct Step {
         const char* change;
         std::function<void(Editor&)> apply;
-        bool shift; // the image is moved, not drawn all again
+        bool shift;           // the image is moved, not drawn all again
+        bool earlier = false; // that of an earlier view
     };
     const Step steps[] = {
         {"nothing", [](Editor&) {}, true},
@@ -434,8 +469,10 @@ TEST_F(Scene, MarkerImageFollowsPansAndEveryChangeAsDrawnAfresh) {
         {"pan down only", [](Editor& e) { e.viewCenter.y += 25 / e.viewScale; }, true},
         {"pan of part of a pixel", [](Editor& e) { e.viewCenter.x += 0.35 / e.viewScale; }, false},
         {"pan of more than the window", [](Editor& e) { e.viewCenter.x += 1100 / e.viewScale; }, false},
-        {"pan back", [](Editor& e) { e.viewCenter.x -= 1100 / e.viewScale; }, false},
+        {"pan back", [](Editor& e) { e.viewCenter.x -= 1100 / e.viewScale; }, true, true},
         {"zoom", [](Editor& e) { e.viewScale *= 0.8; }, false},
+        {"zoom back", [](Editor& e) { e.viewScale /= 0.8; }, true, true},
+        {"zoom again", [](Editor& e) { e.viewScale *= 0.8; }, true, true},
         {"point moved by a command",
          [](Editor& e) {
              e.selection = {e.doc.points[7000].id};
@@ -482,9 +519,12 @@ TEST_F(Scene, MarkerImageFollowsPansAndEveryChangeAsDrawnAfresh) {
     for (const Step& st : steps) {
         SCOPED_TRACE(st.change);
         st.apply(ed);
-        const uint64_t shifts = kept.shifts, builds = kept.builds;
+        const uint64_t shifts = kept.shifts, builds = kept.builds, taken = kept.earlierTaken;
         const Marks now = frame();
         EXPECT_EQ(kept.shifts - shifts, st.shift ? 1u : 0u);
+        if (st.earlier) {
+            EXPECT_EQ(kept.earlierTaken - taken, 1u);
+        }
         EXPECT_EQ(kept.builds - builds, st.shift ? 0u : 1u);
         const Marks fresh = afresh();
         ASSERT_EQ(now.images, 1);
@@ -501,6 +541,60 @@ TEST_F(Scene, MarkerImageFollowsPansAndEveryChangeAsDrawnAfresh) {
     frame();
     EXPECT_EQ(kept.shifts, shifts);
     EXPECT_FALSE(kept.valid);
+}
+
+// The dots of a cloud not denser than the screen are kept as an image too: whole-pixel pans move
+// it and draw only the strips they uncover and the edges, and every frame equals the one drawn
+// afresh; a pan back to an earlier view takes that view's image.
+TEST_F(Scene, DotsOfASparseCloudFollowPansAsDrawnAfresh) {
+    ed.doc.labelHeight = 0.3; // 3-pixel labels at scale 10: dots
+    ed.viewScale = 10;
+    std::mt19937_64 random(31);
+    std::uniform_real_distribution<double> x(-60, 60), y(-40, 40);
+    for (int i = 0; i < 20000; ++i)
+        ed.doc.points.push_back({i + 1, x(random), y(random), 0, i % 4 ? "TN" : "CERCA", ed.doc.nextId++});
+    ed.doc.addPointStyle("Cerca", 2, 9, 4, true, false, false, "CERCA*");
+    ed.markChanged();
+    auto frame = [&] { return handed(); };
+    const PointMarkImage& kept = ed.pickIndex->pointMarks;
+    const Handed first = frame();
+    ASSERT_EQ(first.images.size(), 1u) << "the dots as one image";
+    EXPECT_EQ(first.rects, 0);
+    ASSERT_FALSE(ed.pickIndex->densePoints.valid) << "not denser than the screen";
+    EXPECT_TRUE(kept.valid);
+    EXPECT_TRUE(kept.dots);
+    for (const Vec2 d : {Vec2{4, -3}, Vec2{-90, 22}, Vec2{0, 55}, Vec2{86, -74}}) {
+        SCOPED_TRACE(std::to_string(d.x) + " " + std::to_string(d.y));
+        const uint64_t shifts = kept.shifts, builds = kept.builds;
+        ed.viewCenter += Vec2{-d.x, d.y} / ed.viewScale;
+        const Handed now = frame();
+        EXPECT_EQ(kept.shifts, shifts + 1);
+        EXPECT_EQ(kept.builds, builds);
+        EXPECT_EQ(now.images, afreshFrame(frame).images);
+    }
+    EXPECT_GE(kept.earlierTaken, 1u) << "the last pan came back to the first view";
+}
+
+// A view whose points draw crosses and dots side by side keeps no image of the crosses alone: a
+// pan whose strips hold none of the dots still draws them.
+TEST_F(Scene, CrossesAmongDotsKeepNoImage) {
+    ed.doc.labelHeight = 0.5; // 5-pixel labels at scale 10: crosses
+    ed.viewScale = 10;
+    std::mt19937_64 random(41);
+    std::uniform_real_distribution<double> x(-50, 50), y(-30, 30), middle(-2, 2);
+    for (int i = 0; i < 30000; ++i) ed.doc.points.push_back({i + 1, x(random), y(random), 0, "TN", ed.doc.nextId++});
+    // A few points in the middle of the view with labels too small for a marker: dots.
+    for (int i = 0; i < 40; ++i)
+        ed.doc.points.push_back({40000 + i, middle(random), middle(random), 0, "PV", ed.doc.nextId++});
+    ed.doc.addPointStyle("Poste", 2, 9, 4, true, false, false, "PV");
+    ed.doc.pointStyles.back().textHeight = 0.2;
+    ed.markChanged();
+    auto frame = [&] { return handed(); };
+    const Handed first = frame();
+    ASSERT_EQ(first.images.size(), 1u) << "the crosses as one image; the few dots as squares";
+    EXPECT_FALSE(ed.pickIndex->pointMarks.valid);
+    ed.viewCenter.x -= 3 / ed.viewScale;
+    EXPECT_EQ(frame().images, afreshFrame(frame).images);
 }
 
 // The group and style of each point come from a cache kept while the drawing tells of no change:
@@ -660,6 +754,47 @@ TEST_F(Scene, AFewPointsInViewUseTheKeptCacheOnlyWhileItHolds) {
         EXPECT_EQ(now != last, std::string(st.change) != "nothing") << "the change shows";
         last = now;
     }
+}
+
+// Labels are placed only where the points leave room to read them: where the points lie closer
+// than a label is high (measured on the point index before any label is placed) no label is
+// tried, the points draw their markers alone and the image of the markers is kept across pans;
+// where they lie further apart the labels are placed as before. Every frame equals the one drawn
+// afresh.
+TEST_F(Scene, NoLabelWhereThePointsLieCloserThanALabelIsHigh) {
+    // 10-pixel labels at scale 1: a cloud of 0.1 points a pixel over the whole view (3 pixels
+    // apart), and beyond it 40 points 40 pixels apart.
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> x(-540, 540), y(-330, 330);
+    for (int i = 0; i < 71000; ++i) ed.doc.points.push_back({i + 1, x(random), y(random), 5, "", ed.doc.nextId++});
+    for (int i = 0; i < 40; ++i)
+        ed.doc.points.push_back({100000 + i, 2000 + (i % 8) * 40.0, (i / 8) * 40.0 - 80, 5, "", ed.doc.nextId++});
+    ed.markChanged();
+    auto frame = [&] { return handed(); };
+    const PointMarkImage& kept = ed.pickIndex->pointMarks;
+    const Handed dense = frame();
+    EXPECT_EQ(dense.texts, 0) << "no label in the cloud";
+    EXPECT_TRUE(ed.pickIndex->pointLabelBoxes.empty());
+    ASSERT_EQ(dense.images.size(), 1u) << "the markers as one image";
+    EXPECT_TRUE(kept.valid) << "the markers alone: their image is kept";
+    for (const Vec2 d : {Vec2{30, -12}, Vec2{-7, 41}}) {
+        const uint64_t shifts = kept.shifts;
+        ed.viewCenter += Vec2{-d.x, d.y} / ed.viewScale;
+        const Handed moved = frame();
+        EXPECT_EQ(kept.shifts, shifts + 1) << "a pan moves the image";
+        EXPECT_EQ(moved.images, afreshFrame(frame).images);
+        EXPECT_EQ(moved.texts, 0);
+    }
+    // Over the sparse points: each has room, and their labels are placed.
+    ed.viewCenter = {2140, -20};
+    const Handed sparse = frame();
+    EXPECT_EQ(ed.pickIndex->pointLabelBoxes.size(), 40u);
+    EXPECT_GE(sparse.texts, 40);
+    // Without declutter every label is drawn wherever it falls, in the cloud too.
+    ed.declutter = false;
+    ed.viewCenter = {0, 0};
+    frame();
+    EXPECT_GT(ed.pickIndex->pointLabelBoxes.size(), 50000u);
 }
 
 TEST_F(Scene, DeclutterKeepsLabelsApart) {
@@ -885,10 +1020,7 @@ TEST_F(Scene, DotsOfADenseCloudFollowPansAsDrawnAfresh) {
         return m;
     };
     const DensePointMarks& kept = ed.pickIndex->densePoints;
-    auto afresh = [&] {
-        ed.pickIndex->densePoints.valid = false;
-        return frame();
-    };
+    auto afresh = [&] { return afreshFrame(frame); };
     // Out and back: the view stays over the cloud.
     const Vec2 pans[] = {{1, 0}, {0, -1}, {7, -5}, {-40, 13}, {-3, -29}, {90, 60}, {-2, 1}, {0, 0}, {-53, -39}};
     for (const double scale : {0.75, 1.0}) {
@@ -912,7 +1044,8 @@ TEST_F(Scene, DotsOfADenseCloudFollowPansAsDrawnAfresh) {
                 const std::vector<int32_t> owners = kept.owner;
                 const Images fresh = afresh();
                 size_t differ = 0;
-                for (size_t k = 0; k < owners.size(); ++k) differ += owners[k] != kept.owner[k];
+                ASSERT_EQ(owners.size(), freshOwners.size());
+                for (size_t k = 0; k < owners.size(); ++k) differ += owners[k] != freshOwners[k];
                 EXPECT_EQ(differ, 0u) << "marks";
                 ASSERT_EQ(now.images, 1);
                 ASSERT_EQ(fresh.images, 1);

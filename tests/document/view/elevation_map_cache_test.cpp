@@ -20,6 +20,7 @@
 #include "document/draw_test_support.h"
 
 using namespace kz;
+using kz::test::surveySurface;
 
 namespace {
 
@@ -95,13 +96,25 @@ TEST_F(ElevationMapCacheTest, SameStampReusesAndEveryInputRebuildsWhatDependsOnI
         {"nothing", [](ElevationMapCacheTest&) {}, 0, 0, 0, 0},
         {"an unrelated drawing change", [](ElevationMapCacheTest& t) { ++t.ed.documentStamp; }, 1, 0, 0, 0},
         {"pan of whole pixels", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x += 0.5; }, 0, 0, 0, 1},
-        {"pan up and left", [](ElevationMapCacheTest& t) { t.ed.viewCenter += Vec2{-1.25, 0.75}; }, 0, 0, 0, 1},
+        {"pan up and left",
+         [](ElevationMapCacheTest& t) {
+             t.ed.viewCenter += Vec2{-1.25, 0.75};
+         },
+         0, 0, 0, 1},
         {"pan of part of a pixel", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x += 0.04; }, 0, 0, 1, 0},
-        {"pan of more than half the view", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x += 50; }, 0, 0, 1, 0},
-        {"pan back", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x -= 50; }, 0, 0, 1, 0},
+        {"pan of more than half the view", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x += 50; }, 0, 0, 0, 1},
+        {"pan beyond the view", [](ElevationMapCacheTest& t) { t.ed.viewCenter.y += 60; }, 0, 0, 1, 0},
+        {"pan back to the view before", [](ElevationMapCacheTest& t) { t.ed.viewCenter.y -= 60; }, 0, 0, 0, 1},
+        {"pan back", [](ElevationMapCacheTest& t) { t.ed.viewCenter.x -= 50; }, 0, 0, 0, 1},
         {"zoom", [](ElevationMapCacheTest& t) { t.ed.viewScale *= 1.25; }, 0, 0, 1, 0},
+        {"zoom back", [](ElevationMapCacheTest& t) { t.ed.viewScale /= 1.25; }, 0, 0, 0, 1},
+        {"zoom again", [](ElevationMapCacheTest& t) { t.ed.viewScale *= 1.25; }, 0, 0, 0, 1},
         {"zoom in on part of the surface", [](ElevationMapCacheTest& t) { t.ed.viewScale *= 8; }, 0, 0, 1, 0},
-        {"pan there", [](ElevationMapCacheTest& t) { t.ed.viewCenter += Vec2{2.5, -1.5}; }, 0, 0, 0, 1},
+        {"pan there",
+         [](ElevationMapCacheTest& t) {
+             t.ed.viewCenter += Vec2{2.5, -1.5};
+         },
+         0, 0, 0, 1},
         {"surface edit there",
          [](ElevationMapCacheTest& t) {
              t.ed.pushUndo();
@@ -350,32 +363,6 @@ TEST(ElevationRasterThreads, VertexShadingDoesNotDependOnTheThreads) {
 
 namespace {
 
-// A jittered grid of about 3 m on rolling ground far from the origin, as a survey gives it (UTM
-// coordinates of hundreds of kilometres), with its grid index.
-Surface surveySurface(int nx, int ny) {
-    Surface s;
-    s.id = 9;
-    uint32_t seed = 2463534242u;
-    auto jitter = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return (seed % 1000) / 1000.0 - 0.5;
-    };
-    for (int y = 0; y < ny; ++y)
-        for (int x = 0; x < nx; ++x) {
-            const double e = 312401.734 + 3.1 * x + jitter(), n = 7412398.261 + 2.9 * y + jitter();
-            s.vertices.push_back({e, n, 640 + 12 * std::sin(x / 17.0) * std::cos(y / 13.0) + 0.7 * jitter()});
-        }
-    for (int y = 0; y + 1 < ny; ++y)
-        for (int x = 0; x + 1 < nx; ++x) {
-            const int32_t a = y * nx + x, b = a + 1, c = a + nx + 1, d = a + nx;
-            s.triangles.insert(s.triangles.end(), {a, b, c, a, c, d});
-        }
-    s.buildBorder();
-    return s;
-}
-
 size_t differingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     if (a.size() != b.size()) return std::max(a.size(), b.size());
     size_t n = 0;
@@ -427,8 +414,8 @@ TEST_F(ElevationMapCacheTest, PansAtSurveyCoordinatesEqualARebuild) {
             EXPECT_EQ(differingPixels(painter.last, coldImage()), 0u) << r.change << ", pan " << d.x << " " << d.y;
         }
     }
-    // The pans of less than half the view were moves of the image, not rebuilds (all but two a row).
-    EXPECT_EQ(shifts, std::size(rows) * (std::size(pans) - 2));
+    // Every pan kept part of the view: each was a move of an image, not a rebuild.
+    EXPECT_EQ(shifts, std::size(rows) * std::size(pans));
 }
 
 // A pan of a fraction of a pixel moves the surface's origin off the pixel grid it was on: the

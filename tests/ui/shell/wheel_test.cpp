@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -127,6 +128,41 @@ TEST(Wheel, HistoryPanelsAndTheDrawing) {
     const double scale = ed->viewScale;
     ed->mouseWheel(1, (area.xmin + area.xmax) / 2, (area.ymin + area.ymax) / 2);
     EXPECT_DOUBLE_EQ(ed->viewScale, scale * 1.2);
+    resetProcessState();
+}
+
+// Notches turned back bring the view to the scale and centre they left to the bit, whatever they
+// were (and so to the images kept of it); the point under the cursor stays there all the while.
+TEST(Wheel, NotchesTurnedBackComeToTheSameView) {
+    auto ed = wheelEditor();
+    FreshPainter p;
+    ed->paint(p);
+    const Box area = ed->drawingArea();
+    const Vec2 at{area.xmin + 0.3 * (area.xmax - area.xmin), area.ymin + 0.6 * (area.ymax - area.ymin)};
+    for (const double start : {0.6131, 5.0, 1.7e-3, 247.3}) {
+        ed->viewScale = start;
+        const Vec2 centre = ed->viewCenter, under = ed->screenToWorld(at);
+        for (const double notches : {1.0, 1.0, 0.5, -2.5, -1.0, 1.0}) {
+            ed->mouseWheel(notches, at.x, at.y);
+            const Vec2 now = ed->screenToWorld(at);
+            EXPECT_NEAR(now.x, under.x, 1e-9 * std::max(1.0, std::fabs(under.x))) << start;
+            EXPECT_NEAR(now.y, under.y, 1e-9 * std::max(1.0, std::fabs(under.y))) << start;
+        }
+        EXPECT_EQ(ed->viewScale, start) << "back to " << start;
+        EXPECT_EQ(ed->viewCenter, centre) << start;
+        ed->mouseWheel(1, at.x, at.y);
+        EXPECT_DOUBLE_EQ(ed->viewScale, start * 1.2);
+        ed->mouseWheel(-1, at.x, at.y);
+        EXPECT_EQ(ed->viewScale, start);
+        EXPECT_EQ(ed->viewCenter, centre);
+        // With the cursor elsewhere a notch counts from the view it finds.
+        ed->mouseWheel(1, at.x + 40, at.y);
+        EXPECT_DOUBLE_EQ(ed->viewScale, start * 1.2);
+        ed->mouseWheel(-1, at.x, at.y);
+        EXPECT_DOUBLE_EQ(ed->viewScale, start);
+        ed->viewScale = start;
+        ed->viewCenter = centre;
+    }
     resetProcessState();
 }
 
