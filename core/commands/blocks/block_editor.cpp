@@ -64,7 +64,7 @@ double azimuthOf(Vec2 p1, Vec2 p2) { return normAngle(std::atan2(p2.x - p1.x, p2
 // Records the source tab's document on its own undo stack, so that the write can be undone there.
 void pushSourceUndo(Editor& e, DocTab& source) {
     Document copy = source.document;
-    auto chunk = std::make_shared<std::vector<Entity>>(copy.entities.items());
+    auto chunk = std::make_shared<EntityBlock>(copy.entities.items());
     copy.entities = std::vector<Entity>{};
     UndoSnapshot snap(std::move(copy));
     snap.entityChunks.push_back(std::move(chunk));
