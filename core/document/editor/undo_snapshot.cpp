@@ -292,14 +292,18 @@ bool snapshotPartsEqual(const Surface& s, const SurfHeavy& h) {
 
 UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& undoStack,
                               const std::vector<UndoSnapshot>& redoStack, bool lendEntities) {
-    Document& doc = editor.doc;
+    return makeUndoSnapshot(editor.doc, editor.modified, undoStack, redoStack, lendEntities);
+}
+
+UndoSnapshot makeUndoSnapshot(Document& doc, bool modified, const std::vector<UndoSnapshot>& undoStack,
+                              const std::vector<UndoSnapshot>& redoStack, bool lendEntities) {
     std::optional<UndoSnapshot> made;
     {
         HeavyAside aside(doc);
         made.emplace(Document(doc));
     }
     UndoSnapshot& s = *made;
-    s.asSaved = !editor.modified;
+    s.asSaved = !modified;
 
     const EntityList& entities = doc.entities; // read only: marks no chunk
     const size_t n = entities.size();

@@ -61,6 +61,9 @@ struct UndoSnapshot {
 // editor's drawing is not modified.
 UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& undoStack,
                               const std::vector<UndoSnapshot>& redoStack, bool lendEntities = false);
+// The same of a drawing that is not shown (a tab's), modified or not.
+UndoSnapshot makeUndoSnapshot(Document& doc, bool modified, const std::vector<UndoSnapshot>& undoStack,
+                              const std::vector<UndoSnapshot>& redoStack, bool lendEntities = false);
 
 // A complete document equal to the one recorded, sharing nothing with the snapshot.
 Document restoreSnapshot(const UndoSnapshot& snapshot);
