@@ -8,7 +8,8 @@
 // and a 1 km wide view with pans there, a zoom to the extents), each timed beside the same frame
 // drawn afresh (nothing kept) in the same run, whose images it must equal pixel for pixel (after a
 // quick image of the wheel, the frame drawn once the view rests must); the aim is 100 ms a frame.
-// Every row gives the load average.
+// Every row gives the load average. Last, the million short lines of the window benchmarks opened
+// beside the bare reading of their file (BM_OpenLineDrawing).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
+#include "bench/line_drawing.h"
 #include "bench/load_average.h"
 #include "bench/point_layouts.h"
 #include "bench/point_surface_drawing.h"
@@ -83,7 +86,7 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
         state.SkipWithError("the drawing could not be made");
         return;
     }
-    double readS = 0, openS = 0, frameS = 0;
+    double readS = 0, openS = 0, frameS = 0, baselineS = 0;
     size_t points = 0, contours = 0;
     for (auto _ : state) {
         // The bare reading: the file's records into a drawing, no border, contours or frame.
@@ -103,6 +106,9 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         if (!ed.openDrawing(path) || ed.doc.surfaces.empty()) state.SkipWithError("open");
         openS = since(t0);
+        t0 = std::chrono::steady_clock::now();
+        ed.takeUndoBaseline(); // taken again alone: what of the open it took
+        baselineS = since(t0);
         CountingPainter p;
         t0 = std::chrono::steady_clock::now();
         ed.paint(p);
@@ -115,12 +121,55 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
     state.counters["read_s"] = readS;
     state.counters["open_s"] = openS;
     state.counters["frame_s"] = frameS;
+    state.counters["baseline_ms"] = 1000 * baselineS;
     state.counters["after_read_s"] = after;
     state.counters["aim_s"] = kAimS;
     state.counters["after_over_aim"] = after / kAimS;
     state.counters["contours"] = double(contours);
     state.counters["painted_points"] = double(points);
     state.counters["load1"] = kzbench::loadAverage();
+}
+
+// The million short lines of the window's benchmark (bench/line_drawing.h), saved once: opened as
+// ABRIR opens it beside the same file read alone, and the undo baseline the open took, taken again
+// alone. Aim: the open within 5 % of the reading alone (what the open adds to it: the install, the
+// zoom and the baseline).
+void BM_OpenLineDrawing(benchmark::State& state) {
+    const std::filesystem::path path = kzbench::benchFolder("open_drawing") / "linhas_1000000.kzd";
+    if (!std::filesystem::exists(path)) {
+        kz::Document doc;
+        kzbench::fillLineDrawing(doc);
+        std::string error;
+        if (!kz::saveKZD(doc, kzbench::utf8(path), error)) {
+            state.SkipWithError("the drawing could not be made");
+            return;
+        }
+    }
+    double readS = 0, openS = 0, baselineS = 0;
+    for (auto _ : state) {
+        {
+            const auto t0 = std::chrono::steady_clock::now();
+            kz::Document d;
+            std::string error;
+            if (!kz::openKZD(d, kzbench::utf8(path), error)) state.SkipWithError("read");
+            readS += since(t0);
+        }
+        kz::Editor ed;
+        ed.windowWidth = 1600;
+        ed.windowHeight = 900;
+        auto t0 = std::chrono::steady_clock::now();
+        if (!ed.openDrawing(kzbench::utf8(path))) state.SkipWithError("open");
+        openS += since(t0);
+        t0 = std::chrono::steady_clock::now();
+        ed.takeUndoBaseline();
+        baselineS += since(t0);
+    }
+    const double n = double(state.iterations());
+    state.counters["read_s"] = readS / n;
+    state.counters["open_s"] = openS / n;
+    state.counters["baseline_ms"] = 1000 * baselineS / n;
+    state.counters["open_over_read"] = openS / readS;
+    state.SetLabel(openS < 1.05 * readS ? "aim open < 1.05 x read: met" : "aim open < 1.05 x read: MISSED");
 }
 
 double frameMs(kz::Editor& ed, CountingPainter& p) {
@@ -241,3 +290,4 @@ BENCHMARK(BM_LaterFrames)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillise
 BENCHMARK(BM_PointLayouts)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenDrawingFirstFrame)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OpenDrawingFirstFrame)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenLineDrawing)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,9 +2,9 @@
 // 100,000 the drawing holds about six million entities), run through the Editor as the window
 // runs them, each followed by the frame it causes (grid, scene, the entities of the visible
 // rectangle through the spatial index, the selection) into a painter that draws nothing:
-// - the first edit after the drawing was opened from its file (MOVER of one point), apart, since
-//   the open leaves the undo history and the tables' bookkeeping to be made (by the open now: its
-//   time is the open_ms counter);
+// - the first edit after the drawing was opened from its file (MOVER of one point, and one LINHA),
+//   apart, since the open leaves the undo history and the tables' bookkeeping to be made (by the
+//   open now: its time is the open_ms counter, the undo baseline's share of it baseline_ms);
 // - MOVER of one point after the first: the point selected, MOVER, base point 0,0 and the second
 //   point @0.25,0; only the last answer, which moves the point, pushes the undo step and lets the
 //   tables follow, is timed (the second benchmark without its frame);
@@ -134,36 +134,82 @@ void pointEdit(benchmark::State& state, bool withFrame) {
 void BM_MoverOnePointUnderTables(benchmark::State& state) { pointEdit(state, false); }
 void BM_MoverOnePointUnderTablesWithFrame(benchmark::State& state) { pointEdit(state, true); }
 
-// The first MOVER after the drawing was opened from its file and its first frame drawn.
-void BM_FirstMoverAfterOpenWithFrame(benchmark::State& state) {
+// The drawing opened from its file as ABRIR opens it, then its first frame: the editor, the
+// open's time and what of it the undo baseline took (taken again, timed alone).
+struct Opened {
+    std::unique_ptr<kz::Editor> ed;
+    double openMs = 0, baselineMs = 0;
+};
+
+Opened openScene(const std::string& path) {
+    Opened o;
+    o.ed = std::make_unique<kz::Editor>();
+    kz::installPointTableRefresh();
+    const auto open0 = std::chrono::steady_clock::now();
+    if (!o.ed->openDrawing(path)) return {};
+    const auto open1 = std::chrono::steady_clock::now();
+    o.ed->takeUndoBaseline();
+    const auto baseline1 = std::chrono::steady_clock::now();
+    o.openMs = std::chrono::duration<double, std::milli>(open1 - open0).count();
+    o.baselineMs = std::chrono::duration<double, std::milli>(baseline1 - open1).count();
+    showTopOfTables(*o.ed);
+    frame(*o.ed);
+    return o;
+}
+
+// The first edit after the drawing was opened from its file and its first frame drawn: start(ed)
+// types all of it but its last answers, which finish(ed) gives, timed with the frame after them.
+template <class Start, class Finish>
+void firstEditAfterOpen(benchmark::State& state, const Start& start, const Finish& finish) {
     const std::string path = savedScene(int(state.range(0)));
     if (path.empty()) {
         state.SkipWithError("the drawing could not be saved");
         return;
     }
     size_t entities = 0;
-    double openMs = 0;
+    double openMs = 0, baselineMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto ed = std::make_unique<kz::Editor>();
-        kz::installPointTableRefresh();
-        const auto open0 = std::chrono::steady_clock::now();
-        if (!ed->openDrawing(path)) state.SkipWithError("open");
-        openMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - open0).count();
-        showTopOfTables(*ed);
-        frame(*ed);
-        startMover(*ed);
+        Opened o = openScene(path);
+        if (!o.ed) {
+            state.SkipWithError("open");
+            break;
+        }
+        openMs += o.openMs;
+        baselineMs += o.baselineMs;
+        start(*o.ed);
         state.ResumeTiming();
-        finishMover(*ed);
-        frame(*ed);
+        finish(*o.ed);
+        frame(*o.ed);
         state.PauseTiming();
-        entities = ed->doc.entities.size();
-        ed.reset();
+        entities = o.ed->doc.entities.size();
+        o.ed.reset();
         state.ResumeTiming();
     }
     state.counters["entities"] = double(entities);
     state.counters["open_ms"] = openMs / double(state.iterations());
+    state.counters["baseline_ms"] = baselineMs / double(state.iterations());
     state.SetLabel("target < 100 ms");
+}
+
+// The first MOVER after the open.
+void BM_FirstMoverAfterOpenWithFrame(benchmark::State& state) {
+    firstEditAfterOpen(
+        state, [](kz::Editor& ed) { startMover(ed); }, finishMover);
+}
+
+// The first LINHA after the open: its second point, which adds the line, and the Enter that ends it.
+void BM_FirstLineAfterOpenWithFrame(benchmark::State& state) {
+    firstEditAfterOpen(
+        state,
+        [](kz::Editor& ed) {
+            ed.runCommand("LINHA");
+            ed.deliverInput(point({0, -150}));
+        },
+        [](kz::Editor& ed) {
+            ed.deliverInput(point({50, -150}));
+            ed.keyDown(kz::Key::Enter);
+        });
 }
 
 // One LINHA of one segment: its second point, which adds the line, and the Enter that ends it.
@@ -211,6 +257,7 @@ void BM_UndoUnderTablesWithFrame(benchmark::State& state) { undoRedo(state, fals
 void BM_RedoUnderTablesWithFrame(benchmark::State& state) { undoRedo(state, true); }
 
 BENCHMARK(BM_FirstMoverAfterOpenWithFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstLineAfterOpenWithFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MoverOnePointUnderTables)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_MoverOnePointUnderTablesWithFrame)
     ->Arg(10000)

@@ -3,7 +3,10 @@
 // bench/win/ is its own program built with the shell and run under Wine by bench/win/run.sh.
 #pragma once
 
+#include "bench/load_average.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/io/native/kzd_disk.h"
 #include "core/ui/shell/screen_memo.h"
 #include "platform/win/main_window.h"
 #include "platform/win/win_host.h"
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kzbench {
@@ -176,6 +180,25 @@ inline void holdFor(const char* what, double ms = 6000) {
         pump();
         Sleep(20);
     }
+}
+
+// What an open of `path` through the program's own open path took (openMs, timed by the caller)
+// beside the same file read alone into a drawing and the undo baseline the open took, taken again
+// alone; printed with the target: the open within 5 % of the bare reading.
+inline void printOpen(kz::Editor& ed, const char* painter, const std::string& path, double openMs) {
+    const double bare0 = nowMs();
+    {
+        kz::Document d;
+        std::string error;
+        if (!kz::openKZD(d, path, error, nullptr)) std::printf("the bare reading failed: %s\n", error.c_str());
+    }
+    const double bare = nowMs() - bare0, baseline0 = nowMs();
+    ed.takeUndoBaseline();
+    const double baseline = nowMs() - baseline0;
+    std::printf("%-10s open %.0f ms, the file read alone %.0f ms (the undo baseline %.1f ms of the open)   target: "
+                "open < 1.05 x the reading alone: %s   (load %.1f)\n",
+                painter, openMs, bare, baseline, openMs < 1.05 * bare ? "met" : "MISSED", loadAverage());
+    std::fflush(stdout);
 }
 
 inline void row(const char* painter, const char* event, const Figures& f) {

@@ -23,6 +23,7 @@
 #include "platform/win/text_convert.h"
 #include "platform/win/tool_windows.h"
 #include "platform/win/win_host.h"
+#include "bench/line_drawing.h"
 #include "bench/win/window_bench.h"
 
 #include <windows.h>
@@ -37,23 +38,9 @@
 
 namespace {
 
-// 1,000 x 1,000 short lines 3 m apart over 3 km, on ten layers.
-void fillDrawing(kz::Document& doc) {
-    const char* const layers[10] = {"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9"};
-    for (int l = 0; l < 10; ++l) doc.ensureLayer(layers[l], 1 + l);
-    doc.entities.reserve(1000000);
-    for (int i = 0; i < 1000000; ++i) {
-        kz::Entity e = kz::makeEntity(kz::EntLine, layers[i % 10]);
-        const double x = 500000 + double(i % 1000) * 3.0, y = 7400000 + double(i / 1000) * 3.0;
-        e.vertices = {{x, y, 0}, {x + 2.5, y + 1.5, 0}};
-        e.id = doc.nextId++;
-        doc.pushEntity(std::move(e));
-    }
-}
-
 // The drawing saved once into the temporary folder, for the open path to read.
 std::string savedDrawing(const wchar_t* name = L"kz_bench_window_1m.kzd",
-                         const std::function<void(kz::Document&)>& fill = fillDrawing) {
+                         const std::function<void(kz::Document&)>& fill = kzbench::fillLineDrawing) {
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
     const std::wstring wide = std::wstring(folder) + name;
@@ -235,6 +222,7 @@ int main(int argc, char** argv) {
                     "target < %.0f ms: %s\n",
                     name, read, readCpu, first, firstCpu, ed.frameState.lastMs, engine.c_str(), firstTarget,
                     first < firstTarget ? "met" : "MISSED");
+        printOpen(ed, name, path, read);
         if (direct2d && engine.rfind("Direct2D", 0) != 0) {
             std::printf("Direct2D is not available here\n");
             continue;

@@ -10,7 +10,8 @@
 //   follow (only the cell of its easting is written again);
 // - one LINHA of one segment (its second point, which adds the line, and the Enter that ends it);
 // - U after a MOVER, and REFAZER after that U.
-// Target: under 100 ms of interface-thread processor time per step.
+// Target: under 100 ms per step as the user waits for it (the wall-clock median, from the last
+// Enter to the frame painted), each row printed with the load average.
 //
 // Run under Wine with a display (bench/win/run.sh starts a private Xvfb); prints one table row
 // per painter and step: processor time per step on this thread, the wall-clock median and 90th
@@ -23,6 +24,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/survey/commands/point_table.h"
+#include "core/ui/shell/screen_memo.h"
 #include "platform/win/main_window.h"
 #include "platform/win/text_convert.h"
 #include "platform/win/win_host.h"
@@ -68,38 +70,61 @@ std::string savedDrawing() {
 struct Steps {
     kzbench::Figures sum;
     double viewMedian = 0, processCpu = 0;
+    double fastest = 0, slowest = 0; // wall clock
+    double handler = 0;              // median wall clock of the key's handling, before its paint
+    double patched = 0;              // of the model view's pixels, those drawn again per step
 };
 
 Steps timeSteps(kz::Editor& ed, HWND window, int count, const std::function<void(int)>& prepare, int enters = 1) {
     Steps out;
-    std::vector<double> medians, views;
+    std::vector<double> medians, views, handlers;
     for (int i = 0; i < count; ++i) {
         prepare(i);
         kzbench::updateWindows(window);
         const double process0 = kzbench::processCpuMs();
         const kzbench::Figures f = kzbench::measure(ed, window, 1, [&](int) {
+            const double handled0 = kzbench::nowMs();
             for (int k = 0; k < enters; ++k) enter(window);
+            handlers.push_back(kzbench::nowMs() - handled0);
         });
         out.processCpu += (kzbench::processCpuMs() - process0) / count;
         views.push_back(f.viewMedian);
         out.sum.cpuPerEvent += f.cpuPerEvent / count;
         out.sum.area += f.area / count;
+        const kz::ScreenMemo& memo = kz::screenMemo(ed);
+        const kz::Box area = ed.drawingArea();
+        double viewPixels = (area.xmax - area.xmin) * (area.ymax - area.ymin);
+        if (!memo.viewDrawnWhole) {
+            viewPixels = 0;
+            for (const kz::Box& r : memo.viewPatched) viewPixels += (r.xmax - r.xmin) * (r.ymax - r.ymin);
+        }
+        out.patched += viewPixels / count;
         for (int k = 0; k < 5; ++k) out.sum.panels[k] += f.panels[k];
         medians.push_back(f.median);
     }
     std::sort(medians.begin(), medians.end());
+    out.fastest = medians.front();
+    out.slowest = medians.back();
     out.sum.median = medians[medians.size() / 2];
     out.sum.p90 = medians[medians.size() * 9 / 10];
     std::sort(views.begin(), views.end());
     out.viewMedian = views[views.size() / 2];
+    std::sort(handlers.begin(), handlers.end());
+    out.handler = handlers[handlers.size() / 2];
     return out;
 }
 
+// The row of a step, then the figure a user waits for: from the last Enter to the frame on the
+// screen, fastest to slowest and the median, beside the target, with the load.
 void printSteps(const char* painter, const char* step, const Steps& s) {
-    kzbench::row(painter, step, s.sum, 100);
-    std::printf(
-        "%-10s   of each: the model view drawn again %.1f ms (median), processor time of every thread %.1f ms\n",
-        painter, s.viewMedian, s.processCpu);
+    kzbench::row(painter, step, s.sum);
+    std::printf("%-10s   as the user waits: %.0f to %.0f ms (median %.0f)   target < 100 ms: %s   (load %.1f)\n",
+                painter, s.fastest, s.slowest, s.sum.median, s.sum.median < 100 ? "met" : "MISSED",
+                kzbench::loadAverage());
+    std::printf("%-10s   of each (medians): the key handled %.1f ms, then its paint; the model view drawn again "
+                "%.1f ms over %.0f pixels; processor time of every thread %.1f ms\n",
+                painter, s.handler, s.viewMedian, s.patched, s.processCpu);
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -154,6 +179,7 @@ int main(int argc, char** argv) {
         const std::string engine = ed.frameState.engine;
         std::printf("%s: %zu entities opened in %.0f ms (cpu %.0f), first frame %.0f ms (%s)\n", name,
                     ed.doc.entities.size(), open, openCpu, nowMs() - first0, engine.c_str());
+        printOpen(ed, name, path, open);
         if (direct2d && engine.rfind("Direct2D", 0) != 0) {
             std::printf("Direct2D is not available here\n");
             continue;

@@ -43,6 +43,9 @@ public:
     bool blitCachedView(double factor, double dx, double dy, uint32_t background) override {
         return target_.blitCachedView(factor, dx, dy, background);
     }
+    bool beginViewPatch(uint64_t from, uint64_t to, double x, double y, double w, double h) override {
+        return target_.beginViewPatch(from, to, x, y, w, h);
+    }
 
 private:
     uint32_t fill(uint32_t color) const;

@@ -90,6 +90,15 @@ public:
     // Separate lines with the current pen, one for each pair of points (an odd last point is
     // left out), as that many line() calls draw them; a screen painter strokes them together.
     virtual void segments(const std::vector<Vec2>& ends);
+    // Draws part of the kept view image again: true when the painter holds the view image under
+    // stamp `from` (or already under `to`, patched earlier in this frame). The caller then draws
+    // the view as after beginViewCache, but only the rectangle of the image is reached (a clear
+    // fills that rectangle alone) and the target is not; endViewCache ends it, and the image
+    // then holds stamp `to`. False, with nothing to draw, otherwise.
+    virtual bool beginViewPatch(uint64_t /*from*/, uint64_t /*to*/, double /*x*/, double /*y*/, double /*w*/,
+                                double /*h*/) {
+        return false;
+    }
 };
 
 // Rounded frame used by buttons, panels and dialogs: one closed polyline of 20 points, four

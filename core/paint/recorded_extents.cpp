@@ -57,8 +57,13 @@ void recordedExtents(const std::vector<RecPainter::Op>& ops, Painter& measure, s
             b.add(Vec2{op.c, op.d});
             b = grown(b, 3 * pen + kSmoothing);
             break;
-        case RecPainter::kPolyline: b = grown(pointsBox(op.points), 3 * pen + kSmoothing); break;
+        case RecPainter::kPolyline:
+        case RecPainter::kSegments: b = grown(pointsBox(op.points), 3 * pen + kSmoothing); break;
         case RecPainter::kFillPolygon: b = grown(pointsBox(op.points), kSmoothing); break;
+        case RecPainter::kFillPolygonWithHoles:
+            for (const std::vector<Vec2>& ring : op.rings) b.add(pointsBox(ring));
+            b = grown(b, kSmoothing);
+            break;
         case RecPainter::kFillRect:
         case RecPainter::kImage: {
             const double x0 = std::min(op.a, op.a + op.c), x1 = std::max(op.a, op.a + op.c);
@@ -104,6 +109,14 @@ void mixRecordedOp(FnvWords& h, const RecPainter::Op& op) {
         h.f64(p.x);
         h.f64(p.y);
     }
+    h.u64(op.rings.size());
+    for (const std::vector<Vec2>& ring : op.rings) {
+        h.u64(ring.size());
+        for (const Vec2& p : ring) {
+            h.f64(p.x);
+            h.f64(p.y);
+        }
+    }
     if (!op.text.empty()) h.str(op.text);
     if (op.pixels) {
         h.i64(op.pixelWidth);
@@ -129,10 +142,7 @@ void replayWithin(const std::vector<RecPainter::Op>& ops, const std::vector<Box>
     to = std::min({to, ops.size(), boxes.size()});
     for (size_t i = from; i < to; ++i) {
         const RecPainter::Op& op = ops[i];
-        const bool draws = op.kind == RecPainter::kLine || op.kind == RecPainter::kPolyline ||
-            op.kind == RecPainter::kFillRect || op.kind == RecPainter::kFillPolygon || op.kind == RecPainter::kText ||
-            op.kind == RecPainter::kImage;
-        if (draws && (!boxes[i].valid() || !boxes[i].intersects(within))) continue;
+        if (RecPainter::drawsPixels(op.kind) && (!boxes[i].valid() || !boxes[i].intersects(within))) continue;
         RecPainter::replayOp(op, target);
     }
 }

@@ -7,15 +7,6 @@
 
 namespace kz {
 
-namespace {
-
-bool drawingKind(int32_t kind) {
-    return kind == RecPainter::kLine || kind == RecPainter::kPolyline || kind == RecPainter::kFillRect ||
-        kind == RecPainter::kFillPolygon || kind == RecPainter::kText || kind == RecPainter::kImage;
-}
-
-} // namespace
-
 void drawnCalls(const std::vector<RecPainter::Op>& ops, const std::vector<Box>& boxes, size_t from, size_t to,
                 DrawnCalls& out) {
     out.stamps.clear();
@@ -40,7 +31,7 @@ void drawnCalls(const std::vector<RecPainter::Op>& ops, const std::vector<Box>& 
         case RecPainter::kSetAntialias: smooth = op.flag ? 1 : 2; continue;
         default: break;
         }
-        if (!drawingKind(op.kind) || !boxes[i].valid()) continue;
+        if (!RecPainter::drawsPixels(op.kind) || !boxes[i].valid()) continue;
         mixRecordedOp(h, op);
         h.u64(pen);
         h.u64(bold);

@@ -117,6 +117,29 @@ void RecPainter::setAntialias(bool on) {
     add(std::move(op));
 }
 
+void RecPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) {
+    if (!wholeCalls_) {
+        Painter::fillPolygonWithHoles(rings, color);
+        return;
+    }
+    Op op;
+    op.kind = kFillPolygonWithHoles;
+    op.rings = rings;
+    op.color = color;
+    add(std::move(op));
+}
+
+void RecPainter::segments(const std::vector<Vec2>& ends) {
+    if (!wholeCalls_) {
+        Painter::segments(ends);
+        return;
+    }
+    Op op;
+    op.kind = kSegments;
+    op.points = ends;
+    add(std::move(op));
+}
+
 void RecPainter::replay(Painter& target) const {
     for (const Op& op : ops_) replayOp(op, target);
 }
@@ -136,6 +159,8 @@ void RecPainter::replayOp(const Op& op, Painter& target) {
         if (op.pixels) target.image(op.pixels->data(), op.pixelWidth, op.pixelHeight, op.a, op.b, op.c, op.d);
         break;
     case kSetAntialias: target.setAntialias(op.flag); break;
+    case kSegments: target.segments(op.points); break;
+    case kFillPolygonWithHoles: target.fillPolygonWithHoles(op.rings, op.color); break;
     default: break;
     }
 }

@@ -26,7 +26,14 @@ public:
         kPopClip = 9,
         kImage = 10,
         kSetAntialias = 11,
+        kSegments = 12,
+        kFillPolygonWithHoles = 13,
     };
+    // The kinds that leave pixels (the others set state).
+    static bool drawsPixels(int32_t kind) {
+        return kind == kLine || kind == kPolyline || kind == kFillRect || kind == kFillPolygon || kind == kText ||
+            kind == kImage || kind == kSegments || kind == kFillPolygonWithHoles;
+    }
 
     // One recorded call; fields a kind does not use stay zero (colour: opaque black).
     struct Op {
@@ -34,14 +41,18 @@ public:
         double a = 0, b = 0, c = 0, d = 0;
         uint32_t color = 0xFF000000u;
         bool flag = false;
-        std::vector<Vec2> points;
+        std::vector<Vec2> points;             // a polyline's or polygon's, the ends of segments
+        std::vector<std::vector<Vec2>> rings; // of a polygon with holes
         std::string text;
         // Shared, so that copying a recording does not copy its images.
         std::shared_ptr<const std::vector<uint32_t>> pixels;
         int32_t pixelWidth = 0, pixelHeight = 0;
     };
 
-    explicit RecPainter(Painter& measure) : measure_(measure) {}
+    // With wholeCalls a polygon with holes and a set of segments are each kept as one call, as the
+    // screen painters draw them, so that a replay leaves the pixels the calls themselves leave;
+    // without, they are kept as the polygons and lines the defaults of Painter make of them.
+    explicit RecPainter(Painter& measure, bool wholeCalls = false) : measure_(measure), wholeCalls_(wholeCalls) {}
 
     void clear(uint32_t) override {}
     void setPen(uint32_t color, double width, bool dashed) override;
@@ -59,6 +70,8 @@ public:
     bool image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) override;
     void setAntialias(bool on) override;
     double scale() override { return measure_.scale(); }
+    void fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) override;
+    void segments(const std::vector<Vec2>& ends) override;
 
     void replay(Painter& target) const;
     // Sends one recorded call to the target.
@@ -69,6 +82,7 @@ private:
     void add(Op&& op) { ops_.push_back(std::move(op)); }
 
     Painter& measure_;
+    bool wholeCalls_;
     bool bold_ = false;
     std::vector<Op> ops_;
 };

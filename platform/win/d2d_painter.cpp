@@ -351,11 +351,35 @@ bool D2DPainter::finishCacheDrawing() {
 
 void D2DPainter::endViewCache() {
     if (cacheMode_ != kView) return;
+    const bool patch = patching_;
+    patching_ = false;
     if (finishCacheDrawing()) {
         state_.viewValid = true;
         state_.viewStamp = pendingStamp_;
+    } else if (patch) {
+        state_.viewValid = false;
     }
-    drawCachedRegion(state_.viewCache, viewRect_);
+    if (!patch) drawCachedRegion(state_.viewCache, viewRect_);
+}
+
+bool D2DPainter::beginViewPatch(uint64_t from, uint64_t to, double x, double y, double w, double h) {
+    if (cacheMode_ != kNone || !state_.viewCache || !state_.viewValid ||
+        (state_.viewStamp != from && state_.viewStamp != to))
+        return false;
+    const D2D1_SIZE_U size = state_.viewCache->GetPixelSize();
+    if (int(size.width) != state_.pixelWidth || int(size.height) != state_.pixelHeight) return false;
+    const PixelRect rect = screen::coveringPixels(x, y, w, h, scale_);
+    pendingStamp_ = to;
+    patching_ = true;
+    popPushedClip();
+    beginOn(state_.viewCache);
+    panelClipActive_ = true;
+    cacheMode_ = kView;
+    panelClip_ = D2D1::RectF(float(rect.left / scale_), float(rect.top / scale_), float(rect.right / scale_),
+                             float(rect.bottom / scale_));
+    current_->PushAxisAlignedClip(&panelClip_, D2D1_ANTIALIAS_MODE_ALIASED);
+    clipPushed_ = true;
+    return true;
 }
 
 bool D2DPainter::beginSlotCache(int index, uint64_t stamp, double x, double y, double w, double h) {

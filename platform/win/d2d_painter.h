@@ -49,6 +49,7 @@ public:
     void endDamage() override;
     bool beginSlotPatch(int index, uint64_t stamp, double x, double y, double w, double h) override;
     void segments(const std::vector<Vec2>& ends) override;
+    bool beginViewPatch(uint64_t from, uint64_t to, double x, double y, double w, double h) override;
 
     // Ends a cache left open as its end operation would and pops a pushed clip; before EndDraw.
     void finish();
@@ -80,7 +81,7 @@ private:
     bool dashed_ = false, bold_ = false;
     double width_, height_;
     bool clipPushed_ = false;
-    bool patching_ = false;     // the panel image is drawn again in part, not shown
+    bool patching_ = false;     // the panel or view image is drawn again in part, not shown
     bool damagePushed_ = false; // the damage clip, under any clip of the caller, on the window
     bool panelClipActive_ = false;
     D2D1_RECT_F panelClip_{};

@@ -105,8 +105,12 @@ GdipText& gdipText() {
 // ---- screen state ----------------------------------------------------------
 
 void GdipScreen::invalidate() {
-    frameKept = false;
+    loseInterfaceImages();
     viewValid = false;
+}
+
+void GdipScreen::loseInterfaceImages() {
+    frameKept = false;
     chromeValid = false;
     for (bool& valid : panelValid) valid = false;
 }
@@ -765,7 +769,31 @@ void GdipPainter::endViewCache() {
     closeCache();
     screen_->viewStamp = pendingStamp_;
     screen_->viewValid = true;
+    if (patching_) {
+        patching_ = false;
+        panelClipActive_ = false;
+        return;
+    }
     copyToTarget(screen_->view, viewRect_.left, viewRect_.top, viewRect_.right, viewRect_.bottom);
+}
+
+bool GdipPainter::beginViewPatch(uint64_t from, uint64_t to, double x, double y, double w, double h) {
+    drawHeld();
+    if (!supportsCache() || !graphics_ || cacheMode_ != kNone || !screen_->viewValid ||
+        (screen_->viewStamp != from && screen_->viewStamp != to) || screen_->view.width != pixelWidth_ ||
+        screen_->view.height != pixelHeight_)
+        return false;
+    PixelRect rect = screen::intersect(screen::coveringPixels(x, y, w, h, scale_), {0, 0, pixelWidth_, pixelHeight_});
+    rect.right = std::max(rect.right, rect.left);
+    rect.bottom = std::max(rect.bottom, rect.top);
+    if (!openCache(screen_->view, kView, to)) return false;
+    patching_ = true;
+    panelClip_ = Gdiplus::RectF(float(rect.left / scale_), float(rect.top / scale_),
+                                float((rect.right - rect.left) / scale_), float((rect.bottom - rect.top) / scale_));
+    panelClipActive_ = true;
+    gp::GdipSetClipRect(graphics_, panelClip_.X, panelClip_.Y, panelClip_.Width, panelClip_.Height,
+                        Gdiplus::CombineModeReplace);
+    return true;
 }
 
 void GdipPainter::copyChrome(const GdipSurface& from) {
@@ -785,7 +813,7 @@ bool GdipPainter::beginCache2(uint64_t stamp) {
     }
     // The chrome and the panels share one surface: remaking it loses both.
     const bool remade = screen_->ui.ensure(pixelWidth_, pixelHeight_);
-    if (remade) screen_->invalidate();
+    if (remade) screen_->loseInterfaceImages();
     if (!remade && screen_->chromeValid && screen_->chromeStamp == stamp) {
         gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
         copyChrome(screen_->ui);
@@ -809,7 +837,7 @@ bool GdipPainter::beginSlotCache(int index, uint64_t stamp, double x, double y, 
     if (!supportsCache() || !graphics_ || cacheMode_ != kNone) return false;
     if (index < 0 || index > 4) return false;
     const bool remade = screen_->ui.ensure(pixelWidth_, pixelHeight_);
-    if (remade) screen_->invalidate();
+    if (remade) screen_->loseInterfaceImages();
     const PixelRect rect = screen::toPixels(x, y, w, h, scale_);
     if (!remade && screen_->panelValid[index] && screen_->panelStamp[index] == stamp) {
         gp::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);

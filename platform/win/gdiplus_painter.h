@@ -66,6 +66,9 @@ struct GdipScreen {
     bool paintFailed = false;
 
     void invalidate();
+    // The interface surface was made again: the chrome and the panel images it held are lost,
+    // and the frame with them; the view's image, a surface of its own, is not.
+    void loseInterfaceImages();
     void release();
 };
 
@@ -115,6 +118,7 @@ public:
     void endDamage() override;
     bool beginSlotPatch(int index, uint64_t stamp, double x, double y, double w, double h) override;
     void segments(const std::vector<Vec2>& ends) override;
+    bool beginViewPatch(uint64_t from, uint64_t to, double x, double y, double w, double h) override;
 
     // Ends a cache left open as its own end operation would and flushes the drawing into the
     // back buffer. The painter stays usable.
@@ -129,8 +133,9 @@ private:
     void copyChrome(const GdipSurface& from);
     // Copies a device rectangle of a cache into the target, only within the damage when one is set.
     void copyToTarget(const GdipSurface& from, int left, int top, int right, int bottom);
-    // The clip every other clip lies in: the panel while a panel image is drawn, the damage
-    // while one is set and the target itself is drawn on, else none.
+    // The clip every other clip lies in: the panel while a panel image is drawn, the part of an
+    // image drawn again (a patch), the damage while one is set and the target itself is drawn
+    // on, else none.
     bool baseClip(Gdiplus::RectF& clip) const;
     // That clip grown by two device pixels, false when there is none: a shape cut to it draws the
     // same pixels inside the clip. cutToClip cuts a polygon so (none left when it lies outside).
@@ -181,7 +186,7 @@ private:
     screen::PixelRect viewRect_{};
     int panelIndex_ = -1;
     screen::PixelRect panelRect_{};
-    bool patching_ = false; // the panel image is drawn again in part, not shown
+    bool patching_ = false; // the panel or view image is drawn again in part, not shown
     bool damageActive_ = false;
     screen::PixelRect damage_{};
     Gdiplus::RectF damageClip_{};

@@ -61,13 +61,13 @@ void settleNewTab(Editor& e) {
 
 double azimuthOf(Vec2 p1, Vec2 p2) { return normAngle(std::atan2(p2.x - p1.x, p2.y - p1.y)); }
 
-// Records the source tab's document on its own undo stack, so that the write can be undone there.
+// Records the source tab's document on its own undo stack, so that the write can be undone there:
+// what it shares with the newest step there is shared, and its entities are lent by the source's
+// list (nothing holds a reference into a drawing that is not shown), so that the write copies
+// the chunks it changes, not the whole drawing.
 void pushSourceUndo(Editor& e, DocTab& source) {
-    Document copy = source.document;
-    auto chunk = std::make_shared<std::vector<Entity>>(copy.entities.items());
-    copy.entities = std::vector<Entity>{};
-    UndoSnapshot snap(std::move(copy));
-    snap.entityChunks.push_back(std::move(chunk));
+    UndoSnapshot snap = makeUndoSnapshot(source.document, source.modified, source.undoStack, source.redoStack, true);
+    snap.asSaved = false;
     e.pushUndo(source, std::move(snap));
 }
 

@@ -466,11 +466,14 @@ public:
     UndoSnapshot snapshotForUndo();
     // The drawing as it was opened, taken with the open (takeUndoBaseline): before the first step
     // the undo snapshot shares with it what the first edit leaves alone, instead of copying a
-    // drawing of millions of entities whole in that edit. Empty once a step was taken from it,
-    // or when another drawing came into this tab.
+    // drawing of millions of entities whole in that edit. Its entities are lent by the drawing's
+    // own list (EntityList::lendChunk), not copied: the open copies none of them, and each chunk
+    // is copied once, just before the drawing first changes it. Empty once a step was taken from
+    // it, or when another drawing came into this tab.
     std::vector<UndoSnapshot> undoBaseline;
-    // Takes the baseline of the drawing as it now stands; none when memory runs short (the
-    // first step then copies the drawing).
+    // Takes the baseline of the drawing as it now stands, which nothing may hold a reference
+    // into for writing (a drawing just put in place); none when memory runs short (the first
+    // step then copies the drawing).
     void takeUndoBaseline();
 
     // ---- numbers in the drawing properties ----

@@ -132,7 +132,7 @@ UndoSnapshot Editor::snapshotForUndo() {
 void Editor::takeUndoBaseline() {
     undoBaseline.clear();
     try {
-        undoBaseline.push_back(makeUndoSnapshot(*this, undoStack, redoStack));
+        undoBaseline.push_back(makeUndoSnapshot(*this, undoStack, redoStack, true));
         // Nothing holds a reference into a drawing just put in place: the chunks not written
         // from now on are shared by the next snapshot without being compared.
         doc.entities.recordAgain();

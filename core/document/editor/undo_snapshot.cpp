@@ -120,8 +120,11 @@ private:
 
 std::shared_ptr<SurfHeavy> copyHeavy(const Surface& s) { return std::make_shared<SurfHeavy>(s.heavy()); }
 
-bool chunkHolds(const std::vector<Entity>* chunk, const Entity* first, size_t count) {
+// The block holds the entities of chunk `index` of the list, which start at `first`: by loan
+// (nothing reached them for writing since it was lent), else compared one by one.
+bool chunkHolds(const EntityBlock* chunk, const EntityList& list, size_t index, const Entity* first, size_t count) {
     if (!chunk || chunk->size() != count) return false;
+    if (chunk->lentBy(list, index)) return true;
     const Entity* kept = chunk->data();
     for (size_t k = 0; k < count; ++k) {
         // The vertex lists live apart from the records; asking for them a few entities ahead
@@ -135,13 +138,14 @@ bool chunkHolds(const std::vector<Entity>* chunk, const Entity* first, size_t co
     return true;
 }
 
-const std::shared_ptr<std::vector<Entity>>* chunkOf(const std::vector<UndoSnapshot>& stack, size_t i) {
+const std::shared_ptr<const EntityBlock>* chunkOf(const std::vector<UndoSnapshot>& stack, size_t i) {
     if (stack.empty() || i >= stack.back().entityChunks.size()) return nullptr;
     return &stack.back().entityChunks[i];
 }
 
-bool chunkHolds(const std::shared_ptr<std::vector<Entity>>* chunk, const Entity* first, size_t count) {
-    return chunk && chunkHolds(chunk->get(), first, count);
+bool chunkHolds(const std::shared_ptr<const EntityBlock>* chunk, const EntityList& list, size_t index,
+                const Entity* first, size_t count) {
+    return chunk && chunkHolds(chunk->get(), list, index, first, count);
 }
 
 const std::shared_ptr<SurfHeavy>* findHeavy(const Surface& s, const std::vector<UndoSnapshot>& stack) {
@@ -288,25 +292,29 @@ bool snapshotPartsEqual(const Surface& s, const SurfHeavy& h) {
 }
 
 UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& undoStack,
-                              const std::vector<UndoSnapshot>& redoStack) {
-    Document& doc = editor.doc;
+                              const std::vector<UndoSnapshot>& redoStack, bool lendEntities) {
+    return makeUndoSnapshot(editor.doc, editor.modified, undoStack, redoStack, lendEntities);
+}
+
+UndoSnapshot makeUndoSnapshot(Document& doc, bool modified, const std::vector<UndoSnapshot>& undoStack,
+                              const std::vector<UndoSnapshot>& redoStack, bool lendEntities) {
     std::optional<UndoSnapshot> made;
     {
         HeavyAside aside(doc);
         made.emplace(Document(doc));
     }
     UndoSnapshot& s = *made;
-    s.asSaved = !editor.modified;
+    s.asSaved = !modified;
 
     const EntityList& entities = doc.entities; // read only: marks no chunk
     const size_t n = entities.size();
     const size_t chunks = (n + kUndoChunkSize - 1) / kUndoChunkSize;
-    // Per chunk: 1 shares the undo side's chunk, 2 the redo side's, 0 is copied. A chunk that the
+    // Per chunk: 1 shares the undo side's chunk, 2 the redo side's, 0 is copied (or lent). A chunk that the
     // list knows unchanged since the last snapshot took the undo side's block is shared at once.
     std::vector<uint8_t> source(chunks, 0);
     std::vector<size_t> compare;
     for (size_t i = 0; i < chunks; ++i) {
-        const std::shared_ptr<std::vector<Entity>>* a = chunkOf(undoStack, i);
+        const std::shared_ptr<const EntityBlock>* a = chunkOf(undoStack, i);
         if (a && entities.keptIn(i, *a)) source[i] = 1;
         else compare.push_back(i);
     }
@@ -315,17 +323,18 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
             const size_t i = compare[k];
             const size_t first = i * kUndoChunkSize, count = std::min(kUndoChunkSize, n - first);
             const Entity* live = entities.data() + first;
-            if (chunkHolds(chunkOf(undoStack, i), live, count)) source[i] = 1;
-            else if (chunkHolds(chunkOf(redoStack, i), live, count)) source[i] = 2;
+            if (chunkHolds(chunkOf(undoStack, i), entities, i, live, count)) source[i] = 1;
+            else if (chunkHolds(chunkOf(redoStack, i), entities, i, live, count)) source[i] = 2;
         }
     });
     s.entityChunks.assign(chunks, nullptr);
     // What the list may trust at the next snapshot: every block of this one.
-    std::vector<std::weak_ptr<std::vector<Entity>>> recorded(chunks);
+    std::vector<std::weak_ptr<const EntityBlock>> recorded(chunks);
     std::vector<size_t> copied;
     for (size_t i = 0; i < chunks; ++i) {
         if (source[i] == 1) s.entityChunks[i] = undoStack.back().entityChunks[i];
         else if (source[i] == 2) s.entityChunks[i] = redoStack.back().entityChunks[i];
+        else if (lendEntities) s.entityChunks[i] = doc.entities.lendChunk(i);
         else copied.push_back(i);
     }
     // The chunks copied, side by side: the first snapshot of a freshly read drawing of millions
@@ -336,7 +345,7 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
             const size_t i = copied[k];
             const size_t first = i * kUndoChunkSize, count = std::min(kUndoChunkSize, n - first);
             const Entity* live = entities.data() + first;
-            s.entityChunks[i] = std::make_shared<std::vector<Entity>>(live, live + count);
+            s.entityChunks[i] = std::make_shared<EntityBlock>(std::vector<Entity>(live, live + count));
             for (const Entity& e : *s.entityChunks[i]) copiedBytes[k] += entityBytes(e);
         }
     });
@@ -407,12 +416,12 @@ std::vector<size_t> differingBlocks(const std::vector<Block>& current, const std
 }
 
 // Copies of the blocks at the positions, side by side when many.
-template <class T> std::vector<std::vector<T>> copiesOf(const std::vector<std::shared_ptr<std::vector<T>>>& blocks,
-                                                        const std::vector<size_t>& at, size_t perThread) {
+template <class T, class Block> std::vector<std::vector<T>> copiesOf(const std::vector<std::shared_ptr<Block>>& blocks,
+                                                                     const std::vector<size_t>& at, size_t perThread) {
     std::vector<std::vector<T>> out(at.size());
     splitRanges(at.size(), perThread, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k)
-            if (const std::vector<T>* b = blocks[at[k]].get()) out[k] = *b;
+            if (const Block* b = blocks[at[k]].get()) out[k].assign(b->begin(), b->end());
     });
     return out;
 }
@@ -432,7 +441,7 @@ template <class List, class T> void layOver(List& live, std::vector<std::vector<
     if (live.size() > count) live.resize(count);
 }
 
-template <class T> size_t itemsIn(const std::vector<std::shared_ptr<std::vector<T>>>& blocks) {
+template <class Block> size_t itemsIn(const std::vector<std::shared_ptr<Block>>& blocks) {
     size_t n = 0;
     for (const auto& b : blocks)
         if (b) n += b->size();
@@ -441,7 +450,7 @@ template <class T> size_t itemsIn(const std::vector<std::shared_ptr<std::vector<
 
 // Blocks that all hold chunkSize items but the last, which holds at most that: block i then holds
 // the items from position i * chunkSize, as every snapshot made here lays them out.
-template <class T> bool evenBlocks(const std::vector<std::shared_ptr<std::vector<T>>>& blocks, size_t chunkSize) {
+template <class Block> bool evenBlocks(const std::vector<std::shared_ptr<Block>>& blocks, size_t chunkSize) {
     for (size_t i = 0; i < blocks.size(); ++i)
         if (!blocks[i] || blocks[i]->size() > chunkSize || (i + 1 < blocks.size() && blocks[i]->size() != chunkSize))
             return false;
@@ -466,11 +475,12 @@ void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const Undo
     const size_t entityCount = itemsIn(target.entityChunks);
     if (entityCount > live.entities.max_size()) throw std::length_error("vector::reserve");
     const std::vector<size_t> entityAt = differingBlocks(current.entityChunks, target.entityChunks);
-    std::vector<std::vector<Entity>> entities = copiesOf(target.entityChunks, entityAt, kChunksPerThread);
+    std::vector<std::vector<Entity>> entities = copiesOf<Entity>(target.entityChunks, entityAt, kChunksPerThread);
     live.entities.reserve(entityCount);
     const size_t pointCount = itemsIn(target.pointChunks);
     const std::vector<size_t> pointAt = differingBlocks(current.pointChunks, target.pointChunks);
-    std::vector<std::vector<CogoPoint>> points = copiesOf(target.pointChunks, pointAt, kPointChunksPerThread);
+    std::vector<std::vector<CogoPoint>> points =
+        copiesOf<CogoPoint>(target.pointChunks, pointAt, kPointChunksPerThread);
     live.points.reserve(pointCount);
     // Each large property the current snapshot holds in the same block is taken from the live
     // drawing; the others are copied.

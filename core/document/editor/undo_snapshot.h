@@ -33,7 +33,7 @@ inline constexpr size_t kUndoSharedPropertyBytes = 4096;
 struct UndoSnapshot {
     Document document;
     std::vector<std::shared_ptr<SurfHeavy>> surfaceHeavy;           // one per surface of document
-    std::vector<std::shared_ptr<std::vector<Entity>>> entityChunks; // 256 entities each, the last the rest
+    std::vector<std::shared_ptr<const EntityBlock>> entityChunks; // 256 entities each, the last the rest
     std::vector<std::shared_ptr<std::vector<CogoPoint>>> pointChunks; // appended to document.points
     // Key ascending: the values of the properties that document holds empty under these keys.
     std::vector<std::pair<std::string, std::shared_ptr<std::string>>> largeProperties;
@@ -54,10 +54,16 @@ struct UndoSnapshot {
 // large property's value equal to the same key's there, and every surface block equal to one of
 // the three newest snapshots of either stack. Chunks that the entity list knows
 // unchanged since its previous snapshot are shared without being compared; the list then
-// records the blocks of this one. The drawing is left as it was, also when the copy runs out
-// of memory. The snapshot is asSaved when the editor's drawing is not modified.
+// records the blocks of this one. The other chunks of entities are copied, or with
+// lendEntities lent by the live list (EntityList::lendChunk: only where nothing holds a
+// reference taken for writing into the list, as on a drawing just put in place). The drawing is
+// left as it was, also when the copy runs out of memory. The snapshot is asSaved when the
+// editor's drawing is not modified.
 UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& undoStack,
-                              const std::vector<UndoSnapshot>& redoStack);
+                              const std::vector<UndoSnapshot>& redoStack, bool lendEntities = false);
+// The same of a drawing that is not shown (a tab's), modified or not.
+UndoSnapshot makeUndoSnapshot(Document& doc, bool modified, const std::vector<UndoSnapshot>& undoStack,
+                              const std::vector<UndoSnapshot>& redoStack, bool lendEntities = false);
 
 // A complete document equal to the one recorded, sharing nothing with the snapshot.
 Document restoreSnapshot(const UndoSnapshot& snapshot);

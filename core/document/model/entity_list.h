@@ -16,6 +16,43 @@ namespace kz {
 // Entities per shared chunk of an undo snapshot.
 inline constexpr size_t kUndoChunkSize = 256;
 
+class EntityList;
+
+// The entities of one chunk of an entity list as an undo snapshot holds them: a copy of its own,
+// or, lent by the list (EntityList::lendChunk), the list's own entities, which the list copies
+// here just before it changes any of them (and leaves here whole when it drops them). Either way
+// it reads as the entities the chunk held when it was made. A drawing just opened lends every
+// chunk to its undo baseline: the open copies nothing, and an edit copies the chunks it writes.
+// Made, read and let go on the list's thread; a lent block may be read on other threads while
+// that thread waits for them.
+class EntityBlock : public std::enable_shared_from_this<EntityBlock> {
+public:
+    EntityBlock() = default;
+    explicit EntityBlock(std::vector<Entity> items) noexcept : own_(std::move(items)), count_(own_.size()) {}
+    ~EntityBlock();
+    EntityBlock(const EntityBlock&) = delete;
+    EntityBlock& operator=(const EntityBlock&) = delete;
+
+    size_t size() const noexcept { return count_; }
+    bool empty() const noexcept { return count_ == 0; }
+    // Valid while the list does not change (a lent block reads where the list holds the chunk).
+    const Entity* data() const noexcept;
+    const Entity* begin() const noexcept { return data(); }
+    const Entity* end() const noexcept { return data() + count_; }
+    const Entity& operator[](size_t i) const noexcept { return data()[i]; }
+    const Entity& at(size_t i) const;
+    // Still lent by that list for that chunk: the block then holds what the chunk holds now.
+    bool lentBy(const EntityList& list, size_t chunk) const noexcept;
+
+private:
+    friend class EntityList;
+    struct Loans;
+    std::vector<Entity> own_;
+    size_t count_ = 0;
+    std::shared_ptr<Loans> loans_; // while lent
+    size_t chunk_ = 0;
+};
+
 // The model entities of a document: a contiguous list with the interface of std::vector<Entity>
 // that also notes, per chunk of kUndoChunkSize positions, the undo checkpoint during which the
 // chunk was last reachable for writing. A checkpoint of a large drawing can then take the chunks
@@ -25,7 +62,7 @@ inline constexpr size_t kUndoChunkSize = 256;
 // read-only code should reach the list through a const reference (or items()); a loop over a
 // non-const list marks every chunk and costs the next checkpoint a full comparison.
 // A reference taken for writing may be held across one checkpoint and written after it (the
-// next checkpoint still compares its chunk), never across two.
+// next checkpoint still compares its chunk), never across two, nor across a loan of its chunk.
 // The same ways in keep a share with a writer on another thread (shareWithWriter) whole: before
 // an entity of a shared chunk changes or moves, that chunk is copied for the writer. So a
 // reference taken for writing must not be held across a share: a write through it afterwards
@@ -142,6 +179,7 @@ public:
     void push_back(Entity&& e) { emplace_back(std::move(e)); }
     template <class... Args> Entity& emplace_back(Args&&... args) {
         const size_t at = items_.size();
+        keepLentFrom(at);
         beforeShift(at, at + 1);
         items_.emplace_back(std::forward<Args>(args)...);
         fit(at);
@@ -150,6 +188,7 @@ public:
     void pop_back();
     template <class... Args> iterator emplace(const_iterator pos, Args&&... args) {
         const size_t at = offset(pos);
+        keepLentFrom(at);
         beforeShift(at, items_.size() + 1);
         mark(at);
         items_.emplace(pos, std::forward<Args>(args)...);
@@ -161,6 +200,7 @@ public:
     iterator insert(const_iterator pos, size_t count, const Entity& e);
     template <std::input_iterator It> iterator insert(const_iterator pos, It first, It last) {
         const size_t at = offset(pos);
+        keepLentFrom(at);
         if constexpr (std::forward_iterator<It>) beforeShift(at, items_.size() + size_t(std::distance(first, last)));
         else beforeShift(0, SIZE_MAX);
         mark(at);
@@ -179,10 +219,16 @@ public:
     // last one and the last checkpoint recorded it in `block`: then the block holds exactly the
     // entities of the chunk. The one checkpoint of slack keeps a reference taken before a
     // checkpoint and written after it visible to the next one.
-    bool keptIn(size_t chunk, const std::shared_ptr<std::vector<Entity>>& block) const;
+    bool keptIn(size_t chunk, const std::shared_ptr<const EntityBlock>& block) const;
     // Records the block a new snapshot holds for each chunk (an empty pointer where the chunk
     // must be compared next time) and begins the next checkpoint.
-    void recordCheckpoint(std::vector<std::weak_ptr<std::vector<Entity>>> blocks) noexcept;
+    void recordCheckpoint(std::vector<std::weak_ptr<const EntityBlock>> blocks) noexcept;
+    // A block that stands for chunk `chunk` as it now is without a copy: the one the chunk is
+    // lent to already, else a new one. Until the chunk is reached for writing, shifted or
+    // dropped, the block reads the list's own entities; then the list copies them into it (or
+    // leaves them there). Only where nothing holds a reference taken for writing into the chunk
+    // (a drawing just put in place): a write through one would reach the block too.
+    std::shared_ptr<const EntityBlock> lendChunk(size_t chunk);
     // Begins another checkpoint over the blocks the last one recorded. Only where nothing can
     // hold a reference taken for writing before it (a drawing just put in place): the next
     // checkpoint then shares at once every chunk not reached for writing since the last.
@@ -208,9 +254,11 @@ public:
     std::shared_ptr<EntityShare> shareWithWriter();
 
 private:
+    friend class EntityBlock;
     Entity& reach(size_t i) {
         if (share_) keepShared(i, i + 1);
         const size_t chunk = i / kUndoChunkSize;
+        if (loans_) keepLent(chunk, chunk + 1);
         if (chunk < touched_.size()) touched_[chunk] = epoch_;
         return items_[i];
     }
@@ -228,16 +276,26 @@ private:
     // Copies for the writer the shared chunks that hold positions [from, to), and lets go of
     // a share that needs nothing more.
     void keepShared(size_t from, size_t to) noexcept;
+    // Copies into their blocks the lent chunks among [first, last) before they change; may throw
+    // std::bad_alloc, with the chunks not yet copied still lent and the list as it was.
+    void keepLent(size_t first, size_t last);
+    // keepLent of every chunk from the one holding position `from` on.
+    void keepLentFrom(size_t from) {
+        if (loans_) keepLent(from / kUndoChunkSize, SIZE_MAX);
+    }
+    // Before the entities are dropped whole: the blocks still lent keep them where they are.
+    void leaveLent() noexcept;
 
     std::vector<Entity> items_;
-    std::vector<uint64_t> touched_;                            // per chunk: epoch of the last write access
-    std::vector<std::weak_ptr<std::vector<Entity>>> recorded_; // per chunk: block of the last checkpoint
+    std::vector<uint64_t> touched_;                          // per chunk: epoch of the last write access
+    std::vector<std::weak_ptr<const EntityBlock>> recorded_; // per chunk: block of the last checkpoint
     // Epochs advance at every checkpoint and every reader's mark; the last two checkpoints began
     // the epochs checkpointEpoch_ and previousEpoch_.
     uint64_t epoch_ = 0, checkpointEpoch_ = 0, previousEpoch_ = 0;
     uint64_t name_ = newName();
     static uint64_t newName() noexcept;
-    std::shared_ptr<EntityShare> share_;                       // a writer still reading the entities
+    std::shared_ptr<EntityShare> share_;        // a writer still reading the entities
+    std::shared_ptr<EntityBlock::Loans> loans_; // the blocks the chunks are lent to
 };
 
 } // namespace kz

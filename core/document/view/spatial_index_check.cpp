@@ -141,7 +141,7 @@ void checkEntities(Editor& ed, uint64_t styles, bool everything) {
     pi.entityListName = list.trackingName();
     if (!grid.built || (!sameList && grid.boxes.size() != items.size())) {
         std::vector<Box> boxes;
-        boxes.reserve(items.size());
+        boxes.reserve(items.size() + SpatialIndex::appendRoom(items.size()));
         for (const Entity& e : items) boxes.push_back(entityExtents(e));
         grid.build(std::move(boxes));
         pi.entityGridHash = styles;
@@ -209,7 +209,9 @@ bool pointGridMissing(const Editor& ed) {
 
 void buildPointGrid(Editor& ed) {
     const std::vector<CogoPoint>& points = ed.doc.points;
-    std::vector<Box> boxes(points.size());
+    std::vector<Box> boxes;
+    boxes.reserve(points.size() + SpatialIndex::appendRoom(points.size()));
+    boxes.resize(points.size());
     splitRanges(points.size(), kPointsPerThread, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) boxes[i] = pointBox(points[i]);
     });

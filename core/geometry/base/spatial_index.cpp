@@ -34,6 +34,8 @@ int32_t SpatialIndex::cellY(double y) const { return clampCell(std::floor((y - o
 
 void SpatialIndex::build(std::vector<Box> items) {
     boxes = std::move(items);
+    const size_t room = boxes.size() + appendRoom(boxes.size());
+    if (boxes.capacity() < room) boxes.reserve(room);
     cellStart.clear();
     cellItems.clear();
     oversize.clear();
@@ -41,7 +43,7 @@ void SpatialIndex::build(std::vector<Box> items) {
     extent = Box{};
     columns = rows = 0;
     built = true;
-    marks.clear(); // made by the first query that needs them
+    marks.clear(); // made by the first query that needs them, with room for the appended
     stamp = 0;
     found.clear();
 
@@ -206,7 +208,10 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
     // for every item listed.
     if (listed >= 4096 && listed * 64 >= boxes.size()) {
         // Kept over a shortened or lengthened list: every bit is clear between queries.
-        if (found.size() < (boxes.size() + 63) / 64) found.resize((boxes.size() + 63) / 64, 0);
+        if (found.size() < (boxes.size() + 63) / 64) {
+            found.reserve((boxes.capacity() + 63) / 64);
+            found.resize((boxes.size() + 63) / 64, 0);
+        }
         std::atomic<size_t> lowest{found.size()}, highest{0};
         auto visitRows = [&](size_t fromRow, size_t toRow) {
             size_t low = found.size(), high = 0;
@@ -255,7 +260,10 @@ void SpatialIndex::query(const Box& r, std::vector<int32_t>& out) {
         return;
     }
     // No new mark equals a stamp; the marks of items left out or added stay below the next one.
-    if (marks.size() < boxes.size()) marks.resize(boxes.size(), 0);
+    if (marks.size() < boxes.size()) {
+        marks.reserve(boxes.capacity());
+        marks.resize(boxes.size(), 0);
+    }
     if (++stamp == 0) {
         std::fill(marks.begin(), marks.end(), 0u);
         stamp = 1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +29,13 @@ struct SpatialIndex {
     uint32_t stamp = 0;
     std::vector<uint64_t> found; // one bit per item, all clear between queries
 
-    // Takes the boxes over; invalid boxes stay items but are never found.
+    // Takes the boxes over; invalid boxes stay items but are never found. The lists kept per item
+    // get room for appendRoom(items) more, reserved once here (the boxes without a copy when the
+    // caller reserved that room), so that appending before the grid asks to be built again never
+    // moves them.
     void build(std::vector<Box> items);
+    // Items that can be appended to a grid of n before the moved ones outgrow movedFit, and some.
+    static size_t appendRoom(size_t n) { return 512 + n / 512; }
     // Gives item i (an item of the build) box b without building again; a query then finds what
     // it would find after a build over the boxes as they now are. False when the grid should be
     // built again (the moved items grew too many to test on every query, or the grid has no

@@ -21,7 +21,9 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/settings_file.h"
 #include "core/document/model/document.h"
+#include "core/geometry/base/fnv_hash.h"
 #include "core/paint/painter.h"
+#include "core/paint/bounded_recording.h"
 #include "core/paint/damage_list.h"
 #include "core/paint/dot_run.h"
 #include "core/paint/line_run.h"
@@ -48,6 +50,10 @@ namespace {
 constexpr uint32_t kSelectedUnderlay = 0x8CFFA050u;
 constexpr uint32_t kHoverUnderlay = 0x78FFC882u;
 constexpr uint32_t kHoverObject = 0x96FFC882u;
+
+// Calls of a panel, an overlay part or the view changed between two frames are found by the
+// shortest edit while at most this many changed.
+constexpr size_t kMaxEdits = 300;
 
 bool hiddenLayer(const std::string& layer) { return layer.rfind("VE-3D-", 0) == 0; }
 
@@ -143,32 +149,133 @@ void drawViewAids(Editor& ed, Painter& screen, const Box& area) {
     screen.popClip();
 }
 
-// The drawing in model space: from the stored image while its stamp holds, else drawn into it.
-void drawView(Editor& ed, Painter& p, const Box& area, uint32_t background) {
+// The drawing in plan in model space, under its base map, cut to the drawing area.
+void drawPlanView(Editor& ed, Painter& p, const Box& area) {
+    const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
+    p.pushClip(area.xmin, area.ymin, w, h);
+    const double underlay0 = steadyMs();
+    ed.drawBaseMap(p, area.xmin, area.ymin, w, h);
+    screenMemo(ed).underlayMs = steadyMs() - underlay0;
+    ed.drawGrid(p);
+    ed.drawScene(p);
+    drawEntities(ed, p);
+    ed.drawSelectedObjects(p);
+    p.popClip();
+}
+
+// The drawing in model space: from the stored image while its stamp (the frame's, taken before
+// anything was drawn) holds, else drawn into it.
+void drawView(Editor& ed, Painter& p, const Box& area, uint32_t background, uint64_t stamp) {
     const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
     if (w <= 0 || h <= 0) return;
-    if (p.beginViewCache(ed.viewHash())) return;
+    if (p.beginViewCache(stamp)) return;
     const double started = steadyMs();
-    screenMemo(ed).underlayMs = 0;
+    ScreenMemo& memo = screenMemo(ed);
+    memo.underlayMs = 0;
+    memo.viewDrawnWhole = true;
     p.clear(background);
-    if (ed.paperSpace.currentSheet >= 0) {
-        paintShownSheet(ed, p);
-    } else if (ed.view3dActive) {
-        ed.draw3dMainView(p);
-    } else {
-        p.pushClip(area.xmin, area.ymin, w, h);
-        const double underlay0 = steadyMs();
-        ed.drawBaseMap(p, area.xmin, area.ymin, w, h);
-        screenMemo(ed).underlayMs = steadyMs() - underlay0;
-        ed.drawGrid(p);
-        ed.drawScene(p);
-        drawEntities(ed, p);
-        ed.drawSelectedObjects(p);
-        p.popClip();
-    }
+    if (ed.paperSpace.currentSheet >= 0) paintShownSheet(ed, p);
+    else if (ed.view3dActive) ed.draw3dMainView(p);
+    else drawPlanView(ed, p, area);
     p.endViewCache();
     ed.frameState.lastMs = steadyMs() - started;
     if (ed.frameState.madeAnew) ed.frameState.lastMadeMs = ed.frameState.lastMs;
+}
+
+// Bytes of calls the plan view is recorded in at most; a larger view is drawn straight into its
+// image (a recording of millions of short lines would cost more than it saves).
+constexpr size_t kViewRecordBytes = size_t(16) << 20;
+
+// What a recording of the view does not say: the window, the area, the background, the device
+// scale and the engine the image was drawn with.
+uint64_t viewCallsKey(Editor& ed, Painter& p, const Box& area, uint32_t background) {
+    FnvWords h;
+    for (double v : {ed.windowWidth, ed.windowHeight, area.xmin, area.ymin, area.xmax, area.ymax, p.scale()}) h.f64(v);
+    h.u64(background);
+    h.str(ed.frameState.engine);
+    return h.value;
+}
+
+// The plan view brought up to date in the painter's kept image before the frame's rectangles
+// are drawn, when its stamp moved. Its calls are recorded (kViewRecordBytes at most, past which
+// it is drawn straight into the image) and compared with those the image was drawn from: the
+// image is drawn again, from the recording, only inside the boxes of the calls that changed, each
+// box cleared first and every call that reaches it replayed in order, which leaves there the
+// pixels a drawing afresh leaves. An edit of one point then costs the pixels it changed. The
+// memo says what was drawn (viewDrawnWhole, viewPatched); a sheet, the 3D view or a painter
+// that keeps no image is drawn by drawView as before.
+void updateView(Editor& ed, Painter& p, const Box& area, uint32_t background, uint64_t stamp) {
+    ScreenMemo& memo = screenMemo(ed);
+    // Unless brought up to date here, a view whose stamp moved is drawn whole by drawView.
+    memo.viewDrawnWhole = true;
+    memo.viewPatched.clear();
+    const double w = std::max(0.0, area.xmax - area.xmin), h = std::max(0.0, area.ymax - area.ymin);
+    if (w <= 0 || h <= 0 || (memo.valid && stamp == memo.viewStamp)) return;
+    if (ed.paperSpace.currentSheet >= 0 || ed.view3dActive || !p.supportsCache()) {
+        memo.viewCallsValid = false;
+        return;
+    }
+    const double started = steadyMs();
+    memo.underlayMs = 0;
+    bool shown = false, opened = false;
+    BoundedRecorder rec(p, kViewRecordBytes, [&]() -> Painter* {
+        if (p.beginViewCache(stamp)) {
+            shown = true; // the image holds this view already: nothing to draw
+            return nullptr;
+        }
+        opened = true;
+        p.clear(background);
+        return &p;
+    });
+    drawPlanView(ed, rec, area);
+    const uint64_t key = viewCallsKey(ed, p, area, background);
+    if (rec.spilled()) {
+        if (opened) p.endViewCache();
+        memo.viewCallsValid = false;
+        memo.viewDrawnWhole = !shown;
+        ed.frameState.lastMs = steadyMs() - started;
+        return;
+    }
+    bool patched = false;
+    const std::vector<RecPainter::Op>& ops = rec.recording().ops();
+    std::vector<Box> boxes;
+    recordedExtents(ops, p, boxes);
+    DrawnCalls calls;
+    drawnCalls(ops, boxes, 0, ops.size(), calls);
+    std::vector<Box> changed;
+    if (memo.viewCallsValid && memo.viewCallsKey == key && changedCalls(memo.viewCalls, calls, kMaxEdits, changed)) {
+        DamageList rects(area);
+        for (const Box& b : changed) rects.add(b);
+        // No call changed: the image only takes the new stamp.
+        const std::vector<Box> parts =
+            rects.empty() ? std::vector<Box>{Box{area.xmin, area.ymin, area.xmin, area.ymin}} : rects.rects();
+        patched = true;
+        for (const Box& r : parts) {
+            if (!p.beginViewPatch(memo.viewCallsStamp, stamp, r.xmin, r.ymin, r.xmax - r.xmin, r.ymax - r.ymin)) {
+                patched = false;
+                break;
+            }
+            if (!rects.empty()) {
+                p.clear(background);
+                replayWithin(ops, boxes, 0, ops.size(), r, p);
+            }
+            p.endViewCache();
+        }
+        if (patched) {
+            memo.viewDrawnWhole = false;
+            memo.viewPatched = rects.rects();
+        }
+    }
+    if (!patched && !p.beginViewCache(stamp)) {
+        p.clear(background);
+        rec.recording().replay(p);
+        p.endViewCache();
+    }
+    memo.viewCallsValid = true;
+    memo.viewCallsStamp = stamp;
+    memo.viewCallsKey = key;
+    memo.viewCalls = std::move(calls);
+    ed.frameState.lastMs = steadyMs() - started;
 }
 
 // The overlays of one frame as one recording, cut into parts that are compared one by one with
@@ -241,7 +348,6 @@ void recordOverlays(Editor& ed, Overlays& o, const Box& area) {
 
 // Calls changed between two frames of one panel or part: by the shortest edit when the old
 // calls are known and few changed, else all old and new boxes.
-constexpr size_t kMaxEdits = 300;
 
 void addChanges(const DrawnCalls* before, const DrawnCalls& after, DamageList& damage) {
     std::vector<Box> changed;
@@ -271,7 +377,14 @@ void findDamage(Editor& ed, Painter& p, const Overlays& o, bool viewShown, uint6
         return;
     }
     damage.add(must);
-    if (viewShown != memo.viewShown || (viewShown && viewStamp != memo.viewStamp)) damage.add(ed.drawingArea());
+    // A view whose image was patched in rectangles (updateView) shows something new only there.
+    if (viewShown != memo.viewShown) {
+        damage.add(ed.drawingArea());
+    } else if (viewShown && viewStamp != memo.viewStamp) {
+        if (memo.viewDrawnWhole) damage.add(ed.drawingArea());
+        else
+            for (const Box& r : memo.viewPatched) damage.add(r);
+    }
     for (size_t i = 0; i < 5; ++i) {
         if (memo.stamp[i] == memo.panelStamp[i] || !memo.panels[i]) continue;
         const Box& r = memo.rect[i];
@@ -331,11 +444,12 @@ void rememberFrame(Editor& ed, Overlays& o, bool viewShown, uint64_t viewStamp, 
 
 // One rectangle of the frame, complete: the background, the view and the panels from their
 // images (drawn into them first when stale), then every overlay call that reaches it.
-void drawRect(Editor& ed, Painter& p, const Overlays& o, const Box& r, const Box& area, uint32_t background) {
+void drawRect(Editor& ed, Painter& p, const Overlays& o, const Box& r, const Box& area, uint32_t background,
+              uint64_t viewStamp) {
     ScreenMemo& memo = screenMemo(ed);
     p.beginDamage(r.xmin, r.ymin, r.xmax - r.xmin, r.ymax - r.ymin);
     p.clear(background);
-    if (area.intersects(r)) drawView(ed, p, area, background);
+    if (area.intersects(r)) drawView(ed, p, area, background, viewStamp);
     const bool slots = p.supportsCache();
     if (!slots && p.beginCache2(ed.chromeStamp())) {
         // The whole interface image was drawn.
@@ -416,9 +530,10 @@ void Editor::paint(Painter& p) {
 
     const bool viewShown = w > 0 && h > 0;
     const uint64_t stamp = viewShown ? viewHash() : 0;
+    updateView(*this, p, area, background, stamp);
     DamageList damage(Box{0, 0, windowWidth, windowHeight});
     findDamage(*this, p, overlays, viewShown, stamp, damage);
-    for (const Box& r : damage.rects()) drawRect(*this, p, overlays, r, area, background);
+    for (const Box& r : damage.rects()) drawRect(*this, p, overlays, r, area, background, stamp);
     rememberFrame(*this, overlays, viewShown, stamp, damage);
 }
 

@@ -29,6 +29,13 @@ struct ScreenMemo {
     std::array<DrawnCalls, 5> panelCalls;
     std::vector<uint64_t> partStamp;
     std::vector<DrawnCalls> partCalls;
+    // The calls of the model view under the stamp viewCallsStamp, for the next view to be
+    // compared with: an image under that stamp (any painter's, drawn from them or afresh) shows
+    // them, while what they do not say is the same (viewCallsKey: the window, the area, the
+    // background, the device scale, the engine).
+    bool viewCallsValid = false;
+    uint64_t viewCallsStamp = 0, viewCallsKey = 0;
+    DrawnCalls viewCalls;
 
     // This frame's panels, recorded by Editor::layoutUi; the recordings are dropped when the
     // frame ends.
@@ -46,6 +53,10 @@ struct ScreenMemo {
     uint32_t panelsDrawn = 0;
     // Milliseconds the last drawing of the model view spent on its base-map underlay.
     double underlayMs = 0;
+    // How the last frame brought the model view's image up to date: drawn whole (with or
+    // without a recording), or patched in these rectangles (empty: left as it was).
+    bool viewDrawnWhole = false;
+    std::vector<Box> viewPatched;
 };
 
 // Stamp of a list of drawing calls.

@@ -10,6 +10,7 @@
 #include "core/commands/blocks/block_editor.h"
 #include "core/commands/blocks/block_table.h"
 #include "core/document/editor/doc_tab.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity_fields.h"
@@ -160,6 +161,34 @@ TEST_F(BlockTabs, ReturnedObjectsKeepOnlyAGroupAllTheirSourcesShared) {
         EXPECT_NEAR(src.entities[1].vertices[1].x, 10, 1e-9);
         ed->closeTab(1, true);
     }
+}
+
+// Objects saved back into the drawing they came from take a step there that shares that drawing's
+// entities instead of copying them (its chunks read the drawing's own list until the save writes
+// them), and an undo there gives the drawing back as it was, bit for bit.
+TEST_F(BlockTabs, ASaveBackIsAStepInTheSourceThatSharesItsEntitiesAndGivesItBack) {
+    for (int i = 0; i < 1000; ++i) addSegment({double(i), 0}, {double(i), 1});
+    ed->selection = {addSegment({0, 5}, {10, 5}), addSegment({0, 5}, {0, 8})};
+    const std::vector<kz::Entity> before = ed->doc.entities.items();
+    answer({"EDITARAZIMUTE", "0;5", "10;5"});
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 2u);
+    addSegment({3, 3}, {4, 4});
+    const size_t undo = ed->tabStrip.tabs[0].undoStack.size();
+    line("SALVARBLOCO");
+    const kz::DocTab& source = ed->tabStrip.tabs[0];
+    ASSERT_EQ(source.undoStack.size(), undo + 1);
+    const kz::UndoSnapshot& step = source.undoStack.back();
+    ASSERT_EQ(step.entityChunks.size(), 4u);
+    // The save erased and added at the end: the first three chunks are the drawing's own.
+    for (size_t c = 0; c < 3; ++c)
+        EXPECT_EQ(step.entityChunks[c]->data(), source.document.entities.data() + c * kz::kUndoChunkSize) << c;
+    EXPECT_EQ(source.document.entities.size(), before.size() + 1);
+    ed->closeTab(1, true);
+    ed->switchTab(0);
+    ed->undo();
+    ASSERT_EQ(ed->doc.entities.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        ASSERT_TRUE(kz::entitiesEqual(ed->doc.entities.items()[i], before[i])) << "entity " << i;
 }
 
 TEST_F(BlockTabs, TheSameBlockNameInAnotherDrawingOpensItsOwnTabAndSavesThere) {

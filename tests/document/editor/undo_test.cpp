@@ -50,7 +50,7 @@ Surface gridSurface(int rows, int cols, double lift) {
     return s;
 }
 
-const std::vector<Entity>* chunk(const Editor& ed, size_t i) { return ed.undoStack.back().entityChunks[i].get(); }
+const EntityBlock* chunk(const Editor& ed, size_t i) { return ed.undoStack.back().entityChunks[i].get(); }
 
 bool sameEntities(const std::vector<Entity>& a, const std::vector<Entity>& b) {
     if (a.size() != b.size()) return false;
@@ -70,7 +70,7 @@ TEST_F(UndoTest, EntitiesAreCutIntoChunksThatLaterSnapshotsShare) {
     EXPECT_EQ(first.entityChunks[0]->size(), 256u);
     EXPECT_EQ(first.entityChunks[3]->size(), 232u);
     EXPECT_TRUE(first.document.entities.empty());
-    std::vector<const std::vector<Entity>*> before;
+    std::vector<const EntityBlock*> before;
     for (size_t i = 0; i < 4; ++i) before.push_back(chunk(ed, i));
 
     // Appending copies the last chunk only.
@@ -104,7 +104,7 @@ TEST_F(UndoTest, AfterAnUndoThePushSharesWithTheSnapshotOnTheRedoStack) {
     ed.doc.entities[599].move({1, 1});
     ed.undo();
     ASSERT_EQ(ed.redoStack.size(), 1u);
-    std::vector<const std::vector<Entity>*> redoChunks;
+    std::vector<const EntityBlock*> redoChunks;
     for (const auto& c : ed.redoStack.back().entityChunks) redoChunks.push_back(c.get());
 
     // The document now equals the undone state except in chunk 2; the redo snapshot holds the
@@ -440,8 +440,8 @@ TEST_F(UndoTest, TheBudgetBoundsSnapshotsHoldingLargeBlocks) {
 TEST_F(UndoTest, RestoreReassemblesChunksAndSkipsMissingSurfaceBlocks) {
     UndoSnapshot s;
     s.document.surfaces.resize(2);
-    s.entityChunks.push_back(std::make_shared<std::vector<Entity>>(3, line(1)));
-    s.entityChunks.push_back(std::make_shared<std::vector<Entity>>(2, line(2)));
+    s.entityChunks.push_back(std::make_shared<EntityBlock>(std::vector<Entity>(3, line(1))));
+    s.entityChunks.push_back(std::make_shared<EntityBlock>(std::vector<Entity>(2, line(2))));
     auto h = std::make_shared<SurfHeavy>();
     h->vertices = {{1, 2, 3}};
     h->gridCell = 4;
@@ -558,8 +558,8 @@ namespace {
 
 std::vector<Entity> entitiesOf(const Editor& ed) { return ed.doc.entities.items(); }
 
-std::vector<const std::vector<Entity>*> chunksOf(const UndoSnapshot& s) {
-    std::vector<const std::vector<Entity>*> out;
+std::vector<const EntityBlock*> chunksOf(const UndoSnapshot& s) {
+    std::vector<const EntityBlock*> out;
     for (const auto& c : s.entityChunks) out.push_back(c.get());
     return out;
 }
@@ -670,12 +670,12 @@ TEST_F(UndoTest, EditsMadeAnyWayAreRecordedAndOnlyTheirChunksCopied) {
         Editor ed;
         settledDrawing(ed);
         std::vector<Entity> before = entitiesOf(ed);
-        std::vector<const std::vector<Entity>*> old = chunksOf(ed.undoStack.back());
+        std::vector<const EntityBlock*> old = chunksOf(ed.undoStack.back());
         c.edit(ed);
         std::vector<Entity> after = entitiesOf(ed);
         ed.pushUndo();
 
-        std::vector<const std::vector<Entity>*> now = chunksOf(ed.undoStack.back());
+        std::vector<const EntityBlock*> now = chunksOf(ed.undoStack.back());
         ASSERT_EQ(now.size(), c.chunks) << c.what;
         for (size_t i = 0; i < now.size(); ++i) {
             bool copied = std::find(c.copied.begin(), c.copied.end(), i) != c.copied.end();

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/extents.h"
 #include "core/host/process_state.h"
+#include "support/temp_folder.h"
 
 using namespace kz;
 
@@ -139,4 +142,83 @@ TEST_F(UndoWriteBack, EveryStateComesBackBitForBitAndTheGridAnswersAsASearch) {
     }
 }
 
+// Edits of every kind a command makes of the list, at a position the step draws.
+using ListEdit = void (*)(EntityList& l, size_t at);
+const ListEdit kListEdits[] = {
+    [](EntityList& l, size_t at) { l[at % l.size()].vertices[1].x += 0.5; },
+    [](EntityList& l, size_t at) { l[at % l.size()].color = int32_t(at % 250) + 1; },
+    [](EntityList& l, size_t at) { l[at % l.size()].text = std::to_string(at) + " T"; },
+    [](EntityList& l, size_t at) { l[at % l.size()].rotation = at % 2 ? -0.0 : std::nan(""); },
+    [](EntityList& l, size_t at) { l.push_back(line(double(at % 997), 9)); },
+    [](EntityList& l, size_t at) { l.insert(l.cbegin() + std::ptrdiff_t(at % l.size()), line(-1, double(at % 13))); },
+    [](EntityList& l, size_t at) { l.erase(l.cbegin() + std::ptrdiff_t(at % l.size())); },
+    [](EntityList& l, size_t) { l.pop_back(); },
+    [](EntityList& l, size_t at) { l.resize(l.size() - 1 - at % 5); },
+};
+
 } // namespace
+
+// An open lends its drawing to the undo baseline instead of copying it: every chunk of the
+// baseline reads the drawing's own entities, and the first edit copies only the chunk it writes.
+// Then nine rounds of 45 steps of every kind of edit, each round undone back to the drawing as it
+// was opened, redone and undone again: every one of the 405 states comes back bit for bit, and
+// the grid answers as a search does.
+TEST_F(UndoWriteBack, TheOpenLendsTheDrawingToItsBaselineAndEveryStateComesBack) {
+    kztest::TempFolder folder;
+    const std::string path = folder / "opened.kzd";
+    {
+        Editor made;
+        for (int i = 0; i < 3000; ++i) {
+            Entity e = line(i % 600, i / 600);
+            e.id = made.doc.nextId++;
+            made.doc.pushEntity(std::move(e));
+        }
+        ASSERT_TRUE(made.saveDrawing(path));
+    }
+    Editor ed;
+    ASSERT_TRUE(ed.openDrawing(path));
+    const std::vector<Entity> opened = ed.doc.entities.items();
+    ASSERT_EQ(opened.size(), 3000u);
+    ASSERT_EQ(ed.undoBaseline.size(), 1u);
+    const size_t chunks = (opened.size() + kUndoChunkSize - 1) / kUndoChunkSize;
+    ASSERT_EQ(ed.undoBaseline[0].entityChunks.size(), chunks);
+    for (size_t c = 0; c < chunks; ++c)
+        ASSERT_EQ(ed.undoBaseline[0].entityChunks[c]->data(), ed.doc.entities.data() + c * kUndoChunkSize)
+            << "chunk " << c << " of the baseline is a copy";
+    ed.pushUndo();
+    ed.doc.entities[1000].color = 2;
+    ed.markChanged();
+    for (size_t c = 0; c < chunks; ++c)
+        EXPECT_EQ(ed.undoStack[0].entityChunks[c]->data() == ed.doc.entities.data() + c * kUndoChunkSize, c != 3)
+            << "chunk " << c;
+    ed.undo();
+    expectState(ed, opened, "the first edit undone");
+
+    uint64_t draw = 88172645463325252ull;
+    auto next = [&draw] {
+        draw ^= draw << 13;
+        draw ^= draw >> 7;
+        draw ^= draw << 17;
+        return draw;
+    };
+    for (int round = 0; round < 9; ++round) {
+        std::vector<std::vector<Entity>> states{ed.doc.entities.items()};
+        for (int k = 0; k < 45; ++k) {
+            ed.pushUndo();
+            kListEdits[next() % std::size(kListEdits)](ed.doc.entities, size_t(next() % 100000));
+            ed.markChanged();
+            states.push_back(ed.doc.entities.items());
+        }
+        const std::string r = "round " + std::to_string(round) + ", ";
+        for (size_t k = states.size() - 1; k > 0; --k) {
+            ed.undo();
+            expectState(ed, states[k - 1], r + "undo to state " + std::to_string(k - 1));
+        }
+        for (size_t k = 1; k < states.size(); ++k) {
+            ed.redo();
+            expectState(ed, states[k], r + "redo to state " + std::to_string(k));
+        }
+        for (size_t k = states.size() - 1; k > 0; --k) ed.undo();
+        expectState(ed, opened, r + "undone back to the opened drawing");
+    }
+}

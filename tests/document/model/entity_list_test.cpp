@@ -26,14 +26,14 @@ Entity line(int32_t id) {
 // at two checkpoints, so that every chunk is trusted.
 struct Tracked {
     EntityList list;
-    std::vector<std::shared_ptr<std::vector<Entity>>> blocks;
+    std::vector<std::shared_ptr<const EntityBlock>> blocks;
 
     Tracked() {
         for (int32_t i = 0; i < 1000; ++i) list.push_back(line(i + 1));
         for (size_t first = 0; first < list.size(); first += kUndoChunkSize) {
             auto from = list.items().begin() + std::ptrdiff_t(first);
             auto to = list.items().begin() + std::ptrdiff_t(std::min(first + kUndoChunkSize, list.size()));
-            blocks.push_back(std::make_shared<std::vector<Entity>>(from, to));
+            blocks.push_back(std::make_shared<EntityBlock>(std::vector<Entity>(from, to)));
         }
         record();
         record();
@@ -118,28 +118,33 @@ TEST(EntityList, AWrittenChunkIsTrustedAgainOnlyAfterTwoCheckpoints) {
     t.record();
     held.color = 5;
     EXPECT_EQ(t.untrusted(), std::set<size_t>{1});
-    t.blocks[1] = std::make_shared<std::vector<Entity>>(*t.blocks[1]); // the next snapshot's copy
+    t.blocks[1] = std::make_shared<EntityBlock>(
+        std::vector<Entity>(t.blocks[1]->begin(), t.blocks[1]->end())); // the next snapshot's copy
     t.record();
     EXPECT_TRUE(t.untrusted().empty());
 }
 
 TEST(EntityList, OnlyTheRecordedBlockItselfIsTrusted) {
     Tracked t;
-    auto twin = std::make_shared<std::vector<Entity>>(*t.blocks[0]);
+    std::shared_ptr<const EntityBlock> twin =
+        std::make_shared<EntityBlock>(std::vector<Entity>(t.blocks[0]->begin(), t.blocks[0]->end()));
     EXPECT_FALSE(t.list.keptIn(0, twin)) << "equal content in another block";
     EXPECT_FALSE(t.list.keptIn(1, t.blocks[0])) << "another chunk's block";
     EXPECT_FALSE(t.list.keptIn(0, nullptr));
     EXPECT_FALSE(t.list.keptIn(4, t.blocks[3])) << "no such chunk";
 
     // A chunk recorded without a block is compared.
-    std::vector<std::weak_ptr<std::vector<Entity>>> partial(t.blocks.begin(), t.blocks.end());
+    std::vector<std::weak_ptr<const EntityBlock>> partial(t.blocks.begin(), t.blocks.end());
     partial[2].reset();
     t.list.recordCheckpoint(partial);
     EXPECT_EQ(t.untrusted(), std::set<size_t>{2});
 
     // The last chunk's block must hold as many entities as the chunk now has.
     Tracked shorter;
-    shorter.blocks[3]->pop_back();
+    const EntityBlock& last = *shorter.blocks[3];
+    shorter.blocks[3] = std::make_shared<EntityBlock>(std::vector<Entity>(last.begin(), last.end() - 1));
+    shorter.record();
+    shorter.record();
     EXPECT_EQ(shorter.untrusted(), std::set<size_t>{3});
 }
 
@@ -234,4 +239,88 @@ TEST(EntityList, AReaderMarkReportsTheChunksReachedSince) {
     EXPECT_NE(moved.trackingName(), name);
     EntityList copy = moved;
     EXPECT_NE(copy.trackingName(), moved.trackingName());
+}
+
+// A chunk lent to an undo block is not copied: the block reads the list's own entities until the
+// list is about to change, shift or drop them, and then holds what they were. Each case lends
+// every chunk of 1000 entities, does one thing to the list and checks every block against a copy
+// taken at the loan, and which blocks had to be copied.
+TEST(EntityList, ALentChunkReadsAsItStoodWhateverTheListDoesAfter) {
+    struct Case {
+        const char* what;
+        void (*change)(EntityList& l, std::unique_ptr<EntityList>& elsewhere);
+        std::set<size_t> apart; // blocks that no longer read the list after it (copied, or left whole)
+    };
+    const Case cases[] = {
+        {"const reads and a reserve that moves the storage",
+         [](EntityList& l, std::unique_ptr<EntityList>&) {
+             const EntityList& c = l;
+             EXPECT_GT(c[10].vertices[0].x + c.back().radius + double(c.items().size()), 0);
+             l.reserve(l.capacity() * 3);
+         },
+         {}},
+        {"a write through []", [](EntityList& l, std::unique_ptr<EntityList>&) { l[300].color = 1; }, {1}},
+        {"a write through an iterator",
+         [](EntityList& l, std::unique_ptr<EntityList>&) { (l.begin() + 800)->vertices[0].x = -7; },
+         {3}},
+        {"one drawn at the end", [](EntityList& l, std::unique_ptr<EntityList>&) { l.push_back(line(5000)); }, {3}},
+        {"the last one erased", [](EntityList& l, std::unique_ptr<EntityList>&) { l.pop_back(); }, {3}},
+        {"one inserted in the middle",
+         [](EntityList& l, std::unique_ptr<EntityList>&) { l.insert(l.cbegin() + 600, line(5000)); },
+         {2, 3}},
+        {"one erased in the middle",
+         [](EntityList& l, std::unique_ptr<EntityList>&) { l.erase(l.cbegin() + 300); },
+         {1, 2, 3}},
+        {"shortened", [](EntityList& l, std::unique_ptr<EntityList>&) { l.resize(100); }, {0, 1, 2, 3}},
+        {"cleared", [](EntityList& l, std::unique_ptr<EntityList>&) { l.clear(); }, {0, 1, 2, 3}},
+        {"given another list whole",
+         [](EntityList& l, std::unique_ptr<EntityList>&) { l = std::vector<Entity>(3, line(9)); },
+         {0, 1, 2, 3}},
+        {"moved into another list",
+         [](EntityList& l, std::unique_ptr<EntityList>& elsewhere) {
+             elsewhere = std::make_unique<EntityList>(std::move(l));
+             (*elsewhere)[520].color = 2;
+         },
+         {2}},
+        {"moved over by another list",
+         [](EntityList& l, std::unique_ptr<EntityList>&) {
+             EntityList other{line(1), line(2)};
+             l = std::move(other);
+         },
+         {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto list = std::make_unique<EntityList>();
+        for (int32_t i = 0; i < 1000; ++i) list->push_back(line(i + 1));
+        std::vector<std::vector<Entity>> was;
+        std::vector<std::shared_ptr<const EntityBlock>> blocks;
+        for (size_t k = 0; k < 4; ++k) {
+            blocks.push_back(list->lendChunk(k));
+            const size_t first = k * kUndoChunkSize;
+            was.emplace_back(list->items().begin() + std::ptrdiff_t(first),
+                             list->items().begin() + std::ptrdiff_t(std::min(first + kUndoChunkSize, list->size())));
+            // Lent, not copied: the block reads where the list holds the chunk.
+            ASSERT_EQ(blocks[k]->data(), list->data() + first);
+            ASSERT_EQ(blocks[k]->size(), was[k].size());
+            EXPECT_EQ(list->lendChunk(k), blocks[k]) << "a chunk lent twice shares one block";
+        }
+        std::unique_ptr<EntityList> elsewhere;
+        c.change(*list, elsewhere);
+        std::set<size_t> apart;
+        for (size_t k = 0; k < 4; ++k) {
+            ASSERT_EQ(blocks[k]->size(), was[k].size()) << k;
+            EXPECT_TRUE(std::equal(blocks[k]->begin(), blocks[k]->end(), was[k].begin())) << "block " << k;
+            const EntityList& holder = elsewhere ? *elsewhere : *list;
+            if (!blocks[k]->lentBy(holder, k)) apart.insert(k);
+        }
+        EXPECT_EQ(apart, c.apart);
+        // The list let go first, the blocks after: what they read stays until the last goes.
+        list.reset();
+        elsewhere.reset();
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_TRUE(std::equal(blocks[k]->begin(), blocks[k]->end(), was[k].begin()))
+                << "after the list, block " << k;
+        blocks.clear();
+    }
 }

@@ -242,6 +242,49 @@ TEST(SpatialIndex, ItemsAddedAndLeftOutAtTheEndAnswerAsABuildWould) {
     }
 }
 
+// A grid of many boxes grows by the lines a user draws without moving its lists: the boxes and
+// the per-item marks and bits of the queries stay where the build put them for as many appends as
+// the grid takes before it asks to be built again, and the answers stay those of a search.
+TEST(SpatialIndex, AppendsUntilTheGridAsksForABuildMoveNoList) {
+    Lcg rnd{29};
+    std::vector<Box> boxes;
+    for (int i = 0; i < 200000; ++i) {
+        const double x = rnd.next() * 1000, y = rnd.next() * 1000;
+        boxes.push_back({x, y, x + rnd.next() * 2, y + rnd.next() * 2});
+    }
+    for (const bool reservedByCaller : {false, true}) {
+        SCOPED_TRACE(reservedByCaller ? "the caller reserved the room" : "the build made the room");
+        std::vector<Box> given = boxes;
+        if (reservedByCaller) given.reserve(given.size() + SpatialIndex::appendRoom(given.size()));
+        SpatialIndex g;
+        g.build(std::move(given));
+        std::vector<Box> all = boxes;
+        std::vector<int32_t> out;
+        g.query({0, 0, 1000, 1000}, out); // many items met: the bits
+        g.query({10, 10, 12, 12}, out);   // a few: the marks
+        const Box* const boxesAt = g.boxes.data();
+        const uint32_t* const marksAt = g.marks.data();
+        const uint64_t* const bitsAt = g.found.data();
+        size_t appended = 0;
+        for (bool fit = true; fit; ++appended) {
+            const double x = rnd.next() * 1000, y = rnd.next() * 1000;
+            const Box b{x, y, x + 1, y + 1};
+            fit = g.append(b);
+            all.push_back(b);
+            ASSERT_EQ(g.boxes.data(), boxesAt) << appended;
+            if (appended % 97 == 0) {
+                for (const Box& r : {Box{0, 0, 1000, 1000}, Box{x - 3, y - 3, x + 3, y + 3}}) {
+                    g.query(r, out);
+                    ASSERT_EQ(out, bruteForce(all, r)) << appended;
+                }
+                ASSERT_EQ(g.marks.data(), marksAt) << appended;
+                ASSERT_EQ(g.found.data(), bitsAt) << appended;
+            }
+        }
+        EXPECT_GE(appended, 256 + boxes.size() / 1024); // every append the moved items may hold
+    }
+}
+
 // A query that meets many items gathers them by one bit each instead of a stamp each and a sort:
 // the same items, ascending, once, with items in several cells, oversize, moved, emptied and moved
 // beside the grid, on any number of threads.
