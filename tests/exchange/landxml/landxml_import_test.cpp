@@ -17,6 +17,7 @@
 #include "core/exchange/landxml/landxml_point_ids.h"
 #include "core/geometry/base/split_ranges.h"
 #include "tests/exchange/landxml/landxml_test_support.h"
+#include "support/work_threads.h"
 
 namespace kztest {
 namespace {
@@ -227,12 +228,11 @@ TEST(LandXmlImport, ScatteredIdsAndShuffledFacesOnAnyThreadCount) {
         for (const std::vector<int>& f : want) body += "<F>" + id(f[0]) + " " + id(f[1]) + " " + id(f[2]) + "</F>";
         body += "</Faces></Definition></Surface></Surfaces>";
 
-        const unsigned saved = kz::maxWorkThreads();
         std::vector<int32_t> firstTriangles;
         for (const unsigned threads : {1u, 8u}) {
-            kz::maxWorkThreads() = threads;
             Document doc;
-            ASSERT_TRUE(import(doc, body)) << threads << (letters ? " letters" : " digits");
+            ASSERT_TRUE(kztest::atWorkThreads(threads, [&] { return import(doc, body); }))
+                << threads << (letters ? " letters" : " digits");
             const kz::Surface& s = doc.surfaces.at(0);
             ASSERT_EQ(s.vertices.size(), size_t(n + 2)) << threads << (letters ? " letters" : " digits");
             ASSERT_EQ(s.triangles.size(), 3 * want.size()) << threads << (letters ? " letters" : " digits");
@@ -250,7 +250,6 @@ TEST(LandXmlImport, ScatteredIdsAndShuffledFacesOnAnyThreadCount) {
             if (firstTriangles.empty()) firstTriangles = s.triangles;
             else EXPECT_TRUE(s.triangles == firstTriangles) << threads << (letters ? " letters" : " digits");
         }
-        kz::maxWorkThreads() = saved;
     }
 }
 
@@ -503,7 +502,8 @@ TEST(LandXmlImport, PrefixesLatin1AndPaths) {
 // leading zeros, bytes above 127, references, ids longer than 8 bytes; and ids that name the same
 // number once a prefix or zeros are stripped ("pt-01" and "pt-1", "a1" and "b1", "01" and "1").
 // Whichever comes first fixes the shape the reader keys by, so the list of near twins leads each
-// round turned by a step. Small surfaces and ones past a block of ids a thread, on 1 and 8 threads.
+// round turned by a step. Small surfaces, and ones of more than two blocks of ids a thread on 1
+// and 8 threads.
 TEST(LandXmlImport, IdsOfEveryKindMatchAsTheirTexts) {
     std::mt19937 rng(99);
     auto letters = [&](size_t n) {
@@ -546,8 +546,8 @@ TEST(LandXmlImport, IdsOfEveryKindMatchAsTheirTexts) {
     const std::vector<std::string> twins = {"pt-01", "pt-1", "a1",    "b1",  "pt-001", "1",    "01",      "pt-",
                                             "a",     "b",    "pt-10", "a01", "pt-a",   "xx-1", "a&amp;1", "pt-0000001"};
     for (int round = 0; round < 8; ++round) {
-        // Past a block of ids a thread (32,768) the keys are made side by side.
-        const int n = round < 6 ? 400 : 40000;
+        // Past two blocks of ids a thread (2 x 32,768) the keys are made side by side.
+        const int n = round < 6 ? 400 : 70000;
         std::vector<std::string> ids;
         std::map<std::string, int> named; // decoded text -> the later point
         auto decode = [](const std::string& s) {
@@ -566,17 +566,19 @@ TEST(LandXmlImport, IdsOfEveryKindMatchAsTheirTexts) {
             if (k == 0 && round % 3 == 2) id = "";
             ids.push_back(id);
             named[decode(id)] = k;
-            pnts += "<P id=\"" + id + "\">" + std::to_string(7500000 + rng() % 1000) + " " +
-                std::to_string(500000 + rng() % 1000) + " 1</P>";
+            // Rows of 250 points a metre apart, so that the faces of neighbours below stay small.
+            pnts += "<P id=\"" + id + "\">" + std::to_string(7500000 + k / 250) + " " +
+                std::to_string(500000 + k % 250 + int(rng() % 100) / 200.0) + " 1</P>";
         }
         std::string faces;
         std::vector<std::vector<int>> want;
-        for (int f = 0; f < n; ++f) {
+        // As many faces as points, each naming the ids of a point, its neighbour and the one above.
+        for (int f = 0; want.size() < size_t(n) && f < 4 * n; ++f) {
             std::string t[3];
             std::vector<int> w;
+            const size_t at = rng() % ids.size(), corner[3] = {at, (at + 1) % ids.size(), (at + 250) % ids.size()};
             for (int j = 0; j < 3; ++j) {
-                t[j] =
-                    size_t(f) < twins.size() ? twins[(size_t(f) + size_t(j)) % twins.size()] : ids[rng() % ids.size()];
+                t[j] = size_t(f) < twins.size() ? twins[(size_t(f) + size_t(j)) % twins.size()] : ids[corner[j]];
                 if (t[j].empty()) t[j] = "pt-zz"; // never an empty token
                 auto it = named.find(decode(t[j]));
                 w.push_back(it == named.end() ? -1 : it->second);
@@ -588,11 +590,10 @@ TEST(LandXmlImport, IdsOfEveryKindMatchAsTheirTexts) {
         }
         const std::string body = "<Surfaces><Surface name=\"S\"><Definition><Pnts>" + pnts + "</Pnts><Faces>" + faces +
             "</Faces></Definition></Surface></Surfaces>";
-        const unsigned saved = kz::maxWorkThreads();
         for (unsigned threads : {1u, 8u}) {
-            kz::maxWorkThreads() = threads;
+            if (n < 70000 && threads > 1) continue; // too few to split
             Document doc;
-            ASSERT_TRUE(import(doc, body)) << round;
+            ASSERT_TRUE(kztest::atWorkThreads(threads, [&] { return import(doc, body); })) << round;
             const kz::Surface& s = doc.surfaces.at(0);
             ASSERT_EQ(s.triangles.size(), 3 * want.size()) << round << " threads " << threads;
             size_t wrong = 0;
@@ -603,7 +604,6 @@ TEST(LandXmlImport, IdsOfEveryKindMatchAsTheirTexts) {
             }
             EXPECT_EQ(wrong, 0u) << round << " threads " << threads;
         }
-        kz::maxWorkThreads() = saved;
     }
 }
 } // namespace
