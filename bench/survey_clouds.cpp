@@ -126,11 +126,6 @@ double cpuSeconds() {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-double loadAverage() {
-    double l = 0;
-    std::ifstream("/proc/loadavg") >> l;
-    return l;
-}
 
 // One thinning of the cloud at 1 m, timed, with its figures beside the target (0: none).
 void thinCloud(benchmark::State& state, bool ground, bool average, uint64_t limit, bool refused, double target) {
@@ -155,7 +150,7 @@ void thinCloud(benchmark::State& state, bool ground, bool average, uint64_t limi
     state.counters["kz_cpu_s"] = cpu / runs;
     if (target > 0) state.counters["target_s"] = target;
     state.counters["celulas"] = double(cells);
-    state.counters["load1"] = loadAverage();
+    state.counters["load1"] = kzbench::loadAverage();
 }
 
 void BM_LasThinGround1m(benchmark::State& state) { thinCloud(state, true, false, UINT64_MAX, false, 10); }
@@ -196,7 +191,7 @@ void BM_LasCorridorBesideRectangle(benchmark::State& state) {
     state.counters["corridor_over_rectangle"] = along / filled;
     state.counters["target_ratio"] = 1.5;
     state.counters["corridor_cells"] = double(cells);
-    state.counters["load1"] = loadAverage();
+    state.counters["load1"] = kzbench::loadAverage();
 }
 BENCHMARK(BM_LasCorridorBesideRectangle)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
