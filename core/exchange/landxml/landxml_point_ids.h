@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <span>
 #include <string>
@@ -64,7 +63,8 @@ struct TextSlot {
     int32_t value = -1;
     uint64_t home() const { return hash; }
     bool same(const TextSlot& o) const {
-        return hash == o.hash && size == o.size && std::memcmp(text, o.text, size) == 0;
+        // As views: an empty id may have no bytes at all, which memcmp must not be given.
+        return hash == o.hash && std::string_view(text, size) == std::string_view(o.text, o.size);
     }
     // FNV over 8-byte words, then a finaliser: ids that differ only in their last digits differ in
     // the high bytes of a word, which the low bits of a plain FNV step never see.
