@@ -1,7 +1,8 @@
 #pragma once
 // The files a benchmark reads or writes: a folder of its own under the temporary folder, and the
-// UTF-8 text of a path as the program's file functions take it.
+// UTF-8 text of a path as the program's file functions take it; the load the figures were taken at.
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace kzbench {
@@ -16,6 +17,13 @@ inline std::filesystem::path benchFolder(const std::string& name) {
     std::filesystem::path d = std::filesystem::temp_directory_path() / ("kz_bench_" + name);
     std::filesystem::create_directories(d);
     return d;
+}
+
+// The load average of the last minute, printed beside a benchmark's figures.
+inline double loadAverage() {
+    double l = 0;
+    std::ifstream("/proc/loadavg") >> l;
+    return l;
 }
 
 } // namespace kzbench

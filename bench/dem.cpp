@@ -4,8 +4,11 @@
 // rows with predictor 3 and in LZW strips of one row (GDAL's layout for a strip model; at the
 // automatic step of 32 only one strip in 32 holds a sampled row), each timed in the same run beside
 // `gdal_translate -outsize 625 625 -r nearest` of the same file (Debian gdal-bin; without it
-// the models cannot be made and the cases report that they were skipped); and a geoid list of
-// 10,000,000 values (about 3.3 million lines) parsed in under 2 s.
+// the models cannot be made and the cases report that they were skipped); the one-row strips again
+// as the first heavy work of a process (each run in a fresh process of this benchmark, whose
+// first side-by-side pass it is, beside the same read later in a process and gdal_translate;
+// aim: half of gdal_translate's time either way); and a geoid list of 10,000,000 values (about
+// 3.3 million lines) parsed in under 2 s.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_files.h"
@@ -114,8 +117,25 @@ double cpuSeconds(int who) {
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
 
-// The automatic step (the size from the directory, then one decode) and gdal_translate of the
-// same file, one after the other in each iteration: seconds of each, wall and processor.
+// IMPMDT's read at its automatic step (the size from the directory, then one decode): the points
+// read, or 0 with the error.
+size_t readAtAutomaticStep(const std::string& file, std::string& error) {
+    kz::FileTiffSource source;
+    kz::DemInfo probe;
+    if (!source.open(file) || !kz::readDemInfo(source, file, probe, error)) return 0;
+    const int32_t step = kz::survey::demAutomaticStep(probe.width, probe.height);
+    std::vector<kz::Vec3> points;
+    kz::DemInfo info;
+    if (!kz::loadDem(file, step, points, info, error)) return 0;
+    return points.size();
+}
+
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The automatic step and gdal_translate of the same file, one after the other in each iteration:
+// seconds of each, wall and processor.
 void BM_DemAutomaticStepBesideGdal(benchmark::State& state) {
     const std::string& file = demFile(int(state.range(0)));
     if (file.empty()) {
@@ -130,21 +150,12 @@ void BM_DemAutomaticStepBesideGdal(benchmark::State& state) {
     for (auto _ : state) {
         const double cpu0 = cpuSeconds(RUSAGE_SELF);
         const auto t0 = Clock::now();
-        kz::FileTiffSource source;
-        kz::DemInfo probe;
         std::string error;
-        if (!source.open(file) || !kz::readDemInfo(source, file, probe, error)) {
+        n = readAtAutomaticStep(file, error);
+        if (n == 0) {
             state.SkipWithError(error.c_str());
             return;
         }
-        const int32_t step = kz::survey::demAutomaticStep(probe.width, probe.height);
-        std::vector<kz::Vec3> points;
-        kz::DemInfo info;
-        if (!kz::loadDem(file, step, points, info, error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        n = points.size();
         const auto t1 = Clock::now();
         const double cpu1 = cpuSeconds(RUSAGE_SELF), child0 = cpuSeconds(RUSAGE_CHILDREN);
         if (std::system(gdal.c_str()) != 0) {
@@ -175,6 +186,63 @@ void BM_DemAutomaticStepBesideGdal(benchmark::State& state) {
                                : "LZW strips of one row");
 }
 
+// The model in one-row strips read as the first heavy work of a process: each iteration starts
+// this benchmark afresh (KZ_DEM_FIRST_READ names the file its one read writes its seconds to),
+// whose read is then its process's first side-by-side pass; then the same read here, later in
+// this process, and gdal_translate of the file.
+void BM_DemOneRowStripsAsAProcessFirstRead(benchmark::State& state) {
+    const std::string& file = demFile(7);
+    if (const char* to = std::getenv("KZ_DEM_FIRST_READ")) {
+        bool first = true; // only that read is its process's first
+        for (auto _ : state) {
+            if (!first) continue;
+            first = false;
+            const auto t0 = std::chrono::steady_clock::now();
+            std::string error;
+            const size_t n = readAtAutomaticStep(file, error);
+            std::ofstream(to) << (n ? secondsSince(t0) : -1.0) << "\n";
+        }
+        return;
+    }
+    if (file.empty()) {
+        state.SkipWithError("gdal_translate (gdal-bin) is needed to make the model");
+        return;
+    }
+    const fs::path dir = kzbench::benchFolder("dem");
+    const std::string seconds = kzbench::utf8(dir / "primeira_leitura.txt");
+    const std::string self = kzbench::utf8(fs::read_symlink("/proc/self/exe"));
+    const std::string fresh = "KZ_DEM_FIRST_READ='" + seconds + "' '" + self +
+                              "' --benchmark_filter='^BM_DemOneRowStripsAsAProcessFirstRead' >/dev/null 2>&1";
+    const std::string gdal = "gdal_translate -q -outsize 625 625 -r nearest '" + file + "' '" +
+                             kzbench::utf8(dir / "reduzido.tif") + "'";
+    double first = 0, later = 0, peer = 0;
+    for (auto _ : state) {
+        double once = -1;
+        if (std::system(fresh.c_str()) == 0) std::ifstream(seconds) >> once;
+        std::string error;
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool read = readAtAutomaticStep(file, error) > 0;
+        const double here = secondsSince(t0);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (once < 0 || !read || std::system(gdal.c_str()) != 0) {
+            state.SkipWithError(once < 0 ? "the read in a fresh process failed" : read ? "gdal_translate failed" : error.c_str());
+            return;
+        }
+        peer += secondsSince(t1);
+        first += once;
+        later += here;
+    }
+    const double runs = double(state.iterations());
+    state.counters["first_s"] = first / runs;
+    state.counters["later_s"] = later / runs;
+    state.counters["gdal_s"] = peer / runs;
+    state.counters["first_per_gdal"] = first / peer;
+    state.counters["later_per_gdal"] = later / peer;
+    state.counters["aim_per_gdal"] = 0.5;
+    state.counters["load1"] = kzbench::loadAverage();
+    state.SetLabel("LZW strips of one row, the first read of a process");
+}
+
 void BM_GeoidList10M(benchmark::State& state) {
     std::string text = "lat lon N\n";
     char line[64];
@@ -194,4 +262,5 @@ void BM_GeoidList10M(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_DemAutomaticStepBesideGdal)->Arg(1)->Arg(3)->Arg(5)->Arg(7)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_DemOneRowStripsAsAProcessFirstRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_GeoidList10M)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

@@ -3,10 +3,12 @@
 // by side with libxml2's streaming parser over the same file (`xmllint --stream --noout`, Debian
 // libxml2-utils; without it its run reports that it was skipped). The import should take under
 // 4 s and no longer than xmllint, with a heap peak under twice the file plus the surface it
-// makes; the export under 2 s. A third file names its points "pt-" and a scattered 8-digit number
-// and lists its faces in shuffled order, a fourth names them "pt-" and six scattered letters and
-// lists both its points and its faces in shuffled order: each import should take at most 1.2 x
-// the first file's and no longer than xmllint over it (BM_ImportLayouts prints both in one run).
+// makes; the export under 2 s. Other files name the same points otherwise: "pt-" and a
+// scattered 8-digit number with the faces in shuffled order; and, with both the points and the
+// faces in shuffled order, "pt-" and six scattered letters, UUIDs, long names of no fixed shape
+// ("pt04839201-terreno") and the plain numbers 1..n. Each import should take at most 1.2 x the
+// first file's and no longer than xmllint over it (BM_ImportLayouts prints both in one run, with
+// the load average).
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_files.h"
@@ -42,15 +44,35 @@ const fs::path& benchDir() {
 }
 
 // How a file names its points and orders its faces.
-enum Layout { Numbers = 0, TextIds = 1, Scattered = 2, Letters = 3 };
+enum Layout { Numbers = 0, TextIds = 1, Scattered = 2, Letters = 3, Uuids = 4, Named = 5, NumbersShuffled = 6, kLayouts };
 
 const char* layoutName(int layout) {
     switch (layout) {
     case TextIds: return "ids pt-0000017, in order";
     case Scattered: return "ids pt- and 8 scattered digits, faces shuffled";
     case Letters: return "ids pt- and 6 scattered letters, points and faces shuffled";
+    case Uuids: return "UUID ids, points and faces shuffled";
+    case Named: return "ids pt04839201-terreno, points and faces shuffled";
+    case NumbersShuffled: return "ids 1..n, points and faces shuffled";
     default: return "ids 1..n, in order";
     }
+}
+
+bool pointsShuffled(int layout) { return layout >= Letters; }
+bool facesShuffled(int layout) { return layout >= Scattered; }
+
+// A UUID of version 4's form made from a number: the same text on every machine, and no two
+// numbers give one.
+void uuidText(char* to, uint64_t k) {
+    auto mix = [](uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    };
+    const uint64_t hi = mix(k * 0x9E3779B97F4A7C15ull), lo = k; // lo keeps them apart
+    std::snprintf(to, 40, "%08x-%04x-4%03x-%04x-%012llx", unsigned(hi >> 32), unsigned(hi >> 16) & 0xFFFFu,
+                  unsigned(hi) & 0xFFFu, 0x8000u | (unsigned(hi >> 48) & 0x3FFFu),
+                  (unsigned long long)(lo * 0x9E3779B97F4A7C15ull) & 0xFFFFFFFFFFFFull);
 }
 
 // A 1 km x 1 km survey grid with centimetre jitter over rolling ground, two faces per cell; point
@@ -59,8 +81,10 @@ const char* layoutName(int layout) {
 // texts of no number at all ("pt-" and six scattered letters, "pt-kqzfab") with the points and the
 // faces in shuffled order.
 std::string makeTerrainFile(Layout layout) {
-    static const char* const names[] = {"terreno_1m.xml", "terreno_1m_ids_texto.xml", "terreno_1m_ids_espalhados.xml",
-                                        "terreno_1m_ids_letras.xml"};
+    static const char* const names[] = {"terreno_1m.xml",          "terreno_1m_ids_texto.xml",
+                                        "terreno_1m_ids_espalhados.xml", "terreno_1m_ids_letras.xml",
+                                        "terreno_1m_ids_uuid.xml",  "terreno_1m_ids_nomes.xml",
+                                        "terreno_1m_numeros_embaralhados.xml"};
     const fs::path p = benchDir() / names[layout];
     std::ofstream out(p, std::ios::binary);
     std::mt19937_64 rng(7);
@@ -70,19 +94,23 @@ std::string makeTerrainFile(Layout layout) {
                         "  <Units><Metric areaUnit=\"squareMeter\" linearUnit=\"meter\" volumeUnit=\"cubicMeter\" "
                         "temperatureUnit=\"celsius\" pressureUnit=\"milliBars\"/></Units>\n  <Surfaces>\n"
                         "    <Surface name=\"TERRENO\">\n      <Definition surfType=\"TIN\">\n        <Pnts>\n";
-    char line[160];
-    char a[16], b[16], c[16], d[16];
+    char line[256];
+    char a[48], b[48], c[48], d[48];
     const auto idText = [&](char* to, int id) {
         // 7919 is prime to 10^8 and to 26^6, so the scattered numbers and letters are all different.
         if (layout == Scattered) {
-            std::snprintf(to, 16, "pt-%08lld", (id * 7919LL + 4321) % 100000000);
+            std::snprintf(to, 48, "pt-%08lld", (id * 7919LL + 4321) % 100000000);
         } else if (layout == Letters) {
             long long v = (id * 7919LL + 4321) % 308915776LL;
-            std::snprintf(to, 16, "pt-");
+            std::snprintf(to, 48, "pt-");
             for (int k = 0; k < 6; ++k, v /= 26) to[3 + k] = char('a' + v % 26);
             to[9] = 0;
+        } else if (layout == Uuids) {
+            uuidText(to, uint64_t(id));
+        } else if (layout == Named) {
+            std::snprintf(to, 48, "pt%08lld-terreno", (id * 7919LL + 4321) % 100000000);
         } else {
-            std::snprintf(to, 16, layout == TextIds ? "pt-%07d" : "%d", id);
+            std::snprintf(to, 48, layout == TextIds ? "pt-%07d" : "%d", id);
         }
         return to;
     };
@@ -96,7 +124,7 @@ std::string makeTerrainFile(Layout layout) {
     for (size_t k = 0; k < order.size(); ++k) order[k] = int(k);
     std::vector<double> jitters(2 * order.size());
     for (double& j : jitters) j = jitter(rng);
-    if (layout == Letters) std::shuffle(order.begin(), order.end(), rng);
+    if (pointsShuffled(layout)) std::shuffle(order.begin(), order.end(), rng);
     for (const int k : order) {
         const int i = k / kSide, j = k % kSide;
         const double e = 312000 + j + jitters[2 * size_t(k)], n = 7412000 + i + jitters[2 * size_t(k) + 1];
@@ -112,7 +140,7 @@ std::string makeTerrainFile(Layout layout) {
             cells.push_back(2 * (i * kSide + j));
             cells.push_back(2 * (i * kSide + j) + 1);
         }
-    if (layout == Scattered || layout == Letters) std::shuffle(cells.begin(), cells.end(), rng);
+    if (facesShuffled(layout)) std::shuffle(cells.begin(), cells.end(), rng);
     for (const int f : cells) {
         const int ia = f / 2 + 1, ib = ia + 1, ic = ia + kSide, id = ic + 1;
         idText(a, ia), idText(b, ib), idText(c, ic), idText(d, id);
@@ -126,9 +154,10 @@ std::string makeTerrainFile(Layout layout) {
     return utf8(p);
 }
 
+// The file of a layout, made on first use.
 const std::string& terrainFile(int layout = Numbers) {
-    static const std::string files[] = {makeTerrainFile(Numbers), makeTerrainFile(TextIds), makeTerrainFile(Scattered),
-                                        makeTerrainFile(Letters)};
+    static std::string files[kLayouts];
+    if (files[layout].empty()) files[layout] = makeTerrainFile(Layout(layout));
     return files[layout];
 }
 
@@ -165,6 +194,7 @@ void BM_ImportLayouts(benchmark::State& state) {
         if (xmllint) peer = std::min(peer, secondsOf([&] { return std::system(command.c_str()) == 0; }));
     }
     if (mine < 0 || sequential < 0) state.SkipWithError("import");
+    state.counters["load1"] = kzbench::loadAverage();
     state.counters["import_s"] = mine;
     state.counters["sequential_s"] = sequential;
     state.counters["over_sequential"] = mine / sequential;
@@ -177,8 +207,8 @@ void BM_ImportLayouts(benchmark::State& state) {
     state.SetLabel(layoutName(layout));
 }
 
-// Argument 0: numeric point ids; 1: text ids, which should cost no more; 2: scattered ids, faces
-// shuffled; 3: ids of letters, points and faces shuffled.
+// Argument: the layout (0: numeric point ids; 1: text ids, which should cost no more; the others
+// as layoutName says).
 void BM_ImportLandXml(benchmark::State& state) {
     const int textIds = int(state.range(0));
     const std::string& path = terrainFile(textIds);
@@ -235,9 +265,9 @@ void BM_ExportLandXml(benchmark::State& state) {
     state.counters["written_MB"] = double(fs::file_size(fs::path(std::u8string(out.begin(), out.end())))) / 1e6;
 }
 
-BENCHMARK(BM_ImportLayouts)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_ImportLandXml)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_XmllintStream)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportLayouts)->DenseRange(1, kLayouts - 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportLandXml)->DenseRange(0, kLayouts - 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_XmllintStream)->DenseRange(0, kLayouts - 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ExportLandXml)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -161,6 +161,12 @@ struct ProcessState {
     // Parts of side-by-side passes run off their caller's thread (kz::partsRunOffCaller); added to
     // from any thread.
     SharedValue<uint64_t> partsRunOffCaller{0};
+    // Passes split in parts that all ran on their caller all the same (kz::passesOnCallerAlone);
+    // added to from any thread.
+    SharedValue<uint64_t> passesOnCallerAlone{0};
+    // For tests (kz::passesLeftToHelpers): a side-by-side pass leaves every part to the threads it
+    // runs beside its caller, so that a test knows its split ran side by side, loaded machine or not.
+    bool passesLeftToHelpers = false;
 
     // User command shortcuts from the "aliases" setting: the text they were read from and the map.
     std::string userAliasText;

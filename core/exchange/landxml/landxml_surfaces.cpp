@@ -149,7 +149,7 @@ void parseFaces(std::span<const Taken> block, const PointIds& ids, const std::ve
             result[t.k] = FaceRepeated;
             pending[i] = false;
         } else {
-            for (int j = 0; j < 3; ++j) __builtin_prefetch(&v[size_t(c[j])]);
+            for (int j = 0; j < 3; ++j) kz::prefetch(&v[size_t(c[j])]);
         }
     }
     for (size_t i = 0; i < block.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "core/geometry/base/split_ranges.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -14,6 +15,12 @@ uint64_t partsRunOffCaller() { return processState().partsRunOffCaller.load(); }
 
 void notePartOffCaller() { processState().partsRunOffCaller.next(); }
 
+uint64_t passesOnCallerAlone() { return processState().passesOnCallerAlone.load(); }
+
+void notePassOnCallerAlone() { processState().passesOnCallerAlone.next(); }
+
+bool& passesLeftToHelpers() { return processState().passesLeftToHelpers; }
+
 namespace {
 
 // The helper threads splitRanges keeps, and the one pass they work on at a time.
@@ -26,11 +33,13 @@ struct KeptThreads {
     void (*part)(const void*, size_t) = nullptr;
     const void* context = nullptr;
     size_t parts = 0, next = 0, running = 0; // parts of the pass; the next not yet taken; not yet ended
+    size_t byHelpers = 0;                    // parts of the pass the helpers took
 
     // Takes and runs parts until none is left; the lock is held on entry and on return.
     void work(std::unique_lock<std::mutex>& held, bool onHelper) {
         while (next < parts) {
             const size_t k = next++;
+            byHelpers += onHelper;
             const auto run = part;
             const void* of = context;
             held.unlock();
@@ -69,6 +78,7 @@ bool runOnKeptThreads(size_t parts, void (*part)(const void*, size_t), const voi
     if (onKeptThread || parts < 2) return false;
     KeptThreads& kept = keptThreads();
     if (kept.taken.exchange(true, std::memory_order_acquire)) return false;
+    bool leave = false;
     {
         std::unique_lock<std::mutex> held(kept.lock);
         // Helpers for every part but the caller's; a thread that cannot be started leaves its
@@ -81,19 +91,23 @@ bool runOnKeptThreads(size_t parts, void (*part)(const void*, size_t), const voi
                 break;
             }
         }
+        leave = kept.started > 0 && passesLeftToHelpers();
         kept.part = part;
         kept.context = context;
         kept.parts = parts;
-        kept.next = 1; // part 0 is the caller's
-        kept.running = parts - 1;
+        kept.next = leave ? 0 : 1; // part 0 is the caller's
+        kept.running = leave ? parts : parts - 1;
+        kept.byHelpers = 0;
         ++kept.pass;
     }
     kept.wake.notify_all();
-    part(context, 0);
+    if (!leave) part(context, 0);
     {
         std::unique_lock<std::mutex> held(kept.lock);
+        if (leave) kept.ended.wait_for(held, std::chrono::seconds(10), [&] { return kept.running == 0; });
         kept.work(held, false);
         kept.ended.wait(held, [&] { return kept.running == 0; });
+        if (kept.byHelpers == 0) notePassOnCallerAlone();
         kept.part = nullptr;
         kept.context = nullptr;
         kept.parts = kept.next = 0;

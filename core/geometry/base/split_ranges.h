@@ -17,6 +17,17 @@ unsigned& maxWorkThreads();
 // side. Every pass that runs parts on helper threads adds to it (notePartOffCaller, any thread).
 uint64_t partsRunOffCaller();
 void notePartOffCaller();
+// How many passes split in two or more parts ran every part on their caller all the same (their
+// helpers missed them, or none could be started); a test reads it to know that none did.
+uint64_t passesOnCallerAlone();
+void notePassOnCallerAlone();
+
+// For tests: while true, a pass run on helper threads leaves all its parts to them (its caller
+// waits up to 10 s for them before it takes what is left), so that a split pass of a test runs
+// off its caller however loaded the machine is and however short its parts. Off, a caller that
+// ends its own part first takes the parts its helpers have not begun, which on a busy machine
+// can be all of them.
+bool& passesLeftToHelpers();
 
 // Threads the machine offers, within that limit; at least 1.
 inline unsigned workThreads() { return std::max(1u, std::min(std::thread::hardware_concurrency(), maxWorkThreads())); }
@@ -87,6 +98,7 @@ template <class Work> void splitRanges(size_t count, size_t perThread, const Wor
     run(0, size_t{0}, count / parts);
     if (started + 1 < parts) run(started + 1, count * (started + 1) / parts, count);
     for (std::thread& h : helpers) h.join();
+    if (started == 0) notePassOnCallerAlone();
     for (const std::exception_ptr& e : failed)
         if (e) std::rethrow_exception(e);
 }

@@ -72,7 +72,10 @@ public:
             bool ok = false;
             try {
                 ok = f(static_cast<size_t>(item), worker);
-                if (worker != 0) notePartOffCaller();
+                if (worker != 0) {
+                    notePartOffCaller();
+                    offCaller_.fetch_add(1, std::memory_order_relaxed);
+                }
             } catch (...) {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (!error_) error_ = std::current_exception();
@@ -122,6 +125,7 @@ public:
         wake_.notify_all();
     }
     bool stopped() const { return stopped_.load(); }
+    size_t offCaller() const { return offCaller_.load(); }
     std::exception_ptr error() const { return error_; }
 
 private:
@@ -136,6 +140,7 @@ private:
     std::vector<int32_t> heap_; // ready items, least first
     std::atomic<size_t> done_{0};
     std::atomic<bool> stopped_{false};
+    std::atomic<size_t> offCaller_{0}; // items run by workers other than the caller
     std::exception_ptr error_;
 };
 
@@ -153,9 +158,10 @@ bool runInZoneOrder(const std::vector<ZoneSpan>& spans, int32_t columns, int32_t
             break;
         }
     }
-    queue.work(0, work);
+    if (helpers.empty() || !passesLeftToHelpers()) queue.work(0, work);
     for (std::thread& h : helpers) h.join();
     if (queue.error()) std::rethrow_exception(queue.error());
+    if (threads > 1 && spans.size() > 1 && queue.offCaller() == 0 && !queue.stopped()) notePassOnCallerAlone();
     return !queue.stopped();
 }
 

@@ -19,7 +19,8 @@ struct ZoneSpan {
 // in item order; items sharing none may run in any order or at once. Whatever the threads,
 // the result is then that of running the items in order, provided each item touches only
 // what lies in its zones. work returns false to stop: items not yet begun are skipped, and
-// runInZoneOrder returns false. An exception from work stops the run too and is rethrown.
+// runInZoneOrder returns false. An exception from work stops the run too and is rethrown. While
+// kz::passesLeftToHelpers() holds, the calling thread leaves every item to the others.
 bool runInZoneOrder(const std::vector<ZoneSpan>& spans, int32_t columns, int32_t rows, unsigned threads,
                     const std::function<bool(size_t item, unsigned worker)>& work);
 

@@ -22,6 +22,7 @@
 #include "core/paint/painter.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
+#include "support/work_threads.h"
 #include "tests/commands/command_session.h"
 
 namespace kztest {
@@ -303,17 +304,14 @@ TEST_F(BaseMapView, BandsFilledSideBySideGiveThePictureOfOneThread) {
     const kz::Vec2 centre = ed->viewCenter;
     engine->orthophotos.publish(*engine, "C:/a.tif", flatPhoto(centre.x - 50, centre.y + 50, 23, 0xFF00FF00u));
     kz::writeOrthophotoList(ed->doc, {{"C:/a.tif", 0.5, true}});
-    const unsigned saved = kz::maxWorkThreads();
     std::vector<uint32_t> pictures[2];
     for (const unsigned threads : {1u, 7u}) {
-        kz::maxWorkThreads() = threads;
         kz::underlayBuffer(1, 1); // forgets the kept picture
         ImagePainter p;
-        ed->drawBaseMap(p, 0, 0, 500, 700);
+        kztest::atWorkThreads(threads, [&] { ed->drawBaseMap(p, 0, 0, 500, 700); });
         ASSERT_EQ(p.images, 1) << threads;
         pictures[threads == 1 ? 0 : 1] = p.pixels;
     }
-    kz::maxWorkThreads() = saved;
     ASSERT_EQ(pictures[0].size(), size_t(500) * 700);
     EXPECT_EQ(pictures[0], pictures[1]);
     EXPECT_NE(std::count(pictures[0].begin(), pictures[0].end(), 0u), ptrdiff_t(pictures[0].size()));

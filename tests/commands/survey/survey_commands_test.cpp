@@ -15,6 +15,7 @@
 #include "core/geometry/tin/surface.h"
 #include "tests/commands/command_session.h"
 #include "support/temp_folder.h"
+#include "support/work_threads.h"
 
 namespace kztest {
 namespace {
@@ -136,14 +137,13 @@ TEST(SurveyThreads, ImportAndSurfaceAreTheSameOnOneThreadAsOnMany) {
         kz::Surface surface;
     };
     const auto run = [&](unsigned threads) {
-        const unsigned saved = kz::maxWorkThreads();
-        kz::maxWorkThreads() = threads;
         kz::Editor ed;
-        for (const char* typed : {"-IMPPONTOS", file.path.c_str(), "PNEZD", "SUPERFICIE", "", "", ""}) {
-            ed.commandText = typed;
-            ed.enterLine();
-        }
-        kz::maxWorkThreads() = saved;
+        kztest::atWorkThreads(threads, [&] {
+            for (const char* typed : {"-IMPPONTOS", file.path.c_str(), "PNEZD", "SUPERFICIE", "", "", ""}) {
+                ed.commandText = typed;
+                ed.enterLine();
+            }
+        });
         Result out;
         out.points = ed.doc.points;
         out.history.assign(ed.history.begin(), ed.history.end());

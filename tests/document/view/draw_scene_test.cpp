@@ -21,6 +21,7 @@
 #include "core/document/view/point_mark_image.h"
 #include "core/geometry/base/split_ranges.h"
 #include "document/draw_test_support.h"
+#include "support/work_threads.h"
 
 using namespace kz;
 using kz::test::describe;
@@ -395,14 +396,8 @@ TEST_F(Scene, DenseMarksFollowPansAndEveryChangeAsFoundAfresh) {
     }
     // Found in bands of rows side by side, the marks and their order are those of one thread
     // searching the whole window.
-    const unsigned threads = maxWorkThreads();
-    maxWorkThreads() = 1;
-    const std::vector<std::string> one = afresh();
-    for (unsigned n : {3u, 16u}) {
-        maxWorkThreads() = n;
-        EXPECT_EQ(afresh(), one) << n << " threads";
-    }
-    maxWorkThreads() = threads;
+    const std::vector<std::string> one = kztest::atWorkThreads(1, afresh);
+    for (unsigned n : {3u, 16u}) EXPECT_EQ(kztest::atWorkThreads(n, afresh), one) << n << " threads";
 }
 
 // The main view keeps the image of its point markers when they are lines alone (crosses, no
@@ -963,14 +958,11 @@ TEST_F(Scene, CrossesOfManyPointsBecomeOneImageAFewAreDrawnAsEachAlone) {
         }
     }
     EXPECT_TRUE(r.last == expected);
-    const unsigned threads = maxWorkThreads();
     for (unsigned n : {1u, 3u, 16u}) {
-        maxWorkThreads() = n;
         MarkerImagePainter again(measure);
-        ed.drawScene(again);
+        kztest::atWorkThreads(n, [&] { ed.drawScene(again); });
         EXPECT_TRUE(again.last == expected) << n << " threads";
     }
-    maxWorkThreads() = threads;
 
     // A sheet view, printed too, keeps the lines.
     ed.viewAnchored = true;

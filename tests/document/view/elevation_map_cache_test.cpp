@@ -18,6 +18,7 @@
 #include "core/host/process_state.h"
 #include "core/paint/null_painter.h"
 #include "document/draw_test_support.h"
+#include "support/work_threads.h"
 
 using namespace kz;
 using kz::test::surveySurface;
@@ -256,8 +257,8 @@ TEST(PlanRasterPoint, MatchesTheEditorsTransform) {
 }
 
 TEST(SurfaceContentHash, SeesEveryByte) {
-    Surface s = rippledGrid(300); // more than one hashing block
-    const uint64_t h = surfaceContentHash(s);
+    Surface s = rippledGrid(600); // enough hashing blocks to be hashed side by side
+    const uint64_t h = kztest::atWorkThreads(8, [&] { return surfaceContentHash(s); });
     EXPECT_EQ(surfaceContentHash(s), h);
     Surface t = s;
     t.vertices[45000].z = std::nextafter(t.vertices[45000].z, 1e9);
@@ -268,9 +269,7 @@ TEST(SurfaceContentHash, SeesEveryByte) {
     t = s;
     t.triangles.pop_back();
     EXPECT_NE(surfaceContentHash(t), h);
-    processState().maxWorkThreads = 1;
-    EXPECT_EQ(surfaceContentHash(s), h);
-    resetProcessState();
+    EXPECT_EQ(kztest::atWorkThreads(1, [&] { return surfaceContentHash(s); }), h);
 }
 
 // Random overlapping triangles (later ones must win wherever they overlap) and a fine grid,
@@ -282,7 +281,8 @@ TEST(ElevationRasterThreads, TiledResultEqualsOneThread) {
     std::vector<Vec2> pos;
     std::vector<float> par, sh;
     std::vector<int32_t> tri;
-    for (int i = 0; i < 60000; ++i) {
+    // Enough triangles that the strips below are painted side by side too.
+    for (int i = 0; i < 140000; ++i) {
         const Vec2 c{x(rng), y(rng)};
         for (int k = 0; k < 3; ++k) {
             // Mostly small triangles, every fiftieth a large one over many tiles.
@@ -302,11 +302,10 @@ TEST(ElevationRasterThreads, TiledResultEqualsOneThread) {
     r.parameters = &par;
     r.shades = &sh;
     r.triangles = &tri;
-    processState().maxWorkThreads = 1;
     std::vector<uint32_t> one;
-    rasterizeElevation(r, one);
+    kztest::atWorkThreads(1, [&] { rasterizeElevation(r, one); });
     for (unsigned threads : {2u, 3u, 8u}) {
-        processState().maxWorkThreads = threads;
+        const kztest::WorkThreads scope(threads);
         std::vector<uint32_t> many(7, 99u); // stale content is cleared
         ElevationRasterWork work;
         rasterizeElevation(r, many, work);
@@ -324,10 +323,9 @@ TEST(ElevationRasterThreads, TiledResultEqualsOneThread) {
         part.x1 = x1;
         part.y1 = y1;
         for (unsigned threads : {1u, 3u, 8u, 16u}) {
-            processState().maxWorkThreads = threads;
             std::vector<uint32_t> kept(one.size(), 7u);
             ElevationRasterWork work;
-            rasterizeElevation(part, kept, work);
+            kztest::atWorkThreads(threads, [&] { rasterizeElevation(part, kept, work); });
             for (int32_t row = 0; row < r.height; ++row)
                 for (int32_t col = 0; col < r.width; ++col) {
                     const size_t i = size_t(row) * size_t(r.width) + size_t(col);
@@ -336,7 +334,6 @@ TEST(ElevationRasterThreads, TiledResultEqualsOneThread) {
                 }
         }
     }
-    resetProcessState();
 }
 
 TEST(ElevationRasterThreads, VertexShadingDoesNotDependOnTheThreads) {
@@ -344,19 +341,15 @@ TEST(ElevationRasterThreads, VertexShadingDoesNotDependOnTheThreads) {
     SurfaceStyle st;
     st.reliefShading = 1.5;
     std::vector<float> p1, s1, p8, s8;
-    processState().maxWorkThreads = 1;
-    vertexShading(s, st, -2, 250, 6, p1, s1);
-    processState().maxWorkThreads = 8;
-    vertexShading(s, st, -2, 250, 6, p8, s8);
+    kztest::atWorkThreads(1, [&] { vertexShading(s, st, -2, 250, 6, p1, s1); });
+    kztest::atWorkThreads(8, [&] { vertexShading(s, st, -2, 250, 6, p8, s8); });
     EXPECT_EQ(p1, p8);
     EXPECT_EQ(s1, s8);
     st.colorScheme = kSlopeRamp;
-    vertexShading(s, st, -2, 250, 6, p8, s8);
-    processState().maxWorkThreads = 1;
-    vertexShading(s, st, -2, 250, 6, p1, s1);
+    kztest::atWorkThreads(8, [&] { vertexShading(s, st, -2, 250, 6, p8, s8); });
+    kztest::atWorkThreads(1, [&] { vertexShading(s, st, -2, 250, 6, p1, s1); });
     EXPECT_EQ(p1, p8);
     EXPECT_EQ(s1, s8);
-    resetProcessState();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/document/view/scene_raster.h"
 #include "core/geometry/base/split_ranges.h"
 #include "document/view/barycentric_fill.h"
+#include "support/work_threads.h"
 
 using namespace kz;
 
@@ -226,15 +227,11 @@ TEST(SceneRaster, BandsSideBySideGiveTheSamePicture) {
     ASSERT_GT(m.triangles.size() / 3, size_t(16384));
     RasterMesh v = m.view();
     v.triangleLines = true;
-    const unsigned was = maxWorkThreads();
     DepthRaster one, many;
-    maxWorkThreads() = 1;
     one.reset(250, 190);
-    rasterizeMesh(one, v);
-    maxWorkThreads() = 8;
+    kztest::atWorkThreads(1, [&] { rasterizeMesh(one, v); });
     many.reset(250, 190);
-    rasterizeMesh(many, v);
-    maxWorkThreads() = was;
+    kztest::atWorkThreads(8, [&] { rasterizeMesh(many, v); });
     EXPECT_EQ(one.colors, many.colors);
     EXPECT_EQ(one.depths, many.depths);
 }

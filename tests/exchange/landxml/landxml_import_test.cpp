@@ -15,8 +15,10 @@
 #include "core/exchange/exchange_readers.h"
 #include "core/exchange/landxml/landxml_import.h"
 #include "core/exchange/landxml/landxml_point_ids.h"
+#include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/base/split_ranges.h"
 #include "tests/exchange/landxml/landxml_test_support.h"
+#include "support/work_threads.h"
 
 namespace kztest {
 namespace {
@@ -153,6 +155,123 @@ TEST(LandXmlImport, IdsOfAPrefixAndAFewBytesAreMatchedAsNumbers) {
     }
 }
 
+// A UUID is looked up by its 128 bits, with no text to compare: lower-case ones and upper-case
+// ones in tables apart (the same digits in the two cases are two ids), digits alone with the lower
+// case. Ids of mixed case, braces, a letter past f or a dash out of place go by their text. Each
+// names its own point, a repeated one the later, and a face names them through the file.
+TEST(LandXmlImport, UuidIdsAreMatchedByTheirBits) {
+    using kz::landxml::PointIds;
+    const struct {
+        std::string id;
+        PointIds::Key::Table table;
+    } kinds[] = {
+        {"3f2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b0c", PointIds::Key::Uuid},
+        {"3F2A9C4E-1B7D-4E8A-9C0F-5D6E7F8A9B0C", PointIds::Key::UpperUuid},
+        {"01234567-8901-2345-6789-012345678901", PointIds::Key::Uuid},
+        {"3f2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b0d", PointIds::Key::Uuid},
+        {"3F2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b0c", PointIds::Key::Text},
+        {"{3f2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b0c}", PointIds::Key::Text},
+        {"3f2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b0g", PointIds::Key::Text},
+        {"3f2a9c4e1-b7d-4e8a-9c0f-5d6e7f8a9b0c", PointIds::Key::Text},
+        {"3f2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b0", PointIds::Key::Text},
+    };
+    PointIds ids;
+    ids.add("pt-1", 0); // the first text id fixes a prefix that no UUID has
+    for (size_t k = 0; k < std::size(kinds); ++k) ids.add(kinds[k].id, int32_t(k + 1));
+    ids.add(kinds[2].id, 20); // given again by a later point
+    for (size_t k = 0; k < std::size(kinds); ++k) {
+        EXPECT_EQ(ids.keyOf(kinds[k].id).table, kinds[k].table) << kinds[k].id;
+        EXPECT_EQ(ids.find(kinds[k].id), k == 2 ? 20 : int32_t(k + 1)) << kinds[k].id;
+    }
+    for (const int k : {0, 1}) {
+        const PointIds::Key key = ids.keyOf(kinds[k].id);
+        EXPECT_EQ(key.high, 0x3f2a9c4e1b7d4e8aull) << kinds[k].id;
+        EXPECT_EQ(key.value, 0x9c0f5d6e7f8a9b0cull) << kinds[k].id;
+    }
+    EXPECT_EQ(ids.find("3f2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b0e"), -1);
+    EXPECT_EQ(ids.find("3F2A9C4E-1B7D-4E8A-9C0F-5D6E7F8A9B0D"), -1); // only its lower-case twin is there
+
+    std::string pnts;
+    for (size_t k = 0; k < 4; ++k)
+        pnts += "<P id=\"" + kinds[k].id + "\">" + std::to_string(10 * (k % 2)) + " " + std::to_string(10 * (k / 2)) +
+            " 1</P>";
+    Document doc;
+    ASSERT_TRUE(import(doc, "<Surfaces><Surface name=\"S\"><Definition><Pnts>" + pnts + "</Pnts><Faces><F>" +
+                                kinds[0].id + " " + kinds[1].id + " " + kinds[3].id + "</F><F>" + kinds[1].id + " " +
+                                kinds[2].id + " " + kinds[3].id + "</F></Faces></Definition></Surface></Surfaces>"));
+    const kz::Surface& s = doc.surfaces.at(0);
+    ASSERT_EQ(s.triangles.size(), 6u);
+    for (const auto& [t, want] : {std::pair{0, std::vector<int>{0, 1, 3}}, std::pair{1, std::vector<int>{1, 2, 3}}}) {
+        std::vector<int> got(s.triangles.begin() + 3 * t, s.triangles.begin() + 3 * t + 3);
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, want) << t;
+    }
+}
+
+// Texts of one hash, made to share it: each names its own point, told apart by its bytes, and one
+// that no point has names none, in the tables and through a file.
+TEST(LandXmlImport, TextIdsSharingAHashAreToldApartByTheirBytes) {
+    using kz::landxml::PointIds;
+    using kz::landxml::TextSlot;
+    // Texts of 16 bytes hash their length, their two words and an empty last word: a second word
+    // that undoes the change of the first gives the same hash.
+    kz::FnvWords start;
+    start.u64(16);
+    const uint64_t prime = 1099511628211ull;
+    const auto word = [](const std::string& t, size_t at) {
+        uint64_t w = 0;
+        for (int k = 0; k < 8; ++k) w |= uint64_t(uint8_t(t[at + size_t(k)])) << (8 * k);
+        return w;
+    };
+    const auto text = [](uint64_t w0, uint64_t w1) {
+        std::string t(16, ' ');
+        for (int k = 0; k < 8; ++k) {
+            t[size_t(k)] = char(w0 >> (8 * k));
+            t[size_t(k) + 8] = char(w1 >> (8 * k));
+        }
+        return t;
+    };
+    const auto plain = [](uint64_t w) {
+        for (int k = 0; k < 8; ++k) {
+            const char c = char(w >> (8 * k));
+            if (c < '!' || c > '~' || std::string("<>&\"'=").find(c) != std::string::npos) return false;
+        }
+        return true;
+    };
+    const std::string first = "pontocolinanorte"; // of letters alone: no prefix, no number
+    const uint64_t state = (start.value ^ word(first, 0)) * prime ^ word(first, 8);
+    std::vector<std::string> twins{first};
+    std::mt19937_64 rng(5);
+    while (twins.size() < 3) {
+        uint64_t w0 = 0;
+        for (int k = 0; k < 8; ++k) w0 |= uint64_t('a' + rng() % 26) << (8 * k);
+        const uint64_t w1 = state ^ (start.value ^ w0) * prime;
+        if (plain(w1)) twins.push_back(text(w0, w1));
+    }
+    for (const std::string& t : twins) ASSERT_EQ(TextSlot::hashOf(t), TextSlot::hashOf(first)) << t;
+
+    PointIds ids;
+    ids.add(twins[0], 0);
+    ids.add("x", 1);
+    ids.add(twins[1], 2);
+    for (const std::string& t : twins) EXPECT_EQ(ids.keyOf(t).table, PointIds::Key::Text) << t;
+    EXPECT_EQ(ids.find(twins[0]), 0);
+    EXPECT_EQ(ids.find(twins[1]), 2);
+    EXPECT_EQ(ids.find(twins[2]), -1);
+
+    const std::string body = "<Surfaces><Surface name=\"S\"><Definition><Pnts><P id=\"" + twins[0] +
+        "\">0 0 1</P><P id=\"x\">0 10 1</P><P id=\"" + twins[1] + "\">10 0 1</P><P id=\"y\">10 10 1</P></Pnts><Faces><F>" +
+        twins[0] + " x " + twins[1] + "</F><F>x y " + twins[2] + "</F></Faces></Definition></Surface></Surfaces>";
+    Document doc;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(import(doc, body, nullptr, &notes));
+    const kz::Surface& s = doc.surfaces.at(0);
+    ASSERT_EQ(s.triangles.size(), 3u) << "the face naming a text no point has is left out";
+    std::vector<int> got(s.triangles.begin(), s.triangles.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<int>{0, 1, 2}));
+}
+
 // A scattered id taken before the ids near the count grew their flat table over it still names
 // its point, written as a plain number or with a prefix.
 TEST(LandXmlImport, ScatteredIdBelowLaterIdsNamesItsPoint) {
@@ -227,12 +346,11 @@ TEST(LandXmlImport, ScatteredIdsAndShuffledFacesOnAnyThreadCount) {
         for (const std::vector<int>& f : want) body += "<F>" + id(f[0]) + " " + id(f[1]) + " " + id(f[2]) + "</F>";
         body += "</Faces></Definition></Surface></Surfaces>";
 
-        const unsigned saved = kz::maxWorkThreads();
         std::vector<int32_t> firstTriangles;
         for (const unsigned threads : {1u, 8u}) {
-            kz::maxWorkThreads() = threads;
             Document doc;
-            ASSERT_TRUE(import(doc, body)) << threads << (letters ? " letters" : " digits");
+            ASSERT_TRUE(kztest::atWorkThreads(threads, [&] { return import(doc, body); }))
+                << threads << (letters ? " letters" : " digits");
             const kz::Surface& s = doc.surfaces.at(0);
             ASSERT_EQ(s.vertices.size(), size_t(n + 2)) << threads << (letters ? " letters" : " digits");
             ASSERT_EQ(s.triangles.size(), 3 * want.size()) << threads << (letters ? " letters" : " digits");
@@ -250,7 +368,6 @@ TEST(LandXmlImport, ScatteredIdsAndShuffledFacesOnAnyThreadCount) {
             if (firstTriangles.empty()) firstTriangles = s.triangles;
             else EXPECT_TRUE(s.triangles == firstTriangles) << threads << (letters ? " letters" : " digits");
         }
-        kz::maxWorkThreads() = saved;
     }
 }
 
@@ -504,7 +621,8 @@ TEST(LandXmlImport, PrefixesLatin1AndPaths) {
 // leading zeros, bytes above 127, references, ids longer than 8 bytes; and ids that name the same
 // number once a prefix or zeros are stripped ("pt-01" and "pt-1", "a1" and "b1", "01" and "1").
 // Whichever comes first fixes the shape the reader keys by, so the list of near twins leads each
-// round turned by a step. Small surfaces and ones past a block of ids a thread, on 1 and 8 threads.
+// round turned by a step. Small surfaces, and ones of more than two blocks of ids a thread on 1
+// and 8 threads.
 TEST(LandXmlImport, IdsOfEveryKindMatchAsTheirTexts) {
     std::mt19937 rng(99);
     auto letters = [&](size_t n) {
@@ -547,8 +665,8 @@ TEST(LandXmlImport, IdsOfEveryKindMatchAsTheirTexts) {
     const std::vector<std::string> twins = {"pt-01", "pt-1", "a1",    "b1",  "pt-001", "1",    "01",      "pt-",
                                             "a",     "b",    "pt-10", "a01", "pt-a",   "xx-1", "a&amp;1", "pt-0000001"};
     for (int round = 0; round < 8; ++round) {
-        // Past a block of ids a thread (32,768) the keys are made side by side.
-        const int n = round < 6 ? 400 : 40000;
+        // Past two blocks of ids a thread (2 x 32,768) the keys are made side by side.
+        const int n = round < 6 ? 400 : 70000;
         std::vector<std::string> ids;
         std::map<std::string, int> named; // decoded text -> the later point
         auto decode = [](const std::string& s) {
@@ -567,17 +685,19 @@ TEST(LandXmlImport, IdsOfEveryKindMatchAsTheirTexts) {
             if (k == 0 && round % 3 == 2) id = "";
             ids.push_back(id);
             named[decode(id)] = k;
-            pnts += "<P id=\"" + id + "\">" + std::to_string(7500000 + rng() % 1000) + " " +
-                std::to_string(500000 + rng() % 1000) + " 1</P>";
+            // Rows of 250 points a metre apart, so that the faces of neighbours below stay small.
+            pnts += "<P id=\"" + id + "\">" + std::to_string(7500000 + k / 250) + " " +
+                std::to_string(500000 + k % 250 + int(rng() % 100) / 200.0) + " 1</P>";
         }
         std::string faces;
         std::vector<std::vector<int>> want;
-        for (int f = 0; f < n; ++f) {
+        // As many faces as points, each naming the ids of a point, its neighbour and the one above.
+        for (int f = 0; want.size() < size_t(n) && f < 4 * n; ++f) {
             std::string t[3];
             std::vector<int> w;
+            const size_t at = rng() % ids.size(), corner[3] = {at, (at + 1) % ids.size(), (at + 250) % ids.size()};
             for (int j = 0; j < 3; ++j) {
-                t[j] =
-                    size_t(f) < twins.size() ? twins[(size_t(f) + size_t(j)) % twins.size()] : ids[rng() % ids.size()];
+                t[j] = size_t(f) < twins.size() ? twins[(size_t(f) + size_t(j)) % twins.size()] : ids[corner[j]];
                 if (t[j].empty()) t[j] = "pt-zz"; // never an empty token
                 auto it = named.find(decode(t[j]));
                 w.push_back(it == named.end() ? -1 : it->second);
@@ -589,11 +709,10 @@ TEST(LandXmlImport, IdsOfEveryKindMatchAsTheirTexts) {
         }
         const std::string body = "<Surfaces><Surface name=\"S\"><Definition><Pnts>" + pnts + "</Pnts><Faces>" + faces +
             "</Faces></Definition></Surface></Surfaces>";
-        const unsigned saved = kz::maxWorkThreads();
         for (unsigned threads : {1u, 8u}) {
-            kz::maxWorkThreads() = threads;
+            if (n < 70000 && threads > 1) continue; // too few to split
             Document doc;
-            ASSERT_TRUE(import(doc, body)) << round;
+            ASSERT_TRUE(kztest::atWorkThreads(threads, [&] { return import(doc, body); })) << round;
             const kz::Surface& s = doc.surfaces.at(0);
             ASSERT_EQ(s.triangles.size(), 3 * want.size()) << round << " threads " << threads;
             size_t wrong = 0;
@@ -604,7 +723,6 @@ TEST(LandXmlImport, IdsOfEveryKindMatchAsTheirTexts) {
             }
             EXPECT_EQ(wrong, 0u) << round << " threads " << threads;
         }
-        kz::maxWorkThreads() = saved;
     }
 }
 } // namespace

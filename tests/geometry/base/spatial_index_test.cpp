@@ -19,6 +19,7 @@
 #include "core/geometry/base/split_ranges.h"
 #include "core/host/process_state.h"
 #include "document/draw_test_support.h"
+#include "support/work_threads.h"
 
 using namespace kz;
 
@@ -306,7 +307,6 @@ TEST(SpatialIndex, LargeQueriesAnswerAsSmallOnesDo) {
                                              {12, {3000, 3000, 3001, 3001}},
                                              {5, {1, 1, 2, 2}},
                                              {13, {200, 200, 260, 230}}};
-    const unsigned threads = maxWorkThreads();
     std::vector<int32_t> out;
     for (int round = 0; round <= int(std::size(edits)); ++round) {
         if (round > 0) {
@@ -315,7 +315,7 @@ TEST(SpatialIndex, LargeQueriesAnswerAsSmallOnesDo) {
             boxes[size_t(item)] = box;
         }
         for (unsigned n : {1u, 4u, 16u}) {
-            maxWorkThreads() = n;
+            const kztest::WorkThreads scope(n);
             for (const Box& r : {Box{0, 0, 1000, 1000}, Box{100, 150, 700, 420}, Box{499.5, 0, 900, 999},
                                  Box{-100, -100, 2999, 2999}, Box{-50, 400, 1200, 400.5}}) {
                 g.query(r, out);
@@ -326,7 +326,6 @@ TEST(SpatialIndex, LargeQueriesAnswerAsSmallOnesDo) {
             ASSERT_EQ(out, bruteForce(boxes, {1, 1, 2, 2}));
         }
     }
-    maxWorkThreads() = threads;
     EXPECT_GT(bruteForce(boxes, {0, 0, 1000, 1000}).size(), 4096u); // the large path was taken
 }
 
@@ -343,14 +342,9 @@ TEST(SpatialIndex, ABuildSideBySideListsWhatOneThreadLists) {
     boxes[3] = Box{};
     boxes[700000] = {-5, -5, 3005, 2005}; // oversize, late in the list
     boxes[9] = {0, 0, 2000, 1500};        // and early
-    const unsigned threads = maxWorkThreads();
-    maxWorkThreads() = 1;
-    SpatialIndex one;
-    one.build(boxes);
-    maxWorkThreads() = 8;
-    SpatialIndex many;
-    many.build(boxes);
-    maxWorkThreads() = threads;
+    SpatialIndex one, many;
+    kztest::atWorkThreads(1, [&] { one.build(boxes); });
+    kztest::atWorkThreads(8, [&] { many.build(boxes); });
     EXPECT_EQ(many.columns, one.columns);
     EXPECT_EQ(many.rows, one.rows);
     EXPECT_EQ(many.cell, one.cell);
@@ -526,8 +520,7 @@ TEST_F(EditorIndex, TheThrottledCheckFindsUnreportedWritesFromTheMarks) {
 // Enough COGO points that their boxes are compared on several threads: moves of a few points, in
 // every part of the list, one far outside the grid, answer as a grid built afresh.
 TEST_F(EditorIndex, MovesOfAFewPointsAmongManyAnswerAsAFullBuild) {
-    const unsigned threads = maxWorkThreads();
-    maxWorkThreads() = 4;
+    const kztest::WorkThreads scope(4);
     for (int i = 0; i < 400000; ++i) ed.doc.points.push_back({i, (i % 1000) * 1.0, (i / 1000) * 1.0, 0, "", 0});
     ed.doc.assignIds();
     const auto same = [&](const char* what) {
@@ -561,7 +554,6 @@ TEST_F(EditorIndex, MovesOfAFewPointsAmongManyAnswerAsAFullBuild) {
     ed.doc.points[123456].easting = 1e6; // outside the grid: built again
     ed.markChanged();
     same("one far away");
-    maxWorkThreads() = threads;
 }
 
 // The first frame of a drawing with a surface makes the point grid on a helper thread while the

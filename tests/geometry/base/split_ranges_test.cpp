@@ -1,6 +1,7 @@
 #include "core/geometry/base/split_ranges.h"
 
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/host/process_state.h"
+#include "support/work_threads.h"
 
 namespace kz {
 namespace {
@@ -41,13 +43,50 @@ TEST_F(SplitRanges, TheFirstPassOfAProcessRunsItsPartsSideBySide) {
 
 TEST_F(SplitRanges, EveryItemIsDoneOnceWhateverTheThreads) {
     for (unsigned threads : {1u, 2u, 7u}) {
-        maxWorkThreads() = threads;
         std::vector<std::atomic<int>> seen(1000);
-        splitRanges(seen.size(), 10, [&](size_t first, size_t last) {
-            for (size_t i = first; i < last; ++i) ++seen[i];
+        kztest::atWorkThreads(threads, [&] {
+            splitRanges(seen.size(), 10, [&](size_t first, size_t last) {
+                for (size_t i = first; i < last; ++i) ++seen[i];
+            });
         });
         for (const std::atomic<int>& n : seen) EXPECT_EQ(n.load(), 1) << threads;
     }
+}
+
+// A test comparing a split run with an unsplit one knows that it split: a WorkThreads scope fails
+// the test when no part of a pass ran off the caller (work too small to split) or when a split pass
+// ran on its caller alone, and inside it every part of a pass, the first of a process included,
+// runs off the caller; the limit is put back.
+TEST_F(SplitRanges, AWorkThreadsScopeFailsATestWhoseWorkNeverSplit) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one thread only";
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const kztest::WorkThreads scope(8);
+            splitRanges(3, 10, [](size_t, size_t) {});
+        },
+        "the work never split");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const kztest::WorkThreads scope(8);
+            splitRanges(8, 1, [](size_t, size_t) {});
+            notePassOnCallerAlone(); // as a pass whose helpers missed it says
+        },
+        "ran every part on their caller");
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> parts{0}, onCaller{0};
+    for (int pass = 0; pass < 3; ++pass)
+        kztest::atWorkThreads(4, [&] {
+            splitRanges(4, 1, [&](size_t, size_t) {
+                ++parts;
+                onCaller += std::this_thread::get_id() == caller;
+            });
+        });
+    EXPECT_EQ(parts.load(), 12);
+    EXPECT_EQ(onCaller.load(), 0);
+    EXPECT_GE(partsRunOffCaller(), 12u);
+    EXPECT_EQ(passesOnCallerAlone(), 1u); // the one noted above
+    EXPECT_EQ(maxWorkThreads(), 8u);
+    EXPECT_FALSE(passesLeftToHelpers());
 }
 
 // A range that throws (memory running out, say) must not end the program from a helper thread:

@@ -13,6 +13,7 @@
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/delaunay.h"
 #include "core/geometry/tin/tin_adjacency.h"
+#include "support/work_threads.h"
 
 using namespace kz;
 
@@ -28,12 +29,9 @@ uint64_t triangleHash(const std::vector<int32_t>& tris) {
     return h;
 }
 
-std::vector<int32_t> blocksOn(unsigned threads, const std::vector<Vec2>& pts, size_t blockPoints) {
-    const unsigned saved = maxWorkThreads();
-    maxWorkThreads() = threads;
-    auto tris = triangulateInBlocks(pts, blockPoints);
-    maxWorkThreads() = saved;
-    return tris;
+std::vector<int32_t> blocksOn(unsigned threads, const std::vector<Vec2>& pts, size_t blockPoints,
+                              std::source_location where = std::source_location::current()) {
+    return kztest::atWorkThreads(threads, [&] { return triangulateInBlocks(pts, blockPoints); }, where);
 }
 
 // The triangles as a sorted list, each turned to start at its lowest point number.
@@ -148,7 +146,7 @@ std::vector<Set> sets() {
 // the same tie rule, in the same order on every thread count.
 TEST(TriangulateInBlocks, SameTrianglesAsOneSweepOnAnyThreadCount) {
     for (const Set& set : sets()) {
-        const auto whole = canonical(blocksOn(8, set.pts, set.pts.size()));
+        const auto whole = canonical(blocksOn(1, set.pts, set.pts.size())); // one block: one thread
         ASSERT_GT(whole.size(), set.pts.size() / 2) << set.name;
         const auto one = blocksOn(1, set.pts, 1500);
         if (!set.nearDuplicates) {
@@ -168,11 +166,10 @@ TEST(TriangulateInBlocks, NeighboursAreThoseOfTheTriangles) {
     for (const Set& set : sets()) {
         for (size_t blockPoints : {size_t{1500}, size_t{5000}, set.pts.size()})
             for (unsigned threads : {1u, 5u}) {
-                const unsigned saved = maxWorkThreads();
-                maxWorkThreads() = threads;
+                if (blockPoints == set.pts.size() && threads > 1) continue; // one block is one sweep
                 std::vector<int32_t> linked;
-                const auto tris = triangulateInBlocks(set.pts, blockPoints, {}, &linked);
-                maxWorkThreads() = saved;
+                const auto tris = kztest::atWorkThreads(
+                    threads, [&] { return triangulateInBlocks(set.pts, blockPoints, {}, &linked); });
                 ASSERT_FALSE(tris.empty()) << set.name;
                 EXPECT_EQ(tris, blocksOn(threads, set.pts, blockPoints)) << set.name;
                 EXPECT_TRUE(linked == triangleNeighbours(tris, set.pts.size()))
@@ -200,19 +197,16 @@ TEST(TriangulateInBlocks, GeneralPositionGivesThePlainSweepsTriangles) {
 TEST(TriangulateInBlocks, DegenerateSetsGiveNothing) {
     std::vector<Vec2> collinear, same(20000, Vec2{12.5, -7}), few{{0, 0}, {1, 1}};
     for (int i = 0; i < 20000; ++i) collinear.push_back({0.5 * i, 0.25 * i + 3});
-    for (const auto* pts : {&collinear, &same, &few})
+    for (const auto* pts : {&collinear, &same})
         for (unsigned threads : {1u, 8u}) EXPECT_TRUE(blocksOn(threads, *pts, 1000).empty());
+    EXPECT_TRUE(blocksOn(1, few, 1000).empty()); // too few to split
 }
 
 // Large inputs take the block path in triangulate itself, with the same triangles on 1 and 8 threads.
 TEST(TriangulateInBlocks, LargeInputsTakeTheBlocks) {
     const auto pts = uniform(static_cast<int>(2 * kTriangulationBlockPoints + 1000), 26);
-    const unsigned saved = maxWorkThreads();
-    maxWorkThreads() = 1;
-    const auto one = triangulate(pts);
-    maxWorkThreads() = 8;
-    const auto eight = triangulate(pts);
-    maxWorkThreads() = saved;
+    const auto one = kztest::atWorkThreads(1, [&] { return triangulate(pts); });
+    const auto eight = kztest::atWorkThreads(8, [&] { return triangulate(pts); });
     EXPECT_EQ(triangleHash(one), triangleHash(eight));
     EXPECT_EQ(one, triangulateInBlocks(pts, kTriangulationBlockPoints));
     EXPECT_GT(one.size(), pts.size() * 5);
@@ -224,20 +218,21 @@ TEST(TriangulateInBlocks, PollHearsTheShareDoneAndStops) {
     const auto pts = uniform(40000, 27);
     const auto plain = blocksOn(1, pts, 1500);
     std::vector<double> heard;
-    const unsigned saved = maxWorkThreads();
-    maxWorkThreads() = 1;
-    const auto polled = triangulateInBlocks(pts, 1500, [&](double done) {
-        heard.push_back(done);
-        return false;
+    const auto polled = kztest::atWorkThreads(1, [&] {
+        return triangulateInBlocks(pts, 1500, [&](double done) {
+            heard.push_back(done);
+            return false;
+        });
     });
     ASSERT_GT(heard.size(), 10u);
     EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
     EXPECT_EQ(heard.back(), 1.0);
     EXPECT_EQ(polled, plain);
     int calls = 0;
-    EXPECT_TRUE(triangulateInBlocks(pts, 1500, [&](double) { return ++calls == 2; }).empty());
+    EXPECT_TRUE(kztest::atWorkThreads(1, [&] {
+                    return triangulateInBlocks(pts, 1500, [&](double) { return ++calls == 2; });
+                }).empty());
     EXPECT_EQ(calls, 2) << "no block begun after the stop";
-    maxWorkThreads() = 8;
-    EXPECT_EQ(triangulateInBlocks(pts, 1500, [](double) { return false; }), plain);
-    maxWorkThreads() = saved;
+    EXPECT_EQ(kztest::atWorkThreads(8, [&] { return triangulateInBlocks(pts, 1500, [](double) { return false; }); }),
+              plain);
 }

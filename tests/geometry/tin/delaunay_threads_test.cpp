@@ -8,6 +8,7 @@
 
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/delaunay.h"
+#include "support/work_threads.h"
 
 using namespace kz;
 
@@ -24,12 +25,9 @@ uint64_t triangleHash(const std::vector<int32_t>& tris) {
 }
 
 // The triangles of pts with the work split over `threads` threads at most.
-std::vector<int32_t> triangulateOn(unsigned threads, const std::vector<Vec2>& pts) {
-    const unsigned saved = maxWorkThreads();
-    maxWorkThreads() = threads;
-    auto tris = triangulate(pts);
-    maxWorkThreads() = saved;
-    return tris;
+std::vector<int32_t> triangulateOn(unsigned threads, const std::vector<Vec2>& pts,
+                                   std::source_location where = std::source_location::current()) {
+    return kztest::atWorkThreads(threads, [&] { return triangulate(pts); }, where);
 }
 
 // Enough points that the passes over them are cut into several pieces.

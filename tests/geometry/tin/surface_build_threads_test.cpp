@@ -14,6 +14,7 @@
 #include "core/geometry/tin/delaunay.h"
 #include "core/geometry/tin/surface_build_steps.h"
 #include "core/geometry/tin/tin_adjacency.h"
+#include "support/work_threads.h"
 
 using namespace kz;
 
@@ -100,12 +101,8 @@ TEST(SurfaceBuildThreads, LargeSurfaceIsBuiltTheSameOnOneThreadAsOnMany) {
     const Surface source = largeSurface();
     const auto lines = breaklines();
     Surface one = source, many = source;
-    const unsigned saved = maxWorkThreads();
-    maxWorkThreads() = 1;
-    one.build(lines, 0);
-    maxWorkThreads() = 8;
-    many.build(lines, 0);
-    maxWorkThreads() = saved;
+    kztest::atWorkThreads(1, [&] { one.build(lines, 0); });
+    kztest::atWorkThreads(8, [&] { many.build(lines, 0); });
 
     ASSERT_GT(one.triangles.size() / 3, size_t(200000));
     ASSERT_LT(one.triangles.size() / 3, size_t(300000)); // the boundaries cut it
@@ -148,12 +145,10 @@ TEST(SurfaceBuildThreads, DuplicatesMergeTheSameOnAnyThreadCount) {
         std::vector<VertexPair> firstEdges;
         int32_t firstMerged = -1;
         for (unsigned threads : {1u, 3u, 8u}) {
-            const unsigned saved = maxWorkThreads();
-            maxWorkThreads() = threads;
             std::vector<Vec3> v = points;
             std::vector<VertexPair> e = edges;
-            const int32_t merged = mergeDuplicates(v, e, firstBreakline, 0.001, mode);
-            maxWorkThreads() = saved;
+            const int32_t merged =
+                kztest::atWorkThreads(threads, [&] { return mergeDuplicates(v, e, firstBreakline, 0.001, mode); });
             std::vector<uint64_t> bits;
             for (const Vec3& p : v)
                 for (double c : {p.x, p.y, p.z}) bits.push_back(std::bit_cast<uint64_t>(c));
@@ -179,14 +174,14 @@ TEST(SurfaceBuildThreads, LargeBuildStopsDuringTheTriangulation) {
     std::mt19937 rng(10);
     std::uniform_real_distribution<double> u(0, 1000);
     for (size_t i = 0; i < 2 * kTriangulationBlockPoints + 1000; ++i) source.vertices.push_back({u(rng), u(rng), 5});
-    const unsigned saved = maxWorkThreads();
     for (const unsigned threads : {1u, 8u}) {
-        maxWorkThreads() = threads;
         Surface s = source;
         std::vector<double> heard;
-        const bool built = s.build({}, 0, [&](double done) {
-            heard.push_back(done);
-            return done > 0.1 && (threads > 1 || done < 0.6);
+        const bool built = kztest::atWorkThreads(threads, [&] {
+            return s.build({}, 0, [&](double done) {
+                heard.push_back(done);
+                return done > 0.1 && (threads > 1 || done < 0.6);
+            });
         });
         EXPECT_FALSE(built) << threads;
         ASSERT_GE(heard.size(), 2u) << threads;
@@ -196,7 +191,6 @@ TEST(SurfaceBuildThreads, LargeBuildStopsDuringTheTriangulation) {
             EXPECT_LT(heard.back(), 0.6) << "stopped inside the triangulation";
         }
     }
-    maxWorkThreads() = saved;
 }
 
 // Keeping the survivors of a large mesh, with removed triangles in runs and scattered (none
@@ -228,15 +222,12 @@ TEST(SurfaceBuildThreads, SurvivorsAreKeptTheSameOnAnyThreadCount) {
             wantNeighbour.push_back(n < 0 ? -1 : renumber[static_cast<size_t>(n)]);
         }
     }
-    const unsigned saved = maxWorkThreads();
     for (const unsigned threads : {1u, 3u, 8u}) {
-        maxWorkThreads() = threads;
         std::vector<int32_t> t = triangles, n = neighbour;
-        keepSurvivors(t, n, removed);
+        kztest::atWorkThreads(threads, [&] { keepSurvivors(t, n, removed); });
         EXPECT_TRUE(t == wantTriangles) << threads << " threads";
         EXPECT_TRUE(n == wantNeighbour) << threads << " threads";
     }
-    maxWorkThreads() = saved;
 }
 
 // The peel from the border inward, one triangle at a time from a stack of all of them: the
@@ -316,18 +307,18 @@ TEST(SurfaceBuildThreads, TrimmingFromTheBorderIsTheSameOnAnyThreadCount) {
     struct Case {
         double maxEdge, minAngle;
     };
-    const unsigned saved = maxWorkThreads();
     for (const Case c : {Case{6, 0}, Case{0, 20}, Case{8, 15}}) {
         std::vector<uint8_t> want = incoming;
         const int32_t wantCount = plainPeel(vertices, triangles, neighbour, edges, c.maxEdge, c.minAngle, want);
         ASSERT_GT(wantCount, 1000);
         for (const unsigned threads : {1u, 3u, 8u}) {
-            maxWorkThreads() = threads;
             std::vector<uint8_t> got = incoming;
-            EXPECT_EQ(trimTriangles(vertices, triangles, neighbour, edges, c.maxEdge, true, c.minAngle, got), wantCount)
+            EXPECT_EQ(kztest::atWorkThreads(threads, [&] {
+                          return trimTriangles(vertices, triangles, neighbour, edges, c.maxEdge, true, c.minAngle, got);
+                      }),
+                      wantCount)
                 << c.maxEdge << " " << c.minAngle << " on " << threads;
             EXPECT_TRUE(got == want) << c.maxEdge << " " << c.minAngle << " on " << threads;
         }
     }
-    maxWorkThreads() = saved;
 }

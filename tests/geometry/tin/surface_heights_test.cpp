@@ -10,6 +10,7 @@
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/surface_build_steps.h"
 #include "geometry/surface_test_fixture.h"
+#include "support/work_threads.h"
 
 using namespace kz;
 using namespace kz::tintest;
@@ -238,10 +239,8 @@ TEST(SurfaceBorder, CellListsHoldTheTrianglesWhoseBoxesMeetThem) {
     for (int i = 0; i < 200000; ++i) s.vertices.push_back({u(rng), u(rng), 0});
     s.build({}, 0);
     s.triangles.insert(s.triangles.end(), {0, 1, static_cast<int32_t>(s.vertices.size()) + 5});
-    const unsigned saved = maxWorkThreads();
     for (unsigned threads : {1u, 6u}) {
-        maxWorkThreads() = threads;
-        buildGridIndex(s);
+        kztest::atWorkThreads(threads, [&] { buildGridIndex(s); });
         const size_t cells = static_cast<size_t>(s.gridColumns) * static_cast<size_t>(s.gridRows);
         ASSERT_EQ(s.gridCells.size(), cells);
         std::vector<std::vector<int32_t>> expected(cells);
@@ -265,5 +264,4 @@ TEST(SurfaceBorder, CellListsHoldTheTrianglesWhoseBoxesMeetThem) {
         EXPECT_EQ(differing, 0u) << threads;
         EXPECT_EQ(s.gridCells.start.back(), s.gridCells.items.size()) << threads;
     }
-    maxWorkThreads() = saved;
 }

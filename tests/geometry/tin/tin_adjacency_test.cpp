@@ -7,6 +7,7 @@
 #include "core/geometry/tin/delaunay.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/tin_adjacency.h"
+#include "support/work_threads.h"
 
 using namespace kz;
 
@@ -89,20 +90,18 @@ TEST(TriangleNeighbours, LargeMeshGivesTheSameLinksOnOneThreadAsOnMany) {
     tris.insert(tris.end(), {tris[0], tris[1], tris[5]});
     tris[3 * 1000 + 1] = int32_t(pts.size() + 3);
 
-    const unsigned saved = maxWorkThreads();
-    maxWorkThreads() = 1;
     bool manifoldOne = true;
-    const std::vector<int32_t> one = triangleNeighbours(tris, pts.size(), &manifoldOne);
+    const std::vector<int32_t> one =
+        kztest::atWorkThreads(1, [&] { return triangleNeighbours(tris, pts.size(), &manifoldOne); });
     bool plainManifold = true;
     EXPECT_TRUE(one == plainNeighbours(tris, pts.size(), plainManifold));
     EXPECT_FALSE(plainManifold);
     EXPECT_FALSE(manifoldOne);
     for (unsigned threads : {2u, 3u, 8u}) {
-        maxWorkThreads() = threads;
         bool manifoldMany = true;
-        const std::vector<int32_t> many = triangleNeighbours(tris, pts.size(), &manifoldMany);
+        const std::vector<int32_t> many =
+            kztest::atWorkThreads(threads, [&] { return triangleNeighbours(tris, pts.size(), &manifoldMany); });
         EXPECT_TRUE(one == many) << threads;
         EXPECT_FALSE(manifoldMany) << threads;
     }
-    maxWorkThreads() = saved;
 }

@@ -14,6 +14,7 @@
 #include "core/geometry/tin/tin_adjacency.h"
 #include "core/geometry/tin/tin_enforcer.h"
 #include "core/geometry/base/split_ranges.h"
+#include "support/work_threads.h"
 
 using namespace kz;
 
@@ -311,20 +312,14 @@ TEST(EnforceEdgesThreads, LargeMeshGivesTheSameResultOnOneThreadAsOnMany) {
     ASSERT_GT(mesh.size() / 3, size_t(300000));
 
     std::vector<int32_t> one = mesh, many = mesh;
-    const unsigned saved = maxWorkThreads();
-    maxWorkThreads() = 1;
-    const int32_t failedOne = enforceEdges(pts, one, edges);
-    maxWorkThreads() = 8;
-    const int32_t failedMany = enforceEdges(pts, many, edges);
-    maxWorkThreads() = saved;
+    const int32_t failedOne = kztest::atWorkThreads(1, [&] { return enforceEdges(pts, one, edges); });
+    const int32_t failedMany = kztest::atWorkThreads(8, [&] { return enforceEdges(pts, many, edges); });
     EXPECT_EQ(failedOne, failedMany);
     EXPECT_TRUE(one == many);
     EXPECT_FALSE(one == mesh); // the breaklines really changed the mesh
     // In place on the mesh and its neighbours, side by side: the same, the neighbours kept.
     std::vector<int32_t> inPlace = mesh, neighbour = triangleNeighbours(mesh, pts.size());
-    maxWorkThreads() = 8;
-    EXPECT_EQ(enforceEdges(pts, inPlace, neighbour, edges), failedOne);
-    maxWorkThreads() = saved;
+    EXPECT_EQ(kztest::atWorkThreads(8, [&] { return enforceEdges(pts, inPlace, neighbour, edges); }), failedOne);
     EXPECT_TRUE(inPlace == one);
     EXPECT_TRUE(neighbour == triangleNeighbours(one, pts.size()));
 
@@ -339,15 +334,14 @@ TEST(EnforceEdgesThreads, LargeMeshGivesTheSameResultOnOneThreadAsOnMany) {
             for (int k = 0; k < 3; ++k) shuffled[3 * t + k] = mesh[3 * perm[t] + k];
     }
     std::vector<int32_t> shuffledOne = shuffled;
-    maxWorkThreads() = 1;
-    const int32_t failedShuffledOne = enforceEdges(pts, shuffledOne, edges);
+    const int32_t failedShuffledOne = kztest::atWorkThreads(1, [&] { return enforceEdges(pts, shuffledOne, edges); });
     for (unsigned threads : {3u, 8u}) {
         std::vector<int32_t> shuffledMany = shuffled;
-        maxWorkThreads() = threads;
-        EXPECT_EQ(enforceEdges(pts, shuffledMany, edges), failedShuffledOne) << threads;
+        EXPECT_EQ(kztest::atWorkThreads(threads, [&] { return enforceEdges(pts, shuffledMany, edges); }),
+                  failedShuffledOne)
+            << threads;
         EXPECT_TRUE(shuffledMany == shuffledOne) << threads;
     }
-    maxWorkThreads() = saved;
 }
 
 namespace {
@@ -452,32 +446,34 @@ Case linesCase(int layout, int side = 200) {
 } // namespace
 
 TEST(EnforceEdgesThreads, EdgesMadeSideBySideMatchThePlainMethod) {
-    const unsigned saved = maxWorkThreads();
     for (bool gap : {false, true})
-        for (unsigned threads : {8u, 3u}) {
-            maxWorkThreads() = threads;
-            for (bool apart : {false, true})
-                expectSameAsPlain(stripCase(threads, gap, apart),
-                                  std::string(gap ? "gap" : "strip") + " on " + std::to_string(threads) +
-                                      (apart ? " apart" : ""));
-        }
-    maxWorkThreads() = saved;
+        for (unsigned threads : {8u, 3u})
+            for (bool apart : {false, true}) {
+                const Case c = stripCase(threads, gap, apart);
+                kztest::atWorkThreads(threads, [&] {
+                    expectSameAsPlain(c, std::string(gap ? "gap" : "strip") + " on " + std::to_string(threads) +
+                                             (apart ? " apart" : ""));
+                });
+            }
 }
 
 // Breaklines running north-south (a strip on its side), and every way in tiles, made side by side
 // as in order.
 TEST(EnforceEdgesThreads, LinesInAnyDirectionMatchThePlainMethod) {
-    const unsigned saved = maxWorkThreads();
     for (unsigned threads : {8u, 3u}) {
-        maxWorkThreads() = threads;
-        for (bool gap : {false, true})
-            expectSameAsPlain(stripCase(threads, gap, false, true),
-                              std::string(gap ? "gap" : "strip") + " north-south on " + std::to_string(threads));
-        for (int layout : {0, 1, 2})
-            expectSameAsPlain(linesCase(layout, 120),
-                              "lines " + std::to_string(layout) + " on " + std::to_string(threads));
+        for (bool gap : {false, true}) {
+            const Case c = stripCase(threads, gap, false, true);
+            kztest::atWorkThreads(threads, [&] {
+                expectSameAsPlain(c, std::string(gap ? "gap" : "strip") + " north-south on " + std::to_string(threads));
+            });
+        }
+        for (int layout : {0, 1, 2}) {
+            const Case c = linesCase(layout, 120);
+            kztest::atWorkThreads(threads, [&] {
+                expectSameAsPlain(c, "lines " + std::to_string(layout) + " on " + std::to_string(threads));
+            });
+        }
     }
-    maxWorkThreads() = saved;
 }
 
 // Edges side by side wait only for earlier edges sharing a zone with them: whichever way the
@@ -535,18 +531,14 @@ TEST(EnforceEdgesThreads, UnusedVerticesGiveTheSameResultOnAnyThreadCount) {
     for (int y = 1; y + 1 < side; y += 3)
         for (int x = 0; x + 3 < side; x += 4) edges.push_back({y * side + x, (y + 1) * side + x + 3});
 
-    const unsigned saved = maxWorkThreads();
-    maxWorkThreads() = 1;
     std::vector<int32_t> one = mesh;
-    const int32_t failedOne = enforceEdges(pts, one, edges);
+    const int32_t failedOne = kztest::atWorkThreads(1, [&] { return enforceEdges(pts, one, edges); });
     EXPECT_GT(failedOne, 0); // the edges ending at a vertex left out
     for (const unsigned threads : {3u, 8u}) {
-        maxWorkThreads() = threads;
         std::vector<int32_t> many = mesh;
-        EXPECT_EQ(enforceEdges(pts, many, edges), failedOne) << threads;
+        EXPECT_EQ(kztest::atWorkThreads(threads, [&] { return enforceEdges(pts, many, edges); }), failedOne) << threads;
         EXPECT_TRUE(many == one) << threads;
     }
-    maxWorkThreads() = saved;
 }
 
 // A loop of 23 random corners split where it crosses itself (as the fill writer splits a bow tie):
@@ -667,23 +659,21 @@ Case layoutCase(int layout, Vec2 origin, int side = 120) {
 // Edges of any direction and layout made side by side are those of the plain method on any number of
 // threads.
 TEST(EnforceEdges, EveryLayoutAtSurveyCoordinatesOnAnyThreadCount) {
-    const unsigned saved = maxWorkThreads();
     for (int layout = 0; layout < 4; ++layout)
         for (Vec2 origin : {Vec2{0, 0}, Vec2{-350000.5, 9999000.25}})
             for (unsigned threads : {1u, 3u, 8u}) {
-                maxWorkThreads() = threads;
-                expectSameAsPlain(layoutCase(layout, origin),
-                                  "layout " + std::to_string(layout) + " at " + std::to_string(origin.x) + " on " +
-                                      std::to_string(threads));
+                const Case c = layoutCase(layout, origin);
+                kztest::atWorkThreads(threads, [&] {
+                    expectSameAsPlain(c, "layout " + std::to_string(layout) + " at " + std::to_string(origin.x) +
+                                             " on " + std::to_string(threads));
+                });
             }
-    maxWorkThreads() = saved;
 }
 
 // A surface built with breaklines crossing each other, short ones sharing ends and north-south ones
 // has the same triangles and the same count of lines left out on any number of threads, at the
 // origin and at survey coordinates.
 TEST(EnforceEdges, ASurfaceWithBreaklinesOfAnyLayoutIsTheSameOnAnyThreadCount) {
-    const unsigned saved = maxWorkThreads();
     for (Vec2 origin : {Vec2{0, 0}, Vec2{600000, 7500000}})
         for (int layout = 0; layout < 3; ++layout) {
             std::mt19937 rng(5 + layout);
@@ -719,9 +709,8 @@ TEST(EnforceEdges, ASurfaceWithBreaklinesOfAnyLayoutIsTheSameOnAnyThreadCount) {
             std::vector<int32_t> first;
             int32_t firstLost = -1;
             for (unsigned threads : {1u, 2u, 3u, 8u}) {
-                maxWorkThreads() = threads;
                 Surface s = base;
-                ASSERT_TRUE(s.build(lines, 0));
+                ASSERT_TRUE(kztest::atWorkThreads(threads, [&] { return s.build(lines, 0); }));
                 if (first.empty()) {
                     first = s.triangles;
                     firstLost = s.breaklinesNotInserted;
@@ -731,5 +720,4 @@ TEST(EnforceEdges, ASurfaceWithBreaklinesOfAnyLayoutIsTheSameOnAnyThreadCount) {
                 }
             }
         }
-    maxWorkThreads() = saved;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/geometry/tin/zone_order.h"
+#include "support/work_threads.h"
 
 using namespace kz;
 
@@ -41,6 +42,8 @@ std::vector<int32_t> zonesOf(const ZoneSpan& s, int32_t columns) {
 
 } // namespace
 
+// On several threads inside a kztest::WorkThreads scope, every item runs off the calling thread
+// (worker 0), so that a test knows the run was side by side.
 TEST(ZoneOrder, ItemsSharingAZoneRunInItemOrderAndNeverAtOnce) {
     // Zones in one row of columns, and in columns and rows.
     const struct { int32_t columns, rows; } grids[] = {{12, 1}, {4, 3}, {1, 9}};
@@ -52,9 +55,11 @@ TEST(ZoneOrder, ItemsSharingAZoneRunInItemOrderAndNeverAtOnce) {
             std::vector<std::atomic<int32_t>> busy(zones);
             std::mutex m;
             std::atomic<bool> overlap{false};
-            std::atomic<int32_t> ran{0};
-            const bool whole = runInZoneOrder(spans, grid.columns, grid.rows, threads, [&](size_t i, unsigned worker) {
+            std::atomic<int32_t> ran{0}, onCaller{0};
+            const bool whole = kztest::atWorkThreads(threads, [&] {
+                return runInZoneOrder(spans, grid.columns, grid.rows, threads, [&](size_t i, unsigned worker) {
                 EXPECT_LT(worker, threads);
+                onCaller += worker == 0;
                 const std::vector<int32_t> mine = zonesOf(spans[i], grid.columns);
                 for (int32_t z : mine)
                     if (busy[z].fetch_add(1) != 0) overlap = true;
@@ -65,11 +70,13 @@ TEST(ZoneOrder, ItemsSharingAZoneRunInItemOrderAndNeverAtOnce) {
                 for (int32_t z : mine) busy[z].fetch_sub(1);
                 ++ran;
                 return true;
+                });
             });
             const std::string what =
                 std::to_string(grid.columns) + " x " + std::to_string(grid.rows) + " on " + std::to_string(threads);
             EXPECT_TRUE(whole) << what;
             EXPECT_EQ(ran.load(), 4000) << what;
+            EXPECT_EQ(onCaller.load(), threads > 1 ? 0 : 4000) << what;
             EXPECT_FALSE(overlap.load()) << what;
             std::vector<std::vector<int32_t>> expected(zones);
             for (size_t i = 0; i < spans.size(); ++i)

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 #include "support/temp_folder.h"
+#include "support/work_threads.h"
 #include "core/host/process_state.h"
 
 #include "core/geometry/base/split_ranges.h"
@@ -486,8 +487,7 @@ TEST_F(PointFileTest, BlocksReadSideBySideAsLineByLine) {
     std::vector<kz::CogoPoint> drawing(3);
     drawing[1].number = 400000;
     const auto read = [&](const std::string& path, unsigned threads) {
-        const unsigned saved = kz::maxWorkThreads();
-        kz::maxWorkThreads() = threads;
+        const kztest::WorkThreads scope(threads);
         Read r;
         kz::PointFileOptions options;
         options.numberAfter = &drawing;
@@ -495,7 +495,6 @@ TEST_F(PointFileTest, BlocksReadSideBySideAsLineByLine) {
         options.skippedCount = &r.skipped;
         options.maxSkippedLines = 50; // all of them
         r.count = kz::readPointFile(path, "PNEZD", r.points, r.message, options);
-        kz::maxWorkThreads() = saved;
         return r;
     };
     const Read reference = read(lineByLine, 8);

@@ -16,6 +16,7 @@
 #include "core/imagery/tiff/tiff_directory.h"
 #include "core/imagery/tiff/tiff_source.h"
 #include "support/peer_table.h"
+#include "support/work_threads.h"
 
 namespace {
 
@@ -160,7 +161,6 @@ TEST(DemReader, PassesHoldSampledBlocksForEveryThread) {
 // cells out and are counted, and a file none of whose blocks gives a height reports its first
 // failing block in file order, as when read in turn.
 TEST(DemReader, TilesSideBySideAsInTurn) {
-    const unsigned saved = kz::maxWorkThreads();
     const struct {
         const char* file;
         uint16_t offsetsTag, countsTag;
@@ -206,14 +206,15 @@ TEST(DemReader, TilesSideBySideAsInTurn) {
             std::vector<std::pair<int64_t, int64_t>> counted(std::size(cases));
             std::vector<std::string> errors(std::size(cases));
             for (const unsigned threads : {1u, 2u, 7u}) {
-                kz::maxWorkThreads() = threads;
                 for (size_t c = 0; c < std::size(cases); ++c) {
                     SCOPED_TRACE(std::string(file) + " case " + std::to_string(c) + ", threads " +
                                  std::to_string(threads) + ", step " + std::to_string(step));
                     std::vector<kz::Vec3> points = {{1, 2, 3}};
                     kz::DemInfo info;
                     std::string error;
-                    const bool ok = kz::parseGeoTiffDem(cases[c].bytes, "mdt.tif", step, points, info, error);
+                    const bool ok = kztest::atWorkThreads(threads, [&] {
+                        return kz::parseGeoTiffDem(cases[c].bytes, "mdt.tif", step, points, info, error);
+                    });
                     // At step 5 the damaged blocks may be all that is sampled: whatever is said, it is
                     // what one thread says.
                     if (threads == 1) errors[c] = error;
@@ -243,7 +244,6 @@ TEST(DemReader, TilesSideBySideAsInTurn) {
             }
         }
     }
-    kz::maxWorkThreads() = saved;
 }
 
 // Bands stored apart (PlanarConfiguration 2): the heights are the first band's blocks, and a

@@ -6,6 +6,7 @@
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
 #include "core/ui/panels/right/property_rows.h"
+#include "support/work_threads.h"
 
 #include <gtest/gtest.h>
 
@@ -277,12 +278,8 @@ TEST_F(PropertyRowsTest, ALargeSelectionGathersTheSameRowsOnAnyThreadCount) {
         ed.doc.entities.push_back(e);
         if (i % 5 != 0) ed.selection.insert(e.id);
     }
-    const unsigned saved = maxWorkThreads();
-    maxWorkThreads() = 1;
-    const std::vector<PropertyRow> one = gatherProperties(ed);
-    maxWorkThreads() = 7;
-    const std::vector<PropertyRow> many = gatherProperties(ed);
-    maxWorkThreads() = saved;
+    const std::vector<PropertyRow> one = kztest::atWorkThreads(1, [&] { return gatherProperties(ed); });
+    const std::vector<PropertyRow> many = kztest::atWorkThreads(7, [&] { return gatherProperties(ed); });
     EXPECT_EQ(one, many);
     ASSERT_NE(rowNamed(one, "Camada"), nullptr);
     EXPECT_EQ(rowNamed(one, "Camada")->value, "*VARIOS*");
