@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "bench/load_average.h"
+
 namespace kzbench {
 
 inline std::string utf8(const std::filesystem::path& p) {
@@ -17,13 +19,6 @@ inline std::filesystem::path benchFolder(const std::string& name) {
     std::filesystem::path d = std::filesystem::temp_directory_path() / ("kz_bench_" + name);
     std::filesystem::create_directories(d);
     return d;
-}
-
-// The load average of the last minute, printed beside a benchmark's figures.
-inline double loadAverage() {
-    double l = 0;
-    std::ifstream("/proc/loadavg") >> l;
-    return l;
 }
 
 } // namespace kzbench
