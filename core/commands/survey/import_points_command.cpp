@@ -81,9 +81,17 @@ std::unique_ptr<Command> cImportPoints() {
                 return kFinish;
             }
             e.pushUndo();
-            // Each point records the file and the number it gave (readPointFile sets the record).
+            // Each point records the file and the number it gave (readPointFile sets the record
+            // of a number 1 and up; one below 1 the file gave is a name of the source, as the
+            // numbers handed out in place of none are 1 and up).
             const int32_t source = addPointSource(e.doc, self->path, {});
-            for (CogoPoint& p : read) p.source = source;
+            {
+                PointRecords records(e.doc, source);
+                for (CogoPoint& p : read) {
+                    p.source = source;
+                    if (p.record == 0 && p.number < 0) p.record = records.of(std::to_string(p.number));
+                }
+            }
             if (e.doc.points.empty()) e.doc.points = std::move(read);
             else e.doc.points.insert(e.doc.points.end(), read.begin(), read.end());
             e.print(std::to_string(added) + " pontos importados (" + used + "). Use SUPERFICIE para gerar o MDT.");

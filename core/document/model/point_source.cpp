@@ -111,9 +111,29 @@ void PointSourceCarrier::carry(CogoPoint& point) {
     }
     const std::string name = recordName(from_, point);
     auto in = sourceIn_.find(point.source);
-    if (in == sourceIn_.end()) in = sourceIn_.emplace(point.source, addPointSource(into_, source->file, source->digest)).first;
+    const bool firstOfSource = in == sourceIn_.end();
+    if (firstOfSource) in = sourceIn_.emplace(point.source, addPointSource(into_, source->file, source->digest)).first;
     std::unique_ptr<PointRecords>& records = records_[in->second];
     if (!records) records = std::make_unique<PointRecords>(into_, in->second);
+    if (firstOfSource) {
+        // The drawing may hold that file's points under another of its sources: the same bytes
+        // read from a copy elsewhere, or the same path when it held other bytes. Their names are
+        // that file's names taken, as those of the source the points are carried under are.
+        std::vector<bool> same(into_.pointSources.size() + 1, false);
+        bool any = false;
+        for (size_t i = 0; i < into_.pointSources.size(); ++i) {
+            const PointSource* s = into_.pointSources[i].get();
+            if (int32_t(i + 1) == in->second || !s || !isSourceFile(*s, source->file, source->digest)) continue;
+            same[i + 1] = any = true;
+        }
+        if (any)
+            for (const CogoPoint& p : into_.points) {
+                if (p.source < 1 || size_t(p.source) >= same.size() || !same[size_t(p.source)]) continue;
+                const std::string held = recordName(into_, p);
+                if (const int32_t record = held.empty() ? 0 : records->of(held))
+                    held_.insert(heldKey(in->second, record));
+            }
+    }
     records->mark(point, name);
     if (point.record != 0 && !held_.insert(heldKey(point.source, point.record)).second) dropPointSource(point);
 }

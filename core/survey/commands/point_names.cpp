@@ -51,13 +51,21 @@ DrawingNames::DrawingNames(const Document& doc, DescriptionName rule, const std:
     for (size_t i = 0; i < doc.points.size(); ++i) {
         if (leaveOut && i < leaveOut->size() && (*leaveOut)[i]) continue;
         const CogoPoint& p = doc.points[i];
+        const std::string description = rule == DescriptionName::Whole ? p.description : firstWord(p.description);
         if (sourceOf(doc, p)) {
-            // A record without a name (a point file's line without a number) answers to nothing.
-            answer(recorded_, order_, recordName(doc, p), p);
+            std::string name = recordName(doc, p);
+            if (!name.empty()) {
+                answer(recorded_, order_, std::move(name), p);
+                continue;
+            }
+            // A record without a name (a point file's line whose name is no number, "M1" or
+            // "RN-02", or that has none) gave the point a free number, never its name: the point
+            // answers to the description the file gave it alone.
+            answer(other_, otherOrder, description, p);
             continue;
         }
         answer(other_, otherOrder, std::to_string(p.number), p);
-        answer(other_, otherOrder, rule == DescriptionName::Whole ? p.description : firstWord(p.description), p);
+        answer(other_, otherOrder, description, p);
     }
     for (const std::string* name : otherOrder)
         if (!recorded_.count(*name)) order_.push_back(name);

@@ -43,7 +43,9 @@ enum class DescriptionName {
 // file gave it and to nothing else: never to its number, which may be the free one it was
 // given, nor to a description the user may have rewritten. A point no file recorded (typed,
 // drawn by a command, from an import that keeps no record, or from a drawing saved before
-// points kept their source) answers to its number in decimal and to its description (rule).
+// points kept their source) answers to its number in decimal and to its description (rule); a
+// point a file recorded without a name (a point file's name that is no number) to its
+// description alone.
 // A name some point's record gives is answered by those points only.
 class DrawingNames {
 public:

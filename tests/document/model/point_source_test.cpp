@@ -103,5 +103,32 @@ TEST(PointSource, APasteKeepsTheRecordOnceACopyNever) {
     EXPECT_EQ(into.findPoint(copy)->source, kNoSource);
 }
 
+// The drawing pasted into holds the file's points already under another of its sources: the
+// same bytes read from a copy elsewhere, or the same path read when it held other bytes. Those
+// are that file's points of those names: the pasted ones keep no record.
+TEST(PointSource, APasteKeepsNoRecordTheFileGaveAPointOfTheDrawingUnderAnotherSource) {
+    Document from;
+    from.pointSources.push_back(std::make_shared<PointSource>(PointSource{"/campo/a.gsi", "fnv64:1", {"B"}}));
+    from.points.push_back({26, 10, 20, 700, "B EST B", 1, 1, -1});
+    from.points.push_back({5, 11, 21, 701, "5 poste", 2, 1, 5});
+    from.points.push_back({6, 12, 22, 702, "6 muro", 3, 1, 6});
+    from.nextId = 4;
+    const std::string text = clipboardText(clipboardDocument(from, {1, 2, 3}), {0, 0});
+    Document clip;
+    ASSERT_TRUE(readClipboardText(text, clip, nullptr));
+
+    Document into;
+    into.pointSources.push_back(std::make_shared<PointSource>(PointSource{"/copia/b.gsi", "fnv64:1", {"B"}}));
+    into.pointSources.push_back(std::make_shared<PointSource>(PointSource{"/campo/a.gsi", "fnv64:0", {}}));
+    into.points.push_back({40, 10, 20, 700, "B EST B", 1, 1, -1}); // B of the copy elsewhere
+    into.points.push_back({41, 11, 21, 701, "5 poste", 2, 2, 5}); // 5 of the path before its edit
+    into.nextId = 3;
+    pasteClipboardDocument(into, clip, {0, 0});
+    ASSERT_EQ(into.points.size(), 5u);
+    EXPECT_EQ(into.points[2].source, kNoSource);
+    EXPECT_EQ(into.points[3].source, kNoSource);
+    EXPECT_EQ(recordName(into, into.points[4]), "6"); // a name the drawing had no point of
+}
+
 } // namespace
 } // namespace kz

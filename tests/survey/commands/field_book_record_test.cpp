@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -51,6 +52,20 @@ protected:
         for (const kz::KnownPoint& k : given.knownPoints)
             addCogoPoint(ed->doc, number++, k.east, k.north, k.hasHeight ? k.height : 0, k.name + " controle GNSS");
     }
+    // The same control read by IMPPONTOS from a point file that names it R and A, no numbers.
+    void startControlFromPointFile(const kz::FieldBook& given) {
+        std::string text;
+        char row[160];
+        for (const kz::KnownPoint& k : given.knownPoints) {
+            std::snprintf(row, sizeof row, "%s;%.6f;%.6f;%.6f\n", k.name.c_str(), k.north, k.east,
+                          k.hasHeight ? k.height : 0.0);
+            text += row;
+        }
+        line("IMPPONTOS");
+        line(writeFile(dir, "controle.txt", text));
+        line("PNEZ");
+        ASSERT_FALSE(running());
+    }
     // CADERNETA of the book, drawn at once; false when it asked before drawing.
     bool drawBook(const std::string& book) {
         line("CADERNETA");
@@ -82,6 +97,7 @@ struct ReadCase {
     const char* name;
     bool controlInDrawing; // R and A in the drawing, the book holding no known point
     int32_t earlierJob;    // the drawing holds points 1..earlierJob of another job first
+    bool controlFromPointFile = false; // that control read from a point file naming it R and A
 };
 
 // The open traverse of the six-format fixtures, read once, twice, and after the user moved its
@@ -100,13 +116,15 @@ TEST_F(FieldBookRecord, TheSameOpenTraverseGivesOneReportHoweverOftenItIsRead) {
         {"control in the drawing", true, 0},
         {"control in the drawing, points 1..18 of another job", true, 18},
         {"control in the drawing, points 1..30 of another job", true, 30},
+        {"control in the drawing from a point file, points 1..30 of another job", true, 30, true},
     };
     for (const char* ext : kFormats) {
         for (const ReadCase& c : cases) {
             SCOPED_TRACE(std::string(ext) + " " + c.name);
             ed->doc = kz::Document();
             earlierJob(c.earlierJob);
-            if (c.controlInDrawing) startControl(given);
+            if (c.controlFromPointFile) startControlFromPointFile(given);
+            else if (c.controlInDrawing) startControl(given);
             const std::string book = sixFormats((c.controlInDrawing ? "irradiada_desenho" : "irradiada") + std::string(ext));
             // Every station and side shot but a start the drawing holds already.
             const size_t made = want.points.size() + want.radiated.size() - (c.controlInDrawing ? 1 : 0);

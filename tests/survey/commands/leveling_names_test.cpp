@@ -207,6 +207,31 @@ TEST_F(LevelingNames, UnderTheFileDialogTheSameQuestionsAreAsked) {
     ed->host = nullptr;
 }
 
+// Benchmarks a point file names by no number (RN1, RN2, read by IMPPONTOS as PNEZ) are the
+// points of those names: the file's record keeps no name for them, their description does; one
+// it numbers -3 is its point -3.
+TEST_F(LevelingNames, APointFileNameThatIsNoNumberStillNamesItsPoint) {
+    line("IMPPONTOS");
+    line(writeFile(dir, "rn.txt", "RN1;7500000;250000;700.000\nRN2;7500060;250000;700.500\n-3;7500090;250000;700.700\n"));
+    line("PNEZ");
+    ASSERT_EQ(ed->doc.points.size(), 3u);
+    const size_t from = mark();
+    line("NIVGEOMETRICO");
+    line(writeFile(dir, "nivel.csv",
+                   "ponto;re;vante;intermediaria;distancia\nRN1;1.500;;;0\nRN2;1.000;0.300;;60\n-3;;0.500;;30\n"));
+    EXPECT_EQ(prompt(), "Cota da RN de partida <700.000>");
+    line("");
+    line("");
+    EXPECT_FALSE(running());
+    EXPECT_DOUBLE_EQ(described("RN1")->elevation, 700);
+    EXPECT_NEAR(described("RN2")->elevation, 701.2, 1e-9);
+    // A number below 1 the file gave is its name too (the free numbers handed out are 1 and up).
+    ASSERT_EQ(ed->doc.points[2].number, -3);
+    EXPECT_NEAR(ed->doc.points[2].elevation, 701.7, 1e-9);
+    EXPECT_TRUE(printedSince(from, "3 ponto(s) COGO do desenho com a cota atualizada: 1 pelo nome registrado do "
+                                   "arquivo que os desenhou (rn.txt), 2 pelo mesmo número ou descrição."));
+}
+
 // Two point files of one name in two folders: the question names them by their whole paths.
 TEST_F(LevelingNames, FilesOfOneNameAreAskedForByTheirPaths) {
     std::vector<std::string> paths;
