@@ -23,7 +23,11 @@ std::vector<const CogoPoint*> pointsAt(const Document& doc, const std::vector<Ve
 // The vertex's own height when it has one: the surveyed height of its COGO point (point, from
 // pointsAt; a height of 0 is how the survey commands store one nobody measured, so it counts as
 // none), else the polyline's own z when not 0, else the height of the drawing's first surface
-// there, else z as it is.
+// there; else NaN: the vertex has no height, and a document that writes it leaves its height
+// out and says so (isVertexHeight), never 0 in its place.
 double vertexHeight(const Document& doc, Vec2 at, double z, const CogoPoint* point);
+
+// Whether a height from vertexHeight (plus any undulation) is one: false for the NaN of none.
+inline bool isVertexHeight(double h) { return h == h; }
 
 } // namespace kz

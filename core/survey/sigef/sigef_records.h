@@ -16,7 +16,7 @@ struct SigefVertex {
     std::string code;
     double longitude = 0;                                          // decimal degrees, SIRGAS 2000, west negative
     double latitude = 0;                                           // decimal degrees, south negative
-    double height = 0;                                             // ellipsoidal height h, metres
+    double height = 0; // ellipsoidal height h, metres; NaN for a vertex without one (its cell left empty)
     double sigmaLongitude = 0, sigmaLatitude = 0, sigmaHeight = 0; // metres
     std::string method;                                            // positioning method, "PG1"
     std::string limitType;                                         // of the side leaving this vertex, "LA1"

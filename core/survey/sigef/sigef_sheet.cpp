@@ -8,6 +8,7 @@
 #include "core/document/text/text.h"
 #include "core/exchange/text/sigef_text.h"
 #include "core/io/files/atomic_write.h"
+#include "core/survey/memorial/vertex_height.h"
 
 namespace kz {
 
@@ -78,7 +79,7 @@ std::vector<std::string> sigefVertexCells(const SigefVertex& v) {
             numberCell(v.sigmaLongitude),
             sigefDmsText(v.latitude, false),
             numberCell(v.sigmaLatitude),
-            numberCell(v.height),
+            isVertexHeight(v.height) ? numberCell(v.height) : std::string(), // no height: an empty cell, never 0
             numberCell(v.sigmaHeight),
             upperAscii(v.method),
             upperAscii(v.limitType),

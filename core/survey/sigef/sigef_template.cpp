@@ -10,6 +10,7 @@
 #include "core/host/allocation_guard.h"
 #include "core/exchange/text/sigef_text.h"
 #include "core/exchange/xml/xml_node.h"
+#include "core/survey/memorial/vertex_height.h"
 #include "core/exchange/zip/zip_archive.h"
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/same_path.h"
@@ -183,7 +184,9 @@ void writeVertex(XmlNode& sheet, size_t row, const SigefVertex& v) {
     const std::vector<std::string> cells = sigefVertexCells(v);
     const double numbers[] = {0, 0, v.sigmaLongitude, 0, v.sigmaLatitude, v.height, v.sigmaHeight};
     for (size_t k = 0; k < 12; ++k) {
-        if (k == 2 || k == 4 || k == 5 || k == 6) {
+        if (k == 5 && !isVertexHeight(v.height)) {
+            setString(sheet, row, k, ""); // a vertex without a height: the model takes the cell empty
+        } else if (k == 2 || k == 4 || k == 5 || k == 6) {
             const double r = roundCents(numbers[k]);
             setNumber(sheet, row, k, commaText(r), fmtNumTrim(r, 2));
         } else {
