@@ -7,7 +7,7 @@
 #include "core/document/text/typed_values.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_steps.h"
-#include "core/survey/traverse/survey_classes.h"
+#include "core/survey/text/limit_text.h"
 #include "core/survey/traverse/traverse.h"
 
 namespace kz {

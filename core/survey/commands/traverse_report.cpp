@@ -20,6 +20,7 @@
 #include "core/survey/commands/survey_report.h"
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/fieldbook/field_book_load.h"
+#include "core/survey/text/limit_text.h"
 #include "core/survey/traverse/survey_classes.h"
 #include "core/survey/traverse/traverse.h"
 

@@ -1,5 +1,5 @@
 #include "core/survey/levelling/level_book.h"
-#include "core/survey/traverse/survey_classes.h"
+#include "core/survey/text/limit_text.h"
 
 #include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"

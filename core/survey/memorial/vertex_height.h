@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/geometry/base/vec.h"
+#include "core/survey/sigef/sigef_records.h"
 
 namespace kz {
 struct CogoPoint;
@@ -27,7 +28,5 @@ std::vector<const CogoPoint*> pointsAt(const Document& doc, const std::vector<Ve
 // out and says so (isVertexHeight), never 0 in its place.
 double vertexHeight(const Document& doc, Vec2 at, double z, const CogoPoint* point);
 
-// Whether a height from vertexHeight (plus any undulation) is one: false for the NaN of none.
-inline bool isVertexHeight(double h) { return h == h; }
 
 } // namespace kz

@@ -10,6 +10,10 @@ namespace kz {
 
 struct Document;
 
+// Whether a height a document writes (a boundary vertex's, from vertexHeight, plus any
+// undulation) is one: false for the NaN that stands for none, which is left out, never 0.
+inline bool isVertexHeight(double h) { return h == h; }
+
 // One vertex row. The side that leaves vertex i runs to vertex i + 1 (the last back to the
 // first); limitType and description belong to that side.
 struct SigefVertex {

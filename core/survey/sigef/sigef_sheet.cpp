@@ -8,7 +8,6 @@
 #include "core/document/text/text.h"
 #include "core/exchange/text/sigef_text.h"
 #include "core/io/files/atomic_write.h"
-#include "core/survey/memorial/vertex_height.h"
 
 namespace kz {
 

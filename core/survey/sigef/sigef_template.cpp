@@ -10,7 +10,6 @@
 #include "core/host/allocation_guard.h"
 #include "core/exchange/text/sigef_text.h"
 #include "core/exchange/xml/xml_node.h"
-#include "core/survey/memorial/vertex_height.h"
 #include "core/exchange/zip/zip_archive.h"
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/same_path.h"

@@ -1,8 +1,5 @@
 #include "core/survey/traverse/survey_classes.h"
 
-#include <cmath>
-
-#include "core/document/text/number_text.h"
 
 namespace kz {
 
@@ -20,14 +17,5 @@ constexpr std::array<SurveyClass, 5> kSurveyClasses{{
 } // namespace
 
 const std::array<SurveyClass, 5>& surveyClasses() { return kSurveyClasses; }
-
-std::string limitText(double value) { return fmtNumTrim(value, 6); }
-
-std::string toleranceText(double value, int decimals) {
-    // Below half a unit of the last decimal the fixed text reads 0.
-    if (!std::isfinite(value) || value == 0 || std::fabs(value) >= 0.5 * std::pow(10.0, -decimals))
-        return formatFixed(value, decimals);
-    return significantText(value, 2);
-}
 
 } // namespace kz

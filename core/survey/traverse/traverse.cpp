@@ -1,5 +1,5 @@
 #include "core/survey/traverse/traverse.h"
-#include "core/survey/traverse/survey_classes.h"
+#include "core/survey/text/limit_text.h"
 
 #include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
