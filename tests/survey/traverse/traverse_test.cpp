@@ -309,6 +309,11 @@ TEST(Traverse, HeightClosureWithAndWithoutTolerance) {
     EXPECT_EQ(r.report.back(),
               "Erro de nivelamento trigonométrico: -0,127 m  tolerância 0,003  FORA DA TOLERÂNCIA "
               "(distribuído pela distância)");
+    // The smallest limit kept gives a tolerance far below a millimetre: said, never as 0,000.
+    o.trigK = 0.000001;
+    EXPECT_EQ(b.adjust(o).report.back(),
+              "Erro de nivelamento trigonométrico: -0,127 m  tolerância 0,00000000032  FORA DA TOLERÂNCIA "
+              "(distribuído pela distância)");
     o.useHeights = false;
     EXPECT_FALSE(b.adjust(o).heightTested);
 }
@@ -543,7 +548,8 @@ TEST(Traverse, HeightsRunFromTheStationsThatHaveOne) {
         {"the end without", 100, kNoHeight, true, "A", "sem cota conhecida no fechamento", nullptr},
         {"the start without", kNoHeight, hB, true, "B", "sem cota conhecida na partida",
          "Cotas a partir de B: a estação de partida A não tem cota conhecida."},
-        {"neither", kNoHeight, kNoHeight, false, "", "", nullptr},
+        // With a height limit set, no height at either end is a check not made, and said.
+        {"neither", kNoHeight, kNoHeight, false, "", "sem cota conhecida nas pontas", nullptr},
     };
     for (const HeightCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -64,10 +64,21 @@ void defineSurveyLispBuiltins(Lisp& lisp) {
         ed.markChanged();
         return lispInt(ed.doc.points.back().number);
     });
-    lisp.defineBuiltin("PROXPONTO", [](Lisp& l, LispArgs&) -> LPtr {
+    // (PROXPONTO): the number the next new point gets. (PROXPONTO n): the first number from n up
+    // that no point holds, for a routine that numbers points one after another from n: a taken
+    // number is stepped over, as the commands that add points never hand one out twice.
+    lisp.defineBuiltin("PROXPONTO", [](Lisp& l, LispArgs& args) -> LPtr {
         const Editor& ed = lispEditorOf(l, "PROXPONTO");
-        const int32_t next = PointNumbers(ed.doc.points).next();
-        return next == 0 ? nullptr : lispInt(next);
+        PointNumbers numbers(ed.doc.points);
+        if (args.empty() || !args[0]) {
+            const int32_t next = numbers.next();
+            return next == 0 ? nullptr : lispInt(next);
+        }
+        const double from = lispNumber(args[0]);
+        if (!std::isfinite(from) || std::fabs(std::trunc(from)) > 2147483647.0)
+            throw LispError("PROXPONTO: numero de ponto fora do intervalo");
+        const int32_t free = numbers.takeFrom(lispTruncate(from));
+        return free == 0 ? nullptr : lispInt(free);
     });
     lisp.defineBuiltin("COMPRIMENTO", [](Lisp& l, LispArgs& args) -> LPtr {
         const Entity* e = entityArg(l, args, "COMPRIMENTO");
