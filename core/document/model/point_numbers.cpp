@@ -36,7 +36,8 @@ int32_t PointNumbers::keepOrTake(int32_t wanted) {
 
 int32_t PointNumbers::takeFrom(int32_t from) {
     constexpr int32_t top = std::numeric_limits<int32_t>::max();
-    int32_t n = from;
+    // Numbers are handed out from 1, as take() hands them out: 0 is the "none" this returns.
+    int32_t n = from < 1 ? 1 : from;
     while (n < top && taken(n)) ++n;
     if (taken(n)) return 0;
     add(n);

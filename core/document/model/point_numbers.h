@@ -30,7 +30,8 @@ public:
     // A wanted number of 1 or more that was taken counts in renumbered().
     int32_t keepOrTake(int32_t wanted);
     // The first number from `from` up that no point holds (from itself when it is free), marked
-    // as taken; 0 (nothing marked) when every one up to the largest 32-bit number is. What a
+    // as taken; 0 (nothing marked) when every one up to the largest 32-bit number is. A `from`
+    // below 1 counts from 1: numbers are handed out from 1, as take() hands them out. What a
     // routine that numbers points one after another from a number it was given hands out: a
     // taken number is stepped over, never handed out a second time.
     int32_t takeFrom(int32_t from);

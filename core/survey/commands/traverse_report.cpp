@@ -153,7 +153,7 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
     const bool tied = r.kind != 0;
     if (r.angularTested)
         closure.push_back({accentuate("Erro angular"), withDecimalComma(dmsText(std::fabs(r.angularError), 1)),
-                           tolerance(r.angularCheck, withDecimalComma(dmsText(r.angularTolerance, 1))), situation(r.angularCheck)});
+                           tolerance(r.angularCheck, withDecimalComma(angleToleranceText(r.angularTolerance))), situation(r.angularCheck)});
     else if (tied)
         closure.push_back(
             {accentuate("Erro angular (sem visada de fechamento do azimute)"), "-", "-", situation(r.angularCheck)});
@@ -161,7 +161,10 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
         closure.push_back(
             {"Erro linear (fE " + formatComma(r.closureE, 3) + " / fN " + formatComma(r.closureN, 3) + ")",
              formatComma(r.closureTotal, 3) + " m", "-", ""});
-        const bool noError = r.closureTotal < 1e-6 || r.precision > 10000000;
+        // "sem erro" where the closure is below what the table shows, never beside a FORA: a limit
+        // above the precision (LEV:LINREL 1e9 against 1:20000000) is said as missed by its figure.
+        const bool noError =
+            (r.closureTotal < 1e-6 || r.precision > 10000000) && r.linearCheck != ClosureCheck::Outside;
         closure.push_back({accentuate("Precisao relativa (perimetro ") + formatComma(r.perimeter, 2) + " m)",
                            noError ? accentuate("sem erro") : "1:" + formatComma(r.precision, 0),
                            tolerance(r.linearCheck, "1:" + withDecimalComma(limitText(params.linearRatio))),

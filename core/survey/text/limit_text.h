@@ -15,4 +15,9 @@ std::string limitText(double value);
 // tolerance of 0.0000006 mm is not said as "0.0 mm".
 std::string toleranceText(double value, int decimals);
 
+// An angular tolerance worked out from a limit (k" x raiz(n)) as dmsText with a tenth of a
+// second, and with as many more decimals as two significant digits take where a tenth would
+// read 0 (up to nine): LEV:ANGK 0.000001 over 5 angles is 0°00'00.0000022", not 0°00'00.0".
+std::string angleToleranceText(double radians);
+
 } // namespace kz

@@ -517,7 +517,7 @@ private:
         const char* notChecked = ": nao verificado";
         if (r_.angularTested) {
             const std::string tolerance = options_.angularK > 0 ? "; tolerancia " + limitText(options_.angularK) +
-                    "\" x raiz(n) = " + dmsText(r_.angularTolerance, 1) + verdict(r_.angularOk)
+                    "\" x raiz(n) = " + angleToleranceText(r_.angularTolerance) + verdict(r_.angularOk)
                                                                 : std::string("; tolerancia nao definida") + notChecked;
             own("Erro angular: " + dmsText(r_.angularError, 1) + " em " + decimal(size_t(r_.angleCount)) + " angulos" +
                 tolerance);
@@ -526,7 +526,8 @@ private:
         }
         if (r_.linearTested) {
             const std::string precision =
-                r_.precision < 1e11 ? "1:" + formatFixed(std::floor(r_.precision), 0) : std::string("sem erro");
+                r_.precision < 1e11 || !r_.linearOk ? "1:" + formatFixed(std::floor(r_.precision), 0)
+                                                    : std::string("sem erro"); // never beside a miss
             const std::string minimum = options_.linearRatio > 0
                 ? " (minimo 1:" + limitText(options_.linearRatio) + ")" + verdict(r_.linearOk)
                 : std::string(" (minimo nao definido)") + notChecked;

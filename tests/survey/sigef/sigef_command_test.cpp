@@ -10,6 +10,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/entity.h"
+#include "core/document/text/accents.h"
 #include "core/exchange/text/sigef_text.h"
 #include "core/geometry/tin/surface.h"
 #include "core/survey/commands/sigef_vertices.h"
@@ -431,6 +432,15 @@ TEST_F(Sigef, AVertexWithoutHeightIsNamedAndItsCellLeftEmpty) {
                                      "fora da superficie do terreno): ABCD-M-1. A celula da altitude ficou vazia; "
                                      "informe a altitude antes de enviar ao SIGEF."),
                   c.warned);
+        // As the command line shows it: the program's words with their accents, the warning's
+        // colour kept by its plain first word.
+        for (size_t k = from; c.warned && k < ed->history.size(); ++k)
+            if (ed->history[k].starts_with("ATENCAO: 1 vertice(s) sem altitude")) {
+                EXPECT_EQ(kz::accentuate(ed->history[k]),
+                          "ATENÇÃO: 1 vértice(s) sem altitude (sem ponto com cota, sem cota na polilinha e fora da "
+                          "superfície do terreno): ABCD-M-1. A célula da altitude ficou vazia; informe a altitude "
+                          "antes de enviar ao SIGEF.");
+            }
         // The SIGEF memorial: no altitude for it, the others' as in the sheet.
         ed->doc.memorial.model = 2;
         const kz::MemorialData m = kz::memorialText(ed->doc, kz::memorialVertices(ed->doc, id));

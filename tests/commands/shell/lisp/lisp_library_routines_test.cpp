@@ -82,6 +82,12 @@ TEST_F(LibraryRoutines, NumptStepsOverTakenNumbers) {
         {{5}, "3", {3, 4, 6}, {"3", "4", "6", "7"}},
         {{3, 4, 6}, "3", {5, 7}, {"5", "7", "8"}},
         {{5}, "", {6, 7}, {"6", "7", "8"}},
+        // Numbers are handed out from 1: a start of 0 or below gives 1 (0 was no number at all,
+        // the routine ended without asking); past the largest number (1+ turns it negative) the
+        // lowest free one follows.
+        {{}, "0", {1, 2}, {"1", "2", "3"}},
+        {{1}, "-5", {2}, {"2", "3"}},
+        {{2147483646}, "2147483645", {2147483645, 2147483647, 1}, {"2147483645", "2147483647", "1", "2"}},
     };
     for (const NumptCase& c : cases) {
         SCOPED_TRACE(c.start);
