@@ -34,6 +34,32 @@ int32_t PointNumbers::keepOrTake(int32_t wanted) {
     return take();
 }
 
+int32_t PointNumbers::takeFrom(int32_t from) {
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    // Numbers are handed out from 1, as take() hands them out: 0 is the "none" this returns.
+    int32_t n = from < 1 ? 1 : from;
+    while (n < top && taken(n)) ++n;
+    if (taken(n)) return 0;
+    add(n);
+    return n;
+}
+
+int32_t numberOfName(std::string_view name, int32_t largest) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t i = 0, end = name.size();
+    while (i < end && blank(name[i])) ++i;
+    while (end > i && blank(name[end - 1])) --end;
+    if (i < end && name[i] == '+') ++i;
+    if (i == end) return 0;
+    int64_t v = 0;
+    for (; i < end; ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        v = v * 10 + (name[i] - '0');
+        if (v > largest) return 0;
+    }
+    return int32_t(v); // 0 for "0", "00"...
+}
+
 void PointNumbers::add(int32_t number) {
     if (!taken_.insert(number).second) return;
     if (number >= 1) ++positive_;

@@ -29,6 +29,12 @@ public:
     // The wanted number when it is 1 or more and free, else take(); marked as taken either way.
     // A wanted number of 1 or more that was taken counts in renumbered().
     int32_t keepOrTake(int32_t wanted);
+    // The first number from `from` up that no point holds (from itself when it is free), marked
+    // as taken; 0 (nothing marked) when every one up to the largest 32-bit number is. A `from`
+    // below 1 counts from 1: numbers are handed out from 1, as take() hands them out. What a
+    // routine that numbers points one after another from a number it was given hands out: a
+    // taken number is stepped over, never handed out a second time.
+    int32_t takeFrom(int32_t from);
     // Marks a number as held (a point kept with its own number).
     void add(int32_t number);
     // Whether `count` more numbers can still be handed out: the check a caller makes before it
@@ -45,6 +51,15 @@ private:
     uint64_t positive_ = 0;  // taken numbers of 1 or more
     uint64_t renumbered_ = 0;
 };
+
+// The number a point's name spells as a whole, the one rule every reader and command that adds
+// named points (field books, GNSS lists, KML, LandXML, DXF point blocks) keeps a name's number
+// by: decimal digits, an optional "+" ahead and blanks around them, of any length (leading zeros
+// included: "0000000005" spells 5), whose value is 1 to `largest`; 0 when it spells none. A
+// named point that does not get the number its name spells counts as renumbered, whatever the
+// reader. The field-book and GNSS commands keep names up to kLargestSurveyName as numbers.
+int32_t numberOfName(std::string_view name, int32_t largest = 2147483647);
+constexpr int32_t kLargestSurveyName = 99999999;
 
 // The description of a point a file names `name`, once it holds a number its name does not spell
 // (that number was taken, or the name is no number): the name ahead of the file's description,

@@ -202,22 +202,6 @@ StyleTable readStyles(std::string_view text) {
     return table;
 }
 
-// A whole decimal integer of at least 1 (an optional sign, digits only, within int32).
-bool pointNumber(const std::string& name, int32_t& number) {
-    if (name.empty()) return false;
-    size_t i = name[0] == '+' ? 1 : 0;
-    if (i == name.size()) return false;
-    int64_t v = 0;
-    for (; i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9') return false;
-        v = v * 10 + (name[i] - '0');
-        if (v > INT32_MAX) return false;
-    }
-    if (v < 1) return false;
-    number = int32_t(v);
-    return true;
-}
-
 // The first bytes of a text up to max, never cutting a UTF-8 character.
 std::string cutUtf8(const std::string& s, size_t max) {
     if (s.size() <= max) return s;
@@ -442,16 +426,15 @@ private:
                 c.easting = p.x;
                 c.northing = p.y;
                 c.elevation = hasElevation ? elevation : p.z;
-                int32_t number = 0;
-                const bool numbered = pointNumber(name, number);
-                c.number = numbered ? numbers_.keepOrTake(number) : numbers_.take();
+                const int32_t number = numberOfName(name);
+                c.number = number != 0 ? numbers_.keepOrTake(number) : numbers_.take();
                 if (c.number == 0) { // no number left: counted, never a second point of one number
                     ++out_.dropped;
                     continue;
                 }
                 // A point whose number another point holds keeps its name ahead of its description.
-                if (numbered && c.number == number) c.description = cutUtf8(description, 40);
-                else if (numbered) c.description = describedWithName(name, cutUtf8(description, 40));
+                if (number != 0 && c.number == number) c.description = cutUtf8(description, 40);
+                else if (number != 0) c.description = describedWithName(name, cutUtf8(description, 40));
                 else c.description = name;
                 out_.points.push_back(std::move(c));
                 ++out_.pointCount;

@@ -20,26 +20,6 @@ namespace kz::landxml {
 
 namespace {
 
-constexpr bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// A base-10 integer that is the whole text (leading blanks and a sign allowed), within int32.
-bool wholeInteger(std::string_view s, int64_t& value) {
-    size_t i = 0;
-    while (i < s.size() && isBlank(s[i])) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    if (i == s.size()) return false;
-    int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        v = v * 10 + (s[i] - '0');
-        if (v > int64_t(INT32_MAX) + 1) return false;
-    }
-    v = negative ? -v : v;
-    if (v < INT32_MIN || v > INT32_MAX) return false;
-    value = v;
-    return true;
-}
 
 double attrNumber(std::string_view tag, std::string_view name) {
     std::string_view raw;
@@ -112,22 +92,21 @@ bool readCogoPoints(ReadState& st) {
                 return true;
             }
             const std::string name = tagAttribute(tag, "name");
-            int64_t number = 0;
-            const bool numbered = wholeInteger(name, number) && number > 0 && number <= INT32_MAX;
+            const int32_t number = numberOfName(name);
             CogoPoint p;
-            p.number = numbered ? numbers.keepOrTake(int32_t(number)) : numbers.take();
+            p.number = number != 0 ? numbers.keepOrTake(number) : numbers.take();
             if (p.number == 0) {
                 st.skipped("ponto CgPoint sem numero de ponto livre no desenho ignorado", st.offsetOf(tag));
                 return true;
             }
-            const bool own = numbered && p.number == number;
+            const bool own = number != 0 && p.number == number;
             p.easting = v[1] * st.factor;
             p.northing = v[0] * st.factor;
             p.elevation = v[2] * st.factor;
             p.description = tagAttribute(tag, "desc");
             if (p.description.empty()) p.description = tagAttribute(tag, "code");
             // A point whose number another point holds keeps its name ahead of its description.
-            if (numbered && !own) p.description = describedWithName(name, p.description);
+            if (number != 0 && !own) p.description = describedWithName(name, p.description);
             else if (p.description.empty() && !own) p.description = name;
             group.numbers.push_back(p.number);
             st.out.points.push_back(std::move(p));

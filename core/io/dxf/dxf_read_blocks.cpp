@@ -104,13 +104,7 @@ struct Settler {
     }
 
     void addPoint(const DxfInsert& ins, const PointTags& t) {
-        int32_t number = 0;
-        if (t.number && !t.number->empty()) {
-            int64_t v = 0;
-            const std::string& s = *t.number;
-            const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-            if (r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 1 && v <= INT32_MAX) number = int32_t(v);
-        }
+        int32_t number = t.number ? numberOfName(*t.number) : 0;
         const int32_t wanted = number;
         number = numbers.keepOrTake(number);
         if (number == 0) return; // no number left: no point made

@@ -48,7 +48,8 @@ const char* const kLibrary = R"LSP(;; Rotinas LISP do programa (digite ROTINAS p
   (setq n (getint (strcat "Numero inicial <" (itoa (proxponto)) ">")))
   (if (null n) (setq n (proxponto)))
   (setq desc (getstring T "Descricao (Enter = nenhuma)"))
-  (while (setq p (getpoint (strcat "Local do ponto " (itoa n) " (Enter p/ terminar)")))
+  (while (and (setq n (proxponto n))
+              (setq p (getpoint (strcat "Local do ponto " (itoa n) " (Enter p/ terminar)"))))
     (setq z (cota p))
     (if (null z)
       (progn

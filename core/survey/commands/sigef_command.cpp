@@ -150,7 +150,7 @@ std::vector<SigefVertex> sigefVerticesOf(const Document& doc, const Entity& poly
                 ++withGnss;
             }
         }
-        v.height = z + undulation;
+        v.height = z + undulation; // NaN, no height, stays NaN
         v.method = upperAscii(method);
         v.limitType = upperAscii(limitType);
         v.type = vertexType.empty() ? 'M' : upperAsciiByte(vertexType[0]);
@@ -158,6 +158,18 @@ std::vector<SigefVertex> sigefVerticesOf(const Document& doc, const Entity& poly
         out.push_back(std::move(v));
     }
     return out;
+}
+
+std::string verticesWithoutHeight(const std::vector<SigefVertex>& vertices) {
+    std::vector<std::string> codes;
+    for (const SigefVertex& v : vertices)
+        if (!isVertexHeight(v.height)) codes.push_back(v.code);
+    if (codes.empty()) return {};
+    std::string listed;
+    for (size_t i = 0; i < codes.size(); ++i) listed += (i == 0 ? "" : ", ") + codes[i];
+    return std::to_string(codes.size()) +
+        " vertice(s) sem altitude (sem ponto com cota, sem cota na polilinha e fora da superficie do terreno): " +
+        listed + ". A celula da altitude ficou vazia; informe a altitude antes de enviar ao SIGEF.";
 }
 
 namespace {
@@ -210,6 +222,8 @@ void writeSigefSheet(Editor& ed, const SigefCommand& c) {
     if (withGnss > 0)
         ed.print(std::to_string(withGnss) +
                  " vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do CONFIGLEVANTAMENTO.");
+    if (const std::string none = verticesWithoutHeight(parcel.vertices); !none.empty())
+        ed.print("ATENCAO: " + none);
     for (const std::string& w : validateSigef(parcels)) ed.print("Aviso SIGEF: " + w);
     fillModel(ed, c, header, parcels);
 }

@@ -24,22 +24,12 @@ namespace kz {
 
 namespace survey {
 
-int32_t pointNumberOfName(const std::string& name) {
-    if (name.empty() || name.size() > 8) return 0;
-    int32_t n = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n; // 0 for "0", "00"...: outside 1..99,999,999
-}
-
 std::vector<int32_t> addNamedPoints(Document& doc, const std::vector<NamedPoint>& points, PointNumbers& numbers,
                                     const SourceFile* from) {
     // Each point's own number when it keeps it, 0 when it takes a free one.
     std::vector<int32_t> own(points.size(), 0);
     for (size_t i = 0; i < points.size(); ++i) {
-        const int32_t wanted = pointNumberOfName(points[i].name);
+        const int32_t wanted = numberOfName(points[i].name, kLargestSurveyName);
         if (wanted <= 0) continue;
         if (numbers.taken(wanted)) {
             numbers.countRenumbered();

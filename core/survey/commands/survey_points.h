@@ -23,10 +23,6 @@ public:
 // A traverse with one is neither drawn nor reported.
 std::string firstPointOutOfRange(const TraverseResult& result);
 
-// The number a point name spells as a whole in decimal (no sign, no blanks, 1..99,999,999);
-// 0 when it spells none.
-int32_t pointNumberOfName(const std::string& name);
-
 // A point a survey command adds under the name its file gives it.
 struct NamedPoint {
     std::string name;
@@ -35,7 +31,7 @@ struct NamedPoint {
 };
 
 // Adds the points to the drawing as COGO points, in order, and returns their numbers. A name
-// that spells a number (pointNumberOfName) no point holds becomes the point's number, its
+// that spells a number (numberOfName) no point holds becomes the point's number, its
 // description as given; those numbers are all set aside first, so that no point earlier in the
 // list takes the number a later one is named by. Every other point takes the next free number,
 // its name going ahead of its description (describedWithName); those whose name spelled a

@@ -20,6 +20,7 @@
 #include "core/survey/commands/survey_report.h"
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/fieldbook/field_book_load.h"
+#include "core/survey/text/limit_text.h"
 #include "core/survey/traverse/survey_classes.h"
 #include "core/survey/traverse/traverse.h"
 
@@ -131,10 +132,10 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
         return value > 0 ? text : accentuate("nao definida");
     };
     pdf.keyValue("",
-                 "angular " + limit(params.angularK, formatComma(params.angularK, 1) + "\" x raiz(n)") + ";  linear " +
-                     limit(params.linearRatio, "1:" + formatComma(params.linearRatio, 0)) + ";  " +
-                     accentuate("nivelamento trigonometrico ") +
-                     limit(params.trigK, formatComma(params.trigK, 1) + " mm x raiz(km)"),
+                 "angular " + limit(params.angularK, withDecimalComma(limitText(params.angularK)) + "\" x raiz(n)") +
+                     ";  linear " + limit(params.linearRatio, "1:" + withDecimalComma(limitText(params.linearRatio))) +
+                     ";  " + accentuate("nivelamento trigonometrico ") +
+                     limit(params.trigK, withDecimalComma(limitText(params.trigK)) + " mm x raiz(km)"),
                  col);
     pdf.keyValue("Data", m.placeAndDate.empty() ? todayText() : m.placeAndDate, col);
 
@@ -152,7 +153,7 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
     const bool tied = r.kind != 0;
     if (r.angularTested)
         closure.push_back({accentuate("Erro angular"), withDecimalComma(dmsText(std::fabs(r.angularError), 1)),
-                           tolerance(r.angularCheck, withDecimalComma(dmsText(r.angularTolerance, 1))), situation(r.angularCheck)});
+                           tolerance(r.angularCheck, withDecimalComma(angleToleranceText(r.angularTolerance))), situation(r.angularCheck)});
     else if (tied)
         closure.push_back(
             {accentuate("Erro angular (sem visada de fechamento do azimute)"), "-", "-", situation(r.angularCheck)});
@@ -160,17 +161,20 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
         closure.push_back(
             {"Erro linear (fE " + formatComma(r.closureE, 3) + " / fN " + formatComma(r.closureN, 3) + ")",
              formatComma(r.closureTotal, 3) + " m", "-", ""});
-        const bool noError = r.closureTotal < 1e-6 || r.precision > 10000000;
+        // "sem erro" where the closure is below what the table shows, never beside a FORA: a limit
+        // above the precision (LEV:LINREL 1e9 against 1:20000000) is said as missed by its figure.
+        const bool noError =
+            (r.closureTotal < 1e-6 || r.precision > 10000000) && r.linearCheck != ClosureCheck::Outside;
         closure.push_back({accentuate("Precisao relativa (perimetro ") + formatComma(r.perimeter, 2) + " m)",
                            noError ? accentuate("sem erro") : "1:" + formatComma(r.precision, 0),
-                           tolerance(r.linearCheck, "1:" + formatComma(params.linearRatio, 0)),
+                           tolerance(r.linearCheck, "1:" + withDecimalComma(limitText(params.linearRatio))),
                            situation(r.linearCheck)});
     }
     // Without a tolerance (LEV:TRIGK 0) the height closure is measured but checked against nothing.
     if (r.heightTested)
         closure.push_back(
             {accentuate("Erro de nivelamento trigonometrico"), formatComma(r.heightError * 1000, 1) + " mm",
-             tolerance(r.heightCheck, formatComma(r.heightTolerance * 1000, 1) + " mm"), situation(r.heightCheck)});
+             tolerance(r.heightCheck, withDecimalComma(kz::toleranceText(r.heightTolerance * 1000, 1)) + " mm"), situation(r.heightCheck)});
     else if (tied && !r.heightNotMeasured.empty())
         closure.push_back({accentuate("Nivelamento trigonometrico (" + r.heightNotMeasured + ")"), "-", "-",
                            situation(r.heightCheck)});

@@ -1,4 +1,5 @@
 #include "core/survey/levelling/level_book.h"
+#include "core/survey/text/limit_text.h"
 
 #include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
@@ -154,12 +155,13 @@ LevelBook adjustLevelling(const std::vector<LevelLine>& lines, double startHeigh
         if (book.toleranceChecked && k <= 0) {
             // No tolerance set: the closure is measured and checked against nothing.
             formatInto(line, sizeof line,
-                       "Erro de fechamento %.1f mm; tolerancia nao definida (LEV:NIVK 0): nao verificado",
-                       book.closure * 1000);
+                       "Erro de fechamento %.1f mm; tolerancia nao definida (LEV:NIVK %s): nao verificado",
+                       book.closure * 1000, limitText(k).c_str());
             book.report.push_back(accentuate(withDecimalComma(line)));
         } else if (book.toleranceChecked) {
-            formatInto(line, sizeof line, "Erro de fechamento %.1f mm; tolerancia %s mm x raiz(%.3f km) = %.1f mm %s",
-                       book.closure * 1000, fmtNumTrim(k, 6).c_str(), book.lengthKm, book.tolerance * 1000,
+            formatInto(line, sizeof line, "Erro de fechamento %.1f mm; tolerancia %s mm x raiz(%.3f km) = %s mm %s",
+                       book.closure * 1000, limitText(k).c_str(), book.lengthKm,
+                       toleranceText(book.tolerance * 1000, 1).c_str(),
                        book.withinTolerance ? "OK" : "FORA DA TOLERANCIA");
             book.report.push_back(accentuate(withDecimalComma(line)));
         } else {

@@ -11,6 +11,7 @@
 #include "core/geometry/base/geom2d.h"
 #include "core/sheets/space/sheet_geometry.h"
 #include "core/survey/memorial/memorial_numbers.h"
+#include "core/survey/memorial/vertex_height.h"
 #include "core/tables/insert_table.h"
 
 namespace kz {
@@ -191,7 +192,7 @@ void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& ve
     };
     for (const MemorialVertex& v : vertices) {
         Entity circle = makeEntity(EntCircle, kLayer);
-        circle.vertices = {{v.e, v.n, v.z}};
+        circle.vertices = {{v.e, v.n, isVertexHeight(v.z) ? v.z : 0}}; // a vertex without a height stands at 0
         circle.radius = 0.3 * h;
         doc.addEntity(std::move(circle));
         double dx = v.e - ge, dy = v.n - gn;

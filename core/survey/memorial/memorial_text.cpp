@@ -8,6 +8,7 @@
 #include "core/document/model/drawing_crs.h"
 #include "core/document/text/accents.h"
 #include "core/survey/memorial/memorial_numbers.h"
+#include "core/survey/memorial/vertex_height.h"
 #include "core/survey/memorial/memorial_vertices.h"
 #include "core/survey/sigef/height_kind.h"
 #include "core/survey/text/field_numbers.h"
@@ -34,13 +35,17 @@ struct Reference {
 std::string num(double v, int d) { return memorialNumberText(v, d); }
 
 std::string coordinatePhrase(const MemorialVertex& v, size_t i, const Reference& r) {
-    if (r.model == 2)
-        return "coordenadas Longitude " + memorialDmsText(r.geo[i].lon) + ", Latitude " + memorialDmsText(r.geo[i].lat) +
-            " e Altitude " + num(r.geo[i].h, 2) + " m";
+    // A vertex without a height (vertexHeight) is given none: its altitude is left out, never 0.
+    if (r.model == 2) {
+        std::string out =
+            "coordenadas Longitude " + memorialDmsText(r.geo[i].lon) + ", Latitude " + memorialDmsText(r.geo[i].lat);
+        if (isVertexHeight(r.geo[i].h)) out += " e Altitude " + num(r.geo[i].h, 2) + " m";
+        return out;
+    }
     if (r.geographic) {
         std::string out =
             "coordenadas Longitude " + memorialDmsText(r.geo[i].lon) + ", Latitude " + memorialDmsText(r.geo[i].lat);
-        if (!(v.z == 0)) out += " e Altitude " + num(v.z, 2) + " m";
+        if (isVertexHeight(v.z) && !(v.z == 0)) out += " e Altitude " + num(v.z, 2) + " m";
         return out;
     }
     return "coordenadas N " + num(v.n, r.decimals) + " m e E " + num(v.e, r.decimals) + " m";
@@ -119,6 +124,7 @@ MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>
     m.area = memorialPlaneArea(vertices);
     m.perimeter = memorialPlanePerimeter(vertices);
 
+    double undulation = 0;
     if (sigef || r.geographic) {
         if (!isGeoreferenced(doc)) {
             m.error = kMemorialNoGeoreference;
@@ -126,7 +132,7 @@ MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>
         }
         // N turns orthometric elevations into ellipsoidal heights; ellipsoidal ones stay as they are.
         const bool ellipsoidal = drawingHeightKind(doc) == HeightKind::Ellipsoidal;
-        const double undulation = sigef && !ellipsoidal ? leadingNumber(doc, "GEOIDE:NMEDIO") : 0;
+        undulation = sigef && !ellipsoidal ? leadingNumber(doc, "GEOIDE:NMEDIO") : 0;
         // The SIGEF model's coordinates are SIRGAS 2000 and its texts say so; the others name the
         // drawing's own datum, so their latitudes and longitudes are on it (a SAD69 drawing's
         // are SAD69's, some 60 m from SIRGAS 2000's).
@@ -146,7 +152,12 @@ MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>
     m.system = accentuate(sigef ? std::string("SIRGAS 2000 (SGL)") : drawingSystemName(doc));
     m.tableTitle = "QUADRO DE COORDENADAS (" + m.system + ")";
     if (sigef) {
-        const LocalGeodeticFigure sgl = toLocalGeodetic(r.geo);
+        // The local figure is worked out at a height for every vertex: one without a height is
+        // taken at the geoid there (h = N), as it always was; only the texts leave it out.
+        std::vector<GeoVertex> figure = r.geo;
+        for (GeoVertex& g : figure)
+            if (!isVertexHeight(g.h)) g.h = undulation;
+        const LocalGeodeticFigure sgl = toLocalGeodetic(figure);
         if (sgl.azimuths.size() == n && sgl.distances.size() == n) {
             azimuths = sgl.azimuths;
             distances = sgl.distances;
@@ -203,7 +214,7 @@ MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>
     for (size_t i = 0; i < n; ++i) {
         const MemorialVertex& v = vertices[i];
         if (sigef)
-            m.rows.push_back({v.name, memorialDmsText(r.geo[i].lon), memorialDmsText(r.geo[i].lat), num(r.geo[i].h, 2),
+            m.rows.push_back({v.name, memorialDmsText(r.geo[i].lon), memorialDmsText(r.geo[i].lat), isVertexHeight(r.geo[i].h) ? num(r.geo[i].h, 2) : std::string(),
                               memorialAzimuthText(azimuths[i]), num(distances[i], 2), v.neighbour});
         else
             m.rows.push_back({v.name, num(v.e, r.decimals), num(v.n, r.decimals), memorialAzimuthText(azimuths[i]),

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -64,10 +65,11 @@ std::vector<const CogoPoint*> pointsAt(const Document& doc, const std::vector<Ve
 
 double vertexHeight(const Document& doc, Vec2 at, double z, const CogoPoint* point) {
     if (point && isGivenHeight(point->elevation)) return point->elevation;
-    if (isGivenHeight(z) || doc.surfaces.empty()) return z;
-    doc.reading.note(ReadKind::Surface, doc.surfaces.front().id);
+    if (isGivenHeight(z)) return z;
+    if (!doc.surfaces.empty()) doc.reading.note(ReadKind::Surface, doc.surfaces.front().id);
     double surface = 0;
-    return doc.surfaces.front().elevationAt(at, surface) ? surface : z;
+    if (!doc.surfaces.empty() && doc.surfaces.front().elevationAt(at, surface)) return surface;
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace kz

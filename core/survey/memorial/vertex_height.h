@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/geometry/base/vec.h"
+#include "core/survey/sigef/sigef_records.h"
 
 namespace kz {
 struct CogoPoint;
@@ -23,7 +24,9 @@ std::vector<const CogoPoint*> pointsAt(const Document& doc, const std::vector<Ve
 // The vertex's own height when it has one: the surveyed height of its COGO point (point, from
 // pointsAt; a height of 0 is how the survey commands store one nobody measured, so it counts as
 // none), else the polyline's own z when not 0, else the height of the drawing's first surface
-// there, else z as it is.
+// there; else NaN: the vertex has no height, and a document that writes it leaves its height
+// out and says so (isVertexHeight), never 0 in its place.
 double vertexHeight(const Document& doc, Vec2 at, double z, const CogoPoint* point);
+
 
 } // namespace kz

@@ -10,13 +10,17 @@ namespace kz {
 
 struct Document;
 
+// Whether a height a document writes (a boundary vertex's, from vertexHeight, plus any
+// undulation) is one: false for the NaN that stands for none, which is left out, never 0.
+inline bool isVertexHeight(double h) { return h == h; }
+
 // One vertex row. The side that leaves vertex i runs to vertex i + 1 (the last back to the
 // first); limitType and description belong to that side.
 struct SigefVertex {
     std::string code;
     double longitude = 0;                                          // decimal degrees, SIRGAS 2000, west negative
     double latitude = 0;                                           // decimal degrees, south negative
-    double height = 0;                                             // ellipsoidal height h, metres
+    double height = 0; // ellipsoidal height h, metres; NaN for a vertex without one (its cell left empty)
     double sigmaLongitude = 0, sigmaLatitude = 0, sigmaHeight = 0; // metres
     std::string method;                                            // positioning method, "PG1"
     std::string limitType;                                         // of the side leaving this vertex, "LA1"

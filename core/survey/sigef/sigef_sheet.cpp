@@ -78,7 +78,7 @@ std::vector<std::string> sigefVertexCells(const SigefVertex& v) {
             numberCell(v.sigmaLongitude),
             sigefDmsText(v.latitude, false),
             numberCell(v.sigmaLatitude),
-            numberCell(v.height),
+            isVertexHeight(v.height) ? numberCell(v.height) : std::string(), // no height: an empty cell, never 0
             numberCell(v.sigmaHeight),
             upperAscii(v.method),
             upperAscii(v.limitType),

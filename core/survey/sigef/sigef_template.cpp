@@ -183,7 +183,9 @@ void writeVertex(XmlNode& sheet, size_t row, const SigefVertex& v) {
     const std::vector<std::string> cells = sigefVertexCells(v);
     const double numbers[] = {0, 0, v.sigmaLongitude, 0, v.sigmaLatitude, v.height, v.sigmaHeight};
     for (size_t k = 0; k < 12; ++k) {
-        if (k == 2 || k == 4 || k == 5 || k == 6) {
+        if (k == 5 && !isVertexHeight(v.height)) {
+            setString(sheet, row, k, ""); // a vertex without a height: the model takes the cell empty
+        } else if (k == 2 || k == 4 || k == 5 || k == 6) {
             const double r = roundCents(numbers[k]);
             setNumber(sheet, row, k, commaText(r), fmtNumTrim(r, 2));
         } else {

@@ -1,5 +1,6 @@
 #include "core/survey/traverse/survey_classes.h"
 
+
 namespace kz {
 
 namespace {

@@ -1,4 +1,5 @@
 #include "core/survey/traverse/traverse.h"
+#include "core/survey/text/limit_text.h"
 
 #include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
@@ -357,9 +358,19 @@ private:
             pts[k].height = pts[k].hasHeight ? base + pts[k].height : 0;
         }
         if (start_->hasHeight || fromEnd) r_.heightsFrom = fromEnd ? ref->name : start_->name;
-        if (!levelled_ || !options_.useHeights || !ref) return;
-        // Neither end with a height is a survey of positions only: there is no levelling to check.
-        if (!start_->hasHeight && !ref->hasHeight) return;
+        if (!options_.useHeights || !ref) return;
+        // Without height differences, or with neither end given a height, the book is a survey of
+        // positions only: there is no levelling to check. Where a height limit was set, that
+        // check is one not made, and the verdict must say so rather than claim every limit.
+        const bool limited = options_.trigK > 0;
+        if (!levelled_) {
+            if (limited) r_.heightNotMeasured = "sem diferenca de nivel nas visadas";
+            return;
+        }
+        if (!start_->hasHeight && !ref->hasHeight) {
+            if (limited) r_.heightNotMeasured = "sem cota conhecida nas pontas";
+            return;
+        }
         if (!start_->hasHeight || !ref->hasHeight) {
             r_.heightNotMeasured =
                 !start_->hasHeight ? "sem cota conhecida na partida" : "sem cota conhecida no fechamento";
@@ -505,8 +516,8 @@ private:
                             first + accentuate(" nao tem cota conhecida."));
         const char* notChecked = ": nao verificado";
         if (r_.angularTested) {
-            const std::string tolerance = options_.angularK > 0 ? "; tolerancia " + fmtNumTrim(options_.angularK, 6) +
-                    "\" x raiz(n) = " + dmsText(r_.angularTolerance, 1) + verdict(r_.angularOk)
+            const std::string tolerance = options_.angularK > 0 ? "; tolerancia " + limitText(options_.angularK) +
+                    "\" x raiz(n) = " + angleToleranceText(r_.angularTolerance) + verdict(r_.angularOk)
                                                                 : std::string("; tolerancia nao definida") + notChecked;
             own("Erro angular: " + dmsText(r_.angularError, 1) + " em " + decimal(size_t(r_.angleCount)) + " angulos" +
                 tolerance);
@@ -515,9 +526,10 @@ private:
         }
         if (r_.linearTested) {
             const std::string precision =
-                r_.precision < 1e11 ? "1:" + formatFixed(std::floor(r_.precision), 0) : std::string("sem erro");
+                r_.precision < 1e11 || !r_.linearOk ? "1:" + formatFixed(std::floor(r_.precision), 0)
+                                                    : std::string("sem erro"); // never beside a miss
             const std::string minimum = options_.linearRatio > 0
-                ? " (minimo 1:" + fmtNumTrim(options_.linearRatio, 6) + ")" + verdict(r_.linearOk)
+                ? " (minimo 1:" + limitText(options_.linearRatio) + ")" + verdict(r_.linearOk)
                 : std::string(" (minimo nao definido)") + notChecked;
             own("Erro linear: fE " + formatFixed(r_.closureE, 3) + "  fN " + formatFixed(r_.closureN, 3) + "  total " +
                 formatFixed(r_.closureTotal, 3) + " m  precisao " + precision + minimum);
@@ -526,7 +538,7 @@ private:
         }
         if (r_.heightTested) {
             const std::string tolerance = options_.trigK > 0
-                ? "  tolerancia " + formatFixed(r_.heightTolerance, 3) + verdict(r_.heightOk)
+                ? "  tolerancia " + toleranceText(r_.heightTolerance, 3) + verdict(r_.heightOk)
                 : std::string("; tolerancia nao definida") + notChecked;
             own("Erro de nivelamento trigonometrico: " + formatFixed(r_.heightError, 3) + " m" + tolerance +
                 " (distribuido pela distancia)");

@@ -261,6 +261,50 @@ TEST_F(TraverseReport, AVerdictOnlyWhereACheckWasMade) {
     }
 }
 
+struct LimitAsSetCase {
+    const char* name;
+    const char* angular, *linear, *trig; // LEV:ANGK, LEV:LINREL, LEV:TRIGK as stored
+    bool heightless;                     // the control F1 given no height
+    std::vector<const char*> present, absent;
+    bool square = false; // the square closed 0.02 mm short over 400 m (1:20000000) read instead
+};
+
+// The limits are printed as they were set, whatever the decimals of the table they stand in, and
+// the conclusion names only the checks that were made: a height limit with no height at either
+// end of the traverse is a check not made, not one passed.
+TEST_F(TraverseReport, LimitsAreSaidAsSetAndTheConclusionNamesTheChecksMade) {
+    const std::string closed = readFile(std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/fechada.csv");
+    std::string heightless = closed;
+    const std::string control = "PC;F1;250300.000;7500500.000;712.000";
+    heightless.replace(heightless.find(control), control.size(), "PC;F1;250300.000;7500500.000");
+    const LimitAsSetCase cases[] = {
+        {"angular 7.25", "7.25", "10000", "1000", false, {"angular 7,25\" x raiz(n)"}, {"7,2\" x", "7,3\" x"}},
+        {"angular 0.000001", "0.000001", "10000", "1000", false, {"angular 0,000001\" x raiz(n)", "Erro angular 0°00'10,0\" 0°00'00,0000020\" FORA"},
+         {"0°00'00,0\" FORA"}},
+        {"linear 0.000001", "20", "0.000001", "1000", false, {"linear 1:0,000001", " 1:0,000001 DENTRO"}, {"1:0 ", "1:0;"}},
+        {"trigonometric 0.000001", "20", "10000", "0.000001", false,
+         {"trigonométrico 0,000001 mm x raiz(km)", " FORA"}, {"0,0 mm"}},
+        {"height limit, no height at either end", "20", "10000", "50", true,
+         {"trigonométrico 50 mm x raiz(km)",
+          "Nivelamento trigonométrico (sem cota conhecida nas pontas) - - não verificada",
+          "Conclusão: a poligonal atende às tolerâncias verificadas (angular e linear). Não verificado: nivelamento "
+          "trigonométrico (sem cota conhecida nas pontas)."},
+         {"atende às tolerâncias adotadas"}},
+        // A limit above the precision is missed by its figure, never "sem erro" beside FORA.
+        {"linear 1e9 against 1:20000000", "20", "1000000000", "0", false, {"1:1000000000 FORA"}, {"sem erro"}, true},
+    };
+    for (const LimitAsSetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed->doc.meta["LEV:ANGK"] = c.angular;
+        ed->doc.meta["LEV:LINREL"] = c.linear;
+        ed->doc.meta["LEV:TRIGK"] = c.trig;
+        const std::string pdf = run(c.square ? squareBook("100.00002") : c.heightless ? heightless : closed, "", "");
+        ASSERT_FALSE(pdf.empty());
+        for (const char* text : c.present) EXPECT_TRUE(has(pdf, text)) << text << "\n" << texts(pdf);
+        for (const char* text : c.absent) EXPECT_FALSE(has(pdf, text)) << text;
+    }
+}
+
 TEST_F(TraverseReport, FailuresWriteNothing) {
     const size_t from = mark();
     line("RELPOLIGONAL");

@@ -84,13 +84,22 @@ TEST(LevelBook, ReturnToStartWithDistances) {
     EXPECT_EQ(b.report, report);
     // k = 0 sets no tolerance: every closure passes, and the report says no check was made
     // instead of "tolerancia 0 mm ... = 0.0 mm OK".
-    for (const double k : {0.0, -5.0}) {
-        const kz::LevelBook none = kz::adjustLevelling(lines, 100, kNaN, k);
-        EXPECT_TRUE(none.withinTolerance) << k;
-        ASSERT_EQ(none.report.size(), 3u) << k;
-        EXPECT_EQ(none.report[1], "Erro de fechamento 10,0 mm; tolerância não definida (LEV:NIVK 0): não verificado")
-            << k;
+    // The limit is named as it was set: -5 is not said as 0.
+    const struct {
+        double k;
+        const char* said;
+    } unset[] = {{0.0, "0"}, {-5.0, "-5"}, {-0.25, "-0,25"}};
+    for (const auto& c : unset) {
+        const kz::LevelBook none = kz::adjustLevelling(lines, 100, kNaN, c.k);
+        EXPECT_TRUE(none.withinTolerance) << c.k;
+        ASSERT_EQ(none.report.size(), 3u) << c.k;
+        EXPECT_EQ(none.report[1], std::string("Erro de fechamento 10,0 mm; tolerância não definida (LEV:NIVK ") +
+                                      c.said + "): não verificado")
+            << c.k;
     }
+    // The smallest limit kept is said as set, and the tolerance it gives never as 0,0 mm.
+    EXPECT_EQ(kz::adjustLevelling(lines, 100, kNaN, 0.000001).report[1],
+              "Erro de fechamento 10,0 mm; tolerância 0,000001 mm x raiz(0,140 km) = 0,00000037 mm FORA DA TOLERÂNCIA");
     // A limit that is not a whole number of millimetres is said as it was set (12.5 was said as 12).
     EXPECT_EQ(kz::adjustLevelling(lines, 100, kNaN, 12.5).report[1],
               "Erro de fechamento 10,0 mm; tolerância 12,5 mm x raiz(0,140 km) = 4,7 mm FORA DA TOLERÂNCIA");

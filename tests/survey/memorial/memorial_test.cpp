@@ -182,7 +182,7 @@ TEST(MemorialVertices, SurfaceHeightsWhereTheSurfaceCovers) {
     ASSERT_EQ(v.size(), 4u);
     EXPECT_DOUBLE_EQ(v[0].z, 100); // (1000, 2000) covered
     EXPECT_DOUBLE_EQ(v[1].z, 100);
-    EXPECT_DOUBLE_EQ(v[2].z, 0); // (1050, 2050) outside
+    EXPECT_TRUE(std::isnan(v[2].z)); // (1050, 2050) outside: no height, not 0
 }
 
 TEST(MemorialText, TheWorkedSquare) {
@@ -286,10 +286,13 @@ TEST(MemorialText, GeographicPhrasesAndTheSigefModel) {
     kz::Document doc;
     kz::CrsDef crs;
     kz::setDrawingCrs(doc, crs); // SIRGAS 2000 / UTM 23S
-    const int32_t id = addPolyline(doc, {{500000, 7000000, 0}, {500000, 7000050, 0}, {500050, 7000050, 0},
-                                         {500050, 7000000, 0}});
+    const int32_t id = addPolyline(doc, {{500000, 7000000, 712.3}, {500000, 7000050, 712.3}, {500050, 7000050, 712.3},
+                                         {500050, 7000000, 712.3}});
+    // The same square whose vertices have no height anywhere.
+    const int32_t flat = addPolyline(doc, {{500000, 7000000, 0}, {500000, 7000050, 0}, {500050, 7000050, 0},
+                                           {500050, 7000000, 0}});
     doc.memorial.geodeticCoords = true;
-    auto m = kz::memorialText(doc, kz::memorialVertices(doc, id));
+    auto m = kz::memorialText(doc, kz::memorialVertices(doc, flat));
     EXPECT_NE(m.description.find("de coordenadas Longitude -45" + kDeg), std::string::npos) << m.description;
     EXPECT_EQ(m.description.find(" e Altitude "), std::string::npos);
     EXPECT_EQ(m.rows[0][1], "500.000,00"); // the table keeps plane coordinates
@@ -297,17 +300,24 @@ TEST(MemorialText, GeographicPhrasesAndTheSigefModel) {
     doc.memorial.model = 2;
     m = kz::memorialText(doc, kz::memorialVertices(doc, id));
     ASSERT_EQ(m.columns.size(), 7u);
-    EXPECT_EQ(m.rows[0][3], "0,00"); // no geoid property: h is the elevation
-    EXPECT_NEAR(m.area, 2500 / (0.9996 * 0.9996), 0.05) << m.area; // the grid area at the central meridian on the ground
+    EXPECT_EQ(m.rows[0][3], "712,30"); // no geoid property: h is the elevation
     EXPECT_NE(m.closing.find("Sistema Geod\xC3\xA9sico Local (SGL)"), std::string::npos);
-    EXPECT_NE(m.description.find(" e Altitude 0,00 m"), std::string::npos);
+    EXPECT_NE(m.description.find(" e Altitude 712,30 m"), std::string::npos);
+    // Vertices without a height have none written: no 0,00, and the figure is the same.
+    const kz::MemorialData none = kz::memorialText(doc, kz::memorialVertices(doc, flat));
+    for (const auto& row : none.rows) EXPECT_EQ(row[3], "");
+    EXPECT_EQ(none.description.find(" e Altitude "), std::string::npos) << none.description;
+    // Worked out at h = 0 (no geoid property) as before: the grid area at the central meridian on the ground.
+    EXPECT_NEAR(none.area, 2500 / (0.9996 * 0.9996), 0.05) << none.area;
+    EXPECT_GT(m.area, none.area); // 712 m above the ellipsoid the same figure is larger
     doc.meta["GEOIDE:NMEDIO"] = "-5.25 m";
     m = kz::memorialText(doc, kz::memorialVertices(doc, id));
-    EXPECT_EQ(m.rows[0][3], "-5,25");
+    EXPECT_EQ(m.rows[0][3], "707,05");
+    EXPECT_EQ(kz::memorialText(doc, kz::memorialVertices(doc, flat)).rows[0][3], ""); // never 0 + N
     // Heights the geoid conversion left ellipsoidal take no N again.
     kz::setDrawingHeightKind(doc, kz::HeightKind::Ellipsoidal);
     m = kz::memorialText(doc, kz::memorialVertices(doc, id));
-    EXPECT_EQ(m.rows[0][3], "0,00");
+    EXPECT_EQ(m.rows[0][3], "712,30");
 }
 
 // A memorial DMS text back to degrees.

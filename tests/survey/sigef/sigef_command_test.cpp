@@ -10,9 +10,11 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/entity.h"
+#include "core/document/text/accents.h"
 #include "core/exchange/text/sigef_text.h"
 #include "core/geometry/tin/surface.h"
 #include "core/survey/commands/sigef_vertices.h"
+#include "core/survey/memorial/memorial_text.h"
 #include "core/survey/memorial/memorial_vertices.h"
 #include "core/survey/sigef/height_kind.h"
 #include "survey/commands/survey_files.h"
@@ -212,7 +214,7 @@ TEST_F(Sigef, WritesVerticesClockwiseWithCodesHeightsSigmasAndNeighbours) {
     EXPECT_EQ(rows[13][6], "0,03");
     EXPECT_EQ(rows[12][2], "0,05"); // the survey's default sigmas
     EXPECT_EQ(rows[12][6], "0,10");
-    EXPECT_EQ(rows[12][5], "-5,20");
+    EXPECT_EQ(rows[12].size() > 5 ? rows[12][5] : "", ""); // no height anywhere there: left empty, not 0 + N
 }
 
 // Each SIGEF row carries the neighbour of the side it starts in SIGEF's clockwise order, however
@@ -383,6 +385,74 @@ TEST_F(Sigef, AVertexTakesItsOwnHeightWhenItHasOne) {
                 ++same;
             }
         EXPECT_EQ(same, 1u);
+    }
+}
+
+struct MissingHeightCase {
+    const char* name;
+    double surfaceTop; // the north edge of the 700 m surface; the vertex at kN + 120 lies above 110
+    double vertexZ;    // the polyline's own z there
+    double pointZ;     // of a COGO point standing there; NaN for none
+    const char* cell;  // its height cell in the sheet
+    bool warned;       // the command names it as a vertex without height
+};
+
+// A vertex with no height (off the terrain surface, no surveyed point, no z of its own) is
+// written with its height cell empty and named, never with 0,00 (or 0 + N); the memorial leaves
+// its altitude out the same way, while the others keep theirs.
+TEST_F(Sigef, AVertexWithoutHeightIsNamedAndItsCellLeftEmpty) {
+    const double none = std::nan("");
+    const MissingHeightCase cases[] = {
+        {"every vertex on the surface", kN + 200, 0, none, "700,00", false},
+        {"a vertex off the surface", kN + 110, 0, none, "", true},
+        {"off the surface with a z of its own", kN + 110, 716.34, none, "716,34", false},
+        {"off the surface on a surveyed point", kN + 110, 0, 708.87, "708,87", false},
+        {"off the surface on a point without height", kN + 110, 0, 0, "", true},
+    };
+    for (const MissingHeightCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed->doc.points.clear();
+        ed->doc.surfaces.clear();
+        flatSurface(kE - 50, kN - 50, kE + 200, c.surfaceTop, 700);
+        kz::Entity e = kz::makeEntity(kz::EntPolyline, "0");
+        e.closed = true;
+        e.vertices = {{kE, kN, 0}, {kE + 100, kN, 0}, {kE + 100, kN + 100, 0}, {kE, kN + 120, c.vertexZ}};
+        const int32_t id = ed->doc.addEntity(std::move(e)).id;
+        if (!std::isnan(c.pointZ)) addCogoPoint(ed->doc, 3, kE, kN + 120, c.pointZ, "M3");
+        const std::string out = dir / "alt.ods";
+        const size_t from = mark();
+        run(id, out, {"ABCD", "", "", "", ""});
+        const OdsRows rows = odsSheets(readFile(out))["perimetro_1"];
+        ASSERT_EQ(rows.size(), 15u);
+        // Clockwise from the northernmost: the vertex at kN + 120 is the first row.
+        EXPECT_EQ(rows[11][0], "ABCD-M-1");
+        EXPECT_EQ(rows[11].size() > 5 ? rows[11][5] : "", c.cell);
+        for (size_t j = 12; j < 15; ++j) EXPECT_EQ(rows[j][5], "700,00") << j;
+        EXPECT_EQ(printedSince(from, "ATENCAO: 1 vertice(s) sem altitude (sem ponto com cota, sem cota na polilinha e "
+                                     "fora da superficie do terreno): ABCD-M-1. A celula da altitude ficou vazia; "
+                                     "informe a altitude antes de enviar ao SIGEF."),
+                  c.warned);
+        // As the command line shows it: the program's words with their accents, the warning's
+        // colour kept by its plain first word.
+        for (size_t k = from; c.warned && k < ed->history.size(); ++k)
+            if (ed->history[k].starts_with("ATENCAO: 1 vertice(s) sem altitude")) {
+                EXPECT_EQ(kz::accentuate(ed->history[k]),
+                          "ATENÇÃO: 1 vértice(s) sem altitude (sem ponto com cota, sem cota na polilinha e fora da "
+                          "superfície do terreno): ABCD-M-1. A célula da altitude ficou vazia; informe a altitude "
+                          "antes de enviar ao SIGEF.");
+            }
+        // The SIGEF memorial: no altitude for it, the others' as in the sheet.
+        ed->doc.memorial.model = 2;
+        const kz::MemorialData m = kz::memorialText(ed->doc, kz::memorialVertices(ed->doc, id));
+        ASSERT_TRUE(m.error.empty()) << m.error;
+        EXPECT_EQ(m.description.find("Altitude 0,00"), std::string::npos);
+        EXPECT_EQ(m.description.find("nan"), std::string::npos);
+        size_t altitudes = 0;
+        for (size_t at = m.description.find("Altitude"); at != std::string::npos;
+             at = m.description.find("Altitude", at + 1))
+            ++altitudes;
+        EXPECT_EQ(altitudes, c.warned ? 3u : 4u);
+        ed->doc.memorial.model = 0;
     }
 }
 

@@ -269,6 +269,13 @@ TEST(Traverse, ClosureWithoutErrorAndTransitFallback) {
     EXPECT_EQ(result.report[2],
               "Erro linear: fE 0,000  fN " + kz::formatComma(result.closureN, 3) +
                   "  total 0,000 m  precisão sem erro (mínimo 1:1000000000000)  OK");
+    // A limit above what "sem erro" stands for is missed by the precision's figure, never "sem erro".
+    o.linearRatio = 1e13;
+    result = r.adjust(o);
+    EXPECT_FALSE(result.linearOk);
+    EXPECT_EQ(result.report[2],
+              "Erro linear: fE 0,000  fN " + kz::formatComma(result.closureN, 3) +
+                  "  total 0,000 m  precisão 1:1000000000000 (mínimo 1:10000000000000)  FORA DA TOLERÂNCIA");
 
     // All legs north-south: the transit rule has no easting sum and falls back to Bowditch.
     Book ns;
@@ -308,6 +315,11 @@ TEST(Traverse, HeightClosureWithAndWithoutTolerance) {
     EXPECT_FALSE(r.heightOk);
     EXPECT_EQ(r.report.back(),
               "Erro de nivelamento trigonométrico: -0,127 m  tolerância 0,003  FORA DA TOLERÂNCIA "
+              "(distribuído pela distância)");
+    // The smallest limit kept gives a tolerance far below a millimetre: said, never as 0,000.
+    o.trigK = 0.000001;
+    EXPECT_EQ(b.adjust(o).report.back(),
+              "Erro de nivelamento trigonométrico: -0,127 m  tolerância 0,00000000032  FORA DA TOLERÂNCIA "
               "(distribuído pela distância)");
     o.useHeights = false;
     EXPECT_FALSE(b.adjust(o).heightTested);
@@ -357,17 +369,25 @@ TEST(Traverse, TheAngularLimitIsSaidAsSet) {
     b.pc("A", 0, 0).pc("R", 0, 100).pc("B", 100, 0).pc("C", 100, 100);
     b.see("A", "R", 0, 100, 'R').see("A", "B", 90, 100, 'V');
     b.see("B", "A", 0, 100, 'R').see("B", "C", 90, 100, 'V');
+    // The tolerance it gives is never said as 0°00'00,0" either: below a tenth of a second its
+    // seconds get two significant digits.
     const struct {
         double k;
         const char* said;
-    } cases[] = {{7.5, "7,5\""}, {0.4, "0,4\""}, {0.000001, "0,000001\""}, {20, "20\""}};
+        const char* tolerance;
+    } cases[] = {{7.5, "7,5\"", "0°00'10,6\""},
+                 {0.4, "0,4\"", "0°00'00,6\""},
+                 {0.000001, "0,000001\"", "0°00'00,0000014\""},
+                 {0.03, "0,03\"", "0°00'00,042\""},
+                 {20, "20\"", "0°00'28,3\""}};
     for (const auto& c : cases) {
         kz::TraverseOptions o;
         o.angularK = c.k;
         const auto r = b.adjust(o);
         ASSERT_TRUE(r.ok) << r.error;
         ASSERT_GE(r.report.size(), 2u);
-        EXPECT_NE(r.report[1].find(std::string("tolerância ") + c.said + " x raiz(n)"), std::string::npos)
+        EXPECT_NE(r.report[1].find(std::string("tolerância ") + c.said + " x raiz(n) = " + c.tolerance),
+                  std::string::npos)
             << c.k << ": " << r.report[1];
     }
 }
@@ -543,7 +563,8 @@ TEST(Traverse, HeightsRunFromTheStationsThatHaveOne) {
         {"the end without", 100, kNoHeight, true, "A", "sem cota conhecida no fechamento", nullptr},
         {"the start without", kNoHeight, hB, true, "B", "sem cota conhecida na partida",
          "Cotas a partir de B: a estação de partida A não tem cota conhecida."},
-        {"neither", kNoHeight, kNoHeight, false, "", "", nullptr},
+        // With a height limit set, no height at either end is a check not made, and said.
+        {"neither", kNoHeight, kNoHeight, false, "", "sem cota conhecida nas pontas", nullptr},
     };
     for (const HeightCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -64,10 +64,24 @@ void defineSurveyLispBuiltins(Lisp& lisp) {
         ed.markChanged();
         return lispInt(ed.doc.points.back().number);
     });
-    lisp.defineBuiltin("PROXPONTO", [](Lisp& l, LispArgs&) -> LPtr {
+    // (PROXPONTO): the number the next new point gets. (PROXPONTO n): the first number from n up
+    // (from 1 for an n below 1) that no point holds, nil when none is left, for a routine that
+    // numbers points one after another from n: a taken number is stepped over, as the commands
+    // that add points never hand one out twice.
+    lisp.defineBuiltin("PROXPONTO", [](Lisp& l, LispArgs& args) -> LPtr {
         const Editor& ed = lispEditorOf(l, "PROXPONTO");
-        const int32_t next = PointNumbers(ed.doc.points).next();
-        return next == 0 ? nullptr : lispInt(next);
+        PointNumbers numbers(ed.doc.points);
+        if (args.empty() || !args[0]) {
+            const int32_t next = numbers.next();
+            return next == 0 ? nullptr : lispInt(next);
+        }
+        const double from = lispNumber(args[0]);
+        // Any 32-bit number: the one (1+ 2147483647) turns into as well, from which the lowest free
+        // number follows.
+        if (!std::isfinite(from) || std::trunc(from) > 2147483647.0 || std::trunc(from) < -2147483648.0)
+            throw LispError("PROXPONTO: numero de ponto fora do intervalo");
+        const int32_t free = numbers.takeFrom(lispTruncate(from));
+        return free == 0 ? nullptr : lispInt(free);
     });
     lisp.defineBuiltin("COMPRIMENTO", [](Lisp& l, LispArgs& args) -> LPtr {
         const Entity* e = entityArg(l, args, "COMPRIMENTO");

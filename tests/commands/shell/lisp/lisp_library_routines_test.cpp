@@ -68,6 +68,51 @@ TEST_F(LibraryRoutines, NumptAddsNumberedPoints) {
     EXPECT_TRUE(printed("Ponto 2  Z=12.500"));
 }
 
+struct NumptCase {
+    std::vector<int32_t> held; // the drawing's points before
+    const char* start;         // typed at "Numero inicial"
+    std::vector<int32_t> given;
+    std::vector<std::string> asked; // the "Local do ponto" prompts, in order
+};
+
+// NUMPT steps over a number another point holds, as the commands that add points do: it never
+// asks for a point it then refuses.
+TEST_F(LibraryRoutines, NumptStepsOverTakenNumbers) {
+    const NumptCase cases[] = {
+        {{5}, "3", {3, 4, 6}, {"3", "4", "6", "7"}},
+        {{3, 4, 6}, "3", {5, 7}, {"5", "7", "8"}},
+        {{5}, "", {6, 7}, {"6", "7", "8"}},
+        // Numbers are handed out from 1: a start of 0 or below gives 1 (0 was no number at all,
+        // the routine ended without asking); past the largest number (1+ turns it negative) the
+        // lowest free one follows.
+        {{}, "0", {1, 2}, {"1", "2", "3"}},
+        {{1}, "-5", {2}, {"2", "3"}},
+        {{2147483646}, "2147483645", {2147483645, 2147483647, 1}, {"2147483645", "2147483647", "1", "2"}},
+    };
+    for (const NumptCase& c : cases) {
+        SCOPED_TRACE(c.start);
+        ed->doc.points.clear();
+        for (int32_t n : c.held) {
+            kz::CogoPoint p;
+            p.number = n;
+            p.id = ed->doc.nextId++;
+            ed->doc.points.push_back(p);
+        }
+        line("NUMPT");
+        answer({c.start, ""});
+        for (size_t i = 0; i < c.given.size(); ++i) {
+            EXPECT_EQ(prompt(), "Local do ponto " + c.asked[i] + " (Enter p/ terminar)");
+            answer({std::to_string(10 * (i + 1)) + ",0", "1"});
+        }
+        EXPECT_EQ(prompt(), "Local do ponto " + c.asked.back() + " (Enter p/ terminar)");
+        line("");
+        ASSERT_FALSE(ed->activeCommand) << prompt();
+        for (const std::string& l : ed->history) EXPECT_EQ(l.find("erro LISP"), std::string::npos) << l;
+        ASSERT_EQ(ed->doc.points.size(), c.held.size() + c.given.size());
+        for (size_t i = 0; i < c.given.size(); ++i) EXPECT_EQ(ed->doc.points[c.held.size() + i].number, c.given[i]);
+    }
+}
+
 TEST_F(LibraryRoutines, SomatxtReadsCommaDecimals) {
     addText("12,5");
     addText("abc");
