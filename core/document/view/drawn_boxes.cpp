@@ -1,6 +1,7 @@
 #include "core/document/view/drawn_boxes.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "core/document/model/entity_segments.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/point_group.h"
+#include "core/document/model/point_style.h"
 #include "core/document/model/text_place.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
@@ -79,11 +81,10 @@ void pointBoxes(Document& doc, const DrawnQuery& q, const std::vector<int32_t>* 
     doc.endPointCache();
 }
 
-// A label reaches past its point: the area grown by a label's room finds the points whose labels
-// meet it.
+// A label reaches past its point: the area grown by as far as any label of the drawing reaches
+// finds the points whose labels meet it.
 Box pointReach(const Document& doc, const DrawnQuery& q) {
-    const double lh = doc.labelHeight * q.textFactor;
-    const double reach = 20 * (lh > 0 && std::isfinite(lh) ? lh : 1);
+    const double reach = pointLabelReach(doc, q.textFactor);
     return {q.area.xmin - reach, q.area.ymin - reach, q.area.xmax + reach, q.area.ymax + reach};
 }
 
@@ -148,6 +149,37 @@ PointLabelLines pointLabelLines(const CogoPoint& pt, const PointStyle& st, doubl
     }
     l.height += further * em;
     return l;
+}
+
+double pointLabelReach(const Document& doc, double textFactor) {
+    // The widest advance of the labels' font, per em.
+    static const double widest = [] {
+        int w = 0;
+        for (int c = 0; c < 256; ++c) w = std::max(w, helveticaAdvance(static_cast<unsigned char>(c), false));
+        return w / 1000.0;
+    }();
+    double em = doc.labelHeight, absElevation = 0;
+    auto take = [&em](double h) {
+        if (h > 0 && std::isfinite(h)) em = std::max(em, h);
+    };
+    take(defaultPointStyle().textHeight);
+    int32_t decimals = std::max(defaultPointStyle().elevationDecimals, 0);
+    for (const PointStyle& st : doc.pointStyles) {
+        take(st.textHeight);
+        decimals = std::max(decimals, st.elevationDecimals);
+    }
+    size_t description = 0;
+    for (const CogoPoint& pt : doc.points) {
+        description = std::max(description, pt.description.size());
+        if (std::isfinite(pt.elevation)) absElevation = std::max(absElevation, std::fabs(pt.elevation));
+    }
+    // A character is at most one byte of the Latin-1 form the labels are measured in.
+    const double number = double(std::to_string(std::numeric_limits<int32_t>::min()).size()) * widest;
+    const double elevation = 0.8 * double(formatFixed(-absElevation, decimals).size() + 1) * widest;
+    const double text = std::max({number, elevation, 0.8 * double(description) * widest});
+    const double factor = textFactor > 0 && std::isfinite(textFactor) ? textFactor : 1;
+    const double reach = em * factor * std::max(0.5 + text, 2.2);
+    return std::isfinite(reach) && reach > 0 ? reach : 0;
 }
 
 void entityDrawnBoxes(const Entity& e, double textFactor, double piece, DrawnKinds kinds, std::vector<Box>& out) {

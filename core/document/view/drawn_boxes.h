@@ -28,6 +28,12 @@ struct PointLabelLines {
     double width = 0, height = 0;
 };
 PointLabelLines pointLabelLines(const CogoPoint& pt, const PointStyle& st, double em);
+// How far from its point, each way, no label of a point of the drawing reaches with its texts
+// `textFactor` times their height (model units): from the largest text height of its styles and
+// the drawing's label height, its longest description and its largest elevation at the most
+// decimals of its styles, every character as wide as the widest of the labels' font. What finds
+// the points whose labels may meet an area, before each label's own box is measured.
+double pointLabelReach(const Document& doc, double textFactor);
 
 enum class DrawnKinds {
     Everything, // what a table or a symbol keeps off: every entity, COGO point and alignment
