@@ -279,7 +279,14 @@ DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore,
         if (!doc.isVisible(e) || e.layer.rfind("VE-3D-", 0) == 0) continue;
         ++(e.type == EntText ? out.texts : out.others);
     }
-    out.others += doc.points.size() + std::min(alignmentsBefore, doc.alignments.size());
+    // The points drawn: those of a hidden group are not.
+    doc.beginPointCache(doc.changeStamp);
+    for (const CogoPoint& pt : doc.points) {
+        const PointGroup* g = doc.groupOfPoint(pt);
+        out.others += !g || g->visible;
+    }
+    doc.endPointCache();
+    out.others += std::min(alignmentsBefore, doc.alignments.size());
     if (!region.valid()) return out;
     q.area = region;
     std::vector<int32_t> found;

@@ -74,8 +74,8 @@ std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& query);
 // What the entities from index `first` on (what a command has just drawn) touch of what was drawn
 // before them, each measured by its drawn boxes (entityDrawnBoxes, Everything, pieces at most
 // `piece` long): the shown text entities before `first` and how many of them meet one of the new
-// boxes; likewise every other shown entity before `first`, every COGO point (its marker and
-// label) and the first `alignmentsBefore` alignments, as other objects.
+// boxes; likewise every other shown entity before `first`, every COGO point of a shown group (its
+// marker and label) and the first `alignmentsBefore` alignments, as other objects.
 struct DrawnTouches {
     size_t texts = 0, textsTouched = 0;
     size_t others = 0, othersTouched = 0;

@@ -138,4 +138,25 @@ TEST(DrawnBoxes, APointsLabelIsFoundAsFarAsItReaches) {
     }
 }
 
+// What was drawn before counts what is shown: the points of a hidden group are neither drawn nor
+// among the objects a command's drawings were measured against.
+TEST(DrawnBoxes, TouchesCountOnlyThePointsShown) {
+    kz::Editor ed;
+    kz::PointGroup hidden;
+    hidden.name = "Ocultos";
+    hidden.numberRanges = "100-199";
+    hidden.visible = false;
+    ed.doc.pointGroups = {hidden};
+    for (int32_t n = 1; n <= 3; ++n) ed.doc.points.push_back({n, 10.0 * n, 0, 0, "", 0});
+    for (int32_t n = 100; n < 110; ++n) ed.doc.points.push_back({n, 10.0 * n, 50, 0, "", 0});
+    kz::Entity note = kz::makeEntity(kz::EntText, "0");
+    note.text = "NOTA";
+    note.vertices = {{1000, 1000, 0}};
+    ed.doc.addEntity(note);
+    ed.markChanged();
+    const kz::DrawnTouches t = kz::drawnTouches(ed, 0, 0, 1);
+    EXPECT_EQ(t.others, 3u);
+    EXPECT_EQ(t.othersTouched, 0u);
+}
+
 } // namespace
