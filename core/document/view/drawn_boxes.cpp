@@ -83,7 +83,7 @@ void pointBoxes(Document& doc, const DrawnQuery& q, const std::vector<int32_t>* 
 
 // A label reaches past its point: the area grown by as far as any label of the drawing reaches
 // finds the points whose labels meet it.
-Box pointReach(const Document& doc, const DrawnQuery& q) {
+Box pointReach(Document& doc, const DrawnQuery& q) {
     const double reach = pointLabelReach(doc, q.textFactor);
     return {q.area.xmin - reach, q.area.ymin - reach, q.area.xmax + reach, q.area.ymax + reach};
 }
@@ -151,7 +151,7 @@ PointLabelLines pointLabelLines(const CogoPoint& pt, const PointStyle& st, doubl
     return l;
 }
 
-double pointLabelReach(const Document& doc, double textFactor) {
+double pointLabelReach(Document& doc, double textFactor) {
     // The widest advance of the labels' font, per em.
     static const double widest = [] {
         int w = 0;
@@ -168,11 +168,20 @@ double pointLabelReach(const Document& doc, double textFactor) {
         take(st.textHeight);
         decimals = std::max(decimals, st.elevationDecimals);
     }
-    size_t description = 0;
-    for (const CogoPoint& pt : doc.points) {
-        description = std::max(description, pt.description.size());
-        if (std::isfinite(pt.elevation)) absElevation = std::max(absElevation, std::fabs(pt.elevation));
+    // The points are read again only after a change was told (as the point cache is).
+    if (doc.changeStamp == 0 || doc.changeStamp != doc.labelReachChange || doc.labelReachCount != doc.points.size()) {
+        size_t longest = 0;
+        for (const CogoPoint& pt : std::as_const(doc).points) {
+            longest = std::max(longest, pt.description.size());
+            if (std::isfinite(pt.elevation)) absElevation = std::max(absElevation, std::fabs(pt.elevation));
+        }
+        doc.labelReachChange = doc.changeStamp;
+        doc.labelReachCount = doc.points.size();
+        doc.labelReachDescription = longest;
+        doc.labelReachElevation = absElevation;
     }
+    const size_t description = doc.labelReachDescription;
+    absElevation = doc.labelReachElevation;
     // A character is at most one byte of the Latin-1 form the labels are measured in.
     const double number = double(std::to_string(std::numeric_limits<int32_t>::min()).size()) * widest;
     const double elevation = 0.8 * double(formatFixed(-absElevation, decimals).size() + 1) * widest;

@@ -32,8 +32,9 @@ PointLabelLines pointLabelLines(const CogoPoint& pt, const PointStyle& st, doubl
 // `textFactor` times their height (model units): from the largest text height of its styles and
 // the drawing's label height, its longest description and its largest elevation at the most
 // decimals of its styles, every character as wide as the widest of the labels' font. What finds
-// the points whose labels may meet an area, before each label's own box is measured.
-double pointLabelReach(const Document& doc, double textFactor);
+// the points whose labels may meet an area, before each label's own box is measured. The points
+// are read again only after a change the drawing was told of (changeStamp), as its point cache.
+double pointLabelReach(Document& doc, double textFactor);
 
 enum class DrawnKinds {
     Everything, // what a table or a symbol keeps off: every entity, COGO point and alignment
