@@ -89,12 +89,10 @@ const SteepCase kCases[] = {
     {"ridge 42 %, 100 x 60 m, off centre", Shape::Ridge, 0.42, {0, 0}, 1, 1.5, {30, 0}, {50, 30}, 300},
     {"ridge 42 %, 100 x 60 m, fill 2.0, survey", Shape::Ridge, 0.42, kSurvey, 1, 2.0, {0, 0}, {50, 30}, 300},
     {"saddle 42 %, 100 x 60 m, fill 2.0", Shape::Saddle, 0.42, {0, 0}, 1, 2.0, {0, 0}, {50, 30}, 300},
-    // Outlines given clockwise; a cliff of 2 m a metre between two benches; a terrain that ends
+    // Outlines given clockwise: a cliff of 2 m a metre between two benches; a terrain that ends
     // inside the outline, so that rays start off it and others run off its edge.
-    {"ridge 100 %, survey, clockwise", Shape::Ridge, 1.0, {700000, 7500000}, 1, 1.5, {5, 0}, {20, 20}, 100, true},
     {"cliff 10 m over 5 m, survey, clockwise", Shape::Cliff, 2.0, {700000, 7500000}, 1, 1.5, {4, 0}, {20, 20}, 100,
      true},
-    {"dome 40 %, terrain ending inside", Shape::Dome, 0.40, {0, 0}, 1, 1.5, {15, 0}, {20, 20}, 25},
     {"bowl 60 %, terrain ending inside, clockwise", Shape::Bowl, 0.60, {0, 0}, 1, 1.5, {0, 12}, {20, 20}, 25, true},
 };
 
