@@ -155,6 +155,7 @@ int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const
 
 std::map<int32_t, double> tableTextHeights(const Document& doc) {
     std::map<int32_t, double> out;
+    std::map<int32_t, double> made; // the longest rule of each table as its definition draws it
     for (auto it = doc.meta.lower_bound(std::string(kTableKeyPrefix));
          it != doc.meta.end() && it->first.compare(0, kTableKeyPrefix.size(), kTableKeyPrefix) == 0; ++it) {
         const int32_t id = groupIdOfText(std::string_view(it->first).substr(kTableKeyPrefix.size()));
@@ -169,8 +170,28 @@ std::map<int32_t, double> tableTextHeights(const Document& doc) {
         }
         if (fields < 4 || id == 0) continue;
         const double h = std::strtod(text.c_str() + from, nullptr);
-        if (h > 0 && std::isfinite(h)) out[id] = h;
+        if (!(h > 0 && std::isfinite(h))) continue;
+        out[id] = h;
+        TableSpec table;
+        if (!tableSpecFromText(text, table)) continue;
+        const Box b = tableBox(table.origin, table.widths, table.rows.size(), h, !table.title.empty());
+        const double longest = std::max(b.xmax - b.xmin, b.ymax - b.ymin);
+        if (longest > 0 && std::isfinite(longest)) made[id] = longest;
     }
+    if (made.empty()) return out;
+    // A table the user scaled stands in the drawing at another size than it was made: its rows
+    // are as high as its rules, drawn, say. The longest rule (the outer one) tells the factor,
+    // whatever the table was turned by.
+    std::map<int32_t, double> drawn;
+    for (const Entity& e : doc.entities) {
+        if (e.type != EntLine || e.group == 0 || e.vertices.size() < 2 || !made.count(e.group)) continue;
+        const double length = std::hypot(e.vertices[1].x - e.vertices[0].x, e.vertices[1].y - e.vertices[0].y);
+        if (std::isfinite(length)) drawn[e.group] = std::max(drawn[e.group], length);
+    }
+    // A table at its own size keeps its height to the bit (the rounding of survey coordinates
+    // aside), so that drawing it again changes nothing.
+    for (const auto& [id, length] : drawn)
+        if (const double f = length / made[id]; f > 0 && std::isfinite(f) && std::fabs(f - 1) > 1e-8) out[id] *= f;
     return out;
 }
 
@@ -194,9 +215,16 @@ bool storedTable(const Editor& editor, int32_t tableId, TableSpec& table) {
 bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table) {
     TableSpec work;
     if (!storedTable(editor, tableId, work)) return false;
+    const double madeHeight = work.textHeight;
     if (table) work = *table;
     Document& doc = editor.doc;
     const Document& view = doc;
+    // At the size the user left it: a table scaled in the drawing keeps its size, unless the new
+    // definition asks for another text height.
+    if (work.textHeight == madeHeight) {
+        const std::map<int32_t, double> drawn = tableTextHeights(view);
+        if (const auto it = drawn.find(tableId); it != drawn.end()) work.textHeight = it->second;
+    }
     Box lines;
     for (const Entity& e : view.entities)
         if (e.group == tableId && e.type == EntLine) lines.add(entityExtents(e));

@@ -91,9 +91,11 @@ std::string tableChangedByUser(const Document& doc, int32_t tableId, const Table
 // The key the out-of-date mark of a drawn table goes under (drawn_footprint.h).
 std::string tableOwnerKey(int32_t tableId);
 
-// The text height of every stored table by its id (the group its entities are in), read from the
-// definition's text-height field without reading the rest; a definition that does not give one
-// positive and finite is left out.
+// The text height of every stored table by its id (the group its entities are in) as the table
+// stands in the drawing: the definition's text-height field times how much longer the table's
+// longest rule is drawn than the definition makes it (a table the user scaled); the field alone
+// where the definition does not read whole or no rule is drawn. A definition that does not give
+// a height positive and finite is left out.
 std::map<int32_t, double> tableTextHeights(const Document& doc);
 
 // How a table's rules are drawn where its rows are `row` device units high (2.2 text heights at

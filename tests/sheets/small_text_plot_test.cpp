@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/commands/api/dialog.h"
@@ -42,12 +43,12 @@ protected:
         s.mainCenter = {0, 0};
         ed->doc.sheets = {s};
     }
-    // The paper box (mm) the table takes on the sheet.
-    kz::Box tablePaper() const {
+    // The paper box (mm) the table takes on the sheet, scaled `scaled` times about its corner.
+    kz::Box tablePaper(double scaled = 1) const {
         const kz::Sheet& s = ed->doc.sheets[0];
         const kz::Box plan = kz::mainViewRect(s);
         const double f = 1000.0 / s.scale, cx = (plan.xmin + plan.xmax) / 2, cy = (plan.ymin + plan.ymax) / 2;
-        const kz::Box model = kz::tableBox({0, 0}, {8, 14, 14}, kRows.size(), ed->doc.labelHeight, true);
+        const kz::Box model = kz::tableBox({0, 0}, {8, 14, 14}, kRows.size(), scaled * ed->doc.labelHeight, true);
         return {cx + model.xmin * f - 1, cy - model.ymax * f - 1, cx + model.xmax * f + 1, cy - model.ymin * f + 1};
     }
     kz::NullPainter measure{0.5};
@@ -155,6 +156,45 @@ TEST_F(SmallTextPlot, TableRulesStayThinnerThanItsRows) {
         ed->plotToPdf(d);
         const std::string said = ed->history.back();
         EXPECT_EQ(said.find("QUADRO DE COORDENADAS\" n\xC3\xA3o se l\xC3\xAA") != std::string::npos, unreadable) << said;
+        ed->doc = kz::Document{};
+    }
+}
+
+// The rules follow the table as the user left it: scaled down to a quarter (ESCALA) its rows at
+// 1:10000 are thinner than four of the page's finest lines, and PLOTAR says so; scaled up four
+// times at 1:25000 they read, and it says nothing. The rows are measured as drawn, not from the
+// text height the table was made with.
+TEST_F(SmallTextPlot, TableRulesFollowTheTableAsTheUserScaledIt) {
+    struct Case {
+        int32_t scale;
+        const char* factor;
+        double f;
+        bool unreadable;
+    } cases[] = {{10000, "0,25", 0.25, true}, {25000, "4", 4, false}, {10000, "1", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("1:" + std::to_string(c.scale) + " scaled " + c.factor);
+        fixture(c.scale);
+        ed->selection.clear();
+        for (const kz::Entity& e : std::as_const(ed->doc).entities) ed->selection.insert(e.id);
+        line("ESCALA");
+        line("0,0");
+        line(c.factor);
+        const double row = 2.2 * ed->doc.labelHeight * c.f * 1000.0 / c.scale * kPage, thinnest = 0.1 / 0.75;
+        const kz::Box mm = tablePaper(c.f);
+        const kz::Box device{(mm.xmin - 1) * kPage, (mm.ymin - 1) * kPage, (mm.xmax + 1) * kPage, (mm.ymax + 1) * kPage};
+        ed->paperSpace.unreadableTables.clear();
+        kz::RecPainter rec(measure);
+        kz::plotSheetOnto(*ed, rec, ed->doc.sheets[0], kPage, 1);
+        double pen = 0;
+        int rules = 0;
+        for (const Op& op : rec.ops()) {
+            if (op.kind == kz::RecPainter::kSetPen) pen = op.a;
+            if (op.kind != kz::RecPainter::kLine || !inside(op, device)) continue;
+            ++rules;
+            EXPECT_LE(pen, std::max(row / 4, thinnest) + 1e-9) << "a rule of " << pen << " over rows of " << row;
+        }
+        EXPECT_GT(rules, 0);
+        EXPECT_EQ(!ed->paperSpace.unreadableTables.empty(), c.unreadable);
         ed->doc = kz::Document{};
     }
 }

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/extents.h"
 #include "core/geometry/base/free_place.h"
 #include "core/host/process_state.h"
 
@@ -146,6 +148,38 @@ TEST_F(StoredTables, UpdateRedrawsWhereTheUserMovedTheTable) {
     EXPECT_DOUBLE_EQ(stored.origin.x, 100);
     EXPECT_DOUBLE_EQ(stored.origin.y, 50);
     EXPECT_EQ(textsOf(id), (std::vector<std::string>{"T", "A", "B", "novo", "2", "3", "4"}));
+}
+
+// A table the user scaled is drawn again at the size it was left at, its rows as high as they
+// stood; a definition that asks for another text height gets it.
+TEST_F(StoredTables, UpdateRedrawsAtTheSizeTheUserScaledTheTable) {
+    const int32_t id = table({0, 0}, "T");
+    auto extentsOf = [this](int32_t group) {
+        kz::Box b;
+        for (const kz::Entity& e : std::as_const(ed.doc).entities)
+            if (e.group == group && e.type == kz::EntLine) b.add(kz::entityExtents(e));
+        return b;
+    };
+    const kz::Box made = extentsOf(id);
+    for (kz::Entity& e : ed.doc.entities) e.scale({0, 0}, 2);
+    ASSERT_TRUE(kz::updateTable(ed, id, nullptr));
+    kz::TableSpec stored;
+    ASSERT_TRUE(kz::storedTable(ed, id, stored));
+    EXPECT_DOUBLE_EQ(stored.textHeight, 2);
+    const kz::Box again = extentsOf(id);
+    EXPECT_NEAR(again.xmax - again.xmin, 2 * (made.xmax - made.xmin), 1e-9);
+    EXPECT_NEAR(again.ymax - again.ymin, 2 * (made.ymax - made.ymin), 1e-9);
+    EXPECT_NEAR(again.xmin, 0, 1e-9);
+    EXPECT_NEAR(again.ymax, 0, 1e-9);
+    for (const kz::Entity& e : std::as_const(ed.doc).entities) {
+        if (e.group == id && e.type == kz::EntText && e.text == "1") {
+            EXPECT_NEAR(e.height, 2, 1e-12);
+        }
+    }
+    stored.textHeight = 3;
+    ASSERT_TRUE(kz::updateTable(ed, id, &stored));
+    ASSERT_TRUE(kz::storedTable(ed, id, stored));
+    EXPECT_DOUBLE_EQ(stored.textHeight, 3);
 }
 
 TEST_F(StoredTables, UpdateWithoutADefinitionRedrawsAsStored) {

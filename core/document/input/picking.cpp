@@ -42,11 +42,12 @@ void makeCurrent(Editor& ed) { ed.makeCurrent(); }
 
 bool groupVisible(const PointGroup* g) { return !g || g->visible; }
 
-// The points whose labels may reach p: a label of up to 24 characters, each at most an em wide
-// (no character of the labels' font advances further), to the right of its point.
-Box pointPickArea(const Editor& ed, Vec2 p) {
+// The points whose labels may reach p: as far as any label of the drawing reaches
+// (pointLabelReach), 60 pixels beyond for the marker's room, and never less than a label of 24
+// characters each an em wide.
+Box pointPickArea(Editor& ed, Vec2 p) {
     double e = ed.doc.labelHeight * ed.viewScale;
-    return around(p, (std::max(e, 6.0) * 24 + 60) / ed.viewScale);
+    return around(p, std::max(std::max(e, 6.0) * 24 / ed.viewScale, pointLabelReach(ed.doc, 1)) + 60 / ed.viewScale);
 }
 
 bool anyWithoutId(const Editor& ed, const std::vector<int32_t>& points) {

@@ -68,6 +68,12 @@ struct Document {
     uint64_t pointCacheTables = 0;        // the groups and styles then
     std::vector<int32_t> pointGroupCache; // per point: index into pointGroups or -1
     std::vector<int32_t> pointStyleCache; // per point: index into pointStyles or -1
+    // What the points' labels were last measured to reach with (pointLabelReach): the longest
+    // description, bytes, and the largest elevation of labelReachCount points at changeStamp
+    // labelReachChange (0: none).
+    uint64_t labelReachChange = 0;
+    size_t labelReachCount = 0, labelReachDescription = 0;
+    double labelReachElevation = 0;
     std::vector<Sheet> sheets;
     int32_t annotationScale = 1;       // 1:N
     std::vector<VolumeRow> volumeRows; // in creation order

@@ -1,6 +1,7 @@
 #include "core/document/view/drawn_boxes.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "core/document/model/entity_segments.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/point_group.h"
+#include "core/document/model/point_style.h"
 #include "core/document/model/text_place.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
@@ -79,11 +81,10 @@ void pointBoxes(Document& doc, const DrawnQuery& q, const std::vector<int32_t>* 
     doc.endPointCache();
 }
 
-// A label reaches past its point: the area grown by a label's room finds the points whose labels
-// meet it.
-Box pointReach(const Document& doc, const DrawnQuery& q) {
-    const double lh = doc.labelHeight * q.textFactor;
-    const double reach = 20 * (lh > 0 && std::isfinite(lh) ? lh : 1);
+// A label reaches past its point: the area grown by as far as any label of the drawing reaches
+// finds the points whose labels meet it.
+Box pointReach(Document& doc, const DrawnQuery& q) {
+    const double reach = pointLabelReach(doc, q.textFactor);
     return {q.area.xmin - reach, q.area.ymin - reach, q.area.xmax + reach, q.area.ymax + reach};
 }
 
@@ -148,6 +149,46 @@ PointLabelLines pointLabelLines(const CogoPoint& pt, const PointStyle& st, doubl
     }
     l.height += further * em;
     return l;
+}
+
+double pointLabelReach(Document& doc, double textFactor) {
+    // The widest advance of the labels' font, per em.
+    static const double widest = [] {
+        int w = 0;
+        for (int c = 0; c < 256; ++c) w = std::max(w, helveticaAdvance(static_cast<unsigned char>(c), false));
+        return w / 1000.0;
+    }();
+    double em = doc.labelHeight, absElevation = 0;
+    auto take = [&em](double h) {
+        if (h > 0 && std::isfinite(h)) em = std::max(em, h);
+    };
+    take(defaultPointStyle().textHeight);
+    int32_t decimals = std::max(defaultPointStyle().elevationDecimals, 0);
+    for (const PointStyle& st : doc.pointStyles) {
+        take(st.textHeight);
+        decimals = std::max(decimals, st.elevationDecimals);
+    }
+    // The points are read again only after a change was told (as the point cache is).
+    if (doc.changeStamp == 0 || doc.changeStamp != doc.labelReachChange || doc.labelReachCount != doc.points.size()) {
+        size_t longest = 0;
+        for (const CogoPoint& pt : std::as_const(doc).points) {
+            longest = std::max(longest, pt.description.size());
+            if (std::isfinite(pt.elevation)) absElevation = std::max(absElevation, std::fabs(pt.elevation));
+        }
+        doc.labelReachChange = doc.changeStamp;
+        doc.labelReachCount = doc.points.size();
+        doc.labelReachDescription = longest;
+        doc.labelReachElevation = absElevation;
+    }
+    const size_t description = doc.labelReachDescription;
+    absElevation = doc.labelReachElevation;
+    // A character is at most one byte of the Latin-1 form the labels are measured in.
+    const double number = double(std::to_string(std::numeric_limits<int32_t>::min()).size()) * widest;
+    const double elevation = 0.8 * double(formatFixed(-absElevation, decimals).size() + 1) * widest;
+    const double text = std::max({number, elevation, 0.8 * double(description) * widest});
+    const double factor = textFactor > 0 && std::isfinite(textFactor) ? textFactor : 1;
+    const double reach = em * factor * std::max(0.5 + text, 2.2);
+    return std::isfinite(reach) && reach > 0 ? reach : 0;
 }
 
 void entityDrawnBoxes(const Entity& e, double textFactor, double piece, DrawnKinds kinds, std::vector<Box>& out) {
@@ -247,7 +288,14 @@ DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore,
         if (!doc.isVisible(e) || e.layer.rfind("VE-3D-", 0) == 0) continue;
         ++(e.type == EntText ? out.texts : out.others);
     }
-    out.others += doc.points.size() + std::min(alignmentsBefore, doc.alignments.size());
+    // The points drawn: those of a hidden group are not.
+    doc.beginPointCache(doc.changeStamp);
+    for (const CogoPoint& pt : doc.points) {
+        const PointGroup* g = doc.groupOfPoint(pt);
+        out.others += !g || g->visible;
+    }
+    doc.endPointCache();
+    out.others += std::min(alignmentsBefore, doc.alignments.size());
     if (!region.valid()) return out;
     q.area = region;
     std::vector<int32_t> found;

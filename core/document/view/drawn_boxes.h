@@ -28,6 +28,13 @@ struct PointLabelLines {
     double width = 0, height = 0;
 };
 PointLabelLines pointLabelLines(const CogoPoint& pt, const PointStyle& st, double em);
+// How far from its point, each way, no label of a point of the drawing reaches with its texts
+// `textFactor` times their height (model units): from the largest text height of its styles and
+// the drawing's label height, its longest description and its largest elevation at the most
+// decimals of its styles, every character as wide as the widest of the labels' font. What finds
+// the points whose labels may meet an area, before each label's own box is measured. The points
+// are read again only after a change the drawing was told of (changeStamp), as its point cache.
+double pointLabelReach(Document& doc, double textFactor);
 
 enum class DrawnKinds {
     Everything, // what a table or a symbol keeps off: every entity, COGO point and alignment
@@ -68,8 +75,8 @@ std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& query);
 // What the entities from index `first` on (what a command has just drawn) touch of what was drawn
 // before them, each measured by its drawn boxes (entityDrawnBoxes, Everything, pieces at most
 // `piece` long): the shown text entities before `first` and how many of them meet one of the new
-// boxes; likewise every other shown entity before `first`, every COGO point (its marker and
-// label) and the first `alignmentsBefore` alignments, as other objects.
+// boxes; likewise every other shown entity before `first`, every COGO point of a shown group (its
+// marker and label) and the first `alignmentsBefore` alignments, as other objects.
 struct DrawnTouches {
     size_t texts = 0, textsTouched = 0;
     size_t others = 0, othersTouched = 0;

@@ -1,11 +1,12 @@
 // Balances and design surfaces on steep ground: PLATOSIMPLES, NIVELAR and PLATAFORMA, each run as
-// the user runs it, on domes, bowls, ridges and saddles of grades 30 to 90 %, some with slopes
-// gentler than the terrain (their rays never meet it), some with no balance at all, some at survey
-// coordinates. Each is held against a dense scan of the program's own net volume over the levels
-// of the whole terrain, each sign change bisected: "compensado" / "compensada" is said exactly
-// when the volumes of the surface built agree within the tolerance the program states, a balance
-// the scan finds is found, and where none exists the program comes as close as the scan and says
-// how far apart cut and fill stayed. The design surface covers the whole outline at its level.
+// the user runs it, on domes, bowls, ridges, saddles and a cliff of grades 30 to 200 %, some with
+// slopes gentler than the terrain (their rays never meet it), some with no balance at all, some at
+// survey coordinates, some outlines clockwise, some over a terrain that ends inside them. Each is
+// held against a dense scan of the program's own net volume over the levels of the whole terrain,
+// each sign change bisected: "compensado" / "compensada" is said exactly when the volumes of the
+// surface built agree within the tolerance the program states, a balance the scan finds is found,
+// and where none exists the program comes as close as the scan and says how far apart cut and fill
+// stayed. The design surface covers the whole outline at its level.
 #include <algorithm>
 #include <memory>
 #include <cmath>
@@ -32,7 +33,7 @@
 namespace kztest {
 namespace {
 
-enum class Shape { Dome, Bowl, Ridge, Saddle };
+enum class Shape { Dome, Bowl, Ridge, Saddle, Cliff };
 
 // One steep terrain: a shape of the given grade (rise per metre of its flanks, rounded within
 // 5 m of its axis) about a centre, and the slopes designed on it over a rectangle.
@@ -45,6 +46,7 @@ struct SteepCase {
     kz::Vec2 offset;            // of the outline's centre from the terrain's
     kz::Vec2 half{20, 20};      // of the outline's sides
     double extent = 100;        // of the terrain each way from its centre, in 40 cells
+    bool clockwise = false;     // the outline's order
 };
 
 double steepZ(const SteepCase& c, double x, double y) {
@@ -54,6 +56,7 @@ double steepZ(const SteepCase& c, double x, double y) {
     case Shape::Bowl: return 100 + g * std::sqrt(u * u + v * v + 25);
     case Shape::Ridge: return 100 - g * std::sqrt(u * u + 25) + 0.05 * v;
     case Shape::Saddle: return 100 - g * std::sqrt(u * u + 25) + g * std::sqrt(v * v + 25);
+    case Shape::Cliff: return 100 + 0.05 * v + (u > 2.5 ? g * 5 : u < -2.5 ? 0 : g * (u + 2.5));
     }
     return 100;
 }
@@ -86,11 +89,19 @@ const SteepCase kCases[] = {
     {"ridge 42 %, 100 x 60 m, off centre", Shape::Ridge, 0.42, {0, 0}, 1, 1.5, {30, 0}, {50, 30}, 300},
     {"ridge 42 %, 100 x 60 m, fill 2.0, survey", Shape::Ridge, 0.42, kSurvey, 1, 2.0, {0, 0}, {50, 30}, 300},
     {"saddle 42 %, 100 x 60 m, fill 2.0", Shape::Saddle, 0.42, {0, 0}, 1, 2.0, {0, 0}, {50, 30}, 300},
+    // Outlines given clockwise: a cliff of 2 m a metre between two benches; a terrain that ends
+    // inside the outline, so that rays start off it and others run off its edge.
+    {"cliff 10 m over 5 m, survey, clockwise", Shape::Cliff, 2.0, {700000, 7500000}, 1, 1.5, {4, 0}, {20, 20}, 100,
+     true},
+    {"bowl 60 %, terrain ending inside, clockwise", Shape::Bowl, 0.60, {0, 0}, 1, 1.5, {0, 12}, {20, 20}, 25, true},
 };
 
 std::vector<kz::Vec2> outlineOf(const SteepCase& c) {
     const kz::Vec2 o{c.centre.x + c.offset.x, c.centre.y + c.offset.y}, h = c.half;
-    return {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};
+    std::vector<kz::Vec2> ring{
+        {o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};
+    if (c.clockwise) std::reverse(ring.begin(), ring.end());
+    return ring;
 }
 
 // The points of a 1 m grid inside the outline over the terrain where the design surface gives no
@@ -266,7 +277,7 @@ TEST_F(SteepBalance, LevelledAreaBalancesWhereItsOwnNetDoesAndCoversItsOutline) 
         ASSERT_NE(at, std::string::npos) << said;
         ASSERT_TRUE(kz::parseNum(said.substr(at + 10, said.find(',', at + 10) + 4 - at - 10), level)) << said;
         double zc = 0;
-        ASSERT_TRUE(niv->elevationAt({ring[0].x + c.half.x, ring[0].y + c.half.y}, zc));
+        ASSERT_TRUE(niv->elevationAt({(ring[0].x + ring[2].x) / 2, (ring[0].y + ring[2].y) / 2}, zc));
         EXPECT_NEAR(zc, level, 5e-4);
         EXPECT_EQ(uncovered(*niv, *ed->doc.findSurfaceByName("TN"), ring, [&](kz::Vec2) { return zc; }), 0);
     }

@@ -11,6 +11,7 @@
 #include "core/document/input/picking.h"
 #include "core/document/model/platform_records.h"
 #include "core/host/process_state.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/view/pick_index.h"
 #include "document/draw_test_support.h"
 
@@ -151,4 +152,21 @@ TEST_F(Picking, HoverPickOnlyForPointStepsThatAskForIt) {
     updateHoverPick(ed);
     EXPECT_EQ(ed.hoverId, line); // the text is nearer, but only curves are offered
     ed.activeCommand.reset();
+}
+
+// A label is picked wherever it is drawn, however far a long description or a style's larger
+// text carries it from its point: the points were looked for within 24 characters of the
+// drawing's label height.
+TEST_F(Picking, APointIsPickedAtTheFarEndOfItsLabel) {
+    ed.viewScale = 10;
+    ed.doc.labelHeight = 1.5; // 15-pixel labels
+    const std::string name = "MARCO DE CONCRETO NA DIVISA COM A FAZENDA SAO JOSE E A ESTRADA MUNICIPAL";
+    ed.doc.points.push_back({8, 700000, 7500000, 812.5, name, 0});
+    ed.doc.assignIds();
+    const int32_t p8 = ed.doc.points[0].id;
+    // The description at 0.8 x 15 pixels reaches 7 + textAdvance(name, 12) pixels right.
+    const double reach = (7 + kz::textAdvance(name, 12)) / ed.viewScale;
+    ASSERT_GT(reach, (15 * 24 + 60) / ed.viewScale + 2);
+    EXPECT_EQ(pickAt(ed, {700000 + reach - 1, 7500000}, 4), (std::vector<int32_t>{p8}));
+    EXPECT_TRUE(pickAt(ed, {700000 + reach + 1, 7500000}, 4).empty());
 }

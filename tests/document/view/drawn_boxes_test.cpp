@@ -91,4 +91,72 @@ TEST(DrawnBoxes, WhatTheFrameShows) {
     EXPECT_EQ(kz::drawnBoxes(ed.doc, q).size(), 2u); // the same without the editor's index
 }
 
+// A point's label reaches as far as it is drawn, however long its description and whatever text
+// height its style gives it: an area that only the label meets, tens of label heights to the right
+// of the point, finds it, through the editor's index and without it.
+TEST(DrawnBoxes, APointsLabelIsFoundAsFarAsItReaches) {
+    const std::string longName = "MARCO DE CONCRETO NA DIVISA COM A FAZENDA S\xC3\x83O JOS\xC3\x89 E A ESTRADA MUNICIPAL";
+    struct Case {
+        const char* what;
+        std::string description;
+        double styleHeight; // 0: the drawing's label height
+    } cases[] = {
+        {"a long description", longName, 0},
+        {"a style's text five label heights high", "MARCO M-01 DIVISA", 5 * 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kz::Editor ed;
+        ed.doc.labelHeight = 1.5;
+        kz::PointStyle st;
+        st.name = "Rotulo";
+        st.showNumber = true;
+        st.showDescription = true;
+        st.textHeight = c.styleHeight;
+        ed.doc.pointStyles = {st};
+        ed.doc.currentPointStyle = "Rotulo";
+        ed.doc.points.push_back({7, 700000, 7500000, 812.5, c.description, 0});
+        ed.markChanged();
+        const double em = c.styleHeight > 0 ? c.styleHeight : 1.5;
+        const double reach = kz::textAdvance(c.description, 0.8 * em);
+        ASSERT_GT(reach, 30 * 1.5); // beyond twenty label heights and the area
+        kz::DrawnQuery q;
+        q.area = {700000 + reach - 2, 7500000 - 0.5 * em, 700000 + reach - 1, 7500000};
+        q.entities = q.alignments = false;
+        EXPECT_EQ(kz::drawnBoxes(ed, q).size(), 1u);
+        EXPECT_EQ(kz::drawnBoxes(ed.doc, q).size(), 1u);
+        // A text drawn there by a command touches the label: what "sem sobreposição" is said from.
+        kz::Entity note = kz::makeEntity(kz::EntText, "0");
+        note.text = "xx";
+        note.height = 0.2;
+        note.vertices = {{q.area.xmin, q.area.ymin, 0}};
+        ed.doc.addEntity(note);
+        ed.markChanged();
+        const kz::DrawnTouches t = kz::drawnTouches(ed, 0, 0, 1);
+        EXPECT_EQ(t.others, 1u);
+        EXPECT_EQ(t.othersTouched, 1u);
+    }
+}
+
+// What was drawn before counts what is shown: the points of a hidden group are neither drawn nor
+// among the objects a command's drawings were measured against.
+TEST(DrawnBoxes, TouchesCountOnlyThePointsShown) {
+    kz::Editor ed;
+    kz::PointGroup hidden;
+    hidden.name = "Ocultos";
+    hidden.numberRanges = "100-199";
+    hidden.visible = false;
+    ed.doc.pointGroups = {hidden};
+    for (int32_t n = 1; n <= 3; ++n) ed.doc.points.push_back({n, 10.0 * n, 0, 0, "", 0});
+    for (int32_t n = 100; n < 110; ++n) ed.doc.points.push_back({n, 10.0 * n, 50, 0, "", 0});
+    kz::Entity note = kz::makeEntity(kz::EntText, "0");
+    note.text = "NOTA";
+    note.vertices = {{1000, 1000, 0}};
+    ed.doc.addEntity(note);
+    ed.markChanged();
+    const kz::DrawnTouches t = kz::drawnTouches(ed, 0, 0, 1);
+    EXPECT_EQ(t.others, 3u);
+    EXPECT_EQ(t.othersTouched, 0u);
+}
+
 } // namespace
