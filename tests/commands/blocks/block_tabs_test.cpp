@@ -191,6 +191,57 @@ TEST_F(BlockTabs, ASaveBackIsAStepInTheSourceThatSharesItsEntitiesAndGivesItBack
         ASSERT_TRUE(kz::entitiesEqual(ed->doc.entities.items()[i], before[i])) << "entity " << i;
 }
 
+// A block edited in its tab and saved back twice, over a drawing of survey coordinates with
+// inserts of it: two steps in the drawing it came from, each undone and redone there giving the
+// drawing and the block's definition back bit for bit.
+TEST_F(BlockTabs, TwoSavesBackOfABlockAreTwoStepsThereEachComingBackBitForBit) {
+    for (int i = 0; i < 1000; ++i) addSegment({700000.125 + i, 7500000.5}, {700000.125 + i, 7500003.75});
+    ed->selection = {addSegment({700010, 7500010}, {700020, 7500010}), addSegment({700010, 7500010}, {700010, 7500014})};
+    answer({"BLOCO", "A", "700010;7500010"});
+    ed->selection.clear();
+    for (const char* at : {"700100;7500100", "700300.5;7500200.25", "700900;7500050"})
+        answer({"-INSERIR", "A", at, ""});
+    struct State {
+        std::vector<kz::Entity> entities, block;
+    };
+    auto state = [&](const kz::Document& d) {
+        const kz::BlockDef* b = kz::findBlock(d, "A");
+        EXPECT_NE(b, nullptr);
+        return State{d.entities.items(), b ? b->entities : std::vector<kz::Entity>{}};
+    };
+    auto expectState = [](const kz::Document& d, const State& s, const std::string& what) {
+        ASSERT_EQ(d.entities.size(), s.entities.size()) << what;
+        for (size_t i = 0; i < s.entities.size(); ++i)
+            ASSERT_TRUE(kz::entitiesEqual(d.entities.items()[i], s.entities[i])) << what << ": entity " << i;
+        const kz::BlockDef* b = kz::findBlock(d, "A");
+        ASSERT_NE(b, nullptr) << what;
+        ASSERT_EQ(b->entities.size(), s.block.size()) << what;
+        for (size_t i = 0; i < s.block.size(); ++i)
+            ASSERT_TRUE(kz::entitiesEqual(b->entities[i], s.block[i])) << what << ": block entity " << i;
+    };
+    std::vector<State> states{state(ed->doc)};
+    answer({"EDITARBLOCO", "A"});
+    ASSERT_EQ(ed->tabStrip.tabs.size(), 2u);
+    const size_t undo = ed->tabStrip.tabs[0].undoStack.size();
+    for (int save = 0; save < 2; ++save) {
+        addSegment({3.0 + save, 3}, {4, 4.5 + save});
+        line("SALVARBLOCO");
+        states.push_back(state(ed->tabStrip.tabs[0].document));
+    }
+    ASSERT_EQ(ed->tabStrip.tabs[0].undoStack.size(), undo + 2);
+    ed->closeTab(1, true);
+    ed->switchTab(0);
+    expectState(ed->doc, states[2], "after the saves");
+    ed->undo();
+    expectState(ed->doc, states[1], "the second save undone");
+    ed->undo();
+    expectState(ed->doc, states[0], "both undone");
+    ed->redo();
+    expectState(ed->doc, states[1], "the first redone");
+    ed->redo();
+    expectState(ed->doc, states[2], "both redone");
+}
+
 TEST_F(BlockTabs, TheSameBlockNameInAnotherDrawingOpensItsOwnTabAndSavesThere) {
     int32_t a = addSegment({0, 0}, {1, 0});
     ed->selection = {a};

@@ -4,6 +4,7 @@
 // every entity does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -154,14 +155,31 @@ const ListEdit kListEdits[] = {
     [](EntityList& l, size_t at) { l.erase(l.cbegin() + std::ptrdiff_t(at % l.size())); },
     [](EntityList& l, size_t) { l.pop_back(); },
     [](EntityList& l, size_t at) { l.resize(l.size() - 1 - at % 5); },
+    // The order changed as a command that brings an object to the front or sends it back does:
+    // a range turned over chunks, two swapped, a run reversed, the whole list given anew turned.
+    [](EntityList& l, size_t at) {
+        const std::ptrdiff_t from = std::ptrdiff_t(at % l.size()), to = std::ptrdiff_t(l.size());
+        std::rotate(l.begin() + from, l.begin() + from + 1, l.begin() + std::min(to, from + 700));
+    },
+    [](EntityList& l, size_t at) { std::swap(l[at % l.size()], l[(at * 7 + 300) % l.size()]); },
+    [](EntityList& l, size_t at) {
+        const size_t from = at % l.size();
+        std::reverse(l.begin() + std::ptrdiff_t(from), l.begin() + std::ptrdiff_t(std::min(l.size(), from + 530)));
+    },
+    [](EntityList& l, size_t at) {
+        std::vector<Entity> anew(l.items());
+        std::rotate(anew.begin(), anew.begin() + std::ptrdiff_t(at % anew.size()), anew.end());
+        l = std::move(anew);
+    },
 };
 
 } // namespace
 
 // An open lends its drawing to the undo baseline instead of copying it: every chunk of the
 // baseline reads the drawing's own entities, and the first edit copies only the chunk it writes.
-// Then nine rounds of 45 steps of every kind of edit, each round undone back to the drawing as it
-// was opened, redone and undone again: every one of the 405 states comes back bit for bit, and
+// Then nine rounds, each from the drawing saved and opened again, of 45 steps of every kind of
+// edit (order changes among them), each round undone back to the drawing as it was opened, redone
+// and undone again: every one of the 405 states comes back bit for bit, and
 // the grid answers as a search does.
 TEST_F(UndoWriteBack, TheOpenLendsTheDrawingToItsBaselineAndEveryStateComesBack) {
     kztest::TempFolder folder;
@@ -202,6 +220,10 @@ TEST_F(UndoWriteBack, TheOpenLendsTheDrawingToItsBaselineAndEveryStateComesBack)
         return draw;
     };
     for (int round = 0; round < 9; ++round) {
+        // Saved and opened again: every round's first step is taken from a baseline lent anew.
+        ASSERT_TRUE(ed.saveDrawing(path));
+        ASSERT_TRUE(ed.openDrawing(path));
+        ASSERT_EQ(ed.undoBaseline.size(), 1u);
         std::vector<std::vector<Entity>> states{ed.doc.entities.items()};
         for (int k = 0; k < 45; ++k) {
             ed.pushUndo();
@@ -220,5 +242,6 @@ TEST_F(UndoWriteBack, TheOpenLendsTheDrawingToItsBaselineAndEveryStateComesBack)
         }
         for (size_t k = states.size() - 1; k > 0; --k) ed.undo();
         expectState(ed, opened, r + "undone back to the opened drawing");
+        EXPECT_FALSE(ed.canUndo()) << r << "nothing before the open";
     }
 }

@@ -12,6 +12,8 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/layer.h"
+#include "core/document/model/point_group.h"
 #include "core/document/view/dense_point_marks.h"
 #include "core/document/view/elevation_map_cache.h"
 #include "core/document/view/pick_index.h"
@@ -172,3 +174,85 @@ TEST_F(ViewMoves, AQuickImageWhileTheWheelTurnsThenTheViewAtRestAsDrawnAfresh) {
 }
 
 } // namespace
+
+namespace {
+
+// What the user may do to the drawing between a move of the view and the move back: the kept
+// images of the view come back only for the drawing they were made of.
+struct EditBetween {
+    const char* what;
+    void (*edit)(Editor& ed);
+};
+
+const EditBetween kEditsBetween[] = {
+    {"nothing", [](Editor&) {}},
+    {"a point added in the view",
+     [](Editor& ed) { ed.doc.points.push_back({40001, 312690.25, 7412610.75, 641, "TN", ed.doc.nextId++}); }},
+    {"a point erased", [](Editor& ed) { ed.doc.points.erase(ed.doc.points.begin() + 1200); }},
+    {"a point moved", [](Editor& ed) { ed.doc.points[77].easting += 3.5; }},
+    {"the labels' height", [](Editor& ed) { ed.doc.labelHeight = 2.6; }},
+    {"a group hiding points",
+     [](Editor& ed) {
+         PointGroup g;
+         g.name = "OCULTO";
+         g.numberRanges = "1-15000";
+         g.visible = false;
+         ed.doc.pointGroups.push_back(g);
+     }},
+    {"the surface's layer turned off",
+     [](Editor& ed) { ed.doc.ensureLayer(ed.doc.surfaces[0].layer, 3).on = false; }},
+    {"the surface's layer coloured", [](Editor& ed) { ed.doc.ensureLayer(ed.doc.surfaces[0].layer, 3).color = 5; }},
+    {"the surface's heights",
+     [](Editor& ed) {
+         for (size_t k = 0; k < ed.doc.surfaces[0].vertices.size(); k += 7) ed.doc.surfaces[0].vertices[k].z += 4.25;
+     }},
+};
+
+} // namespace
+
+// A pan, a notch of the wheel at a cursor between pixels, each followed by an edit of the
+// drawing and the move back: every frame, the one back at the view the images were kept of
+// included, equals the frame drawn afresh.
+TEST_F(ViewMoves, AnEditBetweenAMoveAndTheMoveBackIsDrawnAsAfresh) {
+    ed.heavyMode = 2;
+    const Surface surface = ed.doc.surfaces[0];
+    const std::vector<CogoPoint> points = ed.doc.points;
+    const double labels = ed.doc.labelHeight;
+    const std::vector<Layer> layers = ed.doc.layers;
+    const Vec2 centre = ed.viewCenter;
+    for (const EditBetween& e : kEditsBetween) {
+        SCOPED_TRACE(e.what);
+        for (int move = 0; move < 2; ++move) {
+            SCOPED_TRACE(move == 0 ? "a pan" : "a notch");
+            ed.doc.surfaces[0] = surface;
+            ed.doc.points = points;
+            ed.doc.pointGroups.clear();
+            ed.doc.layers = layers;
+            ed.doc.labelHeight = labels;
+            ed.viewCenter = centre;
+            ed.viewScale = 2.847;
+            ed.markChanged();
+            EXPECT_EQ(frame().images, afresh().images);
+            const Vec2 at = middle() + Vec2{0.5, -0.25};
+            if (move == 0) {
+                ed.mouseMove(at.x, at.y);
+                ed.mouseDown(MouseButton::Middle, at.x, at.y, false);
+                ed.mouseMove(at.x + 41, at.y - 17);
+            } else {
+                ed.mouseWheel(1, at.x, at.y);
+            }
+            EXPECT_EQ(frame().images, afresh().images) << "moved";
+            e.edit(ed);
+            ed.markChanged();
+            EXPECT_EQ(frame().images, afresh().images) << "edited";
+            if (move == 0) {
+                ed.mouseMove(at.x, at.y);
+                ed.mouseUp(MouseButton::Middle, at.x, at.y);
+            } else {
+                ed.mouseWheel(-1, at.x, at.y);
+                EXPECT_EQ(ed.viewScale, 2.847);
+            }
+            EXPECT_EQ(frame().images, afresh().images) << "moved back";
+        }
+    }
+}
