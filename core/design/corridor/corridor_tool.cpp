@@ -5,6 +5,7 @@
 #include "core/commands/api/make_command.h"
 #include "core/design/corridor/corridor_commands.h"
 #include "core/design/corridor/corridor_state.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/run_checkpoint.h"
 #include "core/document/input/picking.h"
@@ -263,15 +264,16 @@ void refreshCorridorTables(Editor& editor, const Corridor& c) {
             made = true;
         }
         if (stored.rows == rows || isOutOfDate(editor.doc, tableOwnerKey(t.id))) continue;
-        if (updateTableCells(editor, t.id, stored, rows)) continue;
-        // Drawn anew only as the user left it but for a move; otherwise left as it is, said once.
-        if (const std::string why = tableChangedByUser(editor.doc, t.id, stored); !why.empty()) {
-            if (markOutOfDate(editor.doc, tableOwnerKey(t.id), why))
-                editor.print(outOfDateMessage("quadro de volumes do corredor " + c.name, why, "QUADROCORREDOR"));
-            continue;
+        // Its cells written in place, or the table drawn anew, as the user left it; otherwise left
+        // as it is, said once.
+        std::string why;
+        CellsWritten written = updateTableCells(editor, t.id, stored, rows, &why);
+        if (written == CellsWritten::Reshaped) {
+            stored.rows = rows;
+            written = updateTable(editor, t.id, &stored, &why) ? CellsWritten::Written : CellsWritten::Refused;
         }
-        stored.rows = rows;
-        updateTable(editor, t.id, &stored);
+        if (written == CellsWritten::Refused)
+            sayOutOfDate(editor, tableOwnerKey(t.id), "quadro de volumes do corredor " + c.name, why, "QUADROCORREDOR");
     }
 }
 

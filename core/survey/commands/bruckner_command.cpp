@@ -288,9 +288,9 @@ FollowResult followDiagram(Editor& ed, const std::string& key, std::string& why)
     MassHaul mh;
     const FollowResult result = redrawKeepingUserWork(
         ed, key, d.base,
-        [&](Vec2 at, std::vector<int32_t>& ids, std::string& reason) {
+        [&](Vec2 at, DrawnObjects& drawn, std::string& reason) {
             d.base = at;
-            if (drawDiagram(ed, rows, source, d.fh, at, std::atoi(group.c_str()), ids, table, mh)) return true;
+            if (drawDiagram(ed, rows, source, d.fh, at, std::atoi(group.c_str()), drawn.ids, table, mh)) return true;
             reason = "os volumes têm uma só estaca";
             return false;
         },

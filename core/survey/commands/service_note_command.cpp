@@ -190,14 +190,14 @@ FollowResult followNote(Editor& ed, const std::string& key, std::string& why) {
     int32_t table = 0;
     const FollowResult result = redrawKeepingUserWork(
         ed, key, d.base,
-        [&](Vec2 at, std::vector<int32_t>& ids, std::string& reason) {
+        [&](Vec2 at, DrawnObjects& drawn, std::string& reason) {
             if (rows.empty()) {
                 reason = "nenhuma estaca foi calculada";
                 return false;
             }
             d.base = at;
             table = drawNoteTable(ed, *ed.doc.findAlignment(d.alignment), rows, d.params, at);
-            ids = groupEntities(ed.doc, table);
+            drawn.ids = groupEntities(ed.doc, table);
             return true;
         },
         why, name);

@@ -9,6 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/run_checkpoint.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
 #include "core/document/model/drawn_sources.h"
 #include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
@@ -59,15 +60,14 @@ DrawnSourcesRecord sourcesOf(const Document& doc, const VolumeRow& row, const st
     return r;
 }
 
-// A map follows its surfaces: its volumes computed again and its surface made again as the user
-// left it to look; gone with its definition or its surface.
+// A map follows its surfaces: its volumes computed again and its surface made again where the user
+// put it, as the user left it to look; gone with its definition or its surface.
 FollowResult followCutFillMap(Editor& ed, const std::string& key, std::string& why) {
     const std::string name = key.substr(std::strlen(kCutFillKey));
     Document& doc = ed.doc;
     const auto row = std::find_if(doc.volumeRows.begin(), doc.volumeRows.end(),
                                   [&name](const VolumeRow& r) { return r.name == name; });
-    const std::string surfaceName = "VOL-" + name;
-    if (row == doc.volumeRows.end() || !doc.findSurfaceByName(surfaceName)) {
+    if (row == doc.volumeRows.end() || !doc.findSurfaceByName("VOL-" + name)) {
         forgetSources(doc, key);
         return FollowResult::Forgotten;
     }
@@ -77,13 +77,10 @@ FollowResult followCutFillMap(Editor& ed, const std::string& key, std::string& w
         why = error;
         return FollowResult::NotCarried;
     }
-    const SavedSurfaceLook look = lookOf(doc, surfaceName);
     std::string made;
-    if (!ed.makeCutFillSurface(work, made)) {
-        why = "as superfícies não se sobrepõem mais";
-        return FollowResult::NotCarried;
-    }
-    if (Surface* s = doc.findSurfaceByName(made)) restoreLook(doc, *s, look);
+    const FollowResult result = redrawCutFillMap(ed, work, false, made, why);
+    if (result == FollowResult::Forgotten) forgetSources(doc, key);
+    if (result != FollowResult::Drawn) return result;
     for (VolumeRow& r : doc.volumeRows)
         if (r.name == name) r = work;
     recordSources(doc, key, sourcesOf(doc, work, made));
@@ -113,10 +110,20 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
         print("; " + error);
         return;
     }
-    std::string surface;
-    if (!makeCutFillSurface(r, surface)) {
+    // A map of these surfaces already drawn is made again where the user put it; one marked out of
+    // date, which names this command, afresh.
+    std::string surface, why;
+    const std::string key = cutFillMapKey(r.name);
+    FollowResult made = redrawCutFillMap(*this, r, isOutOfDate(doc, key), surface, why);
+    if (made == FollowResult::Forgotten) made = redrawCutFillMap(*this, r, true, surface, why);
+    if (made != FollowResult::Drawn && (why == kMapSurfacesApart || !doc.findSurfaceByName("VOL-" + r.name))) {
         checkpoint.drop();
         print("; As superficies nao se sobrepoem.");
+        return;
+    }
+    if (made != FollowResult::Drawn) {
+        sayOutOfDate(*this, key, "mapa de corte e aterro VOL-" + r.name, why, "MAPACORTE");
+        checkpoint.keep();
         return;
     }
     bool stored = false;
@@ -127,7 +134,7 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
         }
     if (!stored) doc.volumeRows.push_back(r);
     // Made from its two surfaces, so that it follows them.
-    recordSources(doc, kCutFillKey + r.name, sourcesOf(doc, r, surface));
+    recordSources(doc, key, sourcesOf(doc, r, surface));
     markChanged();
     checkpoint.keep();
     print("Mapa " + surface + ": corte " + formatComma(r.cut, 1) + " m3, aterro " + formatComma(r.fill, 1) +
