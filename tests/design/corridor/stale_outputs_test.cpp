@@ -551,29 +551,30 @@ TEST_F(StaleOutputs, OnceMadeDrawingsAreMarkedWhenWhatTheyWereMadeFromChanges) {
              t.typeLines({"COTARLOTES", ""});
          },
          moveLot, "Desenho desatualizado: cotas dos lotes (objetos de que foi feito mudaram)"},
-        {"corridor's volume table, a cell erased",
+        {"corridor's volume table, mirrored",
          [](StaleOutputs& t) {
              t.editor().corridorModule->currentCorridor = 0;
              t.typeLines({"QUADROCORREDOR", "600,300"});
-             int32_t total = 0;
-             for (const kz::Entity& e : t.editor().doc.entities.items())
-                 if (e.layer == "TABELAS" && e.type == kz::EntText && e.text == "TOTAL") total = e.id;
-             ASSERT_NE(total, 0);
-             t.editor().selection = {total};
-             t.typeLines({"APAGAR"});
-         },
-         terrain,
-         "Desenho desatualizado: quadro de volumes do corredor COR-1 (parte dos seus objetos foi apagada); ficou como "
-         "estava. Para desenhá-lo de novo: QUADROCORREDOR."},
-        {"live point table, turned",
-         [](StaleOutputs& t) {
-             t.typeLines({"TABPONTOS", "", "-400,300"});
              std::vector<int32_t> ids;
              for (const kz::Entity& e : t.editor().doc.entities.items())
-                 if (e.group != 0 && e.layer == "TABELAS") ids.push_back(e.id);
+                 if (e.layer == "TABELAS") ids.push_back(e.id);
              ASSERT_FALSE(ids.empty());
              t.editor().selection = {ids.begin(), ids.end()};
-             t.typeLines({"RO", "-400,300", "30"});
+             t.typeLines({"ESPELHAR", "600,300", "600,310", "S"});
+         },
+         terrain,
+         "Desenho desatualizado: quadro de volumes do corredor COR-1 (o todo foi espelhado, o que o desenho novo "
+         "não repete); ficou como estava. Para desenhá-lo de novo: QUADROCORREDOR."},
+        {"live point table, a text rewritten by the user",
+         [](StaleOutputs& t) {
+             t.typeLines({"TABPONTOS", "", "-400,300"});
+             int32_t cell = 0;
+             for (const kz::Entity& e : t.editor().doc.entities.items())
+                 if (e.group != 0 && e.layer == "TABELAS" && e.type == kz::EntText) cell = e.id;
+             ASSERT_NE(cell, 0);
+             t.editor().selection = {cell};
+             t.editor().setPropertyValue("txt", "A MINHA NOTA");
+             t.editor().selection.clear();
          },
          [](StaleOutputs& t) {
              // A point more: the table needs another row, which a rewrite of its cells cannot give.
@@ -587,8 +588,8 @@ TEST_F(StaleOutputs, OnceMadeDrawingsAreMarkedWhenWhatTheyWereMadeFromChanges) {
              t.editor().markChanged();
              kz::refreshPointTables(t.editor());
          },
-         "Desenho desatualizado: tabela de pontos (o todo foi girado ou posto em escala); ficou como estava. Para "
-         "desenhá-lo de novo: TABPONTOS."},
+         "Desenho desatualizado: tabela de pontos (objetos seus foram editados ou movidos em separado); ficou como "
+         "estava. Para desenhá-lo de novo: TABPONTOS."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
