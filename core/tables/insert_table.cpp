@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -27,6 +28,10 @@ namespace kz {
 
 namespace {
 
+// The part of a table's title, header and frame; each row's is its first cell (not the title,
+// which may name the source a renamed source would no longer match).
+const std::string kHeadPart = "\x1e";
+
 // One object of a table as drawTableEntities lays it out: its place in the drawing order, the
 // cell a text shows (row -1: the title, 0: the header, i + 1: rows[i]; -1 for a line) and the part
 // it begins, when it begins one.
@@ -44,10 +49,13 @@ struct TableLayout {
     std::function<void(const TableObject&, Entity&&)> put;
     std::function<void(const std::string&)> part;
     size_t count = 0;
+    size_t wantedLeft = SIZE_MAX; // objects still wanted: none left, the layout stops
 
     template <class Make> void object(int32_t row, int32_t column, const Make& make) {
         const TableObject o{count++, row, column};
-        if (!wanted || wanted(o)) put(o, make());
+        if (wantedLeft == 0 || (wanted && !wanted(o))) return;
+        put(o, make());
+        if (wanted) --wantedLeft;
     }
     void line(double x1, double y1, double x2, double y2) {
         object(-1, -1, [&] {
@@ -76,7 +84,7 @@ struct TableLayout {
         for (double w : table.widths) width += w * h;
         const double x0 = table.origin.x, y0 = table.origin.y;
         double top = y0;
-        begin(table.title);
+        begin(kHeadPart);
         if (!table.title.empty()) {
             text(-1, 0, x0 + 0.6 * h, y0 - 2.2 * h + 0.55 * h, table.title, 1.25 * h);
             line(x0, y0, x0 + width, y0);
@@ -94,13 +102,13 @@ struct TableLayout {
             line(x0, y, x0 + width, y);
         };
         drawRow(0, table.headers);
-        for (size_t i = 0; i < table.rows.size(); ++i) {
+        for (size_t i = 0; i < table.rows.size() && wantedLeft != 0; ++i) {
             const std::vector<std::string>& row = table.rows[i];
-            begin(table.title + '\x1f' + (row.empty() ? std::string() : row.front()));
+            begin('\x1f' + (row.empty() ? std::string() : row.front()));
             drawRow(int32_t(i + 1), row);
         }
         // The frame's lines belong with the title and header.
-        begin(table.title);
+        begin(kHeadPart);
         line(x0, y0, x0, y);
         double x = x0;
         for (double w : table.widths) {
@@ -235,13 +243,14 @@ bool storedTable(const Editor& editor, int32_t tableId, TableSpec& table) {
 
 namespace {
 
-// The objects of a stored table that `wanted` takes (all without it) as its definition draws them,
-// with their ids, from the record of its drawing, or, for a table drawn before that record, its
-// group's objects in drawing order when they are as many as it draws; with the cell each shows.
-// False, with why, when they cannot be told.
+// The objects of a stored table that `wanted` takes (all without it; the layout stops once
+// wantedCount are found) as its definition draws them, with their ids, from the record of its
+// drawing, or, for a table drawn before that record, its group's objects in drawing order when they
+// are as many as it draws; with the cell each shows. False, with why, when they cannot be told.
 bool objectsAsDrawn(const Document& doc, int32_t tableId, const TableSpec& stored,
-                    const std::function<bool(const TableObject&)>& wanted, std::vector<AsDrawn>& out,
-                    std::vector<TableObject>& cells, TableDrawing& drawing, std::string& why) {
+                    const std::function<bool(const TableObject&)>& wanted, size_t wantedCount,
+                    std::vector<AsDrawn>& out, std::vector<TableObject>& cells, TableDrawing& drawing,
+                    std::string& why) {
     out.clear();
     cells.clear();
     std::vector<int32_t> group; // a drawing of before the record: its objects in drawing order
@@ -262,8 +271,11 @@ bool objectsAsDrawn(const Document& doc, int32_t tableId, const TableSpec& store
         out.push_back({id, std::move(e), part});
         cells.push_back(o);
     };
+    layout.wantedLeft = wantedCount;
     layout.lay();
-    if (recorded ? size_t(drawing.count) != layout.count : group.size() != layout.count) {
+    // Laid out whole, the definition draws as many objects as were drawn.
+    const bool whole = layout.wantedLeft != 0 || !wanted;
+    if (whole && (recorded ? size_t(drawing.count) != layout.count : group.size() != layout.count)) {
         why = recorded ? kEditedApart : kTablePartErased;
         return false;
     }
@@ -272,10 +284,10 @@ bool objectsAsDrawn(const Document& doc, int32_t tableId, const TableSpec& store
 
 // What the user did to a stored table, against the objects `wanted` takes (all without it).
 UserWork tableUserWork(const Document& doc, int32_t tableId, const TableSpec& stored,
-                       const std::function<bool(const TableObject&)>& wanted, std::vector<AsDrawn>& objects,
-                       std::vector<TableObject>& cells, TableDrawing& drawing) {
+                       const std::function<bool(const TableObject&)>& wanted, size_t wantedCount,
+                       std::vector<AsDrawn>& objects, std::vector<TableObject>& cells, TableDrawing& drawing) {
     UserWork work;
-    if (!objectsAsDrawn(doc, tableId, stored, wanted, objects, cells, drawing, work.why)) {
+    if (!objectsAsDrawn(doc, tableId, stored, wanted, wantedCount, objects, cells, drawing, work.why)) {
         work.standing = true;
         work.carried = false;
         return work;
@@ -283,26 +295,24 @@ UserWork tableUserWork(const Document& doc, int32_t tableId, const TableSpec& st
     return readUserWork(doc, objects, stored.origin, drawing.scale, drawing.angle);
 }
 
-// What the user did to the texts of these cells (row + 1, column) and to the table's first and last
-// lines, far apart, as the definition drew them: written in place, each keeps the place a fresh
-// table put where the user put this one gives it, but in a mirror of the whole (a mirrored text
-// stands where its own length puts it).
+// What the user did to the texts of these cells (row + 1, column) and to the table's first two
+// lines, as the definition drew them: written in place, each keeps the place a fresh table put
+// where the user put this one gives it, but in a mirror of the whole (a mirrored text stands where
+// its own length puts it). Two lines, since one line alone is its own mirror about itself: the
+// first two run across the table at two heights, drawn before any row, so that the layout is
+// followed only as far as the last of the objects asked for.
 UserWork cellsUserWork(const Document& doc, int32_t tableId, const TableSpec& stored,
                        const std::set<std::pair<int32_t, int32_t>>& texts, std::vector<AsDrawn>& objects,
                        std::vector<TableObject>& cells) {
-    TableLayout count{stored, [](const TableObject&) { return false; }, {}, {}};
-    count.lay();
-    const size_t last = count.count - 1;
-    bool firstLine = true;
+    size_t lines = 0;
     TableDrawing drawing;
     return tableUserWork(
         doc, tableId, stored,
         [&](const TableObject& o) {
-            const bool line = o.row < 0 && o.column < 0;
-            if (line && (std::exchange(firstLine, false) || o.ordinal == last)) return true;
+            if (o.row < 0 && o.column < 0) return lines++ < 2;
             return texts.count({o.row, o.column}) != 0;
         },
-        objects, cells, drawing);
+        texts.size() + 2, objects, cells, drawing);
 }
 
 } // namespace
@@ -324,7 +334,7 @@ bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table, std::s
     std::vector<AsDrawn> objects;
     std::vector<TableObject> cells;
     TableDrawing before;
-    const UserWork user = tableUserWork(doc, tableId, stored, {}, objects, cells, before);
+    const UserWork user = tableUserWork(doc, tableId, stored, {}, SIZE_MAX, objects, cells, before);
     if (!user.carried) {
         if (why) *why = user.why;
         return false;

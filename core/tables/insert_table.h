@@ -25,9 +25,9 @@ struct DrawnParts;
 // 1.2 R lower; then the header and every row, each R high with its texts at (x + 0.5 h, y + 0.6 h)
 // of their column and a rule under it; the left and right edges from the corner down, and a
 // line at the right end of every column from the header top down. Empty cells and cells beyond
-// the widths make no text. Returns the number of entities made. Its title and header, and each
-// row, named by the title and the row's first cell, are parts of it in `parts` when given (as a
-// drawing that keeps the user's erasures part by part counts them: drawn_footprint.h).
+// the widths make no text. Returns the number of entities made. Its title, header and frame, and
+// each row, named by its first cell, are parts of it in `parts` when given (as a drawing that keeps
+// the user's erasures part by part counts them: drawn_footprint.h).
 int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableId, DrawnParts* parts = nullptr);
 
 // The text height a new table is drawn with when the one asked for is not positive and finite.

@@ -120,9 +120,10 @@ DrawnSourcesRecord sourcesOf(const Alignment& a, const NoteDef& d) {
     return r;
 }
 
-// Draws the note's table with its corner at `at`: its id, 0 when no station is computed.
+// Draws the note's table with its corner at `at`, each row a part: its id, 0 when no station is
+// computed.
 int32_t drawNoteTable(Editor& ed, const Alignment& a, const std::vector<ServiceNoteRow>& rows,
-                      const ServiceNoteParams& q, Vec2 at) {
+                      const ServiceNoteParams& q, Vec2 at, DrawnParts* parts) {
     ed.doc.ensureLayer("LEV-TABELAS", 7);
     return insertTable(ed, at,
                        "NOTA DE SERVICO DE TERRAPLENAGEM - " + a.name + " (plataforma 2 x " +
@@ -131,7 +132,7 @@ int32_t drawNoteTable(Editor& ed, const Alignment& a, const std::vector<ServiceN
                        {"Estaca", "Cota TN", "Greide", "h corte", "h aterro", "Esq. afast.", "Esq. cota", "C/A",
                         "Dir. afast.", "Dir. cota", "C/A"},
                        serviceNoteTableRows(rows, a.stationInterval), {11, 9, 9, 8, 8, 9, 9, 4, 9, 9, 4},
-                       ed.doc.labelHeight, "LEV-TABELAS");
+                       ed.doc.labelHeight, "LEV-TABELAS", parts);
 }
 
 std::vector<int32_t> groupEntities(const Document& doc, int32_t group) {
@@ -154,13 +155,14 @@ int drawNote(ServiceNoteCommand& c, Editor& ed, const Input& in) {
     }
     ed.pushUndo();
     NoteDef d{a.id, ed.doc.surfaces[size_t(t)].id, c.params, c.interval, in.point, 0, 0};
-    d.table = drawNoteTable(ed, a, c.rows, c.params, in.point);
+    DrawnParts parts;
+    d.table = drawNoteTable(ed, a, c.rows, c.params, in.point, &parts);
     d.tableStamp = tableDefinitionStamp(ed.doc, d.table);
     // Drawn with what it was drawn from, so that it is drawn again when that changes.
     const std::string key = kNoteKey + std::to_string(d.table);
     const std::vector<int32_t> ids = groupEntities(ed.doc, d.table);
     setOwnedObjectIds(ed.doc, key, ids);
-    recordDrawn(ed.doc, key, ids, in.point, a.name);
+    recordDrawn(ed.doc, key, ids, in.point, a.name, parts);
     ed.doc.meta[kNoteDefKey + std::to_string(d.table)] = defText(d);
     recordSources(ed.doc, key, sourcesOf(a, d));
     ed.markChanged(Change::Drawing);
@@ -196,7 +198,7 @@ FollowResult followNote(Editor& ed, const std::string& key, std::string& why) {
                 return false;
             }
             d.base = at;
-            table = drawNoteTable(ed, *ed.doc.findAlignment(d.alignment), rows, d.params, at);
+            table = drawNoteTable(ed, *ed.doc.findAlignment(d.alignment), rows, d.params, at, &drawn.parts);
             drawn.ids = groupEntities(ed.doc, table);
             return true;
         },

@@ -16,21 +16,13 @@
 #include "core/design/corridor/corridor_state.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/owned_objects.h"
-#include "core/geometry/base/geom2d.h"
 #include "core/paint/null_painter.h"
 #include "core/survey/commands/point_table.h"
 #include "tests/design/corridor/terrain_site.h"
+#include "tests/design/drawn_objects_seen.h"
 
 namespace kztest {
 namespace {
-
-// One drawn object as the comparison reads it: an entity, or a surface by its vertices.
-struct Seen {
-    int32_t type = 0;
-    std::string layer, text;
-    std::vector<kz::Vec2> points;
-    double height = 0, rotation = 0;
-};
 
 class RedrawCommands : public TerrainSite {
 public:
@@ -51,41 +43,9 @@ public:
         for (const std::string& l : ed->history) n += l.find(part) != std::string::npos;
         return n;
     }
-    std::vector<Seen> seen(const std::vector<int32_t>& ids) const {
-        std::vector<Seen> out;
-        for (int32_t id : ids) {
-            if (const kz::Entity* e = ed->doc.findEntity(id)) {
-                Seen s{e->type, e->layer, e->text, {}, e->height, e->rotation};
-                for (const kz::Vec3& v : e->vertices) s.points.push_back(v.xy());
-                for (const auto& loop : e->loops) s.points.insert(s.points.end(), loop.begin(), loop.end());
-                out.push_back(std::move(s));
-            } else if (const kz::Surface* sf = ed->doc.findSurface(id)) {
-                Seen s{-1, sf->layer, sf->name, {}, 0, 0};
-                for (const kz::Vec3& v : sf->vertices) s.points.push_back(v.xy());
-                out.push_back(std::move(s));
-            }
-        }
-        return out;
-    }
-    // Equal to the micrometre and the angle's tenth figure; the first differences are reported.
+    std::vector<Seen> seen(const std::vector<int32_t>& ids) const { return seenOf(ed->doc, ids); }
     static void expectSame(const std::vector<Seen>& got, const std::vector<Seen>& want, const std::string& what) {
-        SCOPED_TRACE(what);
-        ASSERT_EQ(got.size(), want.size());
-        int reported = 0;
-        for (size_t i = 0; i < got.size() && reported < 5; ++i) {
-            const Seen &a = got[i], &b = want[i];
-            bool same = a.type == b.type && a.layer == b.layer && a.text == b.text &&
-                a.points.size() == b.points.size() && std::fabs(a.height - b.height) <= 1e-9 &&
-                std::fabs(std::remainder(a.rotation - b.rotation, 2 * kz::kPi)) <= 1e-9;
-            for (size_t k = 0; same && k < a.points.size(); ++k) same = kz::distance(a.points[k], b.points[k]) <= 1e-6;
-            if (same) continue;
-            ++reported;
-            ADD_FAILURE() << "object " << i << ": " << a.layer << " '" << a.text << "' "
-                          << (a.points.empty() ? kz::Vec2{} : a.points[0]).x << ","
-                          << (a.points.empty() ? kz::Vec2{} : a.points[0]).y << " against " << b.layer << " '" << b.text
-                          << "' " << (b.points.empty() ? kz::Vec2{} : b.points[0]).x << ","
-                          << (b.points.empty() ? kz::Vec2{} : b.points[0]).y;
-        }
+        expectSameSeen(got, want, what);
     }
     void transform(const std::vector<int32_t>& ids, const std::vector<std::string>& answers) {
         ed->selection = {ids.begin(), ids.end()};

@@ -24,18 +24,11 @@
 #include "core/paint/null_painter.h"
 #include "support/temp_folder.h"
 #include "tests/design/corridor/terrain_site.h"
+#include "tests/design/drawn_objects_seen.h"
 
 namespace kztest {
 namespace {
 
-// One drawn object as the comparison reads it.
-struct Seen {
-    int32_t type = 0;
-    std::string layer, text;
-    std::vector<kz::Vec2> points;
-    double height = 0, rotation = 0;
-    bool operator==(const Seen&) const = default;
-};
 
 class StaleOutputs : public TerrainSite {
 public:
@@ -58,32 +51,9 @@ public:
             if (key.rfind(prefix, 0) == 0) out.push_back(key);
         return out;
     }
-    std::vector<Seen> seenOf(const std::vector<int32_t>& ids) const {
-        std::vector<Seen> out;
-        for (int32_t id : ids)
-            if (const kz::Entity* e = std::as_const(ed->doc).findEntity(id)) {
-                Seen s{e->type, e->layer, e->text, {}, e->height, e->rotation};
-                for (const kz::Vec3& v : e->vertices) s.points.push_back(v.xy());
-                for (const auto& loop : e->loops) s.points.insert(s.points.end(), loop.begin(), loop.end());
-                out.push_back(std::move(s));
-            }
-        return out;
-    }
+    std::vector<Seen> seenOf(const std::vector<int32_t>& ids) const { return kztest::seenOf(ed->doc, ids); }
     static void expectSame(const std::vector<Seen>& got, const std::vector<Seen>& want, const std::string& what) {
-        SCOPED_TRACE(what);
-        ASSERT_EQ(got.size(), want.size());
-        int reported = 0;
-        for (size_t i = 0; i < got.size() && reported < 5; ++i) {
-            const Seen &a = got[i], &b = want[i];
-            bool same = a.type == b.type && a.layer == b.layer && a.text == b.text &&
-                a.points.size() == b.points.size() && std::fabs(a.height - b.height) <= 1e-9 &&
-                std::fabs(std::remainder(a.rotation - b.rotation, 2 * kz::kPi)) <= 1e-9;
-            for (size_t k = 0; same && k < a.points.size(); ++k) same = kz::distance(a.points[k], b.points[k]) <= 1e-6;
-            if (same) continue;
-            ++reported;
-            ADD_FAILURE() << "object " << i << ": " << a.layer << " '" << a.text << "' against " << b.layer << " '"
-                          << b.text << "'";
-        }
+        expectSameSeen(got, want, what);
     }
     // The user's treatment of a drawing: moved 5000 m east, then every third of its texts erased.
     void treat(const std::vector<int32_t>& ids) {

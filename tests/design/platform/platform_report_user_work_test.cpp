@@ -16,20 +16,15 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/owned_objects.h"
-#include "core/geometry/base/geom2d.h"
 #include "core/norms/norm_formulas.h"
+#include "design/drawn_objects_seen.h"
 #include "design/platform/platform_session.h"
 
 using namespace kz;
 
 namespace {
 
-struct Seen {
-    int32_t type = 0;
-    std::string layer, text;
-    std::vector<Vec2> points;
-    double height = 0, rotation = 0;
-};
+using kztest::Seen;
 
 class PlatformReportWork : public kztest::PlatformSession {
 public:
@@ -72,32 +67,9 @@ public:
         std::sort(ids.begin(), ids.end());
         return ids;
     }
-    std::vector<Seen> seen(const std::vector<int32_t>& ids) const {
-        std::vector<Seen> out;
-        for (int32_t id : ids)
-            if (const Entity* e = ed->doc.findEntity(id)) {
-                Seen s{e->type, e->layer, e->text, {}, e->height, e->rotation};
-                for (const Vec3& v : e->vertices) s.points.push_back(v.xy());
-                for (const auto& loop : e->loops) s.points.insert(s.points.end(), loop.begin(), loop.end());
-                out.push_back(std::move(s));
-            }
-        return out;
-    }
+    std::vector<Seen> seen(const std::vector<int32_t>& ids) const { return kztest::seenOf(ed->doc, ids); }
     static void expectSame(const std::vector<Seen>& got, const std::vector<Seen>& want, const std::string& what) {
-        SCOPED_TRACE(what);
-        ASSERT_EQ(got.size(), want.size());
-        int reported = 0;
-        for (size_t i = 0; i < got.size() && reported < 5; ++i) {
-            const Seen &a = got[i], &b = want[i];
-            bool same = a.type == b.type && a.layer == b.layer && a.text == b.text &&
-                a.points.size() == b.points.size() && std::fabs(a.height - b.height) <= 1e-9 &&
-                std::fabs(std::remainder(a.rotation - b.rotation, 2 * kPi)) <= 1e-9;
-            for (size_t k = 0; same && k < a.points.size(); ++k) same = distance(a.points[k], b.points[k]) <= 1e-6;
-            if (same) continue;
-            ++reported;
-            ADD_FAILURE() << "object " << i << ": " << a.layer << " '" << a.text << "' against " << b.layer << " '"
-                          << b.text << "'";
-        }
+        kztest::expectSameSeen(got, want, what);
     }
     size_t said(const std::string& part) const {
         size_t n = 0;

@@ -87,6 +87,16 @@ protected:
             "for i in range(" +
             std::to_string(undos) + "):\n    qb.cmd('DESFAZER')\n";
     }
+    // The script run by the bridge, or from the assistant's window as the user runs it there.
+    void runScript(const std::string& script, bool assistant) {
+        if (assistant) {
+            ed->assistant->code = script;
+            ed->assistant->language = 1;
+            ed->assistantAction("run");
+        } else {
+            ASSERT_TRUE(kz::runPythonBridge(*ed, script));
+        }
+    }
     TempFolder folder;
     LoopbackHost host;
     std::unique_ptr<kz::Editor> ed;
@@ -214,14 +224,8 @@ TEST_F(Bridge, AReplayUndoesItsOwnStepsWhateverTheHistoryBelowIt) {
                          std::to_string(c.undos) + " undos" + (assistant ? ", from the assistant" : ""));
             freshEditorWithHistory(c.history);
             const size_t from = ed->history.size();
-            const std::string script = drawAndUndo(c.lines, c.undos);
-            if (assistant) {
-                ed->assistant->code = script;
-                ed->assistant->language = 1;
-                ed->assistantAction("run");
-            } else {
-                ASSERT_TRUE(kz::runPythonBridge(*ed, script));
-            }
+            runScript(drawAndUndo(c.lines, c.undos), assistant);
+            if (HasFatalFailure()) return;
             EXPECT_EQ(printedCount("Desfeito.", from), c.undone);
             EXPECT_EQ(printedCount("Nada para desfazer.", from), size_t(c.undos) - c.undone);
             const size_t left = size_t(c.lines) - c.undone;
@@ -245,14 +249,8 @@ TEST_F(Bridge, AReplayThatNetsNoChangeTakesNoStep) {
                 SCOPED_TRACE(std::to_string(history) + " steps, " + std::to_string(lines) + " lines, " +
                              std::to_string(undos) + " undos" + (assistant ? ", from the assistant" : ""));
                 freshEditorWithHistory(history);
-                const std::string script = drawAndUndo(lines, undos);
-                if (assistant) {
-                    ed->assistant->code = script;
-                    ed->assistant->language = 1;
-                    ed->assistantAction("run");
-                } else {
-                    ASSERT_TRUE(kz::runPythonBridge(*ed, script));
-                }
+                runScript(drawAndUndo(lines, undos), assistant);
+                if (HasFatalFailure()) return;
                 EXPECT_EQ(ed->doc.entities.size(), history);
                 ASSERT_EQ(ed->undoStack.size(), std::min(history, kz::kUndoMaxSnapshots));
                 for (size_t i = 0; i < history; ++i) ed->undo();
