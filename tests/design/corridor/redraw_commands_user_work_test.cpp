@@ -341,5 +341,65 @@ TEST_F(RedrawCommands, AWholeSectionErasedStaysErasedAndTheOthersFollow) {
     expectSame(followed, seen(owned("owner.SEC.")), "against a fresh run with the same section erased");
 }
 
+// The user erases one whole row of the distribution table of a mass-haul diagram, and a point edit
+// gives the diagram another number of segments: the row stays erased, the rest follows the edit as
+// a fresh run with the same row erased draws it, nothing is marked; a table's erasures are carried
+// row by row, as a sheet's are section by section.
+TEST_F(RedrawCommands, AWholeRowErasedStaysErasedWhenTheTableGainsRows) {
+    auto draw = [&] {
+        line("BRUCKNER");
+        answer({"", "300,-600"});
+    };
+    auto tableRows = [&] {
+        std::vector<std::string> firsts;
+        for (int32_t id : owned("owner.BRK."))
+            if (const kz::Entity* e = ed->doc.findEntity(id);
+                e && e->layer == "LEV-TABELAS" && e->type == kz::EntText && e->text.size() <= 3 && e->text[0] == 'C')
+                firsts.push_back(e->text);
+        return firsts.size();
+    };
+    // The objects of the table's row "C1": its texts and the rule under it.
+    auto eraseFirstRow = [&] {
+        std::vector<int32_t> doomed;
+        bool in = false;
+        for (int32_t id : owned("owner.BRK.")) {
+            const kz::Entity* e = ed->doc.findEntity(id);
+            if (!e || e->layer != "LEV-TABELAS") continue;
+            if (e->type == kz::EntText && e->text == "C1") in = true;
+            if (!in) continue;
+            doomed.push_back(id);
+            if (e->type != kz::EntText) break;
+        }
+        ASSERT_GE(doomed.size(), 5u);
+        ed->selection = {doomed.begin(), doomed.end()};
+        line("APAGAR");
+    };
+    auto edit = [&] {
+        editPoint(100, 0, "112");
+        editPoint(120, 0, "112");
+    };
+    freshSite();
+    if (HasFatalFailure()) return;
+    draw();
+    paint();
+    const size_t before = tableRows();
+    eraseFirstRow();
+    if (HasFatalFailure()) return;
+    paint();
+    ed->history.clear();
+    edit();
+    EXPECT_EQ(said("desatualizado"), 0u) << lastLine();
+    const std::vector<Seen> followed = seen(owned("owner.BRK."));
+
+    freshSite();
+    edit();
+    draw();
+    paint();
+    EXPECT_NE(tableRows(), before) << "the edit gives the diagram another number of segments";
+    eraseFirstRow();
+    if (HasFatalFailure()) return;
+    expectSame(followed, seen(owned("owner.BRK.")), "against a fresh run with the same row erased");
+}
+
 } // namespace
 } // namespace kztest
