@@ -6,6 +6,7 @@
 #include "core/design/drainage/drn_labels.h"
 #include "core/document/model/group_scope.h"
 #include "core/host/host.h"
+#include "support/temp_folder.h"
 #include "core/document/model/drawn_footprint.h"
 #include "tests/design/drainage/drainage_fixture.h"
 #include "tests/design/drawn_objects_seen.h"
@@ -432,6 +433,59 @@ TEST_F(DrainageLabels, RunAgainTheLabelsKeepWhatTheUserDidToThem) {
         if (HasFatalFailure()) return;
         kztest::expectSameSeen(redrawn, kztest::seenOf(ed->doc, labels()), "against a fresh run given the same treatment");
     }
+}
+
+// The labels moved and partly erased, drawn again by DRENCALC: an undo brings back what the user
+// left, a redo the labels drawn again, and after a save and a reopen the next DRENCALC still draws
+// them as the user left them.
+TEST_F(DrainageLabels, UndoRedoSaveAndReopenKeepWhatTheUserDidToTheLabels) {
+    auto labels = [&] {
+        std::vector<int32_t> ids;
+        const int32_t group = std::stoi(ed->doc.meta.at("DRN:GRP"));
+        for (const kz::Entity& e : ed->doc.entities.items())
+            if (e.group == group) ids.push_back(e.id);
+        return ids;
+    };
+    auto treat = [&] {
+        const std::vector<int32_t> ids = labels();
+        ASSERT_GE(ids.size(), 10u);
+        ed->selection = {ids.begin(), ids.end()};
+        for (const char* l : {"MOVER", "0,0", "700000,7500000"}) line(l);
+        ed->selection = {ids.begin(), ids.begin() + 4};
+        line("APAGAR");
+        ed->selection.clear();
+    };
+    auto area = [&](const char* value) {
+        ed->doc.meta["DRN:T:" + std::to_string(b)] = std::string("t=6;D=0.3;A=") + value;
+    };
+    line("DRENCALC");
+    treat();
+    if (HasFatalFailure()) return;
+    const std::vector<kztest::Seen> userMade = kztest::seenOf(ed->doc, labels());
+    area("20");
+    line("DRENCALC");
+    const std::vector<kztest::Seen> redrawn = kztest::seenOf(ed->doc, labels());
+    ed->undo();
+    kztest::expectSameSeen(kztest::seenOf(ed->doc, labels()), userMade, "undone");
+    ed->redo();
+    kztest::expectSameSeen(kztest::seenOf(ed->doc, labels()), redrawn, "redone");
+    const kztest::TempFolder folder;
+    const std::string path = folder / "rede.kzd";
+    ASSERT_TRUE(ed->saveDrawing(path));
+    ASSERT_TRUE(ed->openDrawing(path));
+    kztest::expectSameSeen(kztest::seenOf(ed->doc, labels()), redrawn, "reopened");
+    ed->history.clear();
+    area("10");
+    line("DRENCALC");
+    for (const std::string& l : ed->history) EXPECT_EQ(l.find("desatualizado"), std::string::npos) << l;
+    const std::vector<kztest::Seen> again = kztest::seenOf(ed->doc, labels());
+    TearDown();
+    SetUp();
+    area("10");
+    line("DRENCALC");
+    treat();
+    if (HasFatalFailure()) return;
+    kztest::expectSameSeen(again, kztest::seenOf(ed->doc, labels()), "after reopening, against a fresh run so treated");
 }
 
 } // namespace
