@@ -265,6 +265,14 @@ protected:
         for (const kz::Entity& e : ed->doc.entities.items()) n += e.layer == layer;
         return n;
     }
+    // The objects of the labels' group, in drawing order.
+    std::vector<int32_t> labelIds() const {
+        std::vector<int32_t> ids;
+        const int32_t group = std::stoi(ed->doc.meta.at("DRN:GRP"));
+        for (const kz::Entity& e : ed->doc.entities.items())
+            if (e.group == group) ids.push_back(e.id);
+        return ids;
+    }
     int32_t a = 0, b = 0;
 };
 
@@ -366,15 +374,8 @@ TEST_F(DrainageLabels, RunAgainTheLabelsKeepWhatTheUserDidToThem) {
         {"mirrored", {"ESPELHAR", "-1000,0", "-1000,10", "S"}, false, false, true},
         {"one label moved apart", {}, false, true, true},
     };
-    auto labels = [&] {
-        std::vector<int32_t> ids;
-        const int32_t group = std::stoi(ed->doc.meta.at("DRN:GRP"));
-        for (const kz::Entity& e : ed->doc.entities.items())
-            if (e.group == group) ids.push_back(e.id);
-        return ids;
-    };
     auto treat = [&](const Treatment& t) {
-        const std::vector<int32_t> ids = labels();
+        const std::vector<int32_t> ids = labelIds();
         ASSERT_GE(ids.size(), 10u);
         if (!t.answers.empty()) {
             ed->selection = {ids.begin(), ids.end()};
@@ -398,7 +399,7 @@ TEST_F(DrainageLabels, RunAgainTheLabelsKeepWhatTheUserDidToThem) {
         line("DRENCALC");
         treat(t);
         if (HasFatalFailure()) return;
-        const std::vector<kztest::Seen> userMade = kztest::seenOf(ed->doc, labels());
+        const std::vector<kztest::Seen> userMade = kztest::seenOf(ed->doc, labelIds());
         ed->history.clear();
         change();
         line("DRENCALC");
@@ -408,30 +409,30 @@ TEST_F(DrainageLabels, RunAgainTheLabelsKeepWhatTheUserDidToThem) {
             command += l.find("Para desenhá-lo de novo: DRENCALC.") != std::string::npos;
         }
         if (t.left) {
-            kztest::expectSameSeen(kztest::seenOf(ed->doc, labels()), userMade, "left as the user left it");
+            kztest::expectSameSeen(kztest::seenOf(ed->doc, labelIds()), userMade, "left as the user left it");
             EXPECT_EQ(said, 1u);
             EXPECT_EQ(command, 1u);
             EXPECT_TRUE(kz::isOutOfDate(ed->doc, kz::drainageLabelsKey()));
             // Run again once marked, it draws them afresh where the network puts them.
             line("DRENCALC");
             EXPECT_FALSE(kz::isOutOfDate(ed->doc, kz::drainageLabelsKey()));
-            const std::vector<kztest::Seen> afresh = kztest::seenOf(ed->doc, labels());
+            const std::vector<kztest::Seen> afresh = kztest::seenOf(ed->doc, labelIds());
             TearDown();
             SetUp();
             change();
             line("DRENCALC");
-            kztest::expectSameSeen(afresh, kztest::seenOf(ed->doc, labels()), "drawn afresh");
+            kztest::expectSameSeen(afresh, kztest::seenOf(ed->doc, labelIds()), "drawn afresh");
             continue;
         }
         EXPECT_EQ(said, 0u);
-        const std::vector<kztest::Seen> redrawn = kztest::seenOf(ed->doc, labels());
+        const std::vector<kztest::Seen> redrawn = kztest::seenOf(ed->doc, labelIds());
         TearDown();
         SetUp();
         change();
         line("DRENCALC");
         treat(t);
         if (HasFatalFailure()) return;
-        kztest::expectSameSeen(redrawn, kztest::seenOf(ed->doc, labels()), "against a fresh run given the same treatment");
+        kztest::expectSameSeen(redrawn, kztest::seenOf(ed->doc, labelIds()), "against a fresh run given the same treatment");
     }
 }
 
@@ -439,15 +440,8 @@ TEST_F(DrainageLabels, RunAgainTheLabelsKeepWhatTheUserDidToThem) {
 // left, a redo the labels drawn again, and after a save and a reopen the next DRENCALC still draws
 // them as the user left them.
 TEST_F(DrainageLabels, UndoRedoSaveAndReopenKeepWhatTheUserDidToTheLabels) {
-    auto labels = [&] {
-        std::vector<int32_t> ids;
-        const int32_t group = std::stoi(ed->doc.meta.at("DRN:GRP"));
-        for (const kz::Entity& e : ed->doc.entities.items())
-            if (e.group == group) ids.push_back(e.id);
-        return ids;
-    };
     auto treat = [&] {
-        const std::vector<int32_t> ids = labels();
+        const std::vector<int32_t> ids = labelIds();
         ASSERT_GE(ids.size(), 10u);
         ed->selection = {ids.begin(), ids.end()};
         for (const char* l : {"MOVER", "0,0", "700000,7500000"}) line(l);
@@ -461,31 +455,31 @@ TEST_F(DrainageLabels, UndoRedoSaveAndReopenKeepWhatTheUserDidToTheLabels) {
     line("DRENCALC");
     treat();
     if (HasFatalFailure()) return;
-    const std::vector<kztest::Seen> userMade = kztest::seenOf(ed->doc, labels());
+    const std::vector<kztest::Seen> userMade = kztest::seenOf(ed->doc, labelIds());
     area("20");
     line("DRENCALC");
-    const std::vector<kztest::Seen> redrawn = kztest::seenOf(ed->doc, labels());
+    const std::vector<kztest::Seen> redrawn = kztest::seenOf(ed->doc, labelIds());
     ed->undo();
-    kztest::expectSameSeen(kztest::seenOf(ed->doc, labels()), userMade, "undone");
+    kztest::expectSameSeen(kztest::seenOf(ed->doc, labelIds()), userMade, "undone");
     ed->redo();
-    kztest::expectSameSeen(kztest::seenOf(ed->doc, labels()), redrawn, "redone");
+    kztest::expectSameSeen(kztest::seenOf(ed->doc, labelIds()), redrawn, "redone");
     const kztest::TempFolder folder;
     const std::string path = folder / "rede.kzd";
     ASSERT_TRUE(ed->saveDrawing(path));
     ASSERT_TRUE(ed->openDrawing(path));
-    kztest::expectSameSeen(kztest::seenOf(ed->doc, labels()), redrawn, "reopened");
+    kztest::expectSameSeen(kztest::seenOf(ed->doc, labelIds()), redrawn, "reopened");
     ed->history.clear();
     area("10");
     line("DRENCALC");
     for (const std::string& l : ed->history) EXPECT_EQ(l.find("desatualizado"), std::string::npos) << l;
-    const std::vector<kztest::Seen> again = kztest::seenOf(ed->doc, labels());
+    const std::vector<kztest::Seen> again = kztest::seenOf(ed->doc, labelIds());
     TearDown();
     SetUp();
     area("10");
     line("DRENCALC");
     treat();
     if (HasFatalFailure()) return;
-    kztest::expectSameSeen(again, kztest::seenOf(ed->doc, labels()), "after reopening, against a fresh run so treated");
+    kztest::expectSameSeen(again, kztest::seenOf(ed->doc, labelIds()), "after reopening, against a fresh run so treated");
 }
 
 } // namespace
