@@ -14,6 +14,7 @@
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/commands/api/dialog.h"
 #include "core/design/corridor/corridor_state.h"
+#include "core/design/grading/cutfill/cut_fill.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/owned_objects.h"
 #include "core/paint/null_painter.h"
@@ -399,6 +400,43 @@ TEST_F(RedrawCommands, AWholeRowErasedStaysErasedWhenTheTableGainsRows) {
     eraseFirstRow();
     if (HasFatalFailure()) return;
     expectSame(followed, seen(owned("owner.BRK.")), "against a fresh run with the same row erased");
+}
+
+} // namespace
+} // namespace kztest
+
+namespace kztest {
+namespace {
+
+// A map drawn again keeps its surface's id, so that what reads it by id follows it; the map is no
+// source of itself for that: drawn again by MAPACORTE or by a point edit, then mirrored or moved by
+// the user with nothing it read changed, it is neither marked nor drawn again.
+TEST_F(RedrawCommands, AMapDrawnAgainIsNoSourceOfItself) {
+    for (const bool byEdit : {false, true})
+        for (const char* treatment : {"ESPELHAR", "MOVER"}) {
+            SCOPED_TRACE(std::string(byEdit ? "drawn again by a point edit, " : "drawn again by MAPACORTE, ") +
+                         treatment);
+            freshSite();
+            if (HasFatalFailure()) return;
+            cutFillMap();
+            if (HasFatalFailure()) return;
+            paint();
+            const std::vector<int32_t> first = mapSurface();
+            if (byEdit) editPoint(100, 0, "100.4");
+            else cutFillMap();
+            if (HasFatalFailure()) return;
+            paint();
+            ASSERT_EQ(mapSurface(), first) << "drawn again under its id";
+            ed->history.clear();
+            if (std::string(treatment) == "ESPELHAR") transform(first, {"ESPELHAR", "-1000,0", "-1000,10", "S"});
+            else transform(first, {"MOVER", "0,0", "5000,0"});
+            if (HasFatalFailure()) return;
+            const std::vector<Seen> userMade = seen(mapSurface());
+            paint();
+            EXPECT_EQ(said("desatualizado"), 0u) << lastLine();
+            EXPECT_FALSE(kz::isOutOfDate(ed->doc, kz::cutFillMapKey("COR-1 x TN")));
+            expectSame(seen(mapSurface()), userMade, "as the user left it");
+        }
 }
 
 } // namespace
