@@ -200,6 +200,12 @@ TEST_F(PlatformReportWork, EveryCommandThatRebuildsAPlatformKeepsWhatTheUserDidT
                     if (l.find("desatualizado") != std::string::npos) return l;
                 return std::string();
             }();
+            // What the fresh report is said to touch is measured once it stands where the user put
+            // it, the old one gone: it does not touch its old self.
+            for (const std::string& l : ed->history)
+                if (l.find("Desenhos inseridos") != std::string::npos) {
+                    EXPECT_NE(l.find("Desenhos inseridos sem sobreposi\xC3\xA7\xC3\xA3o"), std::string::npos) << l;
+                }
             const std::vector<Seen> rebuilt = seen(report());
             VolAxisParams left = stored(1);
             ASSERT_NE(left.z0 == params().z0 && left.slope == params().slope && left.tCut == params().tCut &&
