@@ -102,7 +102,7 @@ struct MapScene {
 void BM_PlatformComparisonMap(benchmark::State& state) {
     static MapScene s;
     for (auto _ : state) {
-        makePlatformComparisonMap(s.editor, true, s.row, {});
+        makePlatformComparisonMap(s.editor, true, s.row);
         state.counters["surfaces"] = double(s.editor.doc.surfaces.size());
     }
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +15,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
+#include "core/document/model/entity.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/group_ids.h"
 #include "core/document/view/drawn_boxes.h"
@@ -24,30 +28,125 @@ namespace kz {
 
 namespace {
 
-struct TablePen {
-    Document& doc;
-    const std::string& layer;
-    int32_t group;
-    int32_t made = 0;
+// The part of a table's title, header and frame; each row's is its first cell (not the title,
+// which may name the source a renamed source would no longer match).
+const std::string kHeadPart = "\x1e";
 
+// One object of a table as drawTableEntities lays it out: its place in the drawing order, the
+// cell a text shows (row -1: the title, 0: the header, i + 1: rows[i]; -1 for a line) and the part
+// it begins, when it begins one.
+struct TableObject {
+    size_t ordinal = 0;
+    int32_t row = -1, column = -1;
+};
+
+// The layout of a table, object by object in drawing order: each is made only when `wanted` says
+// so (a few of a long table are looked at without making the rest) and handed to `put`; `part`
+// hears where each part begins (the title with the header and the frame, each row).
+struct TableLayout {
+    const TableSpec& table;
+    std::function<bool(const TableObject&)> wanted;
+    std::function<void(const TableObject&, Entity&&)> put;
+    std::function<void(const std::string&)> part;
+    size_t count = 0;
+    size_t wantedLeft = SIZE_MAX; // objects still wanted: none left, the layout stops
+
+    template <class Make> void object(int32_t row, int32_t column, const Make& make) {
+        const TableObject o{count++, row, column};
+        if (wantedLeft == 0 || (wanted && !wanted(o))) return;
+        put(o, make());
+        if (wanted) --wantedLeft;
+    }
     void line(double x1, double y1, double x2, double y2) {
-        Entity e = makeEntity(EntLine, layer);
-        e.vertices = {{x1, y1, 0}, {x2, y2, 0}};
-        add(std::move(e));
+        object(-1, -1, [&] {
+            Entity e = makeEntity(EntLine, layer());
+            e.vertices = {{x1, y1, 0}, {x2, y2, 0}};
+            return e;
+        });
     }
-    void text(double x, double y, const std::string& s, double height) {
-        Entity e = makeEntity(EntText, layer);
-        e.vertices = {{x, y, 0}};
-        e.text = s;
-        e.height = height;
-        add(std::move(e));
+    void text(int32_t row, int32_t column, double x, double y, const std::string& s, double height) {
+        object(row, column, [&] {
+            Entity e = makeEntity(EntText, layer());
+            e.vertices = {{x, y, 0}};
+            e.text = s;
+            e.height = height;
+            return e;
+        });
     }
-    void add(Entity e) {
-        e.group = group;
-        doc.addEntity(std::move(e));
-        ++made;
+    std::string layer() const { return table.layer.empty() ? std::string("TABELAS") : table.layer; }
+    void begin(const std::string& name) {
+        if (part) part(name);
+    }
+
+    void lay() {
+        const double h = table.textHeight, R = 2.2 * h;
+        double width = 0;
+        for (double w : table.widths) width += w * h;
+        const double x0 = table.origin.x, y0 = table.origin.y;
+        double top = y0;
+        begin(kHeadPart);
+        if (!table.title.empty()) {
+            text(-1, 0, x0 + 0.6 * h, y0 - 2.2 * h + 0.55 * h, table.title, 1.25 * h);
+            line(x0, y0, x0 + width, y0);
+            top = y0 - 1.2 * R;
+        }
+        line(x0, top, x0 + width, top);
+        double y = top;
+        auto drawRow = [&](int32_t r, const std::vector<std::string>& cells) {
+            y -= R;
+            double x = x0;
+            for (size_t j = 0; j < cells.size() && j < table.widths.size(); ++j) {
+                if (!cells[j].empty()) text(r, int32_t(j), x + 0.5 * h, y + 0.6 * h, cells[j], h);
+                x += table.widths[j] * h;
+            }
+            line(x0, y, x0 + width, y);
+        };
+        drawRow(0, table.headers);
+        for (size_t i = 0; i < table.rows.size() && wantedLeft != 0; ++i) {
+            const std::vector<std::string>& row = table.rows[i];
+            begin('\x1f' + (row.empty() ? std::string() : row.front()));
+            drawRow(int32_t(i + 1), row);
+        }
+        // The frame's lines belong with the title and header.
+        begin(kHeadPart);
+        line(x0, y0, x0, y);
+        double x = x0;
+        for (double w : table.widths) {
+            x += w * h;
+            line(x, top, x, y);
+        }
+        line(x0 + width, y0, x0 + width, y);
     }
 };
+
+// How a table's objects were drawn: the id of the first (the rest follow it one by one), their
+// number, the line weight the drawing gave them and the turn the user's work gave the whole, kept
+// under "TABIDS:" + the table id as "first count lineweight scale angle".
+struct TableDrawing {
+    int32_t first = 0, count = 0, lineweight = -1;
+    double scale = 1, angle = 0;
+};
+
+std::string tableDrawingKey(int32_t tableId) { return "TABIDS:" + std::to_string(tableId); }
+
+void writeTableDrawing(Document& doc, int32_t tableId, const TableDrawing& d) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%d %d %d %.17g %.17g", int(d.first), int(d.count), int(d.lineweight), d.scale,
+                  d.angle);
+    doc.meta[tableDrawingKey(tableId)] = text;
+}
+
+bool readTableDrawing(const Document& doc, int32_t tableId, TableDrawing& d) {
+    const auto it = doc.meta.find(tableDrawingKey(tableId));
+    if (it == doc.meta.end()) return false;
+    int first = 0, count = 0, lineweight = 0;
+    double scale = 0, angle = 0;
+    if (std::sscanf(it->second.c_str(), "%d %d %d %lf %lf", &first, &count, &lineweight, &scale, &angle) != 5 ||
+        first <= 0 || count < 0 || !(scale > 0) || !std::isfinite(scale) || !std::isfinite(angle))
+        return false;
+    d = {first, count, lineweight, scale, angle};
+    return true;
+}
 
 std::string tableKey(int32_t tableId) { return std::string(kTableKeyPrefix) + std::to_string(tableId); }
 
@@ -57,42 +156,22 @@ std::string groupName(const std::string& title) {
 
 } // namespace
 
-int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableId) {
+int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableId, DrawnParts* parts) {
     Document& doc = editor.doc;
-    const std::string layer = table.layer.empty() ? std::string("TABELAS") : table.layer;
-    doc.ensureLayer(layer, 7);
-    TablePen pen{doc, layer, tableId};
-    const double h = table.textHeight, R = 2.2 * h;
-    double width = 0;
-    for (double w : table.widths) width += w * h;
-    const double x0 = table.origin.x, y0 = table.origin.y;
-    double top = y0;
-    if (!table.title.empty()) {
-        pen.text(x0 + 0.6 * h, y0 - 2.2 * h + 0.55 * h, table.title, 1.25 * h);
-        pen.line(x0, y0, x0 + width, y0);
-        top = y0 - 1.2 * R;
-    }
-    pen.line(x0, top, x0 + width, top);
-    double y = top;
-    auto drawRow = [&](const std::vector<std::string>& cells) {
-        y -= R;
-        double x = x0;
-        for (size_t j = 0; j < cells.size() && j < table.widths.size(); ++j) {
-            if (!cells[j].empty()) pen.text(x + 0.5 * h, y + 0.6 * h, cells[j], h);
-            x += table.widths[j] * h;
-        }
-        pen.line(x0, y, x0 + width, y);
+    TableLayout layout{table, {}, {}, {}};
+    doc.ensureLayer(layout.layer(), 7);
+    TableDrawing drawn;
+    drawn.first = doc.nextId;
+    drawn.lineweight = doc.currentLineweight;
+    layout.put = [&](const TableObject&, Entity&& e) {
+        e.group = tableId;
+        doc.addEntity(std::move(e));
     };
-    drawRow(table.headers);
-    for (const std::vector<std::string>& row : table.rows) drawRow(row);
-    pen.line(x0, y0, x0, y);
-    double x = x0;
-    for (double w : table.widths) {
-        x += w * h;
-        pen.line(x, top, x, y);
-    }
-    pen.line(x0 + width, y0, x0 + width, y);
-    return pen.made;
+    if (parts) layout.part = [&](const std::string& name) { parts->begin(doc, name); };
+    layout.lay();
+    drawn.count = int32_t(layout.count);
+    writeTableDrawing(doc, tableId, drawn);
+    return drawn.count;
 }
 
 Box tableBox(Vec2 origin, const std::vector<double>& widths, size_t rows, double h, bool titled) {
@@ -134,7 +213,7 @@ std::vector<std::vector<std::string>> ownWordsAccented(std::vector<std::vector<s
 
 int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
-                    double textHeight, const std::string& layer) {
+                    double textHeight, const std::string& layer, DrawnParts* parts) {
     TableSpec table;
     // A table made here is the program's: its title and headers in correct Portuguese (the user's
     // later edits of them are kept as typed); its cells are data and stay as given.
@@ -148,7 +227,7 @@ int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const
     for (const std::string& h : headers) table.headers.push_back(accentuate(h));
     table.rows = rows;
     const int32_t id = editor.doc.addGroup(groupName(title), true);
-    drawTableEntities(editor, table, id);
+    drawTableEntities(editor, table, id, parts);
     editor.doc.meta[tableKey(id)] = tableSpecToText(table);
     return id;
 }
@@ -212,27 +291,131 @@ bool storedTable(const Editor& editor, int32_t tableId, TableSpec& table) {
     return true;
 }
 
-bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table) {
-    TableSpec work;
-    if (!storedTable(editor, tableId, work)) return false;
-    const double madeHeight = work.textHeight;
-    if (table) work = *table;
-    Document& doc = editor.doc;
-    const Document& view = doc;
-    // At the size the user left it: a table scaled in the drawing keeps its size, unless the new
-    // definition asks for another text height.
-    if (work.textHeight == madeHeight) {
-        const std::map<int32_t, double> drawn = tableTextHeights(view);
-        if (const auto it = drawn.find(tableId); it != drawn.end()) work.textHeight = it->second;
+namespace {
+
+// The objects of a stored table that `wanted` takes (all without it; the layout stops once
+// wantedCount are found) as its definition draws them, with their ids, from the record of its
+// drawing, or, for a table drawn before that record, its group's objects in drawing order when they
+// are as many as it draws; with the cell each shows. False, with why, when they cannot be told.
+bool objectsAsDrawn(const Document& doc, int32_t tableId, const TableSpec& stored,
+                    const std::function<bool(const TableObject&)>& wanted, size_t wantedCount,
+                    std::vector<AsDrawn>& out, std::vector<TableObject>& cells, TableDrawing& drawing,
+                    std::string& why) {
+    out.clear();
+    cells.clear();
+    std::vector<int32_t> group; // a drawing of before the record: its objects in drawing order
+    const bool recorded = readTableDrawing(doc, tableId, drawing);
+    if (!recorded) {
+        drawing = TableDrawing();
+        for (const Entity& e : doc.entities.items())
+            if (e.group == tableId) group.push_back(e.id);
     }
-    Box lines;
-    for (const Entity& e : view.entities)
-        if (e.group == tableId && e.type == EntLine) lines.add(entityExtents(e));
-    if (lines.valid()) work.origin = {lines.xmin, lines.ymax};
-    auto& es = doc.entities;
-    es.erase(std::remove_if(es.begin(), es.end(), [tableId](const Entity& e) { return e.group == tableId; }), es.end());
+    uint32_t part = 0;
+    TableLayout layout{stored, wanted, {}, {}};
+    layout.part = [&part](const std::string& name) { part = drawnPartOf(name); };
+    layout.put = [&](const TableObject& o, Entity&& e) {
+        if (e.lineweight == -1 && drawing.lineweight != -1) e.lineweight = drawing.lineweight;
+        const int32_t id = recorded    ? drawing.first + int32_t(o.ordinal)
+            : o.ordinal < group.size() ? group[o.ordinal]
+                                       : 0;
+        out.push_back({id, std::move(e), part});
+        cells.push_back(o);
+    };
+    layout.wantedLeft = wantedCount;
+    layout.lay();
+    // Laid out whole, the definition draws as many objects as were drawn.
+    const bool whole = layout.wantedLeft != 0 || !wanted;
+    if (whole && (recorded ? size_t(drawing.count) != layout.count : group.size() != layout.count)) {
+        why = recorded ? kEditedApart : kTablePartErased;
+        return false;
+    }
+    return true;
+}
+
+// What the user did to a stored table, against the objects `wanted` takes (all without it).
+UserWork tableUserWork(const Document& doc, int32_t tableId, const TableSpec& stored,
+                       const std::function<bool(const TableObject&)>& wanted, size_t wantedCount,
+                       std::vector<AsDrawn>& objects, std::vector<TableObject>& cells, TableDrawing& drawing) {
+    UserWork work;
+    if (!objectsAsDrawn(doc, tableId, stored, wanted, wantedCount, objects, cells, drawing, work.why)) {
+        work.standing = true;
+        work.carried = false;
+        return work;
+    }
+    return readUserWork(doc, objects, stored.origin, drawing.scale, drawing.angle);
+}
+
+// What the user did to the texts of these cells (row + 1, column) and to the table's first two
+// lines, as the definition drew them: written in place, each keeps the place a fresh table put
+// where the user put this one gives it, but in a mirror of the whole (a mirrored text stands where
+// its own length puts it). Two lines, since one line alone is its own mirror about itself: the
+// first two run across the table at two heights, drawn before any row, so that the layout is
+// followed only as far as the last of the objects asked for.
+UserWork cellsUserWork(const Document& doc, int32_t tableId, const TableSpec& stored,
+                       const std::set<std::pair<int32_t, int32_t>>& texts, std::vector<AsDrawn>& objects,
+                       std::vector<TableObject>& cells) {
+    size_t lines = 0;
+    TableDrawing drawing;
+    return tableUserWork(
+        doc, tableId, stored,
+        [&](const TableObject& o) {
+            if (o.row < 0 && o.column < 0) return lines++ < 2;
+            return texts.count({o.row, o.column}) != 0;
+        },
+        texts.size() + 2, objects, cells, drawing);
+}
+
+} // namespace
+
+std::string tableCellsRefusal(const Document& doc, int32_t tableId, const TableSpec& drawn,
+                              const std::set<std::pair<int32_t, int32_t>>& texts) {
+    std::vector<AsDrawn> objects;
+    std::vector<TableObject> cells;
+    const UserWork user = cellsUserWork(doc, tableId, drawn, texts, objects, cells);
+    return user.carried ? std::string() : user.why;
+}
+
+bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table, std::string* why) {
+    TableSpec stored;
+    if (!storedTable(editor, tableId, stored)) return false;
+    TableSpec work = table ? *table : stored;
+    Document& doc = editor.doc;
+    // What the user did to it, read before anything is written.
+    std::vector<AsDrawn> objects;
+    std::vector<TableObject> cells;
+    TableDrawing before;
+    const UserWork user = tableUserWork(doc, tableId, stored, {}, SIZE_MAX, objects, cells, before);
+    if (!user.carried) {
+        if (why) *why = user.why;
+        return false;
+    }
+    // Drawn where the user moved it, turned as the user turned it, the user's erasures kept.
+    if (user.standing) work.origin = user.base;
+    std::vector<int32_t> old;
+    for (const Entity& e : std::as_const(doc).entities.items())
+        if (e.group == tableId) old.push_back(e.id);
+    const bool recorded = doc.meta.count(tableDrawingKey(tableId)) != 0;
     if (!doc.groups.count(tableId)) doc.groups[tableId] = groupName(work.title);
-    drawTableEntities(editor, work, tableId);
+    const int32_t first = doc.nextId;
+    DrawnParts parts;
+    drawTableEntities(editor, work, tableId, &parts);
+    std::vector<int32_t> fresh;
+    for (const Entity& e : std::as_const(doc).entities.items())
+        if (e.id >= first) fresh.push_back(e.id);
+    std::vector<DrawnPlace> places;
+    if (user.standing && user.recorded && !carryUserWork(doc, user, fresh, parts, places)) {
+        if (recorded) writeTableDrawing(doc, tableId, before);
+        else doc.meta.erase(tableDrawingKey(tableId));
+        if (why) *why = kErasedFromChanged;
+        return false;
+    }
+    doc.eraseObjects(old);
+    TableDrawing drawn;
+    if (readTableDrawing(doc, tableId, drawn) && user.standing) {
+        drawn.scale = user.scale;
+        drawn.angle = user.angle;
+        writeTableDrawing(doc, tableId, drawn);
+    }
     doc.assignIds();
     doc.meta[tableKey(tableId)] = tableSpecToText(work);
     clearOutOfDate(doc, tableOwnerKey(tableId)); // drawn as its definition says again
@@ -240,81 +423,47 @@ bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table) {
     return true;
 }
 
-bool updateTableCells(Editor& editor, int32_t tableId, const TableSpec& stored,
-                      const std::vector<std::vector<std::string>>& rows) {
-    if (rows.size() != stored.rows.size()) return false;
+CellsWritten updateTableCells(Editor& editor, int32_t tableId, const TableSpec& stored,
+                              const std::vector<std::vector<std::string>>& rows, std::string* why) {
+    if (rows.size() != stored.rows.size()) return CellsWritten::Reshaped;
     const size_t columns = stored.widths.size();
     auto drawn = [columns](const std::vector<std::string>& row, size_t j) {
         return j < row.size() && j < columns && !row[j].empty();
     };
-    // The texts in the order drawTableEntities makes them: the title, the header, then the rows.
-    std::vector<std::pair<size_t, size_t>> changed; // (row, column)
-    std::vector<size_t> ordinals;
-    size_t ordinal = (stored.title.empty() ? 0 : 1);
-    for (size_t j = 0; j < stored.headers.size(); ++j) ordinal += drawn(stored.headers, j) ? 1 : 0;
+    std::set<std::pair<int32_t, int32_t>> changed; // (row + 1, column), as TableObject names a cell
     for (size_t i = 0; i < rows.size(); ++i) {
         const size_t width = std::max(rows[i].size(), stored.rows[i].size());
         for (size_t j = 0; j < width && j < columns; ++j) {
             const bool was = drawn(stored.rows[i], j), is = drawn(rows[i], j);
-            if (was != is) return false;
-            if (!was) continue;
-            if (rows[i][j] != stored.rows[i][j]) {
-                changed.emplace_back(i, j);
-                ordinals.push_back(ordinal);
-            }
-            ++ordinal;
+            if (was != is) return CellsWritten::Reshaped;
+            if (was && rows[i][j] != stored.rows[i][j]) changed.insert({int32_t(i + 1), int32_t(j)});
         }
     }
     Document& doc = editor.doc;
-    // Found through const access and reached for writing one by one, so that the next undo
-    // checkpoint compares only the chunks of the texts rewritten.
-    const Document& view = doc;
-    std::vector<size_t> texts;
-    texts.reserve(ordinal);
-    for (size_t k = 0; k < view.entities.size(); ++k)
-        if (view.entities[k].group == tableId && view.entities[k].type == EntText) texts.push_back(k);
-    if (texts.size() != ordinal) return false;
-    for (size_t k = 0; k < changed.size(); ++k)
-        if (view.entities[texts[ordinals[k]]].text != stored.rows[changed[k].first][changed[k].second]) return false;
-    for (size_t k = 0; k < changed.size(); ++k)
-        doc.entities[texts[ordinals[k]]].text = rows[changed[k].first][changed[k].second];
     TableSpec work = stored;
     work.rows = rows;
+    if (changed.empty()) {
+        doc.meta[tableKey(tableId)] = tableSpecToText(work);
+        return CellsWritten::Written;
+    }
+    std::vector<AsDrawn> objects;
+    std::vector<TableObject> cells;
+    const UserWork user = cellsUserWork(doc, tableId, stored, changed, objects, cells);
+    if (!user.carried) {
+        if (why) *why = user.why;
+        return CellsWritten::Refused;
+    }
+    // Found through const access and reached for writing one by one, so that the next undo
+    // checkpoint compares only the chunks of the texts rewritten; a text the user erased stays so.
+    bool wrote = false;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        if (!changed.count({cells[k].row, cells[k].column}) || !std::as_const(doc).findEntity(objects[k].id)) continue;
+        doc.findEntity(objects[k].id)->text = rows[size_t(cells[k].row - 1)][size_t(cells[k].column)];
+        wrote = true;
+    }
     doc.meta[tableKey(tableId)] = tableSpecToText(work);
-    if (!changed.empty()) editor.markChanged();
-    return true;
-}
-
-std::string tableChangedByUser(const Document& doc, int32_t tableId, const TableSpec& stored) {
-    // The entities drawTableEntities makes of the definition: its texts and lines.
-    const size_t columns = stored.widths.size();
-    // The title's text and rule, the top, both edges and a line per column, a rule per row.
-    size_t texts = stored.title.empty() ? 0 : 1, lines = (stored.title.empty() ? 0 : 1) + 3 + columns;
-    auto row = [&](const std::vector<std::string>& cells) {
-        for (size_t j = 0; j < cells.size() && j < columns; ++j) texts += cells[j].empty() ? 0 : 1;
-        ++lines;
-    };
-    row(stored.headers);
-    for (const std::vector<std::string>& cells : stored.rows) row(cells);
-    double width = 0;
-    for (double w : stored.widths) width += w * stored.textHeight;
-    size_t textsNow = 0, linesNow = 0;
-    const Entity* first = nullptr;
-    for (const Entity& e : doc.entities.items()) {
-        if (e.group != tableId) continue;
-        if (e.type == EntText) ++textsNow;
-        if (e.type != EntLine) continue;
-        ++linesNow;
-        if (!first) first = &e;
-    }
-    if (textsNow < texts || linesNow < lines) return "parte dos seus objetos foi apagada";
-    // Its first line runs along its top from the corner, across its width.
-    if (first && first->vertices.size() == 2) {
-        const Vec2 d = first->vertices[1].xy() - first->vertices[0].xy();
-        if (std::fabs(d.y) > 1e-6 * std::max(width, 1.0) || std::fabs(d.x - width) > 1e-6 * std::max(width, 1.0))
-            return "o todo foi girado ou posto em escala";
-    }
-    return {};
+    if (wrote) editor.markChanged();
+    return CellsWritten::Written;
 }
 
 std::string tableOwnerKey(int32_t tableId) { return tableKey(tableId); }
@@ -337,6 +486,7 @@ bool tableAsDrawn(const Document& doc, int32_t tableId, uint64_t stamp, const st
 
 void dropTable(Document& doc, int32_t tableId) {
     doc.meta.erase(tableKey(tableId));
+    doc.meta.erase(tableDrawingKey(tableId));
     doc.groups.erase(tableId);
 }
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/base/vec.h"
@@ -16,6 +18,7 @@ namespace kz {
 
 class Editor;
 struct Document;
+struct DrawnParts;
 
 // Draws the definition into group tableId on its layer ("TABELAS" when empty; made with colour
 // 7 when missing). With h the text height and R = 2.2 h the row height: the title (when set) at
@@ -23,8 +26,10 @@ struct Document;
 // 1.2 R lower; then the header and every row, each R high with its texts at (x + 0.5 h, y + 0.6 h)
 // of their column and a rule under it; the left and right edges from the corner down, and a
 // line at the right end of every column from the header top down. Empty cells and cells beyond
-// the widths make no text. Returns the number of entities made.
-int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableId);
+// the widths make no text. Returns the number of entities made. Its title, header and frame, and
+// each row, named by its first cell, are parts of it in `parts` when given (as a drawing that keeps
+// the user's erasures part by part counts them: drawn_footprint.h).
+int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableId, DrawnParts* parts = nullptr);
 
 // The text height a new table is drawn with when the one asked for is not positive and finite.
 inline constexpr double kTableFallbackTextHeight = 1.5;
@@ -36,7 +41,7 @@ inline constexpr double kTableFallbackTextHeight = 1.5;
 // not mark the drawing modified.
 int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
-                    double textHeight, const std::string& layer);
+                    double textHeight, const std::string& layer, DrawnParts* parts = nullptr);
 
 // The box a table drawn by insertTable from `origin` takes: the widths times h across; down, the
 // title band when it has a title and one row of 2.2 h for the header and for each of `rows`.
@@ -62,32 +67,44 @@ Vec2 freeTableCorner(Editor& editor, Vec2 corner, const std::vector<double>& wid
 std::vector<std::vector<std::string>> ownWordsAccented(std::vector<std::vector<std::string>> rows,
                                                        std::initializer_list<size_t> columns);
 
-// Redraws a stored table, as `table` when given, else as stored: at the top-left corner of its
-// lines where any are left (a table the user moved stays where it is), else at the definition's
-// origin; every entity of its group is replaced, the group entered again when it was removed,
-// and the definition stored. Marks the drawing modified. False, nothing changed, when the table
-// has no stored definition or it does not read (tableSpecFromText).
-bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table);
+// Redraws a stored table, as `table` when given, else as stored, keeping what the user did to it
+// as every redraw of a drawing made from other objects does (kz::redrawKeepingUserWork): where the
+// user moved it, turned or scaled as the user turned it, the objects the user erased erased row by
+// row (a row by its first cell); every entity of its group is replaced, the group entered again
+// when it was removed, and the definition stored. Marks the drawing modified. False, nothing
+// changed, when the table has no stored definition or it does not read (tableSpecFromText), and,
+// with `why`, when what the user did cannot be carried (objects edited apart, the whole mirrored,
+// a row thinned that now has another number of objects).
+bool updateTable(Editor& editor, int32_t tableId, const TableSpec* table, std::string* why = nullptr);
 
 // Rewrites, in place, the text entities of the cells of `rows` that differ from those of
 // `stored` (the table's stored definition, read), and stores the definition with the new rows:
 // every other entity of the table keeps its place and id, so that a change of a few rows of a
-// long table costs a few entities. False, nothing changed, when the table's shape would change
-// (the number of rows, a cell emptied or filled) or its drawn texts are not those stored; the
-// caller then redraws it with updateTable. Marks the drawing modified when it changed a text.
-bool updateTableCells(Editor& editor, int32_t tableId, const TableSpec& stored,
-                      const std::vector<std::vector<std::string>>& rows);
+// long table costs a few entities. Before anything is written, what the user did to those texts
+// and to the table's first and last lines is read against the definition as drawn: a text the user
+// erased stays erased; written in place, the others stand as a fresh table put where the user put
+// this one would, moved, turned or scaled with it. Reshaped, nothing changed, when the table's
+// shape would change (the number of rows, a cell emptied or filled): the caller then redraws it
+// with updateTable; Refused, nothing changed and `why` said, when what the user did cannot be
+// carried (those objects edited apart, the whole mirrored). Marks the drawing modified when it
+// changed a text.
+enum class CellsWritten { Written, Reshaped, Refused };
+CellsWritten updateTableCells(Editor& editor, int32_t tableId, const TableSpec& stored,
+                              const std::vector<std::vector<std::string>>& rows, std::string* why = nullptr);
+// What updateTableCells reads before it writes, for a writer of cells of its own: why writing the
+// texts of these cells (row + 1, column; the header is row 0) of a table drawn as `drawn` says in
+// place would not keep to what the user did to it; empty when it would.
+std::string tableCellsRefusal(const Document& doc, int32_t tableId, const TableSpec& drawn,
+                              const std::set<std::pair<int32_t, int32_t>>& texts);
 
 // A drawn table as part of a drawing that follows its sources: the stamp of its stored definition,
 // and whether it is still as that drawing drew it (the same definition, and every entity of its
 // group one of `drawn`: EDITARTABELA draws an edited table anew with entities of its own).
 uint64_t tableDefinitionStamp(const Document& doc, int32_t tableId);
 bool tableAsDrawn(const Document& doc, int32_t tableId, uint64_t stamp, const std::vector<int32_t>& drawn);
-// What the user did to a drawn table (stored, its definition read) that drawing it anew cannot
-// carry: part of it erased, or the whole of it turned or scaled (a move it keeps, at the
-// top-left corner of its lines); empty when nothing of that. For the tables that follow their
-// objects, which are then left as they are and marked out of date.
-std::string tableChangedByUser(const Document& doc, int32_t tableId, const TableSpec& stored);
+// Why a table drawn before the record of its drawing is not drawn again: fewer objects than it
+// draws stand, and which are gone is not known.
+inline constexpr const char* kTablePartErased = "parte dos seus objetos foi apagada";
 // The key the out-of-date mark of a drawn table goes under (drawn_footprint.h).
 std::string tableOwnerKey(int32_t tableId);
 

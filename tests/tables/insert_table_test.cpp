@@ -185,15 +185,19 @@ TEST_F(StoredTables, UpdateRedrawsAtTheSizeTheUserScaledTheTable) {
 TEST_F(StoredTables, UpdateWithoutADefinitionRedrawsAsStored) {
     const int32_t id = table({0, 0}, "T");
     const std::vector<std::string> texts = textsOf(id);
-    // Texts left after every line was erased do not count for the position and are replaced.
+    // Every line erased and the texts left moved: drawn again as stored, where the user moved
+    // what stands of it, its lines erased as the user erased them.
     auto& es = ed.doc.entities;
     es.erase(std::remove_if(es.begin(), es.end(), [](const kz::Entity& e) { return e.type == kz::EntLine; }), es.end());
     for (kz::Entity& e : ed.doc.entities) e.move({500, 500});
     ASSERT_TRUE(kz::updateTable(ed, id, nullptr));
     EXPECT_EQ(textsOf(id), texts);
+    EXPECT_EQ(std::count_if(ed.doc.entities.begin(), ed.doc.entities.end(),
+                            [](const kz::Entity& e) { return e.type == kz::EntLine; }),
+              0);
     kz::TableSpec stored;
     ASSERT_TRUE(kz::storedTable(ed, id, stored));
-    EXPECT_DOUBLE_EQ(stored.origin.x, 0);
+    EXPECT_DOUBLE_EQ(stored.origin.x, 500);
 }
 
 TEST_F(StoredTables, UpdateRefusesAMissingOrUnreadableDefinitionAndChangesNothing) {
@@ -257,8 +261,8 @@ namespace {
 TEST_F(Tables, TableBoxIsWhereItsEntitiesLie) {
     for (const bool titled : {true, false}) {
         ed.doc.entities.clear();
-        const int32_t id = kz::insertTable(ed, {10, 50}, titled ? "T" : "", {"A", "B"}, {{"x", "y"}, {"z", "w"}},
-                                           {10, 5}, 1, "");
+        const int32_t id =
+            kz::insertTable(ed, {10, 50}, titled ? "T" : "", {"A", "B"}, {{"x", "y"}, {"z", "w"}}, {10, 5}, 1, "");
         kz::Box lines;
         for (const kz::Entity& e : std::as_const(ed.doc).entities)
             if (e.group == id && e.type == kz::EntLine)

@@ -20,6 +20,7 @@ struct Surface;
 struct Entity;
 struct Dialog;
 struct UserWork;
+struct DrawnParts;
 
 // ALINHAMENTO: an alignment from the vertices of a line or polyline.
 std::unique_ptr<Command> cAlignment();
@@ -77,19 +78,31 @@ double niceInterval(double span, double count);
 // replacing what its previous drawing made, all in the group "Perfil " + name, and records the
 // placement and the signature on the alignment. False, with "O eixo nao cruza a superficie."
 // printed and nothing changed, when the axis and its grade give no elevation range.
-bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 base, double exaggeration);
+// `replacing` false: nothing drawn before is looked for on the profile's layers (an alignment just
+// made, whose name an erased one's drawings may still carry).
+bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 base, double exaggeration,
+                 bool replacing = true);
 // Watches the first of a drawn profile's objects (drawing order) for a move of the whole sheet,
 // which the grade, painted from the profile's origin, then follows (not saved: a drawing just read
 // is watched from its first refresh).
 void watchProfileAnchor(const Document& doc, Alignment& alignment, const std::vector<int32_t>& drawn);
-// What a refresh of a drawn profile came to.
-enum class ProfileRedraw { Drawn, NoRange, NotCarried };
-// The refresh's drawProfile: at the base where the user moved the sheet, the objects the user
-// erased from it left out (kz::carryUserWork). NotCarried, with the alignment and the drawing as
-// they were, when the user thinned a part that now has another number of objects; NoRange as
-// drawProfile's false.
+// What a redraw of a drawn profile came to.
+enum class ProfileRedraw { Drawn, NoRange, NotCarried, Erased };
+// The one redraw of a drawn profile, by the refresh and by every command that draws it again in
+// place (its style, its exaggeration, the Toolspace) or where the user asks (MOVERPERFIL, `at`):
+// through kz::redrawKeepingUserWork, at the base where the user moved the sheet, the objects the
+// user erased from it left out. NotCarried, with the alignment and the drawing as they were and
+// `why` saying it, when the user edited its objects apart, mirrored or turned it (the grade is
+// painted live from its origin and scales, which a turned sheet leaves) or thinned a part that now
+// has another number of objects; NoRange as drawProfile's false; Erased when the user erased the
+// whole sheet (nothing drawn).
 ProfileRedraw redrawProfileKeepingUserWork(Editor& editor, int32_t index, const Surface& surface, double exaggeration,
-                                           const UserWork& work);
+                                           std::string& why, const Vec2* at = nullptr);
+// A command's redraw of a placed profile through redrawProfileKeepingUserWork: a sheet the user
+// erased whole is drawn afresh where it was; one the user's work cannot be carried to is left as it
+// was and marked out of date, said once. True when drawn.
+bool redrawProfileInPlace(Editor& editor, int32_t index, const Surface& surface, double exaggeration,
+                          const Vec2* at = nullptr);
 // A solid hatch (pattern "SOLID", scale 1, transparency 62 %) of that colour, without loops yet.
 Entity makeSolidHatch(const std::string& layer, int32_t color);
 void addLine(Editor& editor, Vec2 a, Vec2 b, const std::string& layer);
@@ -133,10 +146,11 @@ int32_t refreshSectionSheets(Editor& editor);
 // Draws the sections as a sheet of framed sections in columns of the section style's count, from
 // the sheet's top-left corner `base`, on the layers name + "-TN", "-PROJ", "-TXT" and "-GRADE", in
 // the group "Secoes " + alignment name; halfWidth is the offset shown each side of the axis.
-// Returns the ids of what it drew; erases nothing (the caller replaces its earlier drawing).
+// Returns the ids of what it drew; erases nothing (the caller replaces its earlier drawing). Each
+// section is a part of the sheet, named in `parts` when given by its caption's station or label.
 std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
                                   const std::vector<SectionResult>& sections, double halfWidth, Vec2 base,
-                                  const std::string& name);
+                                  const std::string& name, DrawnParts* parts = nullptr);
 
 // ---- the profile module's commands and style dialogs ----
 // MOVERPERFIL, ESTILOPERFIL and ESTILOSECAO by canonical name; nothing for any other name.

@@ -88,9 +88,7 @@ int32_t integerAt(const Dialog& d, int32_t i) {
 }
 
 // A number read with parseNum, or nothing.
-bool numberIn(const Dialog& d, int32_t i, double& out) {
-    return parseNum(valueAt(d, i), out) && std::isfinite(out);
-}
+bool numberIn(const Dialog& d, int32_t i, double& out) { return parseNum(valueAt(d, i), out) && std::isfinite(out); }
 double positiveOrZero(const Dialog& d, int32_t i) {
     double v = 0;
     return numberIn(d, i, v) && v > 0 ? v : 0;
@@ -180,11 +178,10 @@ void applyProfileStyle(Editor& e, const Dialog& d) {
         e.pushUndo();
         Alignment& al = e.doc.alignments[size_t(c)];
         if (st.textHeight > 0) al.profileTextHeight = 0;
-        drawProfile(e, c, e.doc.surfaces[size_t(t)], al.profileOrigin,
-                    st.adaptiveExaggeration ? 0 : st.verticalExaggeration);
-        e.doc.alignments[size_t(c)].profileStamp = 0;
-        e.markChanged(Change::Shown);
-        e.print("Estilo aplicado ao perfil " + e.doc.alignments[size_t(c)].name + " (no mesmo lugar).");
+        // Drawn again where the user put it, as the user left it, or left as it was and said.
+        if (redrawProfileInPlace(e, c, e.doc.surfaces[size_t(t)],
+                                 st.adaptiveExaggeration ? 0 : st.verticalExaggeration))
+            e.print("Estilo aplicado ao perfil " + e.doc.alignments[size_t(c)].name + " (no mesmo lugar).");
         return;
     }
     e.pendingProfileAlignment = c;
@@ -216,7 +213,8 @@ void Editor::openProfileDialog() {
     f.push_back(onTab(numberField("Altura do texto (0 = altura dos rotulos)", st.textHeight, 3, ""), 0));
     f.push_back(onTab(textField("Titulo (vazio = automatico)", st.title, ""), 0));
     f.push_back(onTab(checkField("Mostrar linhas de grade", st.gridLines), 1));
-    f.push_back(onTab(numberField("Intervalo horizontal (m; 0 = automatico pelas estacas)", st.gridInterval, 2, ""), 1));
+    f.push_back(
+        onTab(numberField("Intervalo horizontal (m; 0 = automatico pelas estacas)", st.gridInterval, 2, ""), 1));
     f.push_back(onTab(numberField("Intervalo vertical de cotas (m; 0 = automatico)", st.elevationInterval, 2, ""), 1));
     f.push_back(onTab(checkField("Estaca", st.bandStation), 2));
     f.push_back(onTab(checkField("Cota do terreno", st.bandTerrain), 2));
@@ -231,7 +229,8 @@ void Editor::openProfileDialog() {
     f.push_back(onTab(colorField("Cor do projeto", st.designColor), 3));
     f.push_back(onTab(colorField("Cor dos textos", st.textColor), 3));
     f.push_back(onTab(numberField("Escala horizontal (taxa das distancias; 1 = real)", st.horizontalScale, 3, ""), 0));
-    f.push_back(onTab(checkField("Adaptavel: calcular o exagero vertical sozinho pelo desnivel", st.adaptiveExaggeration), 0));
+    f.push_back(
+        onTab(checkField("Adaptavel: calcular o exagero vertical sozinho pelo desnivel", st.adaptiveExaggeration), 0));
     f.push_back(onTab(checkField("Redesenhar no lugar o perfil ja desenhado (sem reposicionar)", drawn), 0));
     d->okLabel = drawn ? "Aplicar" : "Posicionar";
     d->onOk = [](Editor& e, Dialog& dialog) { applyProfileStyle(e, dialog); };

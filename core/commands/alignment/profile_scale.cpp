@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/commands/alignment/alignment_commands.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
@@ -122,8 +123,7 @@ void redrawProfileAction(Editor& e, int32_t alignment) {
         return;
     }
     e.pushUndo();
-    e.redrawProfile(alignment, s);
-    e.print("Perfil " + e.doc.alignments[size_t(alignment)].name + " redesenhado.");
+    if (e.redrawProfile(alignment, s)) e.print("Perfil " + e.doc.alignments[size_t(alignment)].name + " redesenhado.");
 }
 
 void profileStyleAction(Editor& e, int32_t alignment) {
@@ -166,9 +166,6 @@ bool sheetMovedWhole(const Document& doc, const std::string& key, Alignment& al)
     return work.standing && work.carried && !work.turns() && !(work.base == al.profileOrigin);
 }
 
-// The grade is painted live from the profile's origin and scales, which a turned sheet leaves.
-constexpr const char* kProfileTurned = "girado ou posto em escala, o que o greide traçado sobre ele não acompanha";
-
 } // namespace
 
 int32_t Editor::refreshProfiles() {
@@ -185,8 +182,8 @@ int32_t Editor::refreshProfiles() {
         // of a larger drawing (a platform's report) follows with the whole or not at all.
         if (isOutOfDate(doc, key) || isPartOf(doc, key)) continue;
         const std::string what = "perfil do eixo " + al.name;
-        auto outOfDate = [&](const char* why) {
-            if (markOutOfDate(doc, key, why, what, "PERFIL")) print(outOfDateMessage(what, why, "PERFIL"));
+        auto outOfDate = [&](const std::string& why) {
+            sayOutOfDate(*this, key, what, why, "PERFIL");
             ++count;
         };
         const int32_t s = refreshedProfileSurface(*this, al);
@@ -201,29 +198,23 @@ int32_t Editor::refreshProfiles() {
             continue;
         }
         if (sig == al.profileStamp && !sheetMovedWhole(doc, key, al)) continue;
-        const UserWork work = readUserWork(std::as_const(doc), key, al.profileOrigin);
-        if (!work.standing && !ownedObjects(doc, kProfileOwnerKind, al.id).empty()) {
+        const double ex = doc.profileStyle.adaptiveExaggeration ? 0 : al.profileVScale;
+        std::string why;
+        switch (redrawProfileKeepingUserWork(*this, int32_t(i), doc.surfaces[size_t(s)], ex, why)) {
+        case ProfileRedraw::Drawn: ++count; break;
+        case ProfileRedraw::Erased:
             // The user erased the whole sheet: it is not drawn again, nor is its grade.
-            setOwnedObjects(doc, kProfileOwnerKind, al.id, {});
+            setOwnedObjects(doc, kProfileOwnerKind, doc.alignments[i].id, {});
             doc.alignments[i].profilePlaced = false;
             doc.alignments[i].profileStamp = 0;
             ++count;
-            continue;
-        }
-        if (!work.carried || work.turns()) {
-            al.profileStamp = sig;
-            outOfDate(work.carried ? kProfileTurned : kEditedApart);
-            continue;
-        }
-        const double ex = doc.profileStyle.adaptiveExaggeration ? 0 : al.profileVScale;
-        switch (redrawProfileKeepingUserWork(*this, int32_t(i), doc.surfaces[size_t(s)], ex, work)) {
-        case ProfileRedraw::Drawn: ++count; break;
+            break;
         case ProfileRedraw::NoRange:
             doc.alignments[i].profileStamp = sig; // not tried again until its inputs change
             break;
         case ProfileRedraw::NotCarried:
             doc.alignments[i].profileStamp = sig;
-            outOfDate(kErasedFromChanged);
+            outOfDate(why);
             break;
         }
     }
@@ -234,15 +225,35 @@ int32_t Editor::refreshProfiles() {
     return count;
 }
 
-void Editor::redrawProfile(int32_t alignment, int32_t surface) {
-    if (alignment < 0 || size_t(alignment) >= doc.alignments.size()) return;
-    if (surface < 0 || size_t(surface) >= doc.surfaces.size()) return;
-    Alignment& al = doc.alignments[size_t(alignment)];
-    if (!al.profilePlaced) return;
+bool redrawProfileInPlace(Editor& e, int32_t index, const Surface& surface, double exaggeration, const Vec2* at) {
+    Alignment& al = e.doc.alignments[size_t(index)];
+    std::string why;
+    switch (redrawProfileKeepingUserWork(e, index, surface, exaggeration, why, at)) {
+    case ProfileRedraw::Drawn: break;
+    case ProfileRedraw::NoRange: return false;
+    case ProfileRedraw::Erased:
+        if (!drawProfile(e, index, surface, at ? *at : al.profileOrigin, exaggeration)) return false;
+        break;
+    case ProfileRedraw::NotCarried:
+        sayOutOfDate(e, alignmentOwnerKey(kProfileOwnerKind, al.id), "perfil do eixo " + al.name, why, "PERFIL");
+        return false;
+    }
+    e.doc.alignments[size_t(index)].profileStamp = 0;
+    e.markChanged(Change::Shown);
+    return true;
+}
+
+bool Editor::redrawProfile(int32_t alignment, int32_t surface, bool afresh) {
+    if (alignment < 0 || size_t(alignment) >= doc.alignments.size()) return false;
+    if (surface < 0 || size_t(surface) >= doc.surfaces.size()) return false;
+    const Alignment& al = doc.alignments[size_t(alignment)];
+    if (!al.profilePlaced) return false;
     const double ex = doc.profileStyle.adaptiveExaggeration ? 0 : al.profileVScale;
-    drawProfile(*this, alignment, doc.surfaces[size_t(surface)], al.profileOrigin, ex);
+    if (!afresh) return redrawProfileInPlace(*this, alignment, doc.surfaces[size_t(surface)], ex);
+    const bool drawn = drawProfile(*this, alignment, doc.surfaces[size_t(surface)], al.profileOrigin, ex, false);
     doc.alignments[size_t(alignment)].profileStamp = 0;
     markChanged(Change::Shown);
+    return drawn;
 }
 
 } // namespace kz

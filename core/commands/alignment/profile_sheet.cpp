@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/commands/alignment/alignment_commands.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
@@ -480,10 +481,13 @@ void watchProfileAnchor(const Document& doc, Alignment& al, const std::vector<in
         }
 }
 
-bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 base, double exaggeration) {
+bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 base, double exaggeration,
+                 bool replacing) {
     Document& doc = editor.doc;
     if (index < 0 || size_t(index) >= doc.alignments.size()) return false;
-    const std::vector<int32_t> old = profileObjects(doc, doc.alignments[size_t(index)]);
+    const Alignment& was = doc.alignments[size_t(index)];
+    const std::vector<int32_t> old =
+        replacing ? profileObjects(doc, was) : ownedObjects(doc, kProfileOwnerKind, was.id);
     std::vector<int32_t> fresh;
     if (!drawProfileSheet(editor, index, surface, base, exaggeration, fresh)) return false;
     Alignment& done = doc.alignments[size_t(index)];
@@ -496,11 +500,16 @@ bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 bas
 }
 
 ProfileRedraw redrawProfileKeepingUserWork(Editor& editor, int32_t index, const Surface& surface, double exaggeration,
-                                           const UserWork& work) {
+                                           std::string& why, const Vec2* at) {
     Document& doc = editor.doc;
     if (index < 0 || size_t(index) >= doc.alignments.size()) return ProfileRedraw::NoRange;
     const Alignment before = doc.alignments[size_t(index)];
-    const std::vector<int32_t> old = profileObjects(doc, before);
+    const std::string key = alignmentOwnerKey(kProfileOwnerKind, before.id);
+    // A drawing of before the record of its objects: those on its own layers are what it drew.
+    if (!hasOwnedObjects(doc, key)) setOwnedObjects(doc, kProfileOwnerKind, before.id, profileObjects(doc, before));
+    UserWork work = readUserWork(std::as_const(doc), key, before.profileOrigin);
+    if (!work.standing) return ProfileRedraw::Erased;
+    if (at) work.base = *at;
     // What drawing the sheet changes besides adding objects, given back when the user's work
     // cannot be carried over to it.
     const std::map<int32_t, std::string> groups = doc.groups;
@@ -510,28 +519,30 @@ ProfileRedraw redrawProfileKeepingUserWork(Editor& editor, int32_t index, const 
     const auto anno = annoKey.empty() ? doc.meta.end() : doc.meta.find(annoKey);
     const std::optional<std::string> annoBefore =
         anno == doc.meta.end() ? std::nullopt : std::optional<std::string>(anno->second);
-    std::vector<int32_t> fresh;
-    if (!drawProfileSheet(editor, index, surface, work.base, exaggeration, fresh)) return ProfileRedraw::NoRange;
-    std::vector<DrawnPlace> places;
-    if (!carryUserWork(doc, work, fresh, places, doc.alignments[size_t(index)].name)) {
+    bool drew = false, range = true;
+    const FollowResult result = redrawKeepingUserWork(
+        editor, key, work,
+        [&](Vec2 base, DrawnObjects& fresh, std::string&) {
+            drew = true;
+            range = drawProfileSheet(editor, index, surface, base, exaggeration, fresh.ids);
+            return range;
+        },
+        why, before.name, kProfileTurned);
+    if (result == FollowResult::Drawn) {
+        Alignment& done = doc.alignments[size_t(index)];
+        watchAnchor(doc, done, ownedObjects(doc, kProfileOwnerKind, done.id));
+        done.profileStamp = editor.profileSignature(done, surface);
+        return ProfileRedraw::Drawn;
+    }
+    if (drew) {
         doc.alignments[size_t(index)] = before;
         doc.groups = groups;
         if (!annoKey.empty()) {
             if (annoBefore) doc.meta[annoKey] = *annoBefore;
             else doc.meta.erase(annoKey);
         }
-        return ProfileRedraw::NotCarried;
     }
-    Alignment& done = doc.alignments[size_t(index)];
-    eraseIds(doc, old);
-    std::vector<int32_t> kept;
-    for (const DrawnPlace& p : places)
-        if (p.id != 0) kept.push_back(p.id);
-    setOwnedObjects(doc, kProfileOwnerKind, done.id, kept);
-    recordDrawn(doc, alignmentOwnerKey(kProfileOwnerKind, done.id), places, work.base, 1, 0);
-    watchAnchor(doc, done, kept);
-    done.profileStamp = editor.profileSignature(done, surface);
-    return ProfileRedraw::Drawn;
+    return range ? ProfileRedraw::NotCarried : ProfileRedraw::NoRange;
 }
 
 } // namespace kz

@@ -38,17 +38,19 @@ std::unique_ptr<Command> cMoveProfile() {
         e.print("Movendo o perfil de " + e.doc.alignments[size_t(index)].name + ".");
         return true;
     };
-    c->addP("Nova posicao do quadro do perfil (canto inferior esquerdo)", [self](Editor& e, const Input& in) -> int32_t {
-        if (in.kind != kInputPoint) return kFinish;
-        const int32_t i = self->alignmentIndex;
-        const int32_t t = self->surfaceIndex;
-        if (i < 0 || size_t(i) >= e.doc.alignments.size() || t < 0 || size_t(t) >= e.doc.surfaces.size())
+    c->addP(
+        "Nova posicao do quadro do perfil (canto inferior esquerdo)", [self](Editor& e, const Input& in) -> int32_t {
+            if (in.kind != kInputPoint) return kFinish;
+            const int32_t i = self->alignmentIndex;
+            const int32_t t = self->surfaceIndex;
+            if (i < 0 || size_t(i) >= e.doc.alignments.size() || t < 0 || size_t(t) >= e.doc.surfaces.size())
+                return kFinish;
+            e.pushUndo();
+            const Vec2 at = in.point;
+            if (redrawProfileInPlace(e, i, e.doc.surfaces[size_t(t)], e.doc.alignments[size_t(i)].profileVScale, &at))
+                e.print("Perfil reposicionado.");
             return kFinish;
-        e.pushUndo();
-        drawProfile(e, i, e.doc.surfaces[size_t(t)], in.point, e.doc.alignments[size_t(i)].profileVScale);
-        e.print("Perfil reposicionado.");
-        return kFinish;
-    });
+        });
     c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {
         const int32_t i = self->alignmentIndex;
         const int32_t t = self->surfaceIndex;

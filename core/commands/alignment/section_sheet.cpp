@@ -7,6 +7,7 @@
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
@@ -37,7 +38,7 @@ bool lineAt(const std::vector<Vec2>& line, double x, double& y) {
 
 std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
                                   const std::vector<SectionResult>& sections, double w, Vec2 base,
-                                  const std::string& name) {
+                                  const std::string& name, DrawnParts* parts) {
     Document& doc = editor.doc;
     const SectionStyle& st = doc.sectionStyle;
     const int32_t firstId = doc.nextId;
@@ -94,6 +95,8 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
     };
     for (size_t i = 0; i < sections.size(); ++i) {
         const SectionResult& s = sections[i];
+        const std::string station = s.label.empty() ? "Est " + stationText(s.station) : s.label;
+        if (parts) parts->begin(doc, station);
         const double k = double(i / perColumn), r = double(i % perColumn);
         const double x0 = base.x + k * (2 * hw + 12 * Z) + hw + 7 * Z;
         const double y0 = base.y - r * (9 * Z + H) - H;
@@ -169,7 +172,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
                 const Vec2 q = map(p.x, p.y);
                 text({q.x + 0.25 * Z, q.y + 0.4 * Z}, formatComma(p.y, 2), 0.62 * Z, kPi / 2);
             }
-        std::string caption = s.label.empty() ? "Est " + stationText(s.station) : s.label;
+        std::string caption = station;
         if (s.valid) caption += "   greide " + formatFixed(s.gradeElevation, 3);
         if (std::fabs(ex / hs - 1) > 1e-9) caption += "   V/H " + formatFixed(ex / hs, 2) + "x";
         text({x0 - hw, y0 + H + 0.6 * Z}, caption, 0.95 * Z, 0);

@@ -5,6 +5,7 @@
 
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/commands/api/step_machine.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
@@ -63,12 +64,16 @@ void addText(Document& doc, const std::string& layer, Vec2 at, const std::string
     doc.addEntity(std::move(t));
 }
 
-void drawTable(Document& doc, const std::string& layer, Vec2 at, const std::vector<SectionVolumeRow>& rows) {
+// Each row a part of the table, named by its station, the titles and the total parts of their own.
+void drawTable(Document& doc, const std::string& layer, Vec2 at, const std::vector<SectionVolumeRow>& rows,
+               DrawnParts& parts) {
     const double h = doc.labelHeight;
+    parts.begin(doc, "ESTACA");
     const char* titles[] = {"ESTACA", "A.CORTE", "A.ATERRO", "V.CORTE", "V.ATERRO", "ACUM.CORTE", "ACUM.ATERRO"};
     for (int i = 0; i < 7; ++i) addText(doc, layer, {at.x + i * 9 * h, at.y}, titles[i], h);
     double y = at.y - 1.8 * h;
     for (const SectionVolumeRow& r : rows) {
+        parts.begin(doc, stationText(r.station));
         const std::string cells[] = {stationText(r.station),          formatFixed(r.cutArea, 2),
                                      formatFixed(r.fillArea, 2),      formatFixed(r.cutVolume, 1),
                                      formatFixed(r.fillVolume, 1),    formatFixed(r.cumulativeCut, 1),
@@ -76,6 +81,7 @@ void drawTable(Document& doc, const std::string& layer, Vec2 at, const std::vect
         for (int j = 0; j < 7; ++j) addText(doc, layer, {at.x + j * 9 * h, y}, cells[j], 0.85 * h);
         y -= 1.5 * h;
     }
+    parts.begin(doc, "TOTAL");
     if (!rows.empty())
         addText(doc, layer, {at.x, y - h},
                 "TOTAL  corte " + formatFixed(rows.back().cumulativeCut, 1) + " m3   aterro " +
@@ -112,23 +118,26 @@ int32_t followedSheetSurface(const Editor& e, int32_t surfaceId) {
 const char* sheetKind(bool volume) { return volume ? kVolumeOwnerKind : kSectionOwnerKind; }
 const char* sheetDefKind(bool volume) { return volume ? kVolumeSheetOwnerKind : kSectionSheetOwnerKind; }
 
-// Draws the sections or the table of `rows` at the definition's corner; erases nothing. The ids
-// of what it drew, in drawing order.
-std::vector<int32_t> drawSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume,
-                               const std::vector<SectionVolumeRow>& rows, std::vector<SectionResult>& sections) {
+// Draws the sections or the table of `rows` at the definition's corner, each section or row a
+// part; erases nothing.
+DrawnObjects drawSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume,
+                       const std::vector<SectionVolumeRow>& rows, std::vector<SectionResult>& sections) {
     const Alignment& al = e.doc.alignments[size_t(index)];
     const std::string base = std::string(volume ? "VOL" : "SEC") + "-" + al.name;
     for (auto [suffix, colour] : {std::pair{"-TN", 30}, {"-PROJ", 1}, {"-TXT", 7}, {"-GRADE", 8}})
         e.doc.ensureLayer(base + suffix, colour);
+    DrawnObjects drawn;
     if (volume) {
         const int32_t firstId = e.doc.nextId;
-        drawTable(e.doc, base + "-TXT", def.base, rows);
-        return entitiesSince(e.doc, firstId);
+        drawTable(e.doc, base + "-TXT", def.base, rows, drawn.parts);
+        drawn.ids = entitiesSince(e.doc, firstId);
+        return drawn;
     }
     const int32_t s = followedSheetSurface(e, def.surfaceId);
     if (sections.empty() && s >= 0)
         sections = terrainSections(e.doc.surfaces[size_t(s)], al, def.interval, def.halfWidth);
-    return drawSections(e, al, sections, def.halfWidth, def.base, base);
+    drawn.ids = drawSections(e, al, sections, def.halfWidth, def.base, base, &drawn.parts);
+    return drawn;
 }
 
 // What a drawn sheet is called in a message, and the command that draws it.
@@ -137,35 +146,27 @@ std::string sheetWhat(const Alignment& al, bool volume) {
 }
 const char* sheetCommand(bool volume) { return volume ? "VOLUME" : "SECOES"; }
 
-// The fresh objects of a sheet replace what the last sheet of this kind drew for the alignment,
-// found by its owner, not by layer names ("SEC-A-" is also the start of the layers of an alignment
-// named "A-B"), with what the user did to that one when `work` is given; the objects, how they
-// were drawn, the definition and its stamp are recorded. False, nothing changed but the fresh
-// objects erased again, when what the user did cannot be carried over.
-bool keepSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume, const std::vector<int32_t>& fresh,
-               const UserWork* work) {
-    std::vector<DrawnPlace> places;
-    const std::string& name = e.doc.alignments[size_t(index)].name;
-    if (work && !carryUserWork(e.doc, *work, fresh, places, name)) return false;
+// The definition and the stamp of a sheet just drawn for the alignment.
+void stampSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume) {
     const int32_t owner = e.doc.alignments[size_t(index)].id;
-    const std::string key = alignmentOwnerKey(sheetKind(volume), owner);
-    eraseOwnedObjects(e.doc, sheetKind(volume), owner);
-    if (work) {
-        std::vector<int32_t> kept;
-        for (const DrawnPlace& p : places)
-            if (p.id != 0) kept.push_back(p.id);
-        setOwnedObjects(e.doc, sheetKind(volume), owner, kept);
-        recordDrawn(e.doc, key, places, def.base, work->scale, work->angle);
-    } else {
-        setOwnedObjects(e.doc, sheetKind(volume), owner, fresh);
-        recordDrawn(e.doc, key, fresh, def.base, name);
-    }
     e.doc.meta[alignmentOwnerKey(sheetDefKind(volume), owner)] = sectionSheetDefText(def);
     const int32_t s = followedSheetSurface(e, def.surfaceId);
     Alignment& stamped = e.doc.alignments[size_t(index)];
     (volume ? stamped.volumesStamp : stamped.sectionsStamp) =
         s < 0 ? 0 : sectionSheetSignature(stamped, e.doc.surfaces[size_t(s)], def);
-    return true;
+}
+
+// A sheet drawn by its command replaces what the last sheet of this kind drew for the alignment,
+// found by its owner, not by layer names ("SEC-A-" is also the start of the layers of an alignment
+// named "A-B"); the objects, how they were drawn, the definition and its stamp are recorded.
+void keepSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume, const DrawnObjects& fresh) {
+    const std::string& name = e.doc.alignments[size_t(index)].name;
+    const int32_t owner = e.doc.alignments[size_t(index)].id;
+    const std::string key = alignmentOwnerKey(sheetKind(volume), owner);
+    eraseOwnedObjects(e.doc, sheetKind(volume), owner);
+    setOwnedObjects(e.doc, sheetKind(volume), owner, fresh.ids);
+    recordDrawn(e.doc, key, fresh.ids, def.base, name, fresh.parts);
+    stampSheet(e, index, def, volume);
 }
 
 } // namespace
@@ -227,10 +228,8 @@ int32_t refreshSectionSheets(Editor& e) {
             const int32_t followed = followedSheetSurface(e, def.surfaceId);
             if (followed < 0) {
                 // Drawn on a surface that is gone: never drawn again on another one.
-                if (markOutOfDate(e.doc, key, kSourceSurfaceGone, sheetWhat(al, volume), sheetCommand(volume))) {
-                    e.print(outOfDateMessage(sheetWhat(al, volume), kSourceSurfaceGone, sheetCommand(volume)));
-                    ++count;
-                }
+                sayOutOfDate(e, key, sheetWhat(al, volume), kSourceSurfaceGone, sheetCommand(volume));
+                ++count;
                 continue;
             }
             const uint64_t sig = sectionSheetSignature(al, e.doc.surfaces[size_t(followed)], def);
@@ -240,36 +239,33 @@ int32_t refreshSectionSheets(Editor& e) {
                 continue;
             }
             if (stamp == sig) continue;
-            const Document& view = e.doc; // looked at only: no entity chunk is reached for writing
-            const UserWork work = readUserWork(view, key, def.base);
-            // A sheet the user erased is not drawn again: its record goes with it.
-            if (!work.standing) {
+            std::string why;
+            const FollowResult result = redrawKeepingUserWork(
+                e, key, def.base,
+                [&](Vec2 at, DrawnObjects& drawn, std::string&) {
+                    def.base = at;
+                    std::vector<SectionResult> sections;
+                    std::string error;
+                    const std::vector<SectionVolumeRow> rows = computeSections(
+                        e.doc.surfaces[size_t(followed)], al, def.tpl, def.interval, def.halfWidth, &sections, &error);
+                    drawn = drawSheet(e, int32_t(i), def, volume, rows, sections);
+                    return true;
+                },
+                why, al.name);
+            if (result == FollowResult::Forgotten) {
+                // A sheet the user erased is not drawn again: its record goes with it.
                 e.doc.meta.erase(it);
                 eraseOwnedObjects(e.doc, sheetKind(volume), al.id);
                 stamp = 0;
                 continue;
             }
-            auto outOfDate = [&](const char* why) {
-                stamp = sig;
-                if (markOutOfDate(e.doc, key, why, sheetWhat(al, volume), sheetCommand(volume)))
-                    e.print(outOfDateMessage(sheetWhat(al, volume), why, sheetCommand(volume)));
-                ++count;
-            };
-            if (!work.carried) {
-                outOfDate(kEditedApart);
-                continue;
-            }
-            def.base = work.base;
-            std::vector<SectionResult> sections;
-            std::string error;
-            const std::vector<SectionVolumeRow> rows = computeSections(e.doc.surfaces[size_t(followed)], al, def.tpl,
-                                                                       def.interval, def.halfWidth, &sections, &error);
-            const std::vector<int32_t> fresh = drawSheet(e, int32_t(i), def, volume, rows, sections);
-            if (!keepSheet(e, int32_t(i), def, volume, fresh, &work)) {
-                outOfDate(kErasedFromChanged);
-                continue;
-            }
             ++count;
+            if (result == FollowResult::Drawn) {
+                stampSheet(e, int32_t(i), def, volume);
+                continue;
+            }
+            stamp = sig;
+            sayOutOfDate(e, key, sheetWhat(al, volume), why, sheetCommand(volume));
         }
     return count;
 }
@@ -332,7 +328,7 @@ std::unique_ptr<Command> cSections(bool volume) {
         // Drawn with what it was drawn from, so that it is drawn again when that changes.
         const SectionSheetDef def{tpl, v.sectionInterval, v.sectionHalfWidth, in.point, surface.id};
         keepSheet(e, self->alignment, def, self->volume,
-                  drawSheet(e, self->alignment, def, self->volume, rows, sections), nullptr);
+                  drawSheet(e, self->alignment, def, self->volume, rows, sections));
         if (!self->volume) e.print(std::to_string(sections.size()) + " secoes desenhadas.");
         warnCutShort(e, rows);
         return kFinish;

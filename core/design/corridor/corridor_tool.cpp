@@ -271,14 +271,19 @@ void recordCorridorTable(Editor& editor, const Corridor& c, int32_t tableId) {
 
 namespace {
 
-// Brings one volume table of the corridor to its results: its cells rewritten, or drawn anew only
-// as the user left it but for a move. Else it is left as it is: what the user did, for the mark.
+// Brings one volume table of the corridor to its results: its cells rewritten, or drawn anew, as
+// the user left it. Else it is left as it is: what the user did, for the mark.
 std::string refreshCorridorTable(Editor& editor, const Corridor& c, int32_t tableId, TableSpec& stored,
                                  const std::vector<std::vector<std::string>>& rows) {
-    if (stored.rows != rows && !updateTableCells(editor, tableId, stored, rows)) {
-        if (std::string why = tableChangedByUser(editor.doc, tableId, stored); !why.empty()) return why;
-        stored.rows = rows;
-        updateTable(editor, tableId, &stored);
+    if (stored.rows != rows) {
+        // Its cells written in place, or the table drawn anew, as the user left it.
+        std::string why;
+        CellsWritten written = updateTableCells(editor, tableId, stored, rows, &why);
+        if (written == CellsWritten::Reshaped) {
+            stored.rows = rows;
+            written = updateTable(editor, tableId, &stored, &why) ? CellsWritten::Written : CellsWritten::Refused;
+        }
+        if (written == CellsWritten::Refused) return why.empty() ? std::string("sua definição guardada não se lê") : why;
     }
     recordCorridorTable(editor, c, tableId);
     return {};
@@ -321,11 +326,10 @@ void refreshCorridorTables(Editor& editor, const Corridor& c) {
             made = true;
         }
         if (isOutOfDate(editor.doc, tableOwnerKey(t.id))) continue;
-        // Left as it is when the user changed it otherwise than by a move, said once.
+        // Left as it is when what the user did to it cannot be carried, said once.
         const std::string why = refreshCorridorTable(editor, c, t.id, stored, rows);
-        const std::string what = "quadro de volumes do corredor " + c.name;
-        if (!why.empty() && markOutOfDate(editor.doc, tableOwnerKey(t.id), why, what, "QUADROCORREDOR"))
-            editor.print(outOfDateMessage(what, why, "QUADROCORREDOR"));
+        if (!why.empty())
+            sayOutOfDate(editor, tableOwnerKey(t.id), "quadro de volumes do corredor " + c.name, why, "QUADROCORREDOR");
     }
 }
 

@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/design/drainage/drn_calc.h"
 #include "core/design/drainage/drn_pen.h"
 #include "core/design/drainage/drn_vocabulary.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
 #include "core/document/model/entity_positions.h"
 #include "core/document/model/group_ids.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/model/owned_objects.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
@@ -70,6 +74,8 @@ void drawNode(const DrnPen& symbol, const DrnPen& text, const DrnNode& n, double
 }
 
 } // namespace
+
+std::string drainageLabelsKey() { return "owner.DRNROT"; }
 
 std::string drnPlanSectionLabel(const DrnReach& r) {
     if (r.t == 2 || r.t == 6) return drnSectionShortName(r.t) + " Ø" + drnDiameterCm(r.D);
@@ -137,27 +143,69 @@ void labelDrainageNetwork(Editor& ed) {
     recalcDrainageNetwork(doc, net);
 
     const std::string groupKey(kDrainageLabelGroupKey);
-    if (const auto it = doc.meta.find(groupKey); it != doc.meta.end()) {
-        if (const int32_t old = groupIdOfText(it->second); old != 0) eraseGroup(doc, old);
-        doc.meta.erase(groupKey);
-    }
+    const int32_t oldGroup = [&] {
+        const auto it = doc.meta.find(groupKey);
+        return it != doc.meta.end() ? groupIdOfText(it->second) : 0;
+    }();
     ensureStyledLayer(doc, "DRN-TEXTO", 7, "");
     ensureStyledLayer(doc, "DRN-CAIXA", 30, "");
     ensureStyledLayer(doc, "DRN-SETA", 5, "");
     ensureStyledLayer(doc, "DRN-ERRO", 1, "");
 
+    // The labels in a group of their own, each reach's and each box's a part, drawn where the
+    // network puts them and then moved by `at` (the user's move of the whole).
     const double H = doc.labelHeight > 0 ? doc.labelHeight : 1.5;
-    const int32_t group = doc.addGroup(kLabelGroupName, true);
-    {
-        GroupScope scope(doc, group);
-        const DrnPen good{&doc, "DRN-TEXTO", 7}, bad{&doc, "DRN-ERRO", 1}, arrow{&doc, "DRN-SETA", 5};
-        for (const DrnReach& r : net.reaches)
-            if (r.points.size() >= 2 && r.length > 0) drawReachLabel(r.ok ? good : bad, arrow, r, H);
-        const DrnPen symbol{&doc, "DRN-CAIXA", 30}, boxText{&doc, "DRN-TEXTO", 30};
-        for (const DrnNode& n : net.nodes)
-            if (n.outReach >= 0 || !n.inReaches.empty()) drawNode(symbol, boxText, n, H);
+    int32_t group = 0;
+    auto draw = [&](Vec2 at, DrawnObjects& drawn, std::string&) {
+        const int32_t first = doc.nextId;
+        group = doc.addGroup(kLabelGroupName, true);
+        {
+            GroupScope scope(doc, group);
+            const DrnPen good{&doc, "DRN-TEXTO", 7}, bad{&doc, "DRN-ERRO", 1}, arrow{&doc, "DRN-SETA", 5};
+            for (const DrnReach& r : net.reaches)
+                if (r.points.size() >= 2 && r.length > 0) {
+                    drawn.parts.begin(doc, "T\x1f" + r.label);
+                    drawReachLabel(r.ok ? good : bad, arrow, r, H);
+                }
+            const DrnPen symbol{&doc, "DRN-CAIXA", 30}, boxText{&doc, "DRN-TEXTO", 30};
+            for (const DrnNode& n : net.nodes)
+                if (n.outReach >= 0 || !n.inReaches.empty()) {
+                    drawn.parts.begin(doc, "C\x1f" + n.label);
+                    drawNode(symbol, boxText, n, H);
+                }
+        }
+        drawn.ids.clear();
+        for (const Entity& e : std::as_const(doc).entities.items())
+            if (e.id >= first) drawn.ids.push_back(e.id);
+        if (at.x != 0 || at.y != 0)
+            for (int32_t id : drawn.ids) doc.findEntity(id)->move(at);
+        return true;
+    };
+    // Labels drawn before: drawn again as the user left them, moved, turned or scaled as a whole
+    // and with the labels the user erased kept erased; left as they are, marked and said once, when
+    // the user changed them otherwise. Drawn anew where the network puts them when there were none
+    // (or the user erased them all) or when they were marked out of date already: run again, this
+    // command draws them afresh.
+    const std::string key = drainageLabelsKey();
+    std::string why;
+    FollowResult result = FollowResult::Forgotten;
+    if (hasOwnedObjects(doc, key) && !isOutOfDate(doc, key))
+        result = redrawKeepingUserWork(ed, key, Vec2{}, draw, why);
+    if (result == FollowResult::NotCarried) {
+        if (group != 0) doc.groups.erase(group); // the fresh labels were erased again
+        sayOutOfDate(ed, key, "rótulos da rede de drenagem", why, "DRENCALC");
+    } else {
+        if (oldGroup != 0) eraseGroup(doc, oldGroup);
+        if (result == FollowResult::Forgotten) {
+            setOwnedObjectIds(doc, key, {});
+            DrawnObjects fresh;
+            draw(Vec2{}, fresh, why);
+            setOwnedObjectIds(doc, key, fresh.ids);
+            recordDrawn(doc, key, fresh.ids, Vec2{}, {}, fresh.parts);
+            clearOutOfDate(doc, key);
+        }
+        doc.meta[groupKey] = std::to_string(group);
     }
-    doc.meta[groupKey] = std::to_string(group);
 
     std::vector<int32_t> ids;
     ids.reserve(net.reaches.size());

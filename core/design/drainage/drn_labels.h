@@ -28,8 +28,13 @@ DrnPointOnLine polylinePointAt(const std::vector<Vec3>& vertices, double f);
 
 // DRENCALC: one undo step, the network recalculated, the previous labels' group replaced by a new
 // one with a three-line label and an arrow along every reach (failing reaches in red) and a symbol
-// and two lines of text at every box, the reach lines moved to the layers of their sections, then
-// the network's messages, the enlargements, the problems and the summary printed.
+// and two lines of text at every box, drawn as the user left the previous ones (moved, turned or
+// scaled as a whole, the labels the user erased kept erased) or, when the user changed them
+// otherwise, those left as they are and marked out of date; the reach lines moved to the layers of
+// their sections, then the network's messages, the enlargements, the problems and the summary
+// printed.
 void labelDrainageNetwork(Editor& editor);
+// The owner key of the labels' objects and of the record of how they were drawn.
+std::string drainageLabelsKey();
 
 } // namespace kz

@@ -17,6 +17,7 @@
 #include "core/document/model/owned_objects.h"
 #include "core/document/records/vol_axis_params.h"
 #include "core/document/text/number_text.h"
+#include "core/tables/insert_table.h"
 #include "core/tables/table_definition.h"
 
 namespace kz {
@@ -134,7 +135,7 @@ PlatformMade readPlatformMade(const std::string& text) {
     return made;
 }
 
-void removePlatformObjects(Editor& editor, int32_t id) {
+void removePlatformObjects(Editor& editor, int32_t id, const PlatformKept& kept) {
     Document& doc = editor.doc;
     const PlatformNames n = namesOf(doc, id);
     const std::string madeKey = kPlatformMadePrefix + std::to_string(id);
@@ -144,6 +145,10 @@ void removePlatformObjects(Editor& editor, int32_t id) {
     if (recorded) doc.meta.erase(madeKey);
     forgetSources(doc, platformOwnerKey(id));
     setOwnedObjectIds(doc, platformOwnerKey(id), {});
+    // The groups of what is kept stay with it, and the tables among them.
+    std::set<int32_t> keptGroups;
+    for (int32_t e : kept.entities)
+        if (const Entity* k = doc.findEntity(e); k && k->group != 0) keptGroups.insert(k->group);
     // Groups ending in the platform's own bracketed name are its own by construction; the
     // profile groups and layers of its alignments are recognised by name only without a record.
     std::set<int32_t> groups(made.groups.begin(), made.groups.end());
@@ -152,13 +157,15 @@ void removePlatformObjects(Editor& editor, int32_t id) {
         if (!recorded)
             for (const std::string& a : n.alignments)
                 mine = mine || gname == "Perfil " + a || startsWith(gname, "Perfil " + a + " ");
-        if (mine) groups.insert(gid);
+        if (mine && !keptGroups.count(gid)) groups.insert(gid);
     }
     for (auto it = doc.meta.lower_bound("TABELA:"); it != doc.meta.end() && startsWith(it->first, "TABELA:");) {
-        if (ownedTable(it->second, n.key)) {
-            groups.insert(std::atoi(it->first.c_str() + 7));
-            it = doc.meta.erase(it);
-        } else ++it;
+        const int32_t table = std::atoi(it->first.c_str() + 7);
+        ++it;
+        if (ownedTable(std::prev(it)->second, n.key) && !keptGroups.count(table)) {
+            groups.insert(table);
+            dropTable(doc, table);
+        }
     }
     const std::string ownProfile = "PRF-EIXO-PLATO-" + std::to_string(id) + " ";
     std::vector<int32_t> doomed;
@@ -168,7 +175,7 @@ void removePlatformObjects(Editor& editor, int32_t id) {
             mine = mine || startsWith(e.layer, ownProfile);
             for (const std::string& a : n.alignments) mine = mine || startsWith(e.layer, "PRF-" + a + "-");
         }
-        if (mine) doomed.push_back(e.id);
+        if (mine && !std::binary_search(kept.entities.begin(), kept.entities.end(), e.id)) doomed.push_back(e.id);
     }
     std::sort(doomed.begin(), doomed.end());
     doc.eraseObjects(doomed);
@@ -187,8 +194,24 @@ void removePlatformObjects(Editor& editor, int32_t id) {
         return mine;
     });
     std::erase_if(doc.volumeRows, [&n](const VolumeRow& r) { return r.name == "Plato " + n.name; });
-    std::erase_if(doc.surfaces, [&n](const Surface& s) { return s.name == "VOL-Plato " + n.name; });
+    if (!kept.comparisonMap)
+        std::erase_if(doc.surfaces, [&n](const Surface& s) { return s.name == "VOL-Plato " + n.name; });
     editor.markChanged();
+}
+
+std::string platformReportKey(int32_t id) { return "owner.PLATREL." + std::to_string(id); }
+
+void erasePlatformDrawings(Document& doc, std::vector<int32_t> ids) {
+    std::sort(ids.begin(), ids.end());
+    std::set<int32_t> groups;
+    for (int32_t id : ids)
+        if (const Entity* e = doc.findEntity(id); e && e->group != 0) groups.insert(e->group);
+    doc.eraseObjects(ids);
+    for (const Entity& e : doc.entities.items()) groups.erase(e.group);
+    for (int32_t g : groups) {
+        dropTable(doc, g);
+        doc.meta.erase("ANNOREF:" + std::to_string(g));
+    }
 }
 
 std::string platformOwnerKey(int32_t id) { return "owner.PLAT." + std::to_string(id); }

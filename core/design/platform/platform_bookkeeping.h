@@ -12,6 +12,7 @@ namespace kz {
 
 class Editor;
 class SourceReading;
+struct Document;
 
 inline constexpr const char* kPlatformMadePrefix = "VOLOBJ:";
 
@@ -30,7 +31,22 @@ PlatformMade readPlatformMade(const std::string& text);
 // the name rules. Both ways take its surfaces "NIV-EIXO-" + id and "VOL-Plato NIV-EIXO-" + id,
 // its volume row, the tables it owns and the groups ending " [NIV-EIXO-" + id + "]". Every name
 // test ends at a delimiter, so platform 1 never takes platform 11's objects. No undo step.
-void removePlatformObjects(Editor& editor, int32_t id);
+// `kept`: what a rebuild keeps until it has drawn again: the report drawings (with the groups and
+// tables they hold), left as they were when the user's work cannot be carried to a fresh report,
+// and the comparison map, which the rebuild makes again where the user put it.
+struct PlatformKept {
+    std::vector<int32_t> entities; // ascending
+    bool comparisonMap = false;
+};
+void removePlatformObjects(Editor& editor, int32_t id, const PlatformKept& kept = {});
+
+// Erases drawings of a platform's and, with the last of their objects, their groups, the
+// tables they are and the annotation references of those groups.
+void erasePlatformDrawings(Document& doc, std::vector<int32_t> ids);
+
+// The owner key of a platform's report drawings (its profiles, sections and tables), recorded
+// with how they were drawn (drawn_footprint.h).
+std::string platformReportKey(int32_t id);
 
 // The owner key of what platform id's build drew (drawn_sources.h): recorded with what the build
 // read (the terrain, the lines it was built from; objects made from firstId on are its own), so

@@ -17,17 +17,21 @@
 #include "core/design/platform/platform_styles.h"
 #include "core/design/platform/platform_surface.h"
 #include "core/design/platform/platform_volumes.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/run_checkpoint.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_sources.h"
+#include "core/document/model/drawn_footprint.h"
+#include "core/document/model/owned_objects.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/document/view/drawn_boxes.h"
 #include "core/geometry/base/free_place.h"
 #include "core/geometry/tin/surface.h"
+#include "core/tables/insert_table.h"
 #include "core/host/process_state.h"
 
 namespace kz {
@@ -119,13 +123,24 @@ struct OwnerKeyScope {
     ~OwnerKeyScope() { processState().tableOwnerKey = saved; }
 };
 
-// What the report drawn at the picked point says of where it went: its parts (the entities from
-// parts[k] to parts[k + 1]: profiles, sections, tables), measured by the boxes of what each draws
+// What the report says of where it went, as it stands once drawn (where the user's work carried
+// it, with what the user erased gone): its parts (the entities of ids from first to ends[0], then
+// to ends[1] and ends[2]: profiles, sections, tables), measured by the boxes of what each draws
 // (drawn_boxes.h) against each other and against everything drawn before them.
-std::string platformReportOverlap(Editor& editor, const std::vector<size_t>& parts, size_t alignmentsBefore, double h) {
+std::string platformReportOverlap(Editor& editor, int32_t first, const std::vector<int32_t>& ends,
+                                  size_t alignmentsBefore, double h) {
     static constexpr const char* kParts[] = {"perfis (eixo e bordas)", "seções", "tabelas"};
     const Document& doc = editor.doc;
     const auto& entities = doc.entities;
+    // Drawn last, they stand at the end of the drawing order: where each part begins there.
+    std::vector<size_t> parts;
+    auto at = [&](int32_t bound) {
+        size_t i = entities.size();
+        while (i > 0 && entities[i - 1].id >= bound) --i;
+        return i;
+    };
+    parts.push_back(at(first));
+    for (int32_t end : ends) parts.push_back(std::max(parts.back(), at(end)));
     std::string drawn;
     std::vector<std::vector<Box>> boxes;
     for (size_t k = 0; k + 1 < parts.size() && k < 3; ++k) {
@@ -154,9 +169,63 @@ std::string platformReportOverlap(Editor& editor, const std::vector<size_t>& par
     return line + " (medido pelas caixas do que cada um desenha). Escolha outro ponto para eles.";
 }
 
+// The fresh report drawings (the entities from reportFirst on) given what the user did to the old
+// ones (`work`, read before the build; `old` their entities, kept until now): carried over, part
+// by part, the old ones then erased, and recorded; or, when that cannot be (objects edited apart,
+// mirrored, turned while its profiles' grades are painted live, a part thinned that now has
+// another number of objects, or marked out of date already), the fresh ones erased again with the
+// tables and profile sheets they made, the old ones left as they were, marked and said once. True
+// when the fresh ones stand.
+bool keepReportDrawings(Editor& editor, int32_t id, const UserWork& work, Vec2 base, int32_t reportFirst,
+                        const DrawnParts& parts, bool profiles, std::vector<int32_t>& old) {
+    Document& doc = editor.doc;
+    const std::string key = platformReportKey(id);
+    std::vector<int32_t> fresh;
+    for (const Entity& e : doc.entities.items())
+        if (e.id >= reportFirst) fresh.push_back(e.id);
+    std::string why = work.why;
+    // Marked out of date already, it stays as it is (said once then).
+    bool carried = !work.standing || (!isOutOfDate(doc, key) && work.carried);
+    if (carried && work.standing && work.turns() && profiles) {
+        carried = false;
+        why = kProfileTurned;
+    }
+    std::vector<DrawnPlace> places;
+    if (carried && work.recorded && work.standing && !carryUserWork(doc, work, fresh, parts, places)) {
+        carried = false;
+        why = kErasedFromChanged;
+    }
+    if (!carried) {
+        // The fresh drawings go, with the tables and the profile sheets they made.
+        erasePlatformDrawings(doc, fresh);
+        for (Alignment& a : doc.alignments)
+            if (a.id >= reportFirst && a.profilePlaced) {
+                a.profilePlaced = false;
+                setOwnedObjectIds(doc, alignmentOwnerKey(kProfileOwnerKind, a.id), {});
+            }
+        if (!why.empty())
+            sayOutOfDate(editor, key, "relatório da plataforma NIV-EIXO-" + std::to_string(id), why,
+                         "EDITARPLATAFORMA");
+        return false;
+    }
+    erasePlatformDrawings(doc, old);
+    old.clear();
+    if (work.recorded && work.standing) {
+        std::vector<int32_t> standing;
+        for (const DrawnPlace& p : places)
+            if (p.id != 0) standing.push_back(p.id);
+        setOwnedObjectIds(doc, key, standing);
+        recordDrawn(doc, key, places, work.base, work.scale, work.angle);
+    } else {
+        setOwnedObjectIds(doc, key, fresh);
+        recordDrawn(doc, key, fresh, base, {}, parts);
+    }
+    return true;
+}
+
 } // namespace
 
-void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
+void runVolAxis(Editor& editor, bool hasPt, Vec2 at, bool reportAfresh) {
     PlatformModuleState& module = platformModule();
     VolAxisParams p = module.currentVolAxis; // written back only by a build that succeeds
     Document& doc = editor.doc;
@@ -171,12 +240,23 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     const OwnerKeyScope ownerKey;
     RunCheckpoint checkpoint(editor);
 
-    SavedSurfaceLook designLook, mapLook;
+    SavedSurfaceLook designLook;
+    // What the user did to the report drawings, read before anything is written; they stay until
+    // the fresh ones replace them or are left as they were.
+    UserWork reportWork;
+    PlatformKept kept;
     if (p.idx > 0) {
         const std::string old = "NIV-EIXO-" + std::to_string(p.idx);
         designLook = lookOf(doc, old);
-        mapLook = lookOf(doc, "VOL-Plato " + old);
-        removePlatformObjects(editor, p.idx);
+        const std::string reportKey = platformReportKey(p.idx);
+        if (reportAfresh && isOutOfDate(doc, reportKey)) setOwnedObjectIds(doc, reportKey, {});
+        reportWork = readUserWork(std::as_const(doc), reportKey, {p.px, p.py});
+        if (reportWork.standing) {
+            kept.entities = ownedObjectIds(doc, reportKey);
+            std::sort(kept.entities.begin(), kept.entities.end());
+        }
+        kept.comparisonMap = p.cmp;
+        removePlatformObjects(editor, p.idx, kept);
     }
     const int terrainIndex = terrainSurfaceIndex(doc);
     if (terrainIndex < 0) return checkpoint.restore();
@@ -296,6 +376,12 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     applyPlatformStyle(doc, p.style);
 
     std::string reportOverlap; // what the report drawn at the point was measured to touch
+    ReportLayout layout;
+    DrawnParts parts;
+    Vec2 reportBase;
+    int32_t reportFirst = 0; // the first id of the report drawings, 0 while none are drawn
+    std::vector<int32_t> partEnds; // the first id after its profiles, its sections and its tables
+    size_t alignmentsBefore = 0;
     PlatformReport report;
     report.params = &p;
     report.name = P;
@@ -364,28 +450,44 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
             // The profile layers take the style through the record's alignment names.
             doc.meta[kPlatformRecordPrefix + std::to_string(n)] = writeVolAxisParams(p);
             processState().tableOwnerKey = kPlatformRecordPrefix + std::to_string(n);
-            ReportLayout layout;
-            layout.X = at.x;
-            layout.Y = at.y;
-            const size_t first = doc.entities.size(), alignments = doc.alignments.size();
-            std::vector<size_t> parts{first};
+            // Drawn where the user moved it, or where it was first drawn.
+            reportBase = reportWork.recorded && reportWork.standing ? reportWork.base : at;
+            report.base = reportBase;
+            layout.X = reportBase.x;
+            layout.Y = reportBase.y;
+            report.parts = &parts;
+            reportFirst = doc.nextId;
+            alignmentsBefore = doc.alignments.size();
             drawPlatformProfiles(editor, report, layout);
-            parts.push_back(doc.entities.size());
+            partEnds.push_back(doc.nextId);
             drawPlatformSectionSheet(editor, report, layout);
-            parts.push_back(doc.entities.size());
+            partEnds.push_back(doc.nextId);
             drawPlatformTables(editor, report, layout);
-            parts.push_back(doc.entities.size());
-            placePlatformSheet(editor, report, layout, p.sheetName);
-            reportOverlap = platformReportOverlap(editor, parts, alignments, h);
+            partEnds.push_back(doc.nextId);
+        } else if (!kept.entities.empty()) {
+            // No report any more: what the user left of the old one is the user's.
+            setOwnedObjectIds(doc, platformReportKey(n), {});
+            kept.entities.clear();
         }
 
-        makePlatformComparisonMap(editor, p.cmp, row, mapLook);
+        makePlatformComparisonMap(editor, p.cmp, row);
         processState().tableOwnerKey.clear();
+    }
+    // Once the groups are closed (they gather the entities drawn since they opened, by place):
+    // the fresh report given what the user did to the old one, or the old one left as it was.
+    // Its overlap is measured as it stands, where the user's work put it, against what stays.
+    if (reportFirst != 0 &&
+        keepReportDrawings(editor, n, reportWork, reportBase, reportFirst, parts, p.profile, kept.entities)) {
+        placePlatformSheet(editor, report, layout, p.sheetName);
+        reportOverlap = platformReportOverlap(editor, reportFirst, partEnds, alignmentsBefore, h);
     }
     // The groups are closed: what the build made is known and recorded for the next rebuild.
     PlatformMade made;
     for (const Entity& e : doc.entities.items())
         if (e.id >= firstId) made.entities.push_back(e.id);
+    // A report left as it was stays the platform's: the next rebuild takes it with the rest.
+    for (int32_t id : kept.entities)
+        if (doc.findEntity(id)) made.entities.push_back(id);
     for (const auto& g : doc.groups)
         if (!groupsBefore.count(g.first)) made.groups.push_back(g.first);
     for (const Alignment& a : doc.alignments)
@@ -398,8 +500,8 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at) {
     setCurrentPlatform(editor, p);
     checkpoint.keep();
     if (hasPt)
-        editor.print("  " + reportOverlap +
-                     " EDITARPLATAFORMA refaz com outros valores; ESTILOPLATAFORMA troca o estilo.");
+        editor.print("  " + (reportOverlap.empty() ? std::string() : reportOverlap + " ") +
+                     "EDITARPLATAFORMA refaz com outros valores; ESTILOPLATAFORMA troca o estilo.");
     editor.markChanged();
 }
 

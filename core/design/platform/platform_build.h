@@ -48,7 +48,13 @@ double platformTextHeight(const VolAxisParams& p, double labelHeight, const std:
 // Builds platform currentVolAxis.idx again in place, or a new one when idx is 0. hasPt and at
 // say whether and where the report drawings go. Prints its summary or the reason it stopped.
 // Parameters filled for another tab's drawing (setCurrentPlatform) are refused like a missing
-// centre line, and nothing changes.
-void runVolAxis(Editor& editor, bool hasPt, Vec2 at);
+// centre line, and nothing changes. A rebuild draws the report again where the user put it, as
+// every redraw of a drawing made from other objects does (kz::redrawKeepingUserWork): moved, its
+// erased objects erased part by part; one the user edited apart, mirrored, turned (its profiles'
+// grades are painted live from their origins) or thinned where a part now has another number of
+// objects is left as it was and marked out of date, said once, and so is one already marked, but
+// for the command that message names (reportAfresh: EDITARPLATAFORMA), which draws it afresh where
+// it was first drawn. Its comparison map is made again where the user put it (redrawCutFillMap).
+void runVolAxis(Editor& editor, bool hasPt, Vec2 at, bool reportAfresh = false);
 
 } // namespace kz

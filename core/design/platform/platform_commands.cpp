@@ -48,12 +48,13 @@ bool hasPlatform(const Document& doc) {
 
 // Rebuilds with the stored drawings point, or builds a new platform with the point given; an
 // empty command line then repeats PLATAFORMA.
-int32_t build(Editor& ed, bool hasPt, Vec2 at) {
-    runVolAxis(ed, hasPt, at);
+int32_t build(Editor& ed, bool hasPt, Vec2 at, bool reportAfresh = false) {
+    runVolAxis(ed, hasPt, at, reportAfresh);
     ed.lastCommand = "PLATAFORMA";
     return kFinish;
 }
-int32_t rebuild(Editor& ed) { return build(ed, current().hasPt, {current().px, current().py}); }
+// EDITARPLATAFORMA's lines picked again: as its dialog, it draws an out-of-date report afresh.
+int32_t rebuild(Editor& ed) { return build(ed, current().hasPt, {current().px, current().py}, true); }
 
 constexpr const char* kNoClosedAxis = "Uma polilinha fechada nao serve de linha de centro: selecione o eixo.";
 
@@ -422,7 +423,8 @@ std::unique_ptr<Command> cPlatformStyle() {
         [] {
             std::string prompt = "Estilo dos desenhos [";
             const std::vector<std::string>& names = platformStyleNames();
-            for (size_t i = 0; i < names.size(); ++i) prompt += (i ? " / " : "") + std::to_string(i + 1) + " " + names[i];
+            for (size_t i = 0; i < names.size(); ++i)
+                prompt += (i ? " / " : "") + std::to_string(i + 1) + " " + names[i];
             return prompt + "]";
         },
         [](Editor& ed, const Input& in) -> int32_t {

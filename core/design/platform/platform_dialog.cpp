@@ -39,7 +39,8 @@ const std::vector<std::string>& sideModeNames() {
 }
 
 const std::vector<std::string>& tableRowModeNames() {
-    static const std::vector<std::string> names = {"Nas estacas (intervalo escolhido)", "Em todas as secoes de calculo"};
+    static const std::vector<std::string> names = {"Nas estacas (intervalo escolhido)",
+                                                   "Em todas as secoes de calculo"};
     return names;
 }
 
@@ -293,8 +294,7 @@ void openPlatformDialog(Editor& editor) {
     confirmPlatformDialog(editor, *d, shown, tab);
 }
 
-void confirmPlatformDialog(Editor& editor, const Dialog& dialog, const std::vector<std::string>& shown,
-                           int tabNumber) {
+void confirmPlatformDialog(Editor& editor, const Dialog& dialog, const std::vector<std::string>& shown, int tabNumber) {
     PlatformModuleState& m = platformModule();
     // The ids in the current parameters are those of the drawing the dialog was opened for.
     if (liveTabNumber(editor) != tabNumber || !currentPlatformIsLive(editor)) {
@@ -320,7 +320,8 @@ void confirmPlatformDialog(Editor& editor, const Dialog& dialog, const std::vect
     }
     m.editingPlatform = false;
     if (rebuild) {
-        runVolAxis(editor, p.hasPt, {p.px, p.py});
+        // The command an out-of-date report names: it draws that one afresh.
+        runVolAxis(editor, p.hasPt, {p.px, p.py}, true);
         return;
     }
     editor.runCommand("VOLEIXO2");

@@ -8,6 +8,7 @@
 #include "core/design/platform/platform_styles.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
 #include "core/document/model/extents.h"
 #include "core/geometry/tin/surface.h"
 
@@ -15,10 +16,12 @@ namespace kz {
 
 namespace {
 
-Box layerPrefixExtents(const Document& doc, const std::string& prefix) {
+// The box of the profile just drawn: the entities from firstId on (a report the user's work is
+// kept in may hold another one on its layers).
+Box drawnSinceExtents(const Document& doc, int32_t firstId) {
     Box box;
     for (const Entity& e : doc.entities.items())
-        if (e.layer.compare(0, prefix.size(), prefix) == 0) box.add(entityExtents(e));
+        if (e.id >= firstId) box.add(entityExtents(e));
     return box;
 }
 
@@ -97,13 +100,13 @@ void drawPlatformProfiles(Editor& editor, const PlatformReport& r, ReportLayout&
     }
     doc.assignIds();
 
-    static const char* const kTitles[] = {"  PERFIL LONGITUDINAL DO EIXO - ", "  PERFIL LONGITUDINAL DA BORDA ESQUERDA - ",
+    static const char* const kTitles[] = {"  PERFIL LONGITUDINAL DO EIXO - ",
+                                          "  PERFIL LONGITUDINAL DA BORDA ESQUERDA - ",
                                           "  PERFIL LONGITUDINAL DA BORDA DIREITA - "};
     double T = layout.Y;
     bool first = true;
     for (const Profile& pr : profiles) {
         Alignment& A = doc.alignments[size_t(pr.index)];
-        const std::string prefix = "PRF-" + A.name + "-";
         const double l1 = r.ends.length[0][pr.kind], l2 = r.ends.length[1][pr.kind];
         A.profileExtendBefore = l1 > 0.01 ? l1 + std::max(0.3 * l1, 1.0) : 0;
         A.profileExtendAfter = l2 > 0.01 ? l2 + std::max(0.3 * l2, 1.0) : 0;
@@ -120,23 +123,25 @@ void drawPlatformProfiles(Editor& editor, const PlatformReport& r, ReportLayout&
         A.profileOrigin = base;
         A.profileVScale = E;
         const size_t before = doc.entities.size();
-        editor.redrawProfile(pr.index, terrainIndex);
+        const int32_t firstId = doc.nextId;
+        if (r.parts) r.parts->begin(doc, kTitles[pr.kind]);
+        editor.redrawProfile(pr.index, terrainIndex, true);
         if (doc.entities.size() == before) {
             doc.alignments[size_t(pr.index)].profilePlaced = false;
             first = false;
             continue;
         }
-        Box box = layerPrefixExtents(doc, prefix);
+        Box box = drawnSinceExtents(doc, firstId);
         if (box.valid()) {
             if (!first && box.ymax > T) {
                 const double down = box.ymax - T;
                 const std::vector<Entity>& items = doc.entities.items();
                 for (size_t i = 0; i < items.size(); ++i)
-                    if (items[i].layer.compare(0, prefix.size(), prefix) == 0) doc.entities[i].move({0, -down});
+                    if (items[i].id >= firstId) doc.entities[i].move({0, -down});
                 Alignment& moved = doc.alignments[size_t(pr.index)];
                 moved.profileOrigin.y -= down;
                 moved.profileStamp = editor.profileSignature(moved, *terrain);
-                box = layerPrefixExtents(doc, prefix);
+                box = drawnSinceExtents(doc, firstId);
             }
             layout.box.add(Vec2{box.xmin, box.ymin});
             layout.box.add(Vec2{box.xmax, box.ymax + 2.5 * h});

@@ -15,6 +15,7 @@ namespace kz {
 
 class Editor;
 struct Document;
+struct DrawnParts;
 struct Surface;
 
 struct PlatformReport {
@@ -28,11 +29,12 @@ struct PlatformReport {
     const SectionVolumes* volumes = nullptr;
     const VolumeRow* row = nullptr;
     std::string terrainName;
-    std::string designName; // the platform's own design surface
+    std::string designName;     // the platform's own design surface
     int32_t axisAlignment = -1; // index of the axis alignment in the drawing
     double startStation = 0, length = 0;
     EndSlopeValues ends;
     bool hasLeft = false, hasRight = false;
+    DrawnParts* parts = nullptr; // the report drawings' parts: each profile, section and table row
 };
 
 // The running layout of the report drawings: the box of all of them, the largest x reached and

@@ -9,6 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/text/accents.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
@@ -68,7 +69,8 @@ double highestDesign(const PlatformSection& s) {
     return std::max({s.axisZ, s.leftEdgeZ, s.rightEdgeZ, s.leftToeZ, s.rightToeZ});
 }
 
-SheetConstants sheetConstants(const PlatformReport& r, const Surface& terrain, const std::vector<const Surface*>& others) {
+SheetConstants sheetConstants(const PlatformReport& r, const Surface& terrain,
+                              const std::vector<const Surface*>& others) {
     const VolAxisParams& p = *r.params;
     const double h = r.h;
     SheetConstants c;
@@ -166,7 +168,8 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
     double m = lowestDesign(s);
     for (const Sample& t : ground) m = std::min(m, t.z);
     for (const Surface* o : others)
-        for (const Sample& t : across(*o, s, from, to, std::max(0.5, c.D / double(kMaxCellSamples)))) m = std::min(m, t.z);
+        for (const Sample& t : across(*o, s, from, to, std::max(0.5, c.D / double(kMaxCellSamples))))
+            m = std::min(m, t.z);
     const double base = std::floor(m / c.v) * c.v - c.v;
     const double top = base + (c.CH - 9 * h) / c.E;
     const double left = x0 + 7 * h, right = x0 + 7 * h + c.D, bottom = y0 + 4.5 * h, areaTop = y0 + c.CH - 4.5 * h;
@@ -219,8 +222,8 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
             addSolidFill(pen, e1 < 0 ? "VE-CORTE" : "VE-ATERRO", {P(a.o, d1), x, P(a.o, a.z)}, 55);
             addSolidFill(pen, e2 < 0 ? "VE-CORTE" : "VE-ATERRO", {x, P(b.o, d2), P(b.o, b.z)}, 55);
         } else {
-            addSolidFill(pen, e1 + e2 < 0 ? "VE-CORTE" : "VE-ATERRO", {P(a.o, d1), P(b.o, d2), P(b.o, b.z), P(a.o, a.z)},
-                         55);
+            addSolidFill(pen, e1 + e2 < 0 ? "VE-CORTE" : "VE-ATERRO",
+                         {P(a.o, d1), P(b.o, d2), P(b.o, b.z), P(a.o, a.z)}, 55);
         }
     }
     std::vector<Vec2> line;
@@ -309,7 +312,8 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
                 else if (i == 1 && hasTerrain) value = formatComma(tz, 3);
                 else if (i == 2 && hasDesign) value = formatComma(dz, 3);
                 else if (i == 3 && hasTerrain && hasDesign) value = formatComma(dz - tz, 3);
-                if (!value.empty()) addPlatformText(pen, "VE-TEXTO", {x + 0.3 * h, bb + 0.3 * h}, value, 0.55 * h, kPi / 2, 0);
+                if (!value.empty())
+                    addPlatformText(pen, "VE-TEXTO", {x + 0.3 * h, bb + 0.3 * h}, value, 0.55 * h, kPi / 2, 0);
             }
         }
     }
@@ -341,6 +345,7 @@ void drawPlatformSectionSheet(Editor& editor, const PlatformReport& r, ReportLay
     PlatformPen pen{doc, h};
     const size_t first = doc.entities.size();
     const double px = r.base.x, Y = layout.Y;
+    if (r.parts) r.parts->begin(doc, "SECOES TRANSVERSAIS");
     addPlatformText(pen, "VE-TEXTO", {px, Y + 1.5 * h},
                     accentuate("SECOES TRANSVERSAIS - ") + r.name + accentuate("  (escala vertical ") +
                         formatComma(c.E, 1) + accentuate("x a horizontal; areas em m2)"),
@@ -352,6 +357,7 @@ void drawPlatformSectionSheet(Editor& editor, const PlatformReport& r, ReportLay
         const double x0 = px + col * (c.CW + 6 * h);
         const double y0 = Y - 2 * h - (row + 1) * (c.CH + c.B + 6 * h) + c.B;
         GroupScope group(doc, doc.addGroup("Secao " + d.name + " [" + r.name + "]", true));
+        if (r.parts) r.parts->begin(doc, "Secao " + d.name);
         drawCell(pen, r, d, c, *terrain, others, x0, y0);
         ++k;
     }

@@ -84,6 +84,7 @@ void drawPlatformTables(Editor& editor, const PlatformReport& r, ReportLayout& l
     TablePlacement place;
     place.h = h;
     place.gap = 6 * h;
+    place.parts = r.parts;
     place.corner = p.profile || p.sections ? Vec2{layout.X + 9 * h, r.base.y + 4 * h} : r.base;
     const std::vector<size_t> picked = tableRows(r);
 
@@ -92,12 +93,11 @@ void drawPlatformTables(Editor& editor, const PlatformReport& r, ReportLayout& l
         placePlatformTable(editor, place, "PLATO PELO EIXO - RESUMO", {"ITEM", "VALOR"},
                            ownWordsAccented(summaryRows(r), {0, 1}), {16, 14});
     if (p.tVol)
-        placePlatformTable(editor, place,
-                           "VOLUMES - " + p.an0 + " / " + r.name +
-                               "  (area da secao em m2; volume = media das areas x distancia)",
-                           {"ESTACA", "SECAO", "A.CORTE m2", "A.ATERRO m2", "V.CORTE m3", "V.ATERRO m3", "CORTE AC.",
-                            "ATERRO AC."},
-                           volumeRows(r, picked), {9, 6, 9, 9, 9, 9, 9, 9});
+        placePlatformTable(
+            editor, place,
+            "VOLUMES - " + p.an0 + " / " + r.name + "  (area da secao em m2; volume = media das areas x distancia)",
+            {"ESTACA", "SECAO", "A.CORTE m2", "A.ATERRO m2", "V.CORTE m3", "V.ATERRO m3", "CORTE AC.", "ATERRO AC."},
+            volumeRows(r, picked), {9, 6, 9, 9, 9, 9, 9, 9});
     if (p.tCot) {
         struct Line {
             const std::string* name;
@@ -126,7 +126,8 @@ void drawPlatformTables(Editor& editor, const PlatformReport& r, ReportLayout& l
                 const double o = l.kind == 0 ? 0 : l.kind == 1 ? s.leftWidth : -s.rightWidth;
                 const double design = s.platformZ(o);
                 double z = 0;
-                const bool found = terrain && terrain->elevationAt({s.axisPoint.x + o * s.dir.x, s.axisPoint.y + o * s.dir.y}, z);
+                const bool found =
+                    terrain && terrain->elevationAt({s.axisPoint.x + o * s.dir.x, s.axisPoint.y + o * s.dir.y}, z);
                 row.push_back(found ? formatComma(z, 3) : "-");
                 row.push_back(formatComma(design, 3));
                 row.push_back(found ? formatComma(design - z, 3) : "-");

@@ -5,8 +5,12 @@
 
 #include "core/design/grading/balance_verdict.h"
 #include "core/design/platform/platform_surface.h"
+#include "core/design/grading/cutfill/cut_fill.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
+#include "core/document/model/owned_objects.h"
 #include "core/document/model/extents.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/balance_search.h"
@@ -168,7 +172,7 @@ void placePlatformTable(Editor& editor, TablePlacement& place, const std::string
                         const std::vector<double>& widths) {
     Document& doc = editor.doc;
     const size_t before = doc.entities.size();
-    insertTable(editor, place.corner, title, headers, rows, widths, place.h, "VE-TABELA");
+    insertTable(editor, place.corner, title, headers, rows, widths, place.h, "VE-TABELA", place.parts);
     if (doc.entities.size() == before) return;
     Box box;
     for (size_t i = before; i < doc.entities.size(); ++i) {
@@ -183,14 +187,23 @@ void placePlatformTable(Editor& editor, TablePlacement& place, const std::string
     place.maxY = std::max(place.maxY, box.ymax);
 }
 
-void makePlatformComparisonMap(Editor& editor, bool cmp, const VolumeRow& row, const SavedSurfaceLook& look) {
-    if (!cmp) return;
-    std::string name;
-    if (!editor.makeCutFillSurface(row, name)) return;
+void makePlatformComparisonMap(Editor& editor, bool cmp, const VolumeRow& row) {
     Document& doc = editor.doc;
-    doc.assignIds();
-    for (Surface& s : doc.surfaces)
-        if (s.name == name) restoreLook(doc, s, look);
+    const std::string key = cutFillMapKey(row.name);
+    if (!cmp) {
+        setOwnedObjectIds(doc, key, {});
+        return;
+    }
+    std::string name, why;
+    const bool stale = isOutOfDate(doc, key);
+    const FollowResult made = stale ? FollowResult::NotCarried : redrawCutFillMap(editor, row, false, name, why);
+    if (made == FollowResult::Forgotten) {
+        if (redrawCutFillMap(editor, row, true, name, why) != FollowResult::Drawn) return;
+    } else if (made != FollowResult::Drawn) {
+        if (!stale && why != kMapSurfacesApart)
+            sayOutOfDate(editor, key, "mapa de corte e aterro VOL-" + row.name, why, "EDITARPLATAFORMA");
+        return;
+    }
     editor.print("  Superficie de comparacao " + name +
                  " (cota = projeto - TN: positivo aterro, negativo corte; cores por faixa, LEGENDA mostra).");
 }

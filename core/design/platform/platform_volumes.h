@@ -12,6 +12,7 @@ namespace kz {
 
 class Editor;
 struct Document;
+struct DrawnParts;
 struct Surface;
 
 // Cumulative cut and fill by average end areas, indexed like the sections (0 at the first).
@@ -65,13 +66,15 @@ struct TablePlacement {
     Vec2 corner;
     double h = 1, gap = 6;
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    DrawnParts* parts = nullptr; // where the tables' rows are named as parts of the report
 };
 // Inserts one table on "VE-TABELA" and moves the corner below it.
 void placePlatformTable(Editor& editor, TablePlacement& place, const std::string& title,
                         const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
                         const std::vector<double>& widths);
 
-// The cut/fill map of the row when cmp is on, restyled as it was, and its line printed.
-void makePlatformComparisonMap(Editor& editor, bool cmp, const VolumeRow& row, const SavedSurfaceLook& look);
+// The cut/fill map of the row when cmp is on, made again where the user put it and as the user
+// left it to look (redrawCutFillMap), and its line printed; without cmp an old one goes.
+void makePlatformComparisonMap(Editor& editor, bool cmp, const VolumeRow& row);
 
 } // namespace kz

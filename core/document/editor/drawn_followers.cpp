@@ -9,6 +9,7 @@
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/drawn_sources.h"
 #include "core/document/model/owned_objects.h"
+#include "core/geometry/tin/surface.h"
 
 namespace kz {
 
@@ -31,7 +32,15 @@ DrawnFollower followerOf(const std::string& key) {
     return nullptr;
 }
 
-bool anyStanding(const Document& doc, const std::string& key) { return !drawingObjectIds(doc, key).empty(); }
+// Its entities (a table's, by its group) or a surface it made (a table's record is its
+// definition, no list of ids).
+bool anyStanding(const Document& doc, const std::string& key) {
+    if (!drawingObjectIds(doc, key).empty()) return true;
+    if (isTableKey(key)) return false;
+    for (int32_t id : ownedObjectIds(doc, key))
+        if (doc.findSurface(id)) return true;
+    return false;
+}
 
 } // namespace
 
@@ -39,25 +48,47 @@ DrawnFollowerInstaller::DrawnFollowerInstaller(const char* keyPrefix, DrawnFollo
     followers().push_back({keyPrefix, follow});
 }
 
-FollowResult redrawKeepingUserWork(Editor& e, const std::string& key, Vec2 base,
-                                   const std::function<bool(Vec2, std::vector<int32_t>&, std::string&)>& draw,
-                                   std::string& why, std::string_view named) {
-    const UserWork work = readUserWork(std::as_const(e.doc), key, base);
+FollowResult redrawKeepingUserWork(Editor& e, const std::string& key, Vec2 base, const DrawAt& draw, std::string& why,
+                                   std::string_view named, const char* turnRefused) {
+    return redrawKeepingUserWork(e, key, readUserWork(std::as_const(e.doc), key, base), draw, why, named, turnRefused);
+}
+
+FollowResult redrawKeepingUserWork(Editor& e, const std::string& key, const UserWork& work, const DrawAt& draw,
+                                   std::string& why, std::string_view named, const char* turnRefused) {
     if (!work.standing) return FollowResult::Forgotten;
     if (!work.carried) {
         why = work.why;
         return FollowResult::NotCarried;
     }
-    std::vector<int32_t> fresh;
+    if (work.turns() && turnRefused) {
+        why = turnRefused;
+        return FollowResult::NotCarried;
+    }
+    DrawnObjects fresh;
     if (!draw(work.base, fresh, why)) return FollowResult::NotCarried;
     std::vector<DrawnPlace> places;
-    if (!carryUserWork(e.doc, work, fresh, places, named)) {
+    if (!carryUserWork(e.doc, work, fresh.ids, fresh.parts, places, named)) {
         why = kErasedFromChanged;
         return FollowResult::NotCarried;
     }
     std::vector<int32_t> old = ownedObjectIds(e.doc, key);
     std::sort(old.begin(), old.end());
+    // A surface drawn anew stands in for the old one of its name: its id and its changes go on.
+    std::vector<std::pair<int32_t, int32_t>> standIns; // fresh id, old id
+    for (const DrawnPlace& p : places)
+        if (Surface* made = p.id != 0 ? e.doc.findSurface(p.id) : nullptr)
+            for (int32_t id : old)
+                if (const Surface* was = std::as_const(e.doc).findSurface(id); was && was->name == made->name) {
+                    continueChangeCount(*made, *was);
+                    standIns.emplace_back(p.id, id);
+                    break;
+                }
     e.doc.eraseObjects(old);
+    for (const auto& [made, was] : standIns) {
+        e.doc.findSurface(made)->id = was;
+        for (DrawnPlace& p : places)
+            if (p.id == made) p.id = was;
+    }
     std::vector<int32_t> kept;
     for (const DrawnPlace& p : places)
         if (p.id != 0) kept.push_back(p.id);
@@ -66,12 +97,17 @@ FollowResult redrawKeepingUserWork(Editor& e, const std::string& key, Vec2 base,
     return FollowResult::Drawn;
 }
 
+void sayOutOfDate(Editor& e, const std::string& key, const std::string& what, const std::string& why,
+                  const std::string& command) {
+    if (markOutOfDate(e.doc, key, why, what, command)) e.print(outOfDateMessage(what, why, command));
+}
+
 int32_t followDrawnSources(Editor& e) {
     int32_t count = 0;
     for (const std::string& key : recordedDrawings(e.doc)) {
         DrawnSourcesRecord record;
         if (!readSources(e.doc, key, record)) continue;
-        // A drawing of objects (not a surface) the user erased whole is forgotten.
+        // A drawing the user erased whole is forgotten.
         const bool table = isTableKey(key);
         if ((table || hasOwnedObjects(e.doc, key)) && !anyStanding(e.doc, key)) {
             // The user erased the whole drawing: nothing is left to follow or to mark.
@@ -90,7 +126,7 @@ int32_t followDrawnSources(Editor& e) {
                 const FollowResult result = follow(e, key, why);
                 if (result != FollowResult::NotCarried) continue;
             }
-        if (markOutOfDate(e.doc, key, why, record.what, record.command)) e.print(outOfDateMessage(record.what, why, record.command));
+        sayOutOfDate(e, key, record.what, why, record.command);
     }
     if (count > 0) e.markChanged(Change::Shown);
     return count;

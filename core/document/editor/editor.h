@@ -602,9 +602,11 @@ public:
     // Redraws every drawn profile whose signature changed (the first check only records it); the
     // number redrawn. Never from inside itself.
     int32_t refreshProfiles();
-    // Redraws one drawn profile where it stands against a surface (indices); the next refresh
-    // then records its signature.
-    void redrawProfile(int32_t alignment, int32_t surface);
+    // Redraws one drawn profile where the user put it against a surface (indices), keeping what
+    // the user did to it (kz::redrawProfileInPlace); the next refresh then records its signature.
+    // False when it was left as it was and marked out of date, or has no range. `afresh`: a profile
+    // of an alignment just made (a platform's), at its origin, with nothing before it to replace.
+    bool redrawProfile(int32_t alignment, int32_t surface, bool afresh = false);
     // kz::drawSections for the design modules beside the profile commands: the sections as a
     // framed sheet from its top-left corner on the layers name + "-TN", "-PROJ", "-TXT", "-GRADE".
     std::vector<int32_t> drawSectionSheet(const Alignment& alignment, const std::vector<SectionResult>& sections,

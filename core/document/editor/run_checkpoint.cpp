@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <utility>
 
 #include "core/document/editor/doc_tab.h"
@@ -163,6 +164,11 @@ void RunCheckpoint::endIn(Held& h, End how) {
     if (!history.undo) return;
     std::vector<UndoSnapshot>& stack = *history.undo;
     const std::ptrdiff_t at = indexOf(stack, h.serial);
+    // A routine kept whose drawing holds what its own step holds (three LINHA and three DESFAZER)
+    // changed nothing there: it ends there as dropped, taking no step.
+    if (how == End::Keep && inner_ == InnerSteps::Routine && at >= 0 && history.live &&
+        changedNothing(stack[size_t(at)]))
+        how = End::Drop;
     if (at >= 0 && inner_ != InnerSteps::Stand) {
         // The gathered steps go: the run's own takes the whole run back. A run still open inside
         // this one meets what is left afresh.
@@ -196,6 +202,14 @@ void RunCheckpoint::endIn(Held& h, End how) {
     }
     *history.redo = std::move(h.redo);
     *history.modified = h.wasModified;
+}
+
+bool RunCheckpoint::changedNothing(const UndoSnapshot& own) {
+    try {
+        return snapshotsHoldTheSameDrawing(makeUndoSnapshot(editor_, editor_.undoStack, editor_.redoStack), own);
+    } catch (const std::bad_alloc&) {
+        return false; // not known: the step stands
+    }
 }
 
 void RunCheckpoint::end(End how) {

@@ -30,7 +30,9 @@ class Editor;
 //
 // A routine (InnerSteps::Routine: a Python replay, a Lisp expression, routine or file) gathers
 // the same way, but takes its own step in a drawing only when it first takes a step there, so that
-// one that changes nothing (a typed (setq), a file of definitions) leaves the history as it was.
+// one that changes nothing (a typed (setq), a file of definitions) leaves the history as it was;
+// and one that took steps in the drawing shown but, kept, leaves it holding what its own step
+// holds (three LINHA and three DESFAZER), compared member by member, ends there as drop() ends it.
 // A gathering run works on whichever drawing tab is live: in each it meets, its floor is the
 // history it found there (REFAZER does not reach the steps the user had undone there either), its
 // own step is taken there before its first step, and its steps there are gathered into that one
@@ -85,6 +87,8 @@ private:
     enum class End { Keep, Restore, Drop };
 
     Held& heldHere();
+    // The live drawing holds what `own` holds (snapshotsHoldTheSameDrawing).
+    bool changedNothing(const UndoSnapshot& own);
     void end(End how);
     void endIn(Held& held, End how);
     void leave();

@@ -11,6 +11,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/geometry/base/split_ranges.h"
+#include "core/io/native/kzd_file.h"
 
 namespace kz {
 
@@ -21,7 +22,7 @@ namespace {
 constexpr size_t kChunksPerThread = 128;        // entity chunks, at least, per thread
 constexpr size_t kBytesPiece = size_t(1) << 20; // surface data compared in pieces of 1 MiB
 constexpr size_t kPiecesPerThread = 4;
-constexpr size_t kPointChunksPerThread = 16; // point chunks, at least, per thread
+constexpr size_t kPointChunksPerThread = 16;                  // point chunks, at least, per thread
 constexpr size_t kPropertyBytesForThreads = size_t(16) << 20; // large properties compared on threads from here
 
 template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
@@ -374,6 +375,37 @@ UndoSnapshot makeUndoSnapshot(Document& doc, bool modified, const std::vector<Un
     s.estimatedBytes += documentRestBytes(s.document) + 4096;
     doc.entities.recordCheckpoint(std::move(recorded));
     return std::move(s);
+}
+
+namespace {
+
+// Blocks of entities or points, alike when each pair is one block or holds alike items.
+template <class Block, class Same>
+bool sameBlocks(const std::vector<std::shared_ptr<Block>>& a, const std::vector<std::shared_ptr<Block>>& b,
+                const Same& same) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (!a[i] || !b[i] || a[i]->size() != b[i]->size()) return false;
+        for (size_t k = 0; k < a[i]->size(); ++k)
+            if (!same((*a[i])[k], (*b[i])[k])) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool snapshotsHoldTheSameDrawing(const UndoSnapshot& a, const UndoSnapshot& b) {
+    if (!sameBlocks(a.entityChunks, b.entityChunks, entitiesEqual) ||
+        !sameBlocks(a.pointChunks, b.pointChunks, cogoPointsEqual) || a.surfaceHeavy != b.surfaceHeavy ||
+        a.largeProperties.size() != b.largeProperties.size())
+        return false;
+    for (size_t i = 0; i < a.largeProperties.size(); ++i) {
+        const auto &pa = a.largeProperties[i], &pb = b.largeProperties[i];
+        if (pa.first != pb.first || (pa.second != pb.second && (!pa.second || !pb.second || *pa.second != *pb.second)))
+            return false;
+    }
+    return kzdExactText(a.document) == kzdExactText(b.document);
 }
 
 Document restoreSnapshot(const UndoSnapshot& s) {

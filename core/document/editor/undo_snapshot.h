@@ -37,9 +37,9 @@ struct UndoSnapshot {
     std::vector<std::shared_ptr<std::vector<CogoPoint>>> pointChunks; // appended to document.points
     // Key ascending: the values of the properties that document holds empty under these keys.
     std::vector<std::pair<std::string, std::shared_ptr<std::string>>> largeProperties;
-    uint64_t estimatedBytes = 0;                                    // memory this snapshot added
-    uint64_t serial = 0; // Editor::revision that pushUndo took it at; 0 for undo's and redo's own
-    bool asSaved = false; // holds the drawing as it was last saved or opened
+    uint64_t estimatedBytes = 0; // memory this snapshot added
+    uint64_t serial = 0;         // Editor::revision that pushUndo took it at; 0 for undo's and redo's own
+    bool asSaved = false;        // holds the drawing as it was last saved or opened
 
     UndoSnapshot() = default;
     explicit UndoSnapshot(Document&& d) : document(std::move(d)) {}
@@ -79,6 +79,12 @@ Document restoreSnapshot(const UndoSnapshot& snapshot);
 void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const UndoSnapshot& target);
 
 void pushSnapshot(std::vector<UndoSnapshot>& stack, UndoSnapshot&& snapshot);
+
+// True when the two snapshots hold the same drawing: each block of entities, points and surface
+// data the same block or holding the same items (entitiesEqual, cogoPointsEqual), each large
+// property the same value, and the rest of the document the same native text with every real
+// exact (kzdExactText). A surface block that is not shared counts as different.
+bool snapshotsHoldTheSameDrawing(const UndoSnapshot& a, const UndoSnapshot& b);
 
 // Every member compared, numbers bit for bit (-0 is not 0, a NaN is the same NaN), texts by
 // content, vertex and loop lists by length and bytes: a shared chunk gives back the very values.

@@ -5,12 +5,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <string_view>
 #include <utility>
 
 #include "core/document/model/document.h"
 #include "core/document/model/owned_objects.h"
+#include "core/document/model/xform.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/base/geom2d.h"
 
@@ -28,7 +31,9 @@ std::string partKey(const std::string& owner) { return "partof." + owner; }
 // What an object's shape comes to, in numbers a move, rotation or scale of the object changes as
 // its own transform says: the anchor (the first vertex, loop point or the origin), the centroid
 // of every point with the spread about it, the length along its vertices and loops, the sum of
-// the elevations, and the size and angle fields.
+// the elevations, the size and angle fields, and the signed area its points sweep about the
+// centroid in their order, which a mirror turns over and a rotation does not (a record of before
+// it has none: NaN).
 enum : size_t {
     kAx,
     kAy,
@@ -43,13 +48,14 @@ enum : size_t {
     kHeight,
     kRotation,
     kLtScale,
+    kArea,
     kNumbers
 };
 using Numbers = std::array<double, kNumbers>;
 
 struct Footprint {
     int32_t id = 0;
-    uint32_t kind = 0, text = 0, attributes = 0;
+    uint32_t kind = 0, text = 0, part = 0, attributes = 0;
     Numbers n{};
 };
 
@@ -118,6 +124,20 @@ std::string withoutName(const std::string& text, std::string_view name) {
     return out.append(text, from, std::string::npos);
 }
 
+// One object of a recorded drawing as it stands now: an entity, or a surface (a map drawn from
+// other surfaces), whose vertices are its points.
+struct Shape {
+    const Entity* entity = nullptr;
+    const Surface* surface = nullptr;
+    explicit operator bool() const { return entity || surface; }
+    int32_t id() const { return entity ? entity->id : surface ? surface->id : 0; }
+    bool isText() const { return entity && entity->type == EntText; }
+};
+
+// A surface is one object of its kind: what the user makes of its look (style, layer, what it
+// shows) is the user's and no part of its drawing.
+constexpr uint32_t kSurfaceKind = 0x5355u;
+
 // Of a drawing as its command draws it, before any turn: the type, the layer, the text's shape
 // and, for a text, its height and angle, which tell a label's role (a band's values stand on end).
 uint32_t kindOf(const Entity& e, std::string_view name) {
@@ -138,7 +158,10 @@ uint32_t textOf(const Entity& e, std::string_view name) {
     return fold(h.value);
 }
 
-DrawnPlace placeOf(const Entity& e, std::string_view name) { return {e.id, kindOf(e, name), textOf(e, name)}; }
+DrawnPlace placeOf(const Shape& s, std::string_view name, uint32_t part) {
+    if (s.surface) return {s.surface->id, kSurfaceKind, 0, part};
+    return {s.entity->id, kindOf(*s.entity, name), textOf(*s.entity, name), part};
+}
 
 // Everything a move, rotation or scale leaves exactly as it is.
 uint32_t attributesOf(const Entity& e) {
@@ -158,14 +181,48 @@ uint32_t attributesOf(const Entity& e) {
     return fold(h.value);
 }
 
+uint32_t attributesOf(const Shape& s) {
+    if (s.entity) return attributesOf(*s.entity);
+    Fnv64 h;
+    h.u64(kSurfaceKind);
+    h.u64(s.surface->vertices.size());
+    h.u64(s.surface->triangles.size());
+    return fold(h.value);
+}
+
 size_t pointCount(const Entity& e) {
     size_t n = e.vertices.size() + (e.type == EntHatch ? 1 : 0);
     for (const std::vector<Vec2>& loop : e.loops) n += loop.size();
     return n;
 }
 
-Numbers numbersOf(const Entity& e) {
+size_t pointCount(const Shape& s) { return s.entity ? pointCount(*s.entity) : s.surface->vertices.size(); }
+
+// The numbers of a shape given its points (the anchor first), the length along its vertices and
+// loops and the sum of its elevations.
+Numbers numbersOfPoints(const std::vector<Vec2>& points, double length, double z) {
     Numbers n{};
+    Vec2 c;
+    for (Vec2 p : points) c += p;
+    if (!points.empty()) c = c / double(points.size());
+    double spread = 0;
+    for (Vec2 p : points) spread += dot(p - c, p - c);
+    if (!points.empty()) spread = std::sqrt(spread / double(points.size()));
+    double area = 0;
+    for (size_t i = 1; i < points.size(); ++i) area += cross(points[i - 1] - c, points[i] - c);
+    const Vec2 anchor = points.empty() ? Vec2{} : points.front();
+    n[kArea] = area / 2;
+    n[kAx] = anchor.x;
+    n[kAy] = anchor.y;
+    n[kCx] = c.x;
+    n[kCy] = c.y;
+    n[kSpread] = spread;
+    n[kLength] = length;
+    n[kZ] = z;
+    return n;
+}
+
+Numbers numbersOf(const Entity& e) {
     std::vector<Vec2> points;
     points.reserve(pointCount(e));
     for (const Vec3& v : e.vertices) points.push_back(v.xy());
@@ -176,20 +233,7 @@ Numbers numbersOf(const Entity& e) {
     for (const Vec3& v : e.vertices) z += v.z;
     for (const std::vector<Vec2>& loop : e.loops)
         for (size_t i = 0; i < loop.size(); ++i) length += distance(loop[i], loop[(i + 1) % loop.size()]);
-    Vec2 c;
-    for (Vec2 p : points) c += p;
-    if (!points.empty()) c = c / double(points.size());
-    double spread = 0;
-    for (Vec2 p : points) spread += dot(p - c, p - c);
-    if (!points.empty()) spread = std::sqrt(spread / double(points.size()));
-    const Vec2 anchor = points.empty() ? Vec2{} : points.front();
-    n[kAx] = anchor.x;
-    n[kAy] = anchor.y;
-    n[kCx] = c.x;
-    n[kCy] = c.y;
-    n[kSpread] = spread;
-    n[kLength] = length;
-    n[kZ] = z;
+    Numbers n = numbersOfPoints(points, length, z);
     n[kRadius] = e.radius;
     n[kAngle1] = e.angle1;
     n[kAngle2] = e.angle2;
@@ -198,6 +242,22 @@ Numbers numbersOf(const Entity& e) {
     n[kLtScale] = e.linetypeScale;
     return n;
 }
+
+// A surface's vertices taken by `to` (where given): its points have no angle of their own.
+Numbers numbersOf(const Surface& s, const std::function<Vec2(Vec2)>& to) {
+    std::vector<Vec2> points;
+    points.reserve(s.vertices.size());
+    double z = 0;
+    for (const Vec3& v : s.vertices) {
+        points.push_back(to ? to(v.xy()) : v.xy());
+        z += v.z;
+    }
+    double length = 0;
+    for (size_t i = 1; i < points.size(); ++i) length += distance(points[i - 1], points[i]);
+    return numbersOfPoints(points, length, z);
+}
+
+Numbers numbersOf(const Shape& s) { return s.entity ? numbersOf(*s.entity) : numbersOf(*s.surface, {}); }
 
 bool near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
 
@@ -216,12 +276,19 @@ bool sameShape(const Numbers& a, const Numbers& b, size_t points) {
         // Angles, or a hatch's spacing in angle1: either way equal within the figures kept.
         if (!near(a[i], b[i], 1e-9 + 1e-8 * std::fabs(a[i])) && !(std::fabs(d) <= 1e-7)) return false;
     }
+    // Each point off by the tolerance moves the swept area by about the tolerance times its distance
+    // from the centroid, twice.
+    if (!std::isnan(a[kArea]) && !std::isnan(b[kArea]) &&
+        !near(a[kArea], b[kArea],
+              2 * (kPlaceTolerance + 1e-6) * a[kSpread] * double(points) + 1e-9 * std::fabs(a[kArea])))
+        return false;
     return near(a[kLtScale], b[kLtScale], 1e-5 * (1 + std::fabs(a[kLtScale])));
 }
 
 // ---- the record's text ----
-// "1,bx,by,scale,angle,rx,ry" then, each after a blank, "id,kind,text,attributes,n..." per object
-// (points less the reference r) or "0,kind,text" for an object the user erased.
+// "2,bx,by,scale,angle,rx,ry" then, each after a blank, "id,kind,text,part,attributes,n..." per
+// object (points less the reference r) or "0,kind,text,part" for an object the user erased. A
+// record headed "1" (of before the parts) has no part field: its objects are all of part 0.
 
 // Numbers as from_chars reads them back, written without the C library's formatting: a record
 // of a few thousand objects is written on every refresh.
@@ -272,9 +339,10 @@ bool readRecord(const std::string& text, Record& r) {
     const std::vector<std::string_view> items = split(text, ' ');
     const std::vector<std::string_view> head = split(items.front(), ',');
     double rx = 0, ry = 0;
-    if (head.size() != 7 || head[0] != "1" || !parseDouble(head[1], r.base.x) || !parseDouble(head[2], r.base.y) ||
-        !parseDouble(head[3], r.scale) || !parseDouble(head[4], r.angle) || !parseDouble(head[5], rx) ||
-        !parseDouble(head[6], ry) || !(r.scale > 0))
+    const bool parted = !head.empty() && head[0] == "2";
+    if (head.size() != 7 || (head[0] != "1" && !parted) || !parseDouble(head[1], r.base.x) ||
+        !parseDouble(head[2], r.base.y) || !parseDouble(head[3], r.scale) || !parseDouble(head[4], r.angle) ||
+        !parseDouble(head[5], rx) || !parseDouble(head[6], ry) || !(r.scale > 0))
         return false;
     r.objects.reserve(items.size() - 1);
     for (size_t i = 1; i < items.size(); ++i) {
@@ -284,13 +352,18 @@ bool readRecord(const std::string& text, Record& r) {
         const auto got = std::from_chars(f[0].data(), f[0].data() + f[0].size(), id);
         if (got.ec != std::errc() || got.ptr != f[0].data() + f[0].size() || id < 0 || id > INT32_MAX) return false;
         o.id = int32_t(id);
-        if (f.size() < 3 || !parseHex(f[1], o.kind) || !parseHex(f[2], o.text)) return false;
+        const size_t at = parted ? 4 : 3; // the first field after the part
+        if (f.size() < at || !parseHex(f[1], o.kind) || !parseHex(f[2], o.text) || (parted && !parseHex(f[3], o.part)))
+            return false;
         if (o.id == 0) {
-            if (f.size() != 3) return false;
+            if (f.size() != at) return false;
         } else {
-            if (f.size() != 4 + kNumbers || !parseHex(f[3], o.attributes)) return false;
-            for (size_t k = 0; k < kNumbers; ++k)
-                if (!parseDouble(f[4 + k], o.n[k])) return false;
+            // A record of before the parts holds no swept area.
+            const size_t numbers = parted ? kNumbers : kArea;
+            if (f.size() != at + 1 + numbers || !parseHex(f[at], o.attributes)) return false;
+            for (size_t k = 0; k < numbers; ++k)
+                if (!parseDouble(f[at + 1 + k], o.n[k])) return false;
+            if (!parted) o.n[kArea] = NAN;
             for (size_t k : {kAx, kCx}) o.n[k] += rx;
             for (size_t k : {kAy, kCy}) o.n[k] += ry;
         }
@@ -306,7 +379,7 @@ std::string recordText(const Record& r) {
             ref = {o.n[kAx], o.n[kAy]};
             break;
         }
-    std::string out = "1";
+    std::string out = "2";
     for (double v : {r.base.x, r.base.y, r.scale, r.angle, ref.x, ref.y}) putNumber(out, v, 17);
     out.reserve(out.size() + r.objects.size() * 96);
     for (const Footprint& o : r.objects) {
@@ -314,6 +387,7 @@ std::string recordText(const Record& r) {
         out += std::to_string(o.id);
         putHex(out, o.kind);
         putHex(out, o.text);
+        putHex(out, o.part);
         if (o.id == 0) continue;
         putHex(out, o.attributes);
         for (size_t k = 0; k < kNumbers; ++k) {
@@ -324,25 +398,31 @@ std::string recordText(const Record& r) {
     return out;
 }
 
-// The entities of the ids (null where none is), found by the ascending ids of the list, and by one
-// pass over it for the ids that search misses.
-std::vector<const Entity*> entitiesOf(const Document& doc, const std::vector<int32_t>& ids) {
+// The objects of the ids (none where none is): the entities found by the ascending ids of the list
+// and by one pass over it for the ids that search misses, then the surfaces, which are few.
+std::vector<Shape> shapesOf(const Document& doc, const std::vector<int32_t>& ids) {
     const std::vector<Entity>& items = doc.entities.items();
-    std::vector<const Entity*> out(ids.size(), nullptr);
+    std::vector<Shape> out(ids.size());
     std::vector<std::pair<int32_t, size_t>> missed;
     for (size_t i = 0; i < ids.size(); ++i) {
         if (ids[i] == 0) continue;
         const auto at =
             std::lower_bound(items.begin(), items.end(), ids[i], [](const Entity& e, int32_t id) { return e.id < id; });
-        if (at != items.end() && at->id == ids[i]) out[i] = &*at;
+        if (at != items.end() && at->id == ids[i]) out[i].entity = &*at;
         else missed.push_back({ids[i], i});
     }
     if (missed.empty()) return out;
     std::sort(missed.begin(), missed.end());
-    for (const Entity& e : items) {
-        auto at = std::lower_bound(missed.begin(), missed.end(), std::pair{e.id, size_t(0)});
-        for (; at != missed.end() && at->first == e.id; ++at) out[at->second] = &e;
-    }
+    auto fill = [&missed, &out](int32_t id, auto set) {
+        for (auto at = std::lower_bound(missed.begin(), missed.end(), std::pair{id, size_t(0)});
+             at != missed.end() && at->first == id; ++at)
+            set(out[at->second]);
+    };
+    for (const Entity& e : items) fill(e.id, [&e](Shape& s) { s.entity = &e; });
+    for (const Surface& sf : doc.surfaces)
+        fill(sf.id, [&sf](Shape& s) {
+            if (!s.entity) s.surface = &sf;
+        });
     return out;
 }
 
@@ -368,22 +448,54 @@ Similarity fitMove(Vec2 a, Vec2 a2, Vec2 b, Vec2 b2) {
     return m;
 }
 
+// The move of a mirror of the whole: the anchors reflected about the x axis first, so that the
+// move found takes the recorded anchors, reflected, to where they stand.
+Similarity fitMirror(Vec2 a, Vec2 a2, Vec2 b, Vec2 b2) {
+    Similarity m = fitMove({a.x, -a.y}, a2, {b.x, -b.y}, b2);
+    m.mirrored = true;
+    return m;
+}
+
 // An entity as it was before the move: the inverse of m, through the entity's own transforms.
 Entity movedBack(const Entity& e, const Similarity& m) {
     Entity back = e;
     if (m.shift.x != 0 || m.shift.y != 0) back.move(-m.shift);
     if (m.angle != 0) back.rotate({0, 0}, -m.angle);
     if (m.scale != 1) back.scale({0, 0}, 1 / m.scale);
+    if (m.mirrored) back.mirror({0, 0}, {1, 0});
     return back;
 }
+
+// A point as it was before the move.
+Vec2 movedBack(Vec2 p, const Similarity& m) {
+    p = p - m.shift;
+    const double c = std::cos(-m.angle) / m.scale, s = std::sin(-m.angle) / m.scale;
+    p = {c * p.x - s * p.y, s * p.x + c * p.y};
+    return m.mirrored ? Vec2{p.x, -p.y} : p;
+}
+
+// The numbers of an object as it was before the move m.
+Numbers numbersMovedBack(const Shape& s, const Similarity& m) {
+    if (s.surface) return numbersOf(*s.surface, [&m](Vec2 p) { return movedBack(p, m); });
+    return numbersOf(movedBack(*s.entity, m));
+}
+
+bool moves(const Similarity& m) { return m.turns() || m.shift.x != 0 || m.shift.y != 0; }
 
 } // namespace
 
 Vec2 Similarity::apply(Vec2 p) const {
+    if (mirrored) p.y = -p.y;
     if (!turns()) return p + shift;
     const double c = std::cos(angle) * scale, s = std::sin(angle) * scale;
     return Vec2{c * p.x - s * p.y, s * p.x + c * p.y} + shift;
 }
+
+namespace {
+
+UserWork readUserWorkOf(const Document& doc, const Record& r, UserWork w);
+
+} // namespace
 
 UserWork readUserWork(const Document& doc, const std::string& ownerKey, Vec2 base) {
     UserWork w;
@@ -392,20 +504,45 @@ UserWork readUserWork(const Document& doc, const std::string& ownerKey, Vec2 bas
     const auto it = doc.meta.find(drawnKey(ownerKey));
     if (it == doc.meta.end() || !readRecord(it->second, r)) {
         const std::vector<int32_t> ids = ownedObjectIds(doc, ownerKey);
-        for (const Entity* e : entitiesOf(doc, ids)) w.standing = w.standing || e != nullptr;
+        for (const Shape& s : shapesOf(doc, ids)) w.standing = w.standing || bool(s);
         return w;
     }
+    return readUserWorkOf(doc, r, w);
+}
+
+UserWork readUserWork(const Document& doc, const std::vector<AsDrawn>& drawn, Vec2 base, double scale, double angle) {
+    Record r;
+    r.base = base;
+    r.scale = scale;
+    r.angle = angle;
+    r.objects.reserve(drawn.size());
+    for (const AsDrawn& d : drawn) {
+        Entity turned = d.entity;
+        if (scale != 1) turned.scale(base, scale);
+        if (angle != 0) turned.rotate(base, angle);
+        r.objects.push_back(
+            {d.id, kindOf(d.entity, {}), textOf(d.entity, {}), d.part, attributesOf(turned), numbersOf(turned)});
+    }
+    UserWork w;
+    w.base = base;
+    return readUserWorkOf(doc, r, w);
+}
+
+namespace {
+
+UserWork readUserWorkOf(const Document& doc, const Record& r, UserWork w) {
     w.recorded = true;
     w.scale = r.scale;
     w.angle = r.angle;
     std::vector<int32_t> ids;
     ids.reserve(r.objects.size());
     for (const Footprint& o : r.objects) ids.push_back(o.id);
-    const std::vector<const Entity*> now = entitiesOf(doc, ids);
+    const std::vector<Shape> now = shapesOf(doc, ids);
     w.places.reserve(r.objects.size());
     std::vector<size_t> kept;
     for (size_t i = 0; i < r.objects.size(); ++i) {
-        w.places.push_back({now[i] ? r.objects[i].id : 0, r.objects[i].kind, r.objects[i].text});
+        const Footprint& o = r.objects[i];
+        w.places.push_back({now[i] ? o.id : 0, o.kind, o.text, o.part});
         if (now[i]) kept.push_back(i);
     }
     w.standing = !kept.empty();
@@ -414,26 +551,59 @@ UserWork readUserWork(const Document& doc, const std::string& ownerKey, Vec2 bas
         return w;
     }
     auto anchor = [](const Numbers& n) { return Vec2{n[kAx], n[kAy]}; };
-    auto anchorNow = [&](size_t i) { return anchor(numbersOf(*now[i])); };
-    const size_t a = kept.front();
-    size_t b = a;
-    double far = 0;
-    for (size_t i : kept)
-        if (const double d = distance(anchor(r.objects[i].n), anchor(r.objects[a].n)); d > far) {
-            far = d;
-            b = i;
+    auto centre = [](const Numbers& n) { return Vec2{n[kCx], n[kCy]}; };
+    // Two points far apart, as recorded and as they stand: the anchors of two standing objects
+    // (texts left out when asked), or of one alone its anchor and its centre.
+    struct Pair {
+        Vec2 a, a2, b, b2;
+    };
+    auto anchorsOf = [&](bool texts, Pair& pair) {
+        size_t a = r.objects.size(), b = a;
+        double far = -1;
+        for (size_t i : kept) {
+            if (!texts && now[i].isText()) continue;
+            if (a == r.objects.size()) a = i;
+            if (const double d = distance(anchor(r.objects[i].n), anchor(r.objects[a].n)); d > far) {
+                far = d;
+                b = i;
+            }
         }
-    w.moved = fitMove(anchor(r.objects[a].n), anchorNow(a), anchor(r.objects[b].n), anchorNow(b));
-    const bool moved = w.moved.turns() || w.moved.shift.x != 0 || w.moved.shift.y != 0;
-    for (size_t i : kept) {
-        const Entity& e = *now[i];
-        const Footprint& o = r.objects[i];
-        const Numbers n = moved ? numbersOf(movedBack(e, w.moved)) : numbersOf(e);
-        if (attributesOf(e) != o.attributes || !sameShape(n, o.n, pointCount(e))) {
-            w.carried = false;
-            w.why = kEditedApart;
-            break;
+        if (a == r.objects.size()) return false;
+        const Numbers na = numbersOf(now[a]);
+        pair.a = anchor(r.objects[a].n);
+        pair.a2 = anchor(na);
+        if (far > 1e-3) {
+            pair.b = anchor(r.objects[b].n);
+            pair.b2 = anchor(numbersOf(now[b]));
+        } else {
+            pair.b = centre(r.objects[a].n);
+            pair.b2 = centre(na);
         }
+        return distance(pair.a, pair.b) > 1e-3 || texts;
+    };
+    // Every standing object (but the texts when asked) where the move m takes it.
+    auto where = [&](const Similarity& m, bool texts) {
+        const bool moved = moves(m);
+        for (size_t i : kept) {
+            if (!texts && now[i].isText()) continue;
+            const Footprint& o = r.objects[i];
+            const Numbers n = moved ? numbersMovedBack(now[i], m) : numbersOf(now[i]);
+            if (attributesOf(now[i]) != o.attributes || !sameShape(n, o.n, pointCount(now[i]))) return false;
+        }
+        return true;
+    };
+    Pair pair;
+    anchorsOf(true, pair);
+    w.moved = fitMove(pair.a, pair.a2, pair.b, pair.b2);
+    if (!where(w.moved, true)) {
+        w.carried = false;
+        w.why = kEditedApart;
+        // A mirror keeps texts readable, each where its own length puts it: the rest tells it.
+        if (anchorsOf(false, pair) && where(fitMirror(pair.a, pair.a2, pair.b, pair.b2), false)) {
+            w.mirrored = true;
+            w.why = kMirroredWhole;
+        }
+        return w;
     }
     w.base = w.moved.apply(r.base);
     if (w.moved.turns()) {
@@ -444,8 +614,6 @@ UserWork readUserWork(const Document& doc, const std::string& ownerKey, Vec2 bas
     }
     return w;
 }
-
-namespace {
 
 // The fresh objects of one kind (their places in the fresh drawing) matched to the erased ones of
 // the recorded drawing (the places of work.places of that kind): by number while the kind keeps
@@ -484,26 +652,49 @@ bool matchErased(const std::vector<DrawnPlace>& recorded, const std::vector<Draw
 
 } // namespace
 
-bool carryUserWork(Document& doc, const UserWork& work, const std::vector<int32_t>& fresh,
+bool carryUserWork(Document& doc, const UserWork& work, const std::vector<int32_t>& fresh, const DrawnParts& parts,
                    std::vector<DrawnPlace>& places, std::string_view named) {
     places.clear();
     places.reserve(fresh.size());
-    std::map<uint32_t, std::vector<size_t>> freshOfKind, recordedOfKind;
-    std::map<uint32_t, bool> textKinds;
-    for (int32_t id : fresh) {
-        const Entity* e = std::as_const(doc).findEntity(id);
-        if (!e) continue;
-        const DrawnPlace place = placeOf(*e, named);
-        freshOfKind[place.kind].push_back(places.size());
-        textKinds[place.kind] = e->type == EntText && !e->text.empty();
+    // A drawing recorded as one part is matched as one part.
+    const bool parted = std::any_of(work.places.begin(), work.places.end(), [](const DrawnPlace& p) { return p.part; });
+    auto groupOf = [](const DrawnPlace& p) { return uint64_t(p.part) << 32 | p.kind; };
+    std::map<uint64_t, std::vector<size_t>> freshOfKind, recordedOfKind;
+    std::map<uint64_t, bool> textKinds;
+    std::map<uint32_t, std::vector<size_t>> freshOfPart;
+    const std::vector<Shape> shapes = shapesOf(doc, fresh);
+    for (const Shape& shape : shapes) {
+        if (!shape) continue;
+        const DrawnPlace place = placeOf(shape, named, parted ? parts.partOf(shape.id()) : 0);
+        freshOfKind[groupOf(place)].push_back(places.size());
+        freshOfPart[place.part].push_back(places.size());
+        textKinds[groupOf(place)] = shape.isText() && !shape.entity->text.empty();
         places.push_back(place);
     }
-    for (size_t i = 0; i < work.places.size(); ++i) recordedOfKind[work.places[i].kind].push_back(i);
+    // Parts the user erased whole go whole, whatever they hold now.
+    std::map<uint32_t, bool> partStands;
+    for (size_t i = 0; i < work.places.size(); ++i) {
+        recordedOfKind[groupOf(work.places[i])].push_back(i);
+        partStands[work.places[i].part] = partStands[work.places[i].part] || work.places[i].id != 0;
+    }
+    // Fresh kinds the record does not know: where the user thinned a kind the fresh drawing no
+    // longer holds, its objects may have become those (a style changed their height).
+    std::map<uint32_t, bool> newKinds;
+    for (const auto& [kind, now] : freshOfKind)
+        if (!recordedOfKind.count(kind)) newKinds[uint32_t(kind >> 32)] = true;
     std::vector<size_t> doomed;
+    for (const auto& [part, stands] : partStands)
+        if (!stands)
+            if (const auto now = freshOfPart.find(part); now != freshOfPart.end())
+                doomed.insert(doomed.end(), now->second.begin(), now->second.end());
     for (const auto& [kind, was] : recordedOfKind) {
+        if (!partStands[uint32_t(kind >> 32)]) continue;
         const auto now = freshOfKind.find(kind);
         static const std::vector<size_t> none;
-        if (matchErased(work.places, places, now == freshOfKind.end() ? none : now->second, was, doomed,
+        const bool thinned = std::any_of(was.begin(), was.end(), [&](size_t at) { return work.places[at].id == 0; });
+        const bool gone = now == freshOfKind.end() && thinned && newKinds[uint32_t(kind >> 32)];
+        if (!gone &&
+            matchErased(work.places, places, now == freshOfKind.end() ? none : now->second, was, doomed,
                         textKinds[kind]))
             continue;
         std::vector<int32_t> all = fresh;
@@ -512,12 +703,14 @@ bool carryUserWork(Document& doc, const UserWork& work, const std::vector<int32_
         places.clear();
         return false;
     }
-    if (work.turns())
-        for (const DrawnPlace& p : places)
-            if (Entity* e = doc.findEntity(p.id)) {
-                if (work.scale != 1) e->scale(work.base, work.scale);
-                if (work.angle != 0) e->rotate(work.base, work.angle);
-            }
+    if (work.turns()) {
+        std::vector<int32_t> turned;
+        turned.reserve(places.size());
+        for (const DrawnPlace& p : places) turned.push_back(p.id);
+        std::sort(turned.begin(), turned.end());
+        if (work.scale != 1) doc.transformObjects(turned, Xform::scale(work.base, work.scale));
+        if (work.angle != 0) doc.transformObjects(turned, Xform::rotate(work.base, work.angle));
+    }
     std::vector<int32_t> ids;
     ids.reserve(doomed.size());
     for (size_t at : doomed) ids.push_back(places[at].id);
@@ -526,6 +719,11 @@ bool carryUserWork(Document& doc, const UserWork& work, const std::vector<int32_
     doc.eraseObjects(ids);
     for (size_t at : doomed) places[at].id = 0;
     return true;
+}
+
+bool carryUserWork(Document& doc, const UserWork& work, const std::vector<int32_t>& fresh,
+                   std::vector<DrawnPlace>& places, std::string_view named) {
+    return carryUserWork(doc, work, fresh, DrawnParts{}, places, named);
 }
 
 void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<DrawnPlace>& places, Vec2 base,
@@ -537,15 +735,15 @@ void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<D
     std::vector<int32_t> ids;
     ids.reserve(places.size());
     for (const DrawnPlace& p : places) ids.push_back(p.id);
-    const std::vector<const Entity*> now = entitiesOf(doc, ids);
+    const std::vector<Shape> now = shapesOf(doc, ids);
     r.objects.reserve(places.size());
     // The kinds as the places give them: of the drawing before its turn.
     for (size_t i = 0; i < places.size(); ++i) {
-        Footprint o{0, places[i].kind, places[i].text, 0, {}};
+        Footprint o{0, places[i].kind, places[i].text, places[i].part, 0, {}};
         if (now[i]) {
-            o.id = now[i]->id;
-            o.attributes = attributesOf(*now[i]);
-            o.n = numbersOf(*now[i]);
+            o.id = now[i].id();
+            o.attributes = attributesOf(now[i]);
+            o.n = numbersOf(now[i]);
         }
         r.objects.push_back(o);
     }
@@ -554,12 +752,33 @@ void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<D
 }
 
 void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<int32_t>& ids, Vec2 base,
-                 std::string_view named) {
+                 std::string_view named, const DrawnParts& parts) {
     std::vector<DrawnPlace> places;
     places.reserve(ids.size());
-    for (const Entity* e : entitiesOf(doc, ids))
-        if (e) places.push_back(placeOf(*e, named));
+    for (const Shape& s : shapesOf(doc, ids))
+        if (s) places.push_back(placeOf(s, named, parts.partOf(s.id())));
     recordDrawn(doc, ownerKey, places, base, 1, 0);
+}
+
+bool hasDrawnRecord(const Document& doc, const std::string& ownerKey) {
+    return doc.meta.count(drawnKey(ownerKey)) != 0;
+}
+
+uint32_t drawnPartOf(std::string_view name) {
+    Fnv64 h;
+    h.str(name);
+    return std::max<uint32_t>(fold(h.value), 1);
+}
+
+void DrawnParts::begin(const Document& doc, std::string_view name) {
+    const uint32_t part = drawnPartOf(name);
+    if (!starts.empty() && starts.back().first == doc.nextId) starts.back().second = part;
+    else starts.emplace_back(doc.nextId, part);
+}
+
+uint32_t DrawnParts::partOf(int32_t id) const {
+    const auto at = std::upper_bound(starts.begin(), starts.end(), std::pair{id, UINT32_MAX});
+    return at == starts.begin() ? 0 : std::prev(at)->second;
 }
 
 // The mark: the reason, then what it is and its command, a line each.

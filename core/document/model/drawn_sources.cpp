@@ -402,14 +402,21 @@ void recordSources(Document& doc, const std::string& ownerKey, const DrawnSource
     DrawnSources read = reading.reads();
     {
         const Unnoted quiet(doc);
+        // Its objects, and what else it keeps under its key (a table keeps its definition there, no
+        // ids): a surface it drew, which keeps its id when it is drawn again (so that what reads it
+        // by id follows it), is no source of it.
         std::vector<int32_t> own = drawingObjectIds(doc, ownerKey);
+        if (!isTableKey(ownerKey))
+            for (int32_t id : ownedObjectIds(doc, ownerKey)) own.push_back(id);
         std::sort(own.begin(), own.end());
+        const auto mine = [&own](int32_t id) { return std::binary_search(own.begin(), own.end(), id); };
         std::erase_if(read.entities, [&](int32_t id) {
-            return (firstId > 0 && id >= firstId) || std::binary_search(own.begin(), own.end(), id) ||
-                !doc.findEntity(id);
+            return (firstId > 0 && id >= firstId) || mine(id) || !doc.findEntity(id);
         });
         // Ids only grow: from firstId on, what the drawing made (its own surfaces, say).
-        const auto madeOrGone = [&](int32_t id, bool found) { return (firstId > 0 && id >= firstId) || !found; };
+        const auto madeOrGone = [&](int32_t id, bool found) {
+            return (firstId > 0 && id >= firstId) || mine(id) || !found;
+        };
         std::erase_if(read.points, [&](int32_t id) { return madeOrGone(id, doc.findPoint(id)); });
         std::erase_if(read.surfaces, [&](int32_t id) { return madeOrGone(id, doc.findSurface(id)); });
         std::erase_if(read.alignments, [&](int32_t id) { return madeOrGone(id, doc.findAlignment(id)); });

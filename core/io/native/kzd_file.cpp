@@ -198,6 +198,13 @@ void writeKZD(const Document& doc, std::string& out, KzdWriteReport* written) {
     report(w, written);
 }
 
+std::string kzdExactText(const Document& doc) {
+    KzdWriter w;
+    w.exactReals = true;
+    writeAll(doc, w);
+    return std::move(w.buf);
+}
+
 bool writeKZD(const Document& doc, std::ostream& out, KzdWriteReport* written) {
     KzdWriter w(&out);
     writeAll(doc, w);

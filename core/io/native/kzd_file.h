@@ -31,6 +31,9 @@ struct KzdWriteReport {
 void writeKZD(const Document& doc, std::string& out, KzdWriteReport* written = nullptr);
 // The same to a stream, in blocks; false when the stream failed.
 bool writeKZD(const Document& doc, std::ostream& out, KzdWriteReport* written = nullptr);
+// The drawing as native text with every real exact (KzdWriter::exactReals): what two drawings are
+// compared by where every member counts, never a file.
+std::string kzdExactText(const Document& doc);
 
 // Reads a native text into `target`, replacing all its content, and returns true. A text whose
 // first line (after a UTF-8 byte order mark and blank lines) does not begin with "VORLANDIX"

@@ -8,6 +8,14 @@
 namespace kz {
 
 void KzdWriter::dataLine(const double* v, int n) {
+    if (exactReals) {
+        for (int k = 0; k < n; ++k) {
+            if (k > 0) buf += ' ';
+            putExact(v[k]);
+        }
+        end();
+        return;
+    }
     char line[3 * 32 + 4];
     char* p = line;
     for (int k = 0; k < n; ++k) {

@@ -19,6 +19,9 @@ public:
     explicit KzdWriter(std::ostream* sink = nullptr) : sink_(sink) {}
 
     std::string buf;
+    // Every real in the shortest form that reads back exactly, and one not finite as itself:
+    // a text two drawings are compared by, which no file is written as.
+    bool exactReals = false;
 
     // Reals met that were not finite (no file can hold them), each written as 0, and the line
     // of the first, counting the lines this writer ended from 1.
@@ -57,17 +60,23 @@ public:
     // A real in the shortest form that reads back exactly.
     void exact(double v) {
         buf += '|';
-        note(v);
-        appendShortest(buf, v);
+        putExact(v);
     }
     // The same reals without a separator before them, for lists inside a field or a data line.
     void putFixed(double v, int decimals) {
+        if (exactReals) return putExact(v);
         note(v);
         appendFixed(buf, v, decimals);
     }
     void putGeneral(double v, int digits = 6) {
+        if (exactReals) return putExact(v);
         note(v);
         appendGeneral(buf, v, digits);
+    }
+    void putExact(double v) {
+        note(v);
+        if (exactReals && !std::isfinite(v)) buf += std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf";
+        else appendShortest(buf, v);
     }
 
     // A data line of reals "%.6f" separated by blanks.

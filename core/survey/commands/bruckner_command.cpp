@@ -143,10 +143,11 @@ std::string segmentName(size_t i) {
 }
 
 // Draws the diagram with its lower-left corner at p and its table beside it, in group `group`
-// (the table in its own); the ids in drawing order and the table's id. Erases nothing and takes no
-// undo step. False, nothing drawn, for volumes of one station.
+// (the table in its own, each row a part of the drawing in `parts`); the ids in drawing order and
+// the table's id. Erases nothing and takes no undo step. False, nothing drawn, for volumes of one
+// station.
 bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const std::string& source, double fh, Vec2 p,
-                 int32_t group, std::vector<int32_t>& ids, int32_t& table, MassHaul& mh) {
+                 int32_t group, std::vector<int32_t>& ids, int32_t& table, MassHaul& mh, DrawnParts& parts) {
     mh = massHaulOrdinates(volumes, fh, 0);
     const double first = mh.stations.front(), last = mh.stations.back();
     const double L = last - first;
@@ -215,7 +216,7 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
     ed.doc.ensureLayer("LEV-TABELAS", 7);
     table = insertTable(ed, {p.x + L + 8 * h, yt}, "DISTRIBUICAO DE TERRAPLENAGEM",
                         {"Trecho", "De", "Ate", "Sentido", "Volume (m3)", "Momento (m3.m)", "DMT (m)"},
-                        ownWordsAccented(rows, {0, 3}), {7, 10, 10, 22, 11, 13, 9}, h, "LEV-TABELAS");
+                        ownWordsAccented(rows, {0, 3}), {7, 10, 10, 22, 11, 13, 9}, h, "LEV-TABELAS", &parts);
     for (size_t i = from; i < ed.doc.entities.size(); ++i)
         if (ed.doc.entities[i].group == 0) ed.doc.entities[i].group = group;
     ids.clear();
@@ -250,12 +251,13 @@ void placeDiagram(BrucknerCommand& c, Editor& ed, Vec2 p) {
     std::vector<int32_t> ids;
     BrucknerDef& d = c.def;
     d.base = p;
-    drawDiagram(ed, c.rows, c.source, d.fh, p, group, ids, d.table, mh);
+    DrawnParts parts;
+    drawDiagram(ed, c.rows, c.source, d.fh, p, group, ids, d.table, mh, parts);
     d.tableStamp = tableDefinitionStamp(ed.doc, d.table);
     // Drawn with what it was drawn from, so that it is drawn again when that changes.
     const std::string key = kBrucknerKey + std::to_string(group);
     setOwnedObjectIds(ed.doc, key, ids);
-    recordDrawn(ed.doc, key, ids, p, sourceName(ed.doc, d));
+    recordDrawn(ed.doc, key, ids, p, sourceName(ed.doc, d), parts);
     ed.doc.meta[kBrucknerDefKey + std::to_string(group)] = defText(d);
     recordSources(ed.doc, key, sourcesOf(ed.doc, d), reading);
     ed.markChanged(Change::Drawing);
@@ -288,9 +290,10 @@ FollowResult followDiagram(Editor& ed, const std::string& key, std::string& why)
     MassHaul mh;
     const FollowResult result = redrawKeepingUserWork(
         ed, key, d.base,
-        [&](Vec2 at, std::vector<int32_t>& ids, std::string& reason) {
+        [&](Vec2 at, DrawnObjects& drawn, std::string& reason) {
             d.base = at;
-            if (drawDiagram(ed, rows, source, d.fh, at, std::atoi(group.c_str()), ids, table, mh)) return true;
+            if (drawDiagram(ed, rows, source, d.fh, at, std::atoi(group.c_str()), drawn.ids, table, mh, drawn.parts))
+                return true;
             reason = "os volumes têm uma só estaca";
             return false;
         },

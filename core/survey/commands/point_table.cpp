@@ -8,10 +8,13 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/commands/api/step_machine.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
@@ -279,6 +282,10 @@ bool editKnownTable(Editor& editor, LiveTable& t, int32_t id, std::string& entry
         t.hash = rowsNow;
         return true;
     }
+    // Before anything is written: those texts and the table's far lines as the user left them.
+    std::set<std::pair<int32_t, int32_t>> written;
+    for (const Write& w : writes) written.insert({int32_t(w.row + 1), int32_t(w.column)});
+    if (!tableCellsRefusal(doc, id, t.definition, written).empty()) return false;
     for (const Write& w : writes) doc.findEntity(t.cellIds[w.row * kColumns + w.column])->text = w.text;
     for (auto& [row, cells] : rows) t.definition.rows[row] = std::move(cells);
     replaceTableRows(t.stored, t.rowStarts, texts);
@@ -405,17 +412,16 @@ void followPointTables(Editor& editor, bool learnOnly) {
             // The redraw follows the points the user changed; it is no step of its own in the history.
             // Rows that keep their place change only their texts; any other change redraws the table.
             const bool outOfDate = isOutOfDate(view, tableOwnerKey(id));
-            bool redrawn = !outOfDate && updateTableCells(editor, id, definition, rows);
+            std::string why;
+            const CellsWritten written =
+                outOfDate ? CellsWritten::Refused : updateTableCells(editor, id, definition, rows, &why);
+            bool redrawn = written == CellsWritten::Written;
             if (!redrawn && !outOfDate) {
                 learnable = false;
-                // Drawn anew only as the user left it but for a move; otherwise left as it is, said once.
-                if (const std::string why = tableChangedByUser(view, id, definition); !why.empty()) {
-                    if (markOutOfDate(doc, tableOwnerKey(id), why, "tabela de pontos", "TABPONTOS"))
-                        editor.print(outOfDateMessage("tabela de pontos", why, "TABPONTOS"));
-                } else {
-                    definition.rows = rows;
-                    redrawn = updateTable(editor, id, &definition);
-                }
+                // Drawn anew as the user left it; otherwise left as it is, said once.
+                definition.rows = rows;
+                redrawn = written == CellsWritten::Reshaped && updateTable(editor, id, &definition, &why);
+                if (!redrawn) sayOutOfDate(editor, tableOwnerKey(id), "tabela de pontos", why, "TABPONTOS");
             }
             if (!redrawn) continue;
             it->second = group + "|" + std::to_string(decimals) + "|" + hash;

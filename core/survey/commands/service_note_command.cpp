@@ -114,9 +114,10 @@ bool readDef(const std::string& text, NoteDef& d) {
 // What the note is and its command; its sources are what its drawing read.
 DrawnSourcesRecord sourcesOf(const Alignment& a) { return {"nota de serviço do eixo " + a.name, "NOTASERVICO", {}}; }
 
-// Draws the note's table with its corner at `at`: its id, 0 when no station is computed.
+// Draws the note's table with its corner at `at`, each row a part: its id, 0 when no station is
+// computed.
 int32_t drawNoteTable(Editor& ed, const Alignment& a, const std::vector<ServiceNoteRow>& rows,
-                      const ServiceNoteParams& q, Vec2 at) {
+                      const ServiceNoteParams& q, Vec2 at, DrawnParts* parts) {
     ed.doc.ensureLayer("LEV-TABELAS", 7);
     return insertTable(ed, at,
                        "NOTA DE SERVICO DE TERRAPLENAGEM - " + a.name + " (plataforma 2 x " +
@@ -125,7 +126,7 @@ int32_t drawNoteTable(Editor& ed, const Alignment& a, const std::vector<ServiceN
                        {"Estaca", "Cota TN", "Greide", "h corte", "h aterro", "Esq. afast.", "Esq. cota", "C/A",
                         "Dir. afast.", "Dir. cota", "C/A"},
                        serviceNoteTableRows(rows, a.stationInterval), {11, 9, 9, 8, 8, 9, 9, 4, 9, 9, 4},
-                       ed.doc.labelHeight, "LEV-TABELAS");
+                       ed.doc.labelHeight, "LEV-TABELAS", parts);
 }
 
 std::vector<int32_t> groupEntities(const Document& doc, int32_t group) {
@@ -149,13 +150,14 @@ int drawNote(ServiceNoteCommand& c, Editor& ed, const Input& in) {
     }
     ed.pushUndo();
     NoteDef d{a.id, ed.doc.surfaces[size_t(t)].id, c.params, c.interval, in.point, 0, 0};
-    d.table = drawNoteTable(ed, a, c.rows, c.params, in.point);
+    DrawnParts parts;
+    d.table = drawNoteTable(ed, a, c.rows, c.params, in.point, &parts);
     d.tableStamp = tableDefinitionStamp(ed.doc, d.table);
     // Drawn with what it was drawn from, so that it is drawn again when that changes.
     const std::string key = kNoteKey + std::to_string(d.table);
     const std::vector<int32_t> ids = groupEntities(ed.doc, d.table);
     setOwnedObjectIds(ed.doc, key, ids);
-    recordDrawn(ed.doc, key, ids, in.point, a.name);
+    recordDrawn(ed.doc, key, ids, in.point, a.name, parts);
     ed.doc.meta[kNoteDefKey + std::to_string(d.table)] = defText(d);
     recordSources(ed.doc, key, sourcesOf(a), reading);
     ed.markChanged(Change::Drawing);
@@ -186,14 +188,14 @@ FollowResult followNote(Editor& ed, const std::string& key, std::string& why) {
     int32_t table = 0;
     const FollowResult result = redrawKeepingUserWork(
         ed, key, d.base,
-        [&](Vec2 at, std::vector<int32_t>& ids, std::string& reason) {
+        [&](Vec2 at, DrawnObjects& drawn, std::string& reason) {
             if (rows.empty()) {
                 reason = "nenhuma estaca foi calculada";
                 return false;
             }
             d.base = at;
-            table = drawNoteTable(ed, *ed.doc.findAlignment(d.alignment), rows, d.params, at);
-            ids = groupEntities(ed.doc, table);
+            table = drawNoteTable(ed, *ed.doc.findAlignment(d.alignment), rows, d.params, at, &drawn.parts);
+            drawn.ids = groupEntities(ed.doc, table);
             return true;
         },
         why, name);

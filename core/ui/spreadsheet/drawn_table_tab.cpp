@@ -25,6 +25,14 @@ namespace {
 
 bool chosenTable(const Editor& ed, TableSpec& table) { return storedTable(ed, ed.tableWindow->chosenTableId, table); }
 
+// The table drawn again with the change, where the user put it and as the user left it; one that
+// cannot be is left as it was, and so is its definition, and the user is told why.
+void redrawTable(Editor& ed, int32_t id, const TableSpec& t) {
+    std::string why;
+    if (!updateTable(ed, id, &t, &why) && !why.empty())
+        ed.print("Tabela não alterada, ficou como estava: " + why + ".");
+}
+
 // The chosen table as the cells read it: parsed once for a state of the document, so that a
 // paint reads the stored text once and not once per cell. Null when it does not read.
 const TableSpec* chosenTableRead(Editor& ed) {
@@ -70,7 +78,7 @@ CellWrite tableWrite(Editor& ed, int32_t row, int32_t col, const std::string& te
     if (t.widths[c] > kTableMaxWidth) return {}; // the stored table would not read back
     Editor* e = &ed;
     const int32_t id = ed.tableWindow->chosenTableId;
-    return [e, id, t] { updateTable(*e, id, &t); };
+    return [e, id, t] { redrawTable(*e, id, t); };
 }
 
 void pickTable(Editor& ed, Dialog& d) {
@@ -201,7 +209,7 @@ void drawnTableAction(Editor& ed, Dialog& d, const std::string& action) {
         return;
     }
     ed.pushUndo();
-    updateTable(ed, id, &t);
+    redrawTable(ed, id, t);
     d.selected = select;
     if (action == "tb:add") d.scroll = std::max(0.0, 24.0 * select - 200);
 }

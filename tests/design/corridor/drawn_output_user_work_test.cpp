@@ -15,17 +15,11 @@
 #include "core/paint/null_painter.h"
 #include "support/temp_folder.h"
 #include "tests/design/corridor/terrain_site.h"
+#include "tests/design/drawn_objects_seen.h"
 
 namespace kztest {
 namespace {
 
-// One drawn object as the comparison reads it.
-struct Seen {
-    int32_t type = 0;
-    std::string layer, text;
-    std::vector<kz::Vec2> points;
-    double height = 0, rotation = 0;
-};
 
 class DrawnOutputUserWork;
 
@@ -81,36 +75,13 @@ public:
     std::vector<Seen> seen(const std::string& layers) const {
         std::vector<Seen> out;
         for (const kz::Entity& e : ed->doc.entities.items()) {
-            if (e.layer.rfind(layers, 0) != 0) continue;
-            Seen s{e.type, e.layer, e.text, {}, e.height, e.rotation};
-            for (const kz::Vec3& v : e.vertices) s.points.push_back(v.xy());
-            for (const auto& loop : e.loops) s.points.insert(s.points.end(), loop.begin(), loop.end());
-            out.push_back(std::move(s));
+            if (e.layer.rfind(layers, 0) == 0) out.push_back(seenOf(e));
         }
         return out;
     }
-    // Equal to the micrometre (or the tolerance given) and the angle's tenth figure; the first
-    // differences are reported.
     static void expectSame(const std::vector<Seen>& got, const std::vector<Seen>& want, const std::string& what,
                            double tolerance = 1e-6) {
-        SCOPED_TRACE(what);
-        ASSERT_EQ(got.size(), want.size());
-        int reported = 0;
-        for (size_t i = 0; i < got.size() && reported < 5; ++i) {
-            const Seen &a = got[i], &b = want[i];
-            bool same = a.type == b.type && a.layer == b.layer && a.text == b.text &&
-                a.points.size() == b.points.size() && std::fabs(a.height - b.height) <= 1e-9 &&
-                std::fabs(std::remainder(a.rotation - b.rotation, 2 * kz::kPi)) <= 1e-9;
-            for (size_t k = 0; same && k < a.points.size(); ++k)
-                same = kz::distance(a.points[k], b.points[k]) <= tolerance;
-            if (same) continue;
-            ++reported;
-            ADD_FAILURE() << "object " << i << ": " << a.layer << " '" << a.text << "' "
-                          << (a.points.empty() ? kz::Vec2{} : a.points[0]).x << ","
-                          << (a.points.empty() ? kz::Vec2{} : a.points[0]).y << " against " << b.layer << " '" << b.text
-                          << "' " << (b.points.empty() ? kz::Vec2{} : b.points[0]).x << ","
-                          << (b.points.empty() ? kz::Vec2{} : b.points[0]).y;
-        }
+        expectSameSeen(got, want, what, tolerance);
     }
 
     // Every third text of the output's text layer in drawing order, of the profile those that

@@ -24,18 +24,11 @@
 #include "core/paint/null_painter.h"
 #include "support/temp_folder.h"
 #include "tests/design/corridor/terrain_site.h"
+#include "tests/design/drawn_objects_seen.h"
 
 namespace kztest {
 namespace {
 
-// One drawn object as the comparison reads it.
-struct Seen {
-    int32_t type = 0;
-    std::string layer, text;
-    std::vector<kz::Vec2> points;
-    double height = 0, rotation = 0;
-    bool operator==(const Seen&) const = default;
-};
 
 class StaleOutputs : public TerrainSite {
 public:
@@ -58,32 +51,9 @@ public:
             if (key.rfind(prefix, 0) == 0) out.push_back(key);
         return out;
     }
-    std::vector<Seen> seenOf(const std::vector<int32_t>& ids) const {
-        std::vector<Seen> out;
-        for (int32_t id : ids)
-            if (const kz::Entity* e = std::as_const(ed->doc).findEntity(id)) {
-                Seen s{e->type, e->layer, e->text, {}, e->height, e->rotation};
-                for (const kz::Vec3& v : e->vertices) s.points.push_back(v.xy());
-                for (const auto& loop : e->loops) s.points.insert(s.points.end(), loop.begin(), loop.end());
-                out.push_back(std::move(s));
-            }
-        return out;
-    }
+    std::vector<Seen> seenOf(const std::vector<int32_t>& ids) const { return kztest::seenOf(ed->doc, ids); }
     static void expectSame(const std::vector<Seen>& got, const std::vector<Seen>& want, const std::string& what) {
-        SCOPED_TRACE(what);
-        ASSERT_EQ(got.size(), want.size());
-        int reported = 0;
-        for (size_t i = 0; i < got.size() && reported < 5; ++i) {
-            const Seen &a = got[i], &b = want[i];
-            bool same = a.type == b.type && a.layer == b.layer && a.text == b.text &&
-                a.points.size() == b.points.size() && std::fabs(a.height - b.height) <= 1e-9 &&
-                std::fabs(std::remainder(a.rotation - b.rotation, 2 * kz::kPi)) <= 1e-9;
-            for (size_t k = 0; same && k < a.points.size(); ++k) same = kz::distance(a.points[k], b.points[k]) <= 1e-6;
-            if (same) continue;
-            ++reported;
-            ADD_FAILURE() << "object " << i << ": " << a.layer << " '" << a.text << "' against " << b.layer << " '"
-                          << b.text << "'";
-        }
+        expectSameSeen(got, want, what);
     }
     // The user's treatment of a drawing: moved 5000 m east, then every third of its texts erased.
     void treat(const std::vector<int32_t>& ids) {
@@ -551,29 +521,30 @@ TEST_F(StaleOutputs, OnceMadeDrawingsAreMarkedWhenWhatTheyWereMadeFromChanges) {
              t.typeLines({"COTARLOTES", ""});
          },
          moveLot, "Desenho desatualizado: cotas dos lotes (objetos de que foi feito mudaram)"},
-        {"corridor's volume table, a cell erased",
+        {"corridor's volume table, mirrored",
          [](StaleOutputs& t) {
              t.editor().corridorModule->currentCorridor = 0;
              t.typeLines({"QUADROCORREDOR", "600,300"});
-             int32_t total = 0;
-             for (const kz::Entity& e : t.editor().doc.entities.items())
-                 if (e.layer == "TABELAS" && e.type == kz::EntText && e.text == "TOTAL") total = e.id;
-             ASSERT_NE(total, 0);
-             t.editor().selection = {total};
-             t.typeLines({"APAGAR"});
-         },
-         terrain,
-         "Desenho desatualizado: quadro de volumes do corredor COR-1 (parte dos seus objetos foi apagada); ficou como "
-         "estava. Para desenhá-lo de novo: QUADROCORREDOR."},
-        {"live point table, turned",
-         [](StaleOutputs& t) {
-             t.typeLines({"TABPONTOS", "", "-400,300"});
              std::vector<int32_t> ids;
              for (const kz::Entity& e : t.editor().doc.entities.items())
-                 if (e.group != 0 && e.layer == "TABELAS") ids.push_back(e.id);
+                 if (e.layer == "TABELAS") ids.push_back(e.id);
              ASSERT_FALSE(ids.empty());
              t.editor().selection = {ids.begin(), ids.end()};
-             t.typeLines({"RO", "-400,300", "30"});
+             t.typeLines({"ESPELHAR", "600,300", "600,310", "S"});
+         },
+         terrain,
+         "Desenho desatualizado: quadro de volumes do corredor COR-1 (o todo foi espelhado, o que o desenho novo "
+         "não repete); ficou como estava. Para desenhá-lo de novo: QUADROCORREDOR."},
+        {"live point table, a text rewritten by the user",
+         [](StaleOutputs& t) {
+             t.typeLines({"TABPONTOS", "", "-400,300"});
+             int32_t cell = 0;
+             for (const kz::Entity& e : t.editor().doc.entities.items())
+                 if (e.group != 0 && e.layer == "TABELAS" && e.type == kz::EntText) cell = e.id;
+             ASSERT_NE(cell, 0);
+             t.editor().selection = {cell};
+             t.editor().setPropertyValue("txt", "A MINHA NOTA");
+             t.editor().selection.clear();
          },
          [](StaleOutputs& t) {
              // A point more: the table needs another row, which a rewrite of its cells cannot give.
@@ -587,8 +558,8 @@ TEST_F(StaleOutputs, OnceMadeDrawingsAreMarkedWhenWhatTheyWereMadeFromChanges) {
              t.editor().markChanged();
              kz::refreshPointTables(t.editor());
          },
-         "Desenho desatualizado: tabela de pontos (o todo foi girado ou posto em escala); ficou como estava. Para "
-         "desenhá-lo de novo: TABPONTOS."},
+         "Desenho desatualizado: tabela de pontos (objetos seus foram editados ou movidos em separado); ficou como "
+         "estava. Para desenhá-lo de novo: TABPONTOS."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,9 +3,13 @@
 #include "core/commands/api/make_command.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_calc.h"
+#include "core/design/drainage/drn_labels.h"
 #include "core/document/model/group_scope.h"
 #include "core/host/host.h"
+#include "support/temp_folder.h"
+#include "core/document/model/drawn_footprint.h"
 #include "tests/design/drainage/drainage_fixture.h"
+#include "tests/design/drawn_objects_seen.h"
 
 namespace {
 
@@ -261,6 +265,14 @@ protected:
         for (const kz::Entity& e : ed->doc.entities.items()) n += e.layer == layer;
         return n;
     }
+    // The objects of the labels' group, in drawing order.
+    std::vector<int32_t> labelIds() const {
+        std::vector<int32_t> ids;
+        const int32_t group = std::stoi(ed->doc.meta.at("DRN:GRP"));
+        for (const kz::Entity& e : ed->doc.entities.items())
+            if (e.group == group) ids.push_back(e.id);
+        return ids;
+    }
     int32_t a = 0, b = 0;
 };
 
@@ -341,6 +353,133 @@ TEST_F(DrainageLabels, UserLayersStayAndLabelsReadLeftToRight) {
         if (e.type == kz::EntText && e.layer == "DRN-TEXTO" && e.style == 1) {
             EXPECT_NEAR(e.rotation, 0, 1e-9) << e.text;
         }
+}
+
+// The labels the user moved, turned or partly erased and the network changed: DRENCALC draws them
+// as a fresh DRENCALC after the same change, given the same treatment, draws them; mirrored or one
+// label moved apart, they are left as the user left them, marked out of date and said once.
+TEST_F(DrainageLabels, RunAgainTheLabelsKeepWhatTheUserDidToThem) {
+    struct Treatment {
+        const char* what;
+        std::vector<std::string> answers; // a transform of every label, or none
+        bool erase;                       // the label of the first reach erased, its arrow too
+        bool apart;                       // one label moved alone
+        bool left;                        // left as the user left it, marked
+    };
+    const Treatment treatments[] = {
+        {"moved", {"MOVER", "0,0", "5000,0"}, false, false, false},
+        {"rotated", {"RO", "100,100", "30"}, false, false, false},
+        {"scaled", {"ESCALA", "0,0", "2"}, false, false, false},
+        {"moved and one label erased", {"MOVER", "0,0", "700000,7500000"}, true, false, false},
+        {"mirrored", {"ESPELHAR", "-1000,0", "-1000,10", "S"}, false, false, true},
+        {"one label moved apart", {}, false, true, true},
+    };
+    auto treat = [&](const Treatment& t) {
+        const std::vector<int32_t> ids = labelIds();
+        ASSERT_GE(ids.size(), 10u);
+        if (!t.answers.empty()) {
+            ed->selection = {ids.begin(), ids.end()};
+            for (const std::string& l : t.answers) line(l);
+            ASSERT_FALSE(ed->activeCommand);
+        }
+        if (t.erase) {
+            // The first reach's three texts and its arrow, drawn first.
+            ed->selection = {ids.begin(), ids.begin() + 4};
+            line("APAGAR");
+        }
+        if (t.apart) ed->doc.findEntity(ids[1])->move({3, 0});
+        ed->selection.clear();
+    };
+    // The flow of the second reach changes: its label's texts change.
+    auto change = [&] { ed->doc.meta["DRN:T:" + std::to_string(b)] = "t=6;D=0.3;A=20"; };
+    for (const Treatment& t : treatments) {
+        SCOPED_TRACE(t.what);
+        TearDown();
+        SetUp();
+        line("DRENCALC");
+        treat(t);
+        if (HasFatalFailure()) return;
+        const std::vector<kztest::Seen> userMade = kztest::seenOf(ed->doc, labelIds());
+        ed->history.clear();
+        change();
+        line("DRENCALC");
+        size_t said = 0, command = 0;
+        for (const std::string& l : ed->history) {
+            said += l.find("Desenho desatualizado: rótulos da rede de drenagem") != std::string::npos;
+            command += l.find("Para desenhá-lo de novo: DRENCALC.") != std::string::npos;
+        }
+        if (t.left) {
+            kztest::expectSameSeen(kztest::seenOf(ed->doc, labelIds()), userMade, "left as the user left it");
+            EXPECT_EQ(said, 1u);
+            EXPECT_EQ(command, 1u);
+            EXPECT_TRUE(kz::isOutOfDate(ed->doc, kz::drainageLabelsKey()));
+            // Run again once marked, it draws them afresh where the network puts them.
+            line("DRENCALC");
+            EXPECT_FALSE(kz::isOutOfDate(ed->doc, kz::drainageLabelsKey()));
+            const std::vector<kztest::Seen> afresh = kztest::seenOf(ed->doc, labelIds());
+            TearDown();
+            SetUp();
+            change();
+            line("DRENCALC");
+            kztest::expectSameSeen(afresh, kztest::seenOf(ed->doc, labelIds()), "drawn afresh");
+            continue;
+        }
+        EXPECT_EQ(said, 0u);
+        const std::vector<kztest::Seen> redrawn = kztest::seenOf(ed->doc, labelIds());
+        TearDown();
+        SetUp();
+        change();
+        line("DRENCALC");
+        treat(t);
+        if (HasFatalFailure()) return;
+        kztest::expectSameSeen(redrawn, kztest::seenOf(ed->doc, labelIds()), "against a fresh run given the same treatment");
+    }
+}
+
+// The labels moved and partly erased, drawn again by DRENCALC: an undo brings back what the user
+// left, a redo the labels drawn again, and after a save and a reopen the next DRENCALC still draws
+// them as the user left them.
+TEST_F(DrainageLabels, UndoRedoSaveAndReopenKeepWhatTheUserDidToTheLabels) {
+    auto treat = [&] {
+        const std::vector<int32_t> ids = labelIds();
+        ASSERT_GE(ids.size(), 10u);
+        ed->selection = {ids.begin(), ids.end()};
+        for (const char* l : {"MOVER", "0,0", "700000,7500000"}) line(l);
+        ed->selection = {ids.begin(), ids.begin() + 4};
+        line("APAGAR");
+        ed->selection.clear();
+    };
+    auto area = [&](const char* value) {
+        ed->doc.meta["DRN:T:" + std::to_string(b)] = std::string("t=6;D=0.3;A=") + value;
+    };
+    line("DRENCALC");
+    treat();
+    if (HasFatalFailure()) return;
+    const std::vector<kztest::Seen> userMade = kztest::seenOf(ed->doc, labelIds());
+    area("20");
+    line("DRENCALC");
+    const std::vector<kztest::Seen> redrawn = kztest::seenOf(ed->doc, labelIds());
+    ed->undo();
+    kztest::expectSameSeen(kztest::seenOf(ed->doc, labelIds()), userMade, "undone");
+    ed->redo();
+    kztest::expectSameSeen(kztest::seenOf(ed->doc, labelIds()), redrawn, "redone");
+    const kztest::TempFolder folder;
+    const std::string path = folder / "rede.kzd";
+    ASSERT_TRUE(ed->saveDrawing(path));
+    ASSERT_TRUE(ed->openDrawing(path));
+    kztest::expectSameSeen(kztest::seenOf(ed->doc, labelIds()), redrawn, "reopened");
+    ed->history.clear();
+    area("10");
+    line("DRENCALC");
+    for (const std::string& l : ed->history) EXPECT_EQ(l.find("desatualizado"), std::string::npos) << l;
+    const std::vector<kztest::Seen> again = kztest::seenOf(ed->doc, labelIds());
+    TearDown();
+    SetUp();
+    area("10");
+    line("DRENCALC");
+    treat();
+    if (HasFatalFailure()) return;
+    kztest::expectSameSeen(again, kztest::seenOf(ed->doc, labelIds()), "after reopening, against a fresh run so treated");
 }
 
 } // namespace

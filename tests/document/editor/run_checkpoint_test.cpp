@@ -367,7 +367,10 @@ TEST_F(RunCheckpointTest, AnInnerRoutineLeftOpenFindsItsHistoryAfresh) {
     inner->keep();
     inner.reset();
     EXPECT_EQ(ed.undoFloor(), 0u);
-    ed.undo();
+    // The inner one undid all it did: it took no step, and the next undo takes the outer one back.
+    EXPECT_EQ(ed.undoStack.size(), 2u);
     ed.undo();
     EXPECT_EQ(ed.doc.entities.size(), 1u);
+    ed.undo();
+    EXPECT_EQ(ed.doc.entities.size(), 0u);
 }

@@ -114,6 +114,17 @@ TEST(DrawnFootprint, WhatTheUserDidIsReadFromTheObjects) {
              d.transformObjects(ids, kz::Xform::mirror(b, {b.x, b.y + 1}));
          },
          false, 1, 0, b},
+        {"mirrored about a slanting line far away",
+         [](kz::Document& d, const std::vector<int32_t>& ids) {
+             d.transformObjects(ids, kz::Xform::mirror({0, 0}, {3, 7}));
+         },
+         false, 1, 0, b},
+        {"mirrored, then a frame line moved alone",
+         [b](kz::Document& d, const std::vector<int32_t>& ids) {
+             d.transformObjects(ids, kz::Xform::mirror(b, {b.x, b.y + 1}));
+             d.transformObjects({ids[0]}, kz::Xform::move({0.5, 0}));
+         },
+         false, 1, 0, b},
         {"one label moved alone",
          [](kz::Document& d, const std::vector<int32_t>& ids) {
              d.transformObjects({ids[2]}, kz::Xform::move({0.5, 0}));
@@ -142,7 +153,11 @@ TEST(DrawnFootprint, WhatTheUserDidIsReadFromTheObjects) {
         EXPECT_TRUE(w.standing);
         EXPECT_EQ(w.carried, c.carried) << w.why;
         if (!c.carried) {
-            EXPECT_EQ(w.why, kz::kEditedApart);
+            // A mirror of the whole is told apart from objects edited on their own.
+            const bool mirror =
+                std::string(c.what).rfind("mirrored", 0) == 0 && std::string(c.what).find("alone") == std::string::npos;
+            EXPECT_EQ(w.why, mirror ? kz::kMirroredWhole : kz::kEditedApart);
+            EXPECT_EQ(w.mirrored, mirror);
             continue;
         }
         EXPECT_NEAR(w.scale, c.scale, 1e-12);

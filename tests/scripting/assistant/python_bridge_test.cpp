@@ -87,6 +87,16 @@ protected:
             "for i in range(" +
             std::to_string(undos) + "):\n    qb.cmd('DESFAZER')\n";
     }
+    // The script run by the bridge, or from the assistant's window as the user runs it there.
+    void runScript(const std::string& script, bool assistant) {
+        if (assistant) {
+            ed->assistant->code = script;
+            ed->assistant->language = 1;
+            ed->assistantAction("run");
+        } else {
+            ASSERT_TRUE(kz::runPythonBridge(*ed, script));
+        }
+    }
     TempFolder folder;
     LoopbackHost host;
     std::unique_ptr<kz::Editor> ed;
@@ -184,8 +194,9 @@ TEST_F(Bridge, AReplayUndoesOnlyItsOwnWorkAndOneUndoTakesItBack) {
             std::to_string(c.redos) + "):\n    qb.cmd('REFAZER')\n";
         ASSERT_TRUE(kz::runPythonBridge(*ed, script));
         EXPECT_EQ(ed->doc.entities.size(), kUser + c.left) << "the user's own objects stay";
-        // A replay that took no step of its own (it drew nothing) leaves the history as it was.
-        const size_t own = c.lines > 0 ? 1 : 0;
+        // A replay that took no step of its own (it drew nothing, or undid all it drew) leaves the
+        // history as it was.
+        const size_t own = c.left > 0 ? 1 : 0;
         ASSERT_EQ(ed->undoStack.size(), kUser + own) << "the history it started with and the replay's own step";
         EXPECT_EQ(ed->undoStack[kUser - 1].serial, newest);
         EXPECT_TRUE(ed->redoStack.empty()) << "what the script undid inside itself is nothing to redo";
@@ -213,23 +224,38 @@ TEST_F(Bridge, AReplayUndoesItsOwnStepsWhateverTheHistoryBelowIt) {
                          std::to_string(c.undos) + " undos" + (assistant ? ", from the assistant" : ""));
             freshEditorWithHistory(c.history);
             const size_t from = ed->history.size();
-            const std::string script = drawAndUndo(c.lines, c.undos);
-            if (assistant) {
-                ed->assistant->code = script;
-                ed->assistant->language = 1;
-                ed->assistantAction("run");
-            } else {
-                ASSERT_TRUE(kz::runPythonBridge(*ed, script));
-            }
+            runScript(drawAndUndo(c.lines, c.undos), assistant);
+            if (HasFatalFailure()) return;
             EXPECT_EQ(printedCount("Desfeito.", from), c.undone);
             EXPECT_EQ(printedCount("Nada para desfazer.", from), size_t(c.undos) - c.undone);
             const size_t left = size_t(c.lines) - c.undone;
             EXPECT_EQ(ed->doc.entities.size(), c.history + left) << "the user's objects and the lines left";
-            // One step on top of the history, a full one letting its oldest go for it.
-            ASSERT_EQ(ed->undoStack.size(), std::min(c.history + 1, kz::kUndoMaxSnapshots));
+            // One step on top of the history, a full one letting its oldest go for it; none for a
+            // replay that undid all it drew, whose every undo then takes back a step of the user.
+            const size_t own = left > 0 ? 1 : 0;
+            ASSERT_EQ(ed->undoStack.size(), std::min(c.history + own, kz::kUndoMaxSnapshots));
             ed->undo();
-            EXPECT_EQ(ed->doc.entities.size(), c.history) << "one undo takes the whole replay back";
+            EXPECT_EQ(ed->doc.entities.size(), c.history - (own ? 0 : std::min<size_t>(c.history, 1)))
+                << "one undo takes the whole replay back, or the user's own last step";
         }
+}
+
+// A replay, run directly or from the assistant, that undoes all it drew takes no step: at any depth
+// of history, at the step cap too, every step left is the user's and each DESFAZER takes one back.
+TEST_F(Bridge, AReplayThatNetsNoChangeTakesNoStep) {
+    for (const bool assistant : {false, true})
+        for (const size_t history : {size_t(0), size_t(10), size_t(49), kz::kUndoMaxSnapshots})
+            for (const auto& [lines, undos] : {std::pair{3, 3}, std::pair{1, 4}}) {
+                SCOPED_TRACE(std::to_string(history) + " steps, " + std::to_string(lines) + " lines, " +
+                             std::to_string(undos) + " undos" + (assistant ? ", from the assistant" : ""));
+                freshEditorWithHistory(history);
+                runScript(drawAndUndo(lines, undos), assistant);
+                if (HasFatalFailure()) return;
+                EXPECT_EQ(ed->doc.entities.size(), history);
+                ASSERT_EQ(ed->undoStack.size(), std::min(history, kz::kUndoMaxSnapshots));
+                for (size_t i = 0; i < history; ++i) ed->undo();
+                EXPECT_EQ(ed->doc.entities.size(), 0u) << "every step of the user taken back";
+            }
 }
 
 // A replay that opens a new drawing tab works there on that tab's own history: its DESFAZER
@@ -252,8 +278,8 @@ TEST_F(Bridge, AReplayInANewTabHasItsFloorThere) {
         EXPECT_EQ(printedCount("Nada para desfazer.", from), size_t(c.undos) - c.undone);
         const size_t left = size_t(c.lines) - c.undone;
         EXPECT_EQ(ed->doc.entities.size(), left);
-        EXPECT_EQ(ed->undoStack.size(), c.lines > 0 ? 1u : 0u) << "what it did in the new tab is one step there";
-        if (c.lines > 0) {
+        EXPECT_EQ(ed->undoStack.size(), left > 0 ? 1u : 0u) << "what it did in the new tab is one step there";
+        if (left > 0) {
             ed->undo();
             EXPECT_EQ(ed->doc.entities.size(), 0u);
         }
@@ -313,7 +339,7 @@ TEST_F(Bridge, ALispRoutineInsideAReplayIsOneStepOfIt) {
     EXPECT_EQ(printedCount("Desfeito.", from), 4u) << "two in the routine, then the routine and the replay's line";
     EXPECT_EQ(printedCount("Nada para desfazer.", from), 2u);
     EXPECT_EQ(ed->doc.entities.size(), 3u);
-    EXPECT_EQ(ed->undoStack.size(), 4u);
+    EXPECT_EQ(ed->undoStack.size(), 3u) << "the replay undid all it drew: no step";
 }
 
 // A replay that closes the tab it works in: what it did in a tab closed is gone with the tab, the
@@ -327,22 +353,20 @@ TEST_F(Bridge, AReplayThatClosesItsTabKeepsTheHistoryOfTheOthers) {
     struct Case {
         const char* what;
         std::string script;
-        size_t tabs, entities, steps; // when the replay ends, in the tab shown
+        size_t tabs, entities, steps; // when the replay ends, in the tab shown (none for what it undid)
         size_t undone, refused;       // "Desfeito." and "Nada para desfazer." printed by the replay
     };
     const std::string lines2 = "for i in range(2):\n    qb.cmd('LINHA', qb.pt(i, 0), qb.pt(i, 5), '')\n";
     const std::string undo3 = "for i in range(3):\n    qb.cmd('DESFAZER')\n";
     const Case cases[] = {
-        {"a new tab drawn in and closed, then undo in the first", "import qb\nqb.cmd('NOVAABA')\n" + lines2 +
-             "qb.cmd('FECHARABA')\n" + undo3,
-         1, 10, 10, 0, 3},
+        {"a new tab drawn in and closed, then undo in the first",
+         "import qb\nqb.cmd('NOVAABA')\n" + lines2 + "qb.cmd('FECHARABA')\n" + undo3, 1, 10, 10, 0, 3},
         {"lines in the first, a new tab closed, a line and undo in the first",
-         "import qb\n" + lines2 + "qb.cmd('NOVAABA')\nqb.cmd('FECHARABA')\nqb.cmd('LINHA', '0,9', '9,9', '')\n" + undo3 +
-             "qb.cmd('DESFAZER')\n",
-         1, 10, 11, 3, 1},
-        {"its only tab closed, a line in the new drawing and undo", "import qb\n" + lines2 +
-             "qb.cmd('FECHARABA')\nqb.cmd('LINHA', '0,9', '9,9', '')\n" + undo3,
-         1, 0, 1, 1, 2},
+         "import qb\n" + lines2 + "qb.cmd('NOVAABA')\nqb.cmd('FECHARABA')\nqb.cmd('LINHA', '0,9', '9,9', '')\n" +
+             undo3 + "qb.cmd('DESFAZER')\n",
+         1, 10, 10, 3, 1},
+        {"its only tab closed, a line in the new drawing and undo",
+         "import qb\n" + lines2 + "qb.cmd('FECHARABA')\nqb.cmd('LINHA', '0,9', '9,9', '')\n" + undo3, 1, 0, 0, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

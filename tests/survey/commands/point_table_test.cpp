@@ -80,8 +80,9 @@ TEST_F(PointTable, CommandAndItsChecks) {
     line("divisa");
     EXPECT_EQ(lastLine(), "Grupo nao encontrado.");
     answer({"Divisa", "0,0"});
-    EXPECT_EQ(lastLine(), "Tabela de pontos inserida (1 pontos). Ela se atualiza sozinha quando os pontos mudam "
-                          "(planilha, mover, importar); pode ser movida a vontade.");
+    EXPECT_EQ(lastLine(),
+              "Tabela de pontos inserida (1 pontos). Ela se atualiza sozinha quando os pontos mudam "
+              "(planilha, mover, importar); pode ser movida a vontade.");
     const kz::TableSpec t = table();
     EXPECT_EQ(t.title, "TABELA DE PONTOS - Divisa");
     EXPECT_EQ(t.ownerKey, "PONTOS:Divisa");
@@ -113,7 +114,8 @@ TEST_F(PointTable, RedrawsWhenItsPointsChangeAndGoesWithItsTable) {
     const std::string key = entryKey();
     const int32_t id = std::atoi(key.c_str() + 5);
     auto& ents = ed->doc.entities;
-    ents.erase(std::remove_if(ents.begin(), ents.end(), [id](const kz::Entity& e) { return e.group == id; }), ents.end());
+    ents.erase(std::remove_if(ents.begin(), ents.end(), [id](const kz::Entity& e) { return e.group == id; }),
+               ents.end());
     ed->markChanged();
     kz::refreshPointTables(*ed);
     EXPECT_EQ(entryKey(), "");
@@ -294,20 +296,32 @@ TEST_F(PointTable, EachEditChangesExactlyItsRowsAndLeavesTheOtherTablesAlone) {
             }
         }
     }
-    // A cell text changed by hand is not what the table last drew: the table is drawn afresh.
+    // A cell text changed by hand is not what the table last drew: the user's text is not written
+    // over, the table is left as it was and marked out of date, said once; the others follow.
     for (kz::Entity& e : ed->doc.entities)
         if (e.group == ids[1] && e.text == "2.000") e.text = "a mao";
+    const std::vector<kz::Entity> edited = entitiesOf(ids[1]);
+    ed->history.clear();
     ed->doc.points[7].elevation = 3;
     ed->markChanged();
     kz::refreshLivePointTables(*ed);
-    for (size_t t = 0; t < ids.size(); ++t) expectFollowsItsPoints(t);
+    for (size_t t = 0; t < ids.size(); ++t)
+        if (t != 1) expectFollowsItsPoints(t);
+    EXPECT_EQ(entitiesOf(ids[1]), edited);
+    EXPECT_EQ(std::count_if(ed->history.begin(), ed->history.end(),
+                            [](const std::string& l) {
+                                return l.find("Desenho desatualizado: tabela de pontos (objetos seus foram editados "
+                                              "ou movidos em separado)") != std::string::npos;
+                            }),
+              1);
     // A table moved by the user keeps following its points where it now stands.
     for (kz::Entity& e : ed->doc.entities)
         if (e.group == ids[0]) e.move({50, 0});
     ed->doc.points[1].elevation = 44;
     ed->markChanged();
     kz::refreshLivePointTables(*ed);
-    for (size_t t = 0; t < ids.size(); ++t) expectFollowsItsPoints(t);
+    for (size_t t = 0; t < ids.size(); ++t)
+        if (t != 1) expectFollowsItsPoints(t);
     bool moved = false;
     for (const kz::Entity& e : ed->doc.entities)
         moved = moved || (e.group == ids[0] && e.type == kz::EntText && e.text == "44.000" && e.vertices[0].x > 100);

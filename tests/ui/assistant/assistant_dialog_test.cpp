@@ -129,9 +129,13 @@ TEST_F(Assistant, TheRoutineItRunsIsOneUndoStep) {
         EXPECT_EQ(count("Nada para desfazer.", from), size_t(c.undone) - c.taken);
         const size_t drawn = size_t(c.drawn) - c.taken;
         ASSERT_EQ(ed->doc.entities.size(), c.user + drawn) << "the user's lines stay";
-        ASSERT_EQ(ed->undoStack.size(), std::min(c.user + 1, kz::kUndoMaxSnapshots));
-        line("DESFAZER");
-        EXPECT_EQ(ed->doc.entities.size(), c.user) << "one undo takes the routine back";
+        // One step for the routine; none for one that undid all it drew.
+        const size_t own = drawn > 0 ? 1 : 0;
+        ASSERT_EQ(ed->undoStack.size(), std::min(c.user + own, kz::kUndoMaxSnapshots));
+        if (own) {
+            line("DESFAZER");
+            EXPECT_EQ(ed->doc.entities.size(), c.user) << "one undo takes the routine back";
+        }
         const size_t left = ed->undoStack.size();
         for (size_t i = 0; i < left; ++i) line("DESFAZER");
         EXPECT_EQ(ed->doc.entities.size(), c.user - left) << "and the user's drawing comes back step by step";
@@ -144,7 +148,8 @@ TEST_F(Assistant, TheRoutineItRunsIsOneUndoStep) {
 TEST_F(Assistant, CodeThatDrawsAndDefinesTheRoutineItRunsIsOneUndoStep) {
     ed->osnap = false;
     for (int i = 0; i < 3; ++i)
-        for (const std::string& a : {std::string("LINHA"), "0," + std::to_string(i), "5," + std::to_string(i), std::string()})
+        for (const std::string& a :
+             {std::string("LINHA"), "0," + std::to_string(i), "5," + std::to_string(i), std::string()})
             line(a);
     ASSERT_EQ(ed->undoStack.size(), 3u);
     state().code = "(command \"LINHA\" '(0 0) '(9 9) \"\")\n"

@@ -9,6 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/run_checkpoint.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
 #include "core/document/model/drawn_sources.h"
 #include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
@@ -52,15 +53,14 @@ constexpr const char* kCutFillKey = "owner.MAPA.";
 // surfaces of its definition (the base alone against a level).
 DrawnSourcesRecord sourcesOf(const std::string& surface) { return {"mapa de corte e aterro " + surface, "MAPACORTE", {}}; }
 
-// A map follows its surfaces: its volumes computed again and its surface made again as the user
-// left it to look; gone with its definition or its surface.
+// A map follows its surfaces: its volumes computed again and its surface made again where the user
+// put it, as the user left it to look; gone with its definition or its surface.
 FollowResult followCutFillMap(Editor& ed, const std::string& key, std::string& why) {
     const std::string name = key.substr(std::strlen(kCutFillKey));
     Document& doc = ed.doc;
     const auto row = std::find_if(doc.volumeRows.begin(), doc.volumeRows.end(),
                                   [&name](const VolumeRow& r) { return r.name == name; });
-    const std::string surfaceName = "VOL-" + name;
-    if (row == doc.volumeRows.end() || !doc.findSurfaceByName(surfaceName)) {
+    if (row == doc.volumeRows.end() || !doc.findSurfaceByName("VOL-" + name)) {
         forgetSources(doc, key);
         return FollowResult::Forgotten;
     }
@@ -72,13 +72,10 @@ FollowResult followCutFillMap(Editor& ed, const std::string& key, std::string& w
         why = error;
         return FollowResult::NotCarried;
     }
-    const SavedSurfaceLook look = lookOf(doc, surfaceName);
     std::string made;
-    if (!ed.makeCutFillSurface(work, made)) {
-        why = "as superfícies não se sobrepõem mais";
-        return FollowResult::NotCarried;
-    }
-    if (Surface* s = doc.findSurfaceByName(made)) restoreLook(doc, *s, look);
+    const FollowResult result = redrawCutFillMap(ed, work, false, made, why);
+    if (result == FollowResult::Forgotten) forgetSources(doc, key);
+    if (result != FollowResult::Drawn) return result;
     for (VolumeRow& r : doc.volumeRows)
         if (r.name == name) r = work;
     recordSources(doc, key, sourcesOf(made), reading, firstId);
@@ -110,10 +107,20 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
         print("; " + error);
         return;
     }
-    std::string surface;
-    if (!makeCutFillSurface(r, surface)) {
+    // A map of these surfaces already drawn is made again where the user put it; one marked out of
+    // date, which names this command, afresh.
+    std::string surface, why;
+    const std::string key = cutFillMapKey(r.name);
+    FollowResult made = redrawCutFillMap(*this, r, isOutOfDate(doc, key), surface, why);
+    if (made == FollowResult::Forgotten) made = redrawCutFillMap(*this, r, true, surface, why);
+    if (made != FollowResult::Drawn && (why == kMapSurfacesApart || !doc.findSurfaceByName("VOL-" + r.name))) {
         checkpoint.drop();
         print("; As superficies nao se sobrepoem.");
+        return;
+    }
+    if (made != FollowResult::Drawn) {
+        sayOutOfDate(*this, key, "mapa de corte e aterro VOL-" + r.name, why, "MAPACORTE");
+        checkpoint.keep();
         return;
     }
     bool stored = false;
@@ -124,7 +131,7 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
         }
     if (!stored) doc.volumeRows.push_back(r);
     // Made from its two surfaces, so that it follows them.
-    recordSources(doc, kCutFillKey + r.name, sourcesOf(surface), reading, firstId);
+    recordSources(doc, key, sourcesOf(surface), reading, firstId);
     markChanged();
     checkpoint.keep();
     print("Mapa " + surface + ": corte " + formatComma(r.cut, 1) + " m3, aterro " + formatComma(r.fill, 1) +

@@ -3,8 +3,13 @@
 
 #include "core/design/grading/cutfill/cut_fill.h"
 #include "core/geometry/base/split_ranges.h"
+#include "core/design/grading/design_surfaces.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
+#include "core/document/model/owned_objects.h"
+#include "core/document/model/xform.h"
 #include "core/document/records/volume_row.h"
 
 namespace kz {
@@ -53,7 +58,11 @@ void ensureIndex(Surface& s) {
 
 } // namespace
 
-bool Editor::makeCutFillSurface(const VolumeRow& row, std::string& surfaceName) {
+namespace {
+
+// The map of a definition, built and styled but not in the drawing; false when the base is missing
+// or fewer than three points are shared, the drawing then as it was (but for a grid index made).
+bool buildCutFillSurface(Document& doc, const VolumeRow& row, Surface& s) {
     Surface* base = doc.findSurfaceByName(row.base);
     if (!base) return false;
     // A comparison that names no surface counts as empty: the level is used.
@@ -61,7 +70,7 @@ bool Editor::makeCutFillSurface(const VolumeRow& row, std::string& surfaceName) 
     ensureIndex(*base);
     if (comparison) ensureIndex(*comparison);
 
-    Surface s;
+    s = Surface();
     s.name = "VOL-" + row.name;
     s.layer = kCutFillLayer;
     // The base's vertices and then the comparison's, each where both surfaces have a height;
@@ -109,6 +118,14 @@ bool Editor::makeCutFillSurface(const VolumeRow& row, std::string& surfaceName) 
     s.styleName = kCutFillStyle;
     doc.applySurfaceStyle(s);
     s.build({}, 0);
+    return true;
+}
+
+} // namespace
+
+bool Editor::makeCutFillSurface(const VolumeRow& row, std::string& surfaceName) {
+    Surface s;
+    if (!buildCutFillSurface(doc, row, s)) return false;
     std::vector<Surface>& list = doc.surfaces;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].name == s.name) {
@@ -122,6 +139,46 @@ bool Editor::makeCutFillSurface(const VolumeRow& row, std::string& surfaceName) 
     list.push_back(std::move(s));
     doc.assignIds();
     return true;
+}
+
+std::string cutFillMapKey(const std::string& rowName) { return "owner.MAPA." + rowName; }
+
+FollowResult redrawCutFillMap(Editor& ed, const VolumeRow& row, bool afresh, std::string& surfaceName,
+                              std::string& why) {
+    Document& doc = ed.doc;
+    const std::string key = cutFillMapKey(row.name), name = "VOL-" + row.name;
+    const SavedSurfaceLook look = lookOf(doc, name);
+    if (afresh || !doc.findSurfaceByName(name) || !hasDrawnRecord(doc, key)) {
+        if (!ed.makeCutFillSurface(row, surfaceName)) {
+            why = kMapSurfacesApart;
+            return FollowResult::NotCarried;
+        }
+        doc.assignIds();
+        Surface& made = *doc.findSurfaceByName(surfaceName);
+        restoreLook(doc, made, look);
+        const int32_t id = made.id;
+        setOwnedObjectIds(doc, key, {id});
+        recordDrawn(doc, key, std::vector<int32_t>{id}, Vec2{});
+        return FollowResult::Drawn;
+    }
+    return redrawKeepingUserWork(
+        ed, key, Vec2{},
+        [&](Vec2 at, DrawnObjects& drawn, std::string& reason) {
+            Surface s;
+            if (!buildCutFillSurface(doc, row, s)) {
+                reason = kMapSurfacesApart;
+                return false;
+            }
+            restoreLook(doc, s, look);
+            doc.surfaces.push_back(std::move(s));
+            doc.assignIds();
+            drawn.ids = {doc.surfaces.back().id};
+            // Drawn where its surfaces are, then put where the user moved it.
+            if (at.x != 0 || at.y != 0) doc.transformObjects(drawn.ids, Xform::move(at));
+            surfaceName = name;
+            return true;
+        },
+        why);
 }
 
 } // namespace kz

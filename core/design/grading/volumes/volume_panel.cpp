@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/design/grading/cutfill/cut_fill.h"
 #include "core/design/grading/volumes/volumes.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/run_checkpoint.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_footprint.h"
 
 namespace kz {
 
@@ -52,11 +55,26 @@ void Editor::volumePanelAction(const std::string& action, int32_t row) {
         rows.erase(rows.begin() + row);
     } else if (action == "map" && selected) {
         RunCheckpoint checkpoint(*this);
-        std::string name;
-        if (makeCutFillSurface(rows[size_t(row)], name)) {
+        // A map of this definition already drawn is made again where the user put it.
+        std::string name, why;
+        const VolumeRow definition = rows[size_t(row)];
+        const std::string key = cutFillMapKey(definition.name);
+        const bool stale = isOutOfDate(doc, key);
+        const FollowResult made =
+            stale ? FollowResult::NotCarried : redrawCutFillMap(*this, definition, false, name, why);
+        if (made == FollowResult::Drawn ||
+            (made == FollowResult::Forgotten &&
+             redrawCutFillMap(*this, definition, true, name, why) == FollowResult::Drawn)) {
             checkpoint.keep();
             print("Superficie de corte x aterro " + name +
                   " criada (vermelho = aterro, azul = corte; curva 0 = linha de passagem).");
+        } else if (stale) {
+            checkpoint.drop();
+            print("Mapa VOL-" + definition.name +
+                  " desatualizado, ficou como estava. Para desenhá-lo de novo: MAPACORTE.");
+        } else if (why != kMapSurfacesApart && doc.findSurfaceByName("VOL-" + definition.name)) {
+            checkpoint.keep();
+            sayOutOfDate(*this, key, "mapa de corte e aterro VOL-" + definition.name, why, "MAPACORTE");
         } else {
             checkpoint.drop();
             print("Nao foi possivel criar a superficie de volume.");

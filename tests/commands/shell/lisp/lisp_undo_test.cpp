@@ -3,8 +3,10 @@
 // the step cap and whichever drawing tab it runs in, and one DESFAZER afterwards takes it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/commands/api/key.h"
 #include "core/document/editor/doc_tab.h"
@@ -65,7 +67,9 @@ TEST_F(LispUndo, ARoutineUndoesOnlyItsOwnStepsAtAnyDepthOfHistory) {
             EXPECT_EQ(count("Desfeito.", from), c.taken);
             EXPECT_EQ(count("Nada para desfazer.", from), size_t(c.undone) - c.taken);
             EXPECT_EQ(entities(), c.user + size_t(c.drawn) - c.taken) << "the user's lines stay";
-            EXPECT_EQ(undoSteps(), std::min(c.user + 1, kz::kUndoMaxSnapshots)) << "one step for the routine";
+            // One step for the routine, none for one that undid all it drew.
+            const size_t own = size_t(c.drawn) > c.taken ? 1 : 0;
+            EXPECT_EQ(undoSteps(), std::min(c.user + own, kz::kUndoMaxSnapshots)) << "one step for the routine";
             TearDown();
         }
 }
@@ -100,9 +104,12 @@ TEST_F(LispUndo, ARoutineThatWaitsForTheUserIsOneStep) {
     EXPECT_EQ(count("Desfeito.", from), 2u);
     EXPECT_EQ(count("Nada para desfazer.", from), 2u);
     EXPECT_EQ(entities(), 10u);
+    EXPECT_EQ(undoSteps(), 10u) << "it undid all it drew: no step";
+    eval("(defun c:espera () " + lines(1) + " (setq p (getpoint \"Ponto\")) (command \"LINHA\" p '(5 5) \"\") " +
+         undos(1) + " (princ))");
     line("ESPERA");
     line("3,3");
-    ASSERT_EQ(undoSteps(), 12u);
+    ASSERT_EQ(undoSteps(), 11u);
     EXPECT_TRUE(ed->redoStack.empty());
 }
 
@@ -118,7 +125,7 @@ TEST_F(LispUndo, ARoutineInAnotherTabHasItsFloorThere) {
     EXPECT_EQ(count("Desfeito.", from), 3u);
     EXPECT_EQ(count("Nada para desfazer.", from), 3u);
     EXPECT_EQ(entities(), 2u);
-    EXPECT_EQ(undoSteps(), 3u);
+    EXPECT_EQ(undoSteps(), 2u) << "it undid all it drew: no step";
     run(Way::Expression, lines(4));
     line("DESFAZER");
     EXPECT_EQ(entities(), 2u);
@@ -239,6 +246,56 @@ TEST_F(LispUndo, ARoutineThatSavesABlockTwiceIsOneStepInItsDrawing) {
     line("DESFAZER");
     ASSERT_NE(kz::findBlock(ed->doc, "A"), nullptr);
     EXPECT_EQ(kz::findBlock(ed->doc, "A")->entities.size(), 1u) << "one undo takes the routine's saves back";
+}
+
+// A routine that ends with the drawing as it found it takes no undo step, however it got there,
+// at any depth of the history, at the step cap and in another tab: the user's next DESFAZER takes
+// back the user's own last line, and after 50 lines of the user all 50 can be taken back. One that
+// ends with anything changed is one step.
+TEST_F(LispUndo, ARoutineThatNetsNoChangeTakesNoStep) {
+    struct Body {
+        const char* what;
+        std::string code;
+        bool changes;
+    };
+    const std::vector<Body> bodies = {
+        {"3 LINHA, 3 DESFAZER", lines(3) + " " + undos(3), false},
+        {"1 LINHA, 5 DESFAZER", lines(1) + " " + undos(5), false},
+        {"3 LINHA, 3 DESFAZER, REFAZER, DESFAZER", lines(3) + " " + undos(3) + " (command \"REFAZER\") " + undos(1),
+         false},
+        {"3 LINHA, 2 DESFAZER", lines(3) + " " + undos(2), true},
+    };
+    for (int way = 0; way < 3; ++way)
+        for (const Body& b : bodies)
+            for (const size_t user : {size_t(0), size_t(10), size_t(49), kz::kUndoMaxSnapshots})
+                for (const bool secondTab : {false, true}) {
+                    SCOPED_TRACE(std::string(kWays[way]) + ", " + b.what + ", " + std::to_string(user) +
+                                 " lines of the user" + (secondTab ? ", in a second tab" : ""));
+                    SetUp();
+                    if (secondTab) {
+                        userLines(3);
+                        line("NOVAABA");
+                        ASSERT_EQ(ed->tabStrip.current, 1);
+                    }
+                    userLines(user);
+                    run(Way(way), b.code);
+                    const size_t own = b.changes ? 1 : 0;
+                    EXPECT_EQ(undoSteps(), std::min(user + own, kz::kUndoMaxSnapshots));
+                    EXPECT_EQ(entities(), user + (b.changes ? 1 : 0));
+                    // DESFAZER as often as there are steps takes everything back to the empty drawing.
+                    const size_t from = mark();
+                    const size_t steps = undoSteps();
+                    for (size_t i = 0; i < steps; ++i) line("DESFAZER");
+                    EXPECT_EQ(count("Desfeito.", from), steps);
+                    EXPECT_EQ(entities(), user + own - std::min(user + own, kz::kUndoMaxSnapshots))
+                        << "each DESFAZER took something back";
+                    if (secondTab) {
+                        ed->switchTab(0);
+                        EXPECT_EQ(entities(), 3u);
+                        EXPECT_EQ(undoSteps(), 3u) << "the first tab's history is untouched";
+                    }
+                    TearDown();
+                }
 }
 
 } // namespace
