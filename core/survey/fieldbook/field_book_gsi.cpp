@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace kz {
 
@@ -80,6 +81,20 @@ private:
     uint64_t line_ = 0;
 };
 
+// The words of a line as they stand, without the "*" of a GSI16 block.
+void wordsOf(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        const size_t start = i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        std::string_view w = line.substr(start, i - start);
+        if (!w.empty() && w[0] == '*') w.remove_prefix(1);
+        if (!w.empty()) words.push_back(w);
+    }
+}
+
 struct Setup {
     std::string station;
     double instrumentHeight = 0, reflectorHeight = 0;
@@ -94,8 +109,18 @@ bool readLines(std::string_view text, FieldBook& book, std::string& error) {
     size_t added = 0, pos = 0;
     int64_t lineNumber = 0;
     std::string_view line;
+    // Words inside a file may be short, and are read so; the last word of a last line with no
+    // line end after it, shorter than its index's words were, was cut by the end of the file.
+    WholeLines whole(FieldLayout::FixedWidth, FieldKeys::Tagged);
+    std::vector<std::string_view> words;
     while (nextLine(text, pos, line)) {
         ++lineNumber;
+        wordsOf(line, words);
+        // Blocks are told apart by their first word's index (11 a point's, 41 a code's).
+        if (whole.cutByTheEnd(text, pos, words.empty() ? std::string_view() : words[0].substr(0, 2), words)) {
+            book.cutLine = lineNumber;
+            break;
+        }
         if (!block.read(line)) continue;
         const auto fail = [&](const char* what) {
             error = lineError(lineNumber, what);
