@@ -27,6 +27,20 @@ struct Word {
     bool negative = false;
 };
 
+// The words of a line as they stand, without the "*" of a GSI16 block.
+void wordsOf(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        const size_t start = i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        std::string_view w = line.substr(start, i - start);
+        if (!w.empty() && w[0] == '*') w.remove_prefix(1);
+        if (!w.empty()) words.push_back(w);
+    }
+}
+
 // The words of one line by word index; a later word of an index replaces the earlier one.
 class Block {
 public:
@@ -34,13 +48,8 @@ public:
     bool read(std::string_view line) {
         ++line_;
         bool any = false;
-        size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && isBlank(line[i])) ++i;
-            const size_t start = i;
-            while (i < line.size() && !isBlank(line[i])) ++i;
-            std::string_view w = line.substr(start, i - start);
-            if (!w.empty() && w[0] == '*') w.remove_prefix(1);
+        wordsOf(line, scratch_);
+        for (const std::string_view w : scratch_) {
             if (w.size() < 8 || !isDigit(w[0]) || !isDigit(w[1])) continue;
             const int wi = (w[0] - '0') * 10 + (w[1] - '0');
             words_[wi] = {w.substr(7), w[5], w[6] == '-'};
@@ -77,23 +86,11 @@ public:
 
 private:
     Word words_[100];
+    std::vector<std::string_view> scratch_;
     uint64_t stamp_[100] = {};
     uint64_t line_ = 0;
 };
 
-// The words of a line as they stand, without the "*" of a GSI16 block.
-void wordsOf(std::string_view line, std::vector<std::string_view>& words) {
-    words.clear();
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && isBlank(line[i])) ++i;
-        const size_t start = i;
-        while (i < line.size() && !isBlank(line[i])) ++i;
-        std::string_view w = line.substr(start, i - start);
-        if (!w.empty() && w[0] == '*') w.remove_prefix(1);
-        if (!w.empty()) words.push_back(w);
-    }
-}
 
 struct Setup {
     std::string station;
