@@ -7,6 +7,7 @@
 
 #include "core/coords/prj_text.h"
 #include "core/document/text/text.h"
+#include "core/exchange/png/png_writer.h"
 #include "core/imagery/raster/decode_image.h"
 #include "core/imagery/raster/image_check.h"
 #include "core/imagery/tiff/tiff_reader.h"
@@ -86,7 +87,7 @@ bool parseWorldFile(const std::string& text, double t[6]) {
     return true;
 }
 
-bool readWorldFile(const std::string& imagePath, double t[6], std::string* found) {
+bool readWorldFile(const std::string& imagePath, double t[6], std::string* found, std::string* bytes) {
     const std::string e = lowerExtension(imagePath), stem = pathWithoutExtension(imagePath);
     std::vector<std::string> candidates;
     if (e.size() > 1) {
@@ -100,6 +101,7 @@ bool readWorldFile(const std::string& imagePath, double t[6], std::string* found
             if (!readText(stem + "." + variant, text)) continue;
             if (parseWorldFile(text, t)) {
                 if (found) *found = c;
+                if (bytes) *bytes = std::move(text);
                 return true;
             }
         }
@@ -194,6 +196,8 @@ bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error, 
     const bool isTiff = tiff.size() > 4 && tiff.read(0, 2, head) &&
         ((head[0] == 0x49 && head[1] == 0x49) || (head[0] == 0x4D && head[1] == 0x4D));
     bool geoTiff = false;
+    std::string heldWorld; // the world file a PNG holds, written with it
+    bool holdsWorld = false;
     if (isTiff) {
         std::string why;
         if (!readTiff(tiff, image, why, pixelBudget)) {
@@ -216,8 +220,12 @@ bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error, 
             return false;
         }
         // The size the header states is judged before the picture is decoded, sound or not.
-        if (kind == ImageKind::Png) checkPngBytes(b, bytes.size(), header, reason);
-        else checkJpegBytes(b, bytes.size(), header, reason);
+        if (kind == ImageKind::Png) {
+            checkPngBytes(b, bytes.size(), header, reason);
+            holdsWorld = pngText(b, bytes.size(), kWorldFileChunkKeyword, heldWorld);
+        } else {
+            checkJpegBytes(b, bytes.size(), header, reason);
+        }
         if (double(header.width) * double(header.height) > kMaxWholePixels) {
             error = "imagem grande demais (" + std::to_string(header.width) + " x " + std::to_string(header.height) +
                 "): converta para GeoTIFF com blocos (gdal_translate -co TILED=YES)";
@@ -248,8 +256,11 @@ bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error, 
         if (s != 1) image.info += " (exibida 1:" + std::to_string(s) + ")";
     }
     double t[6];
-    std::string found;
-    const bool world = readWorldFile(path, t, &found);
+    std::string found, worldBytes;
+    const bool world = readWorldFile(path, t, &found, &worldBytes);
+    if (world && holdsWorld && worldBytes != heldWorld)
+        image.setNote = "o arquivo ." + found + " ao lado de " + path +
+            " nao e o gravado com a imagem (conjunto misturado): a georreferencia pode nao ser a dela";
     if (!world && !geoTiff) {
         error = "a imagem nao tem georreferencia: falta o arquivo " + pathWithoutExtension(path) +
             ".jgw/.pgw/.tfw (ou tags GeoTIFF)";

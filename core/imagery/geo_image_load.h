@@ -14,14 +14,17 @@ namespace kz {
 // "nao foi possivel ler " + path, "formato de imagem nao reconhecido (use GeoTIFF, JPG, PNG ou
 // TIF)", "imagem grande demais (W x H): converta para GeoTIFF com blocos (gdal_translate -co
 // TILED=YES)", "imagem invalida (...)", the TIFF reader's texts (after the path), and "a imagem
-// nao tem georreferencia: falta o arquivo " + stem + ".jgw/.pgw/.tfw (ou tags GeoTIFF)".
+// nao tem georreferencia: falta o arquivo " + stem + ".jgw/.pgw/.tfw (ou tags GeoTIFF)". A PNG
+// that holds the world file written with it (kz::kWorldFileChunkKeyword) beside another one is
+// said in the image's setNote.
 bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error,
                   int64_t pixelBudget = kGeoImagePixelBudget);
 
 // The world file of an image (stem + "." + the first and last letter of the extension + "w",
 // the extension + "w", "wld"; each lower then upper case) as a geotransform; decimal commas read
 // as points, lines without a number skipped. `found` gets the extension that was found.
-bool readWorldFile(const std::string& imagePath, double transform[6], std::string* found = nullptr);
+bool readWorldFile(const std::string& imagePath, double transform[6], std::string* found = nullptr,
+                   std::string* bytes = nullptr);
 // The same from a world file's text.
 bool parseWorldFile(const std::string& text, double transform[6]);
 

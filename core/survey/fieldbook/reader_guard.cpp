@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/survey/text/field_numbers.h"
 
@@ -37,8 +36,8 @@ std::string impossibleObservation(const Observation& o) {
 }
 
 std::string impossibleKnownPoint(const KnownPoint& p) {
-    if (!inCoordinateRange(p.east)) return outOfReachText("coordenada E fora do alcance do programa", p.east, "");
-    if (!inCoordinateRange(p.north)) return outOfReachText("coordenada N fora do alcance do programa", p.north, "");
+    if (beyondTheEarth(p.east)) return outOfReachText("coordenada E alem do tamanho da Terra", p.east, " m");
+    if (beyondTheEarth(p.north)) return outOfReachText("coordenada N alem do tamanho da Terra", p.north, " m");
     if (p.hasHeight && beyondTheEarth(p.height)) return outOfReachText("cota alem do tamanho da Terra", p.height, " m");
     return {};
 }
