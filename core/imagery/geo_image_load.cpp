@@ -68,7 +68,8 @@ std::string lowerExtension(const std::string& path) {
 }
 
 bool parseWorldFile(const std::string& text, double t[6]) {
-    std::istringstream in(text);
+    // A byte order mark (an editor's UTF-8) is no part of the first number.
+    std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string line;
     double v[6];
     int n = 0;
@@ -87,7 +88,7 @@ bool parseWorldFile(const std::string& text, double t[6]) {
     return true;
 }
 
-bool readWorldFile(const std::string& imagePath, double t[6], std::string* found, std::string* bytes) {
+bool readWorldFile(const std::string& imagePath, double t[6], std::string* found) {
     const std::string e = lowerExtension(imagePath), stem = pathWithoutExtension(imagePath);
     std::vector<std::string> candidates;
     if (e.size() > 1) {
@@ -101,7 +102,6 @@ bool readWorldFile(const std::string& imagePath, double t[6], std::string* found
             if (!readText(stem + "." + variant, text)) continue;
             if (parseWorldFile(text, t)) {
                 if (found) *found = c;
-                if (bytes) *bytes = std::move(text);
                 return true;
             }
         }
@@ -256,11 +256,14 @@ bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error, 
         if (s != 1) image.info += " (exibida 1:" + std::to_string(s) + ")";
     }
     double t[6];
-    std::string found, worldBytes;
-    const bool world = readWorldFile(path, t, &found, &worldBytes);
-    if (world && holdsWorld && worldBytes != heldWorld)
+    std::string found;
+    const bool world = readWorldFile(path, t, &found);
+    // The six numbers are what the pair holds: a world file whose line ends or blanks another
+    // program changed (CRLF for LF) is still the one written with the picture.
+    double held[6];
+    if (world && holdsWorld && !(parseWorldFile(heldWorld, held) && std::equal(held, held + 6, t)))
         image.setNote = "o arquivo ." + found + " ao lado de " + path +
-            " nao e o gravado com a imagem (conjunto misturado): a georreferencia pode nao ser a dela";
+            " não é o gravado com a imagem (conjunto misturado): a georreferência pode não ser a dela";
     if (!world && !geoTiff) {
         error = "a imagem nao tem georreferencia: falta o arquivo " + pathWithoutExtension(path) +
             ".jgw/.pgw/.tfw (ou tags GeoTIFF)";

@@ -23,8 +23,7 @@ bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error,
 // The world file of an image (stem + "." + the first and last letter of the extension + "w",
 // the extension + "w", "wld"; each lower then upper case) as a geotransform; decimal commas read
 // as points, lines without a number skipped. `found` gets the extension that was found.
-bool readWorldFile(const std::string& imagePath, double transform[6], std::string* found = nullptr,
-                   std::string* bytes = nullptr);
+bool readWorldFile(const std::string& imagePath, double transform[6], std::string* found = nullptr);
 // The same from a world file's text.
 bool parseWorldFile(const std::string& text, double transform[6]);
 

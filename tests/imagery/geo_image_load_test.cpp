@@ -194,9 +194,12 @@ TEST(GeoImageLoad, APictureBesideAWorldFileOfAnotherWriteSaysSo) {
     };
     put(png);
     EXPECT_EQ(noteOf(world), "");
+    // The same numbers with the line ends or the byte order mark an editor on Windows gives them.
+    EXPECT_EQ(noteOf("0.5\r\n0\r\n0\r\n-0.5\r\n300000.25\r\n7400000.25\r\n"), "");
+    EXPECT_EQ(noteOf("\xEF\xBB\xBF" "0.5\r\n0\r\n0\r\n-0.5\r\n300000.25\r\n7400000.25"), "");
     EXPECT_EQ(noteOf("0.25\n0\n0\n-0.25\n300100.125\n7400000.125\n"),
-              "o arquivo .pgw ao lado de " + path + " nao e o gravado com a imagem (conjunto misturado): a "
-              "georreferencia pode nao ser a dela");
+              "o arquivo .pgw ao lado de " + path + " não é o gravado com a imagem (conjunto misturado): a "
+              "georreferência pode não ser a dela");
     put(plain);
     EXPECT_EQ(noteOf("0.25\n0\n0\n-0.25\n300100.125\n7400000.125\n"), "");
     // The chunk is a sound one: the picture decodes as before, and reads back.
