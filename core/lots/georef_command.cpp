@@ -146,7 +146,7 @@ bool readControlPointText(std::string_view text, const std::string& name, std::v
         bool invalid = false;
         const std::vector<double> v = lineNumbers(line, qgis, tokens, invalid);
         if (invalid) {
-            error = name + ":" + std::to_string(number) + ": numero invalido";
+            error = name + ":" + std::to_string(number) + ": número inválido";
             return false;
         }
         if (v.empty()) continue;

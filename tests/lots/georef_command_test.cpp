@@ -50,9 +50,9 @@ TEST(PairFile, ANumberThatIsNoneOrCutShortIsRefusedAtItsLine) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"1 2 3 4\n5 nan 6 7 8\n", "pares.txt:2: numero invalido"},
-        {"1 2 3 4\n5 6 7 1..8\n", "pares.txt:2: numero invalido"},
-        {"1 2 3 4\n5 6 7 1e400\n", "pares.txt:2: numero invalido"},
+        {"1 2 3 4\n5 nan 6 7 8\n", "pares.txt:2: número inválido"},
+        {"1 2 3 4\n5 6 7 1..8\n", "pares.txt:2: número inválido"},
+        {"1 2 3 4\n5 6 7 1e400\n", "pares.txt:2: número inválido"},
         {"10.50 20.50 30.50 40.50\n11.50 21.50 31.50 41.50\n12.50 22.50 32.50 42.5",
          "pares.txt:3: linha cortada pelo fim do arquivo (sem fim de linha)"},
         {"10.50 20.50 30.50 40.50\n11.50 21.50 31.50 41.50\n12.50 22.50 32.50",

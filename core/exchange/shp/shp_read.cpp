@@ -307,9 +307,9 @@ void noteSetDisagreements(const std::string& name, std::string_view shp, std::st
         const bool marked = setMarkOf(other, at, write);
         if (!marked && !shpMarked) return; // another program's set tells nothing of its writes
         if (marked && shpMarked && write == shpWrite) return;
-        notes.push_back(base + ending + " nao e da mesma gravacao que " + name +
+        notes.push_back(base + ending + " não é da mesma gravação que " + name +
                         " (marca do conjunto " + (marked ? "diferente" : "ausente em um deles") +
-                        "): o conjunto mistura arquivos de gravacoes diferentes");
+                        "): o conjunto mistura arquivos de gravações diferentes");
     };
     if (!dbf.empty()) sameWrite(dbf, kDbfSetMarkAt, ".dbf");
     if (shx.empty()) return;
@@ -329,7 +329,7 @@ void noteSetDisagreements(const std::string& name, std::string_view shp, std::st
         notes.push_back(base + ".shx indexa " + std::to_string(entries) + " registro(s) e " + name + " tem " +
                         std::to_string(indexed));
     if (wrong > 0)
-        notes.push_back(base + ".shx: " + std::to_string(wrong) + " entrada(s) que nao apontam para os registros de " +
+        notes.push_back(base + ".shx: " + std::to_string(wrong) + " entrada(s) que não apontam para os registros de " +
                         name + " (a primeira do registro " + std::to_string(first) + ")");
 }
 

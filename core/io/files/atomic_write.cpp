@@ -603,7 +603,7 @@ bool writeFilesAtomically(const std::vector<FileBytes>& files, std::string& erro
             if (moved[i]) std::filesystem::rename(kept[i], s.target, back);
             else if (!kept[i].empty()) std::filesystem::remove(kept[i], back);
             if (!back) kept[i].clear();
-            if (!putBack(i) || back) error += "; os arquivos anteriores do conjunto nao puderam ser todos restaurados";
+            if (!putBack(i) || back) error += "; os arquivos anteriores do conjunto não puderam ser todos restaurados";
             dropKept();
             removeAll();
             return false;

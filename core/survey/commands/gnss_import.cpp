@@ -179,7 +179,7 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
     ed.print(line + ".");
     if (s.cutLine > 0) ed.print("ATENCAO: " + path + ": " + cutLineText(s.cutLine) + ".");
     if (!s.headerEnded)
-        ed.print("ATENCAO: " + path + ": o cabecalho RINEX termina sem END OF HEADER: o arquivo pode estar truncado.");
+        ed.print("ATENCAO: " + path + ": o cabeçalho RINEX termina sem END OF HEADER: o arquivo pode estar truncado.");
     if (!s.hasApproxPosition) {
         ed.print("O cabecalho nao traz a posicao aproximada (APPROX POSITION XYZ): processe o arquivo no IBGE-PPP e "
                  "importe o resultado.");

@@ -30,7 +30,7 @@ template <class Read> bool readWithinMemory(std::string& error, Read&& read) noe
 std::string lineError(int64_t lineNumber, std::string_view what);
 
 // Why an observation is one no instrument can make, for the reader to refuse at its line: a
-// distance or a height beyond the Earth's size ("distancia alem do tamanho da Terra
+// distance or a height beyond the Earth's size ("distancia além do tamanho da Terra
 // (1.42e+191 m)"), an angle that is no finite number; empty for one that can be made. Every
 // field-book reader asks it of each observation before the book takes it.
 std::string impossibleObservation(const Observation& o);

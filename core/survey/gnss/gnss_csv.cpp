@@ -194,15 +194,15 @@ namespace {
 // antenna height beyond the Earth's size; empty for a sound one.
 std::string impossibleGnssPoint(const GnssPoint& p) {
     if (!std::isnan(p.east) && beyondTheEarth(p.east))
-        return outOfReachText("coordenada E alem do tamanho da Terra", p.east, " m");
+        return outOfReachText("coordenada E além do tamanho da Terra", p.east, " m");
     if (!std::isnan(p.north) && beyondTheEarth(p.north))
-        return outOfReachText("coordenada N alem do tamanho da Terra", p.north, " m");
+        return outOfReachText("coordenada N além do tamanho da Terra", p.north, " m");
     if (!std::isnan(p.height) && beyondTheEarth(p.height))
-        return outOfReachText("cota alem do tamanho da Terra", p.height, " m");
+        return outOfReachText("cota além do tamanho da Terra", p.height, " m");
     for (const double sigma : {p.sigmaEast, p.sigmaNorth, p.sigmaHeight})
-        if (beyondTheEarth(sigma)) return outOfReachText("precisao alem do tamanho da Terra", sigma, " m");
+        if (beyondTheEarth(sigma)) return outOfReachText("precisao além do tamanho da Terra", sigma, " m");
     if (beyondTheEarth(p.antennaHeight))
-        return outOfReachText("altura da antena alem do tamanho da Terra", p.antennaHeight, " m");
+        return outOfReachText("altura da antena além do tamanho da Terra", p.antennaHeight, " m");
     return {};
 }
 

@@ -124,7 +124,7 @@ bool readHeader(std::string_view text, RinexStation& station, std::string& error
             double v[3] = {0, 0, 0};
             size_t n = 0;
             if (!readNumbers(content, v, 3, n)) return invalid("posicao aproximada invalida");
-            if (beyond(v, "posicao aproximada alem do tamanho da Terra")) return false;
+            if (beyond(v, "posicao aproximada além do tamanho da Terra")) return false;
             station.approxX = v[0];
             station.approxY = v[1];
             station.approxZ = v[2];
@@ -133,7 +133,7 @@ bool readHeader(std::string_view text, RinexStation& station, std::string& error
             double v[3] = {0, 0, 0};
             size_t n = 0;
             if (!readNumbers(content, v, 3, n)) return invalid("antena invalida");
-            if (beyond(v, "antena alem do tamanho da Terra")) return false;
+            if (beyond(v, "antena além do tamanho da Terra")) return false;
             station.antennaDeltaH = v[0];
             station.antennaDeltaE = v[1];
             station.antennaDeltaN = v[2];

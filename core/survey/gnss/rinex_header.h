@@ -33,8 +33,8 @@ struct RinexStation {
 // is left out and named in cutLine. False with "linha N: posicao aproximada invalida" ("antena
 // invalida", "intervalo invalido") for a number that is none, "o arquivo RINEX nao e de observacao (tipo X)" for
 // another file type, "cabecalho RINEX nao encontrado (RINEX VERSION / TYPE)" when no version
-// line comes before the end of the header, or "linha N: posicao aproximada alem do tamanho da
-// Terra (V m)" ("linha N: antena alem do tamanho da Terra (V m)") for a coordinate or antenna
+// line comes before the end of the header, or "linha N: posicao aproximada além do tamanho da
+// Terra (V m)" ("linha N: antena além do tamanho da Terra (V m)") for a coordinate or antenna
 // offset no receiver gives; fields read before a failure stay.
 bool readRinexHeader(std::string_view text, RinexStation& station, std::string& error);
 

@@ -71,7 +71,7 @@ bool readLines(std::string_view text, std::vector<LevelLine>& lines, std::string
             const Reading r = surveyReading(fields[k + 1], v[k], decimalComma);
             if (r == Reading::Absent) continue;
             // A reading or a length no rod and no instrument gives (1e191 m) is no observation.
-            if (r == Reading::OutOfReach && std::isfinite(v[k])) return fail("leitura alem do tamanho da Terra");
+            if (r == Reading::OutOfReach && std::isfinite(v[k])) return fail("leitura além do tamanho da Terra");
             if (r != Reading::Number) return fail(kColumns[k].invalid);
         }
         LevelLine l{std::string(fields[0]), v[0], v[1], v[2], v[3]};

@@ -44,7 +44,7 @@ struct LevelBook {
 // read by kz::surveyReading: an empty one is absent, anything else that is no number refuses its
 // line. A last line the end of the file cut (kz::WholeLines) is left out, its number put in
 // cutLine when given. Fails with "linha N: leitura de re invalida" (de vante, intermediaria;
-// "distancia invalida"), "linha N: leitura alem do tamanho da Terra", "linha N: sem leitura de
+// "distancia invalida"), "linha N: leitura além do tamanho da Terra", "linha N: sem leitura de
 // mira" (N counting every line of the file), "linha N: distancia negativa", "caderneta de
 // nivelamento com menos de 2 linhas (...)", "a primeira linha (RN de partida) precisa da leitura
 // de re" or, when memory runs out, kz::kOutOfMemoryText; what was appended before a failure stays

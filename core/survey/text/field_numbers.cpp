@@ -122,7 +122,7 @@ bool looksLikeNumber(std::string_view field) {
 
 std::string readingRefusal(const ReadingNames& names, Reading reading, double value) {
     if (reading != Reading::OutOfReach || !std::isfinite(value)) return std::string(names.invalid);
-    return outOfReachText(std::string(names.what) + " alem do tamanho da Terra", value, names.unit);
+    return outOfReachText(std::string(names.what) + " além do tamanho da Terra", value, names.unit);
 }
 
 std::string surveyFieldFault(std::string_view field, double& value, bool decimalComma, const ReadingNames& names,

@@ -43,7 +43,7 @@ bool looksLikeNumber(std::string_view field);
 struct ReadingNames {
     std::string_view what, invalid, unit;
 };
-// "what alem do tamanho da Terra (value unit)" for a finite number out of reach, "invalid" for
+// "what além do tamanho da Terra (value unit)" for a finite number out of reach, "invalid" for
 // anything else that is no number (a number beyond a double's range among them).
 std::string readingRefusal(const ReadingNames& names, Reading reading, double value);
 
@@ -54,7 +54,7 @@ std::string surveyFieldFault(std::string_view field, double& value, bool decimal
                              bool required = false);
 
 // The refusal of a value no survey gives: "what (value unit)", the value as the file gave it to
-// three significant digits ("distancia alem do tamanho da Terra (1.42e+191 m)"); unit may be
+// three significant digits ("distancia além do tamanho da Terra (1.42e+191 m)"); unit may be
 // empty or begin with its blank.
 std::string outOfReachText(std::string_view what, double value, std::string_view unit);
 

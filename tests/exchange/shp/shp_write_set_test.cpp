@@ -110,11 +110,11 @@ TEST(ShpWriteSet, AReaderSaysWhenTheSetsFilesAreOfAnotherWrite) {
     const std::string oldDbf = fileBytes(base + ".dbf"), oldShx = fileBytes(base + ".shx");
     ASSERT_TRUE(kz::writeShapefileSet(base, kz::kShapePoint, pointRecords(100, 600000), fields, "", error)) << error;
     writeFileBytes(base + ".dbf", oldDbf);
-    EXPECT_EQ(notes(), "lotes.dbf nao e da mesma gravacao que lotes.shp (marca do conjunto diferente): o conjunto "
-                       "mistura arquivos de gravacoes diferentes\n");
+    EXPECT_EQ(notes(), "lotes.dbf não é da mesma gravação que lotes.shp (marca do conjunto diferente): o conjunto "
+                       "mistura arquivos de gravações diferentes\n");
     writeFileBytes(base + ".shx", oldShx);
     const std::string both = notes();
-    EXPECT_NE(both.find("lotes.shx nao e da mesma gravacao que lotes.shp"), std::string::npos) << both;
+    EXPECT_NE(both.find("lotes.shx não é da mesma gravação que lotes.shp"), std::string::npos) << both;
     // An index of another number of records, and one whose entries point elsewhere.
     std::vector<kz::ShpRecord> lines(3);
     for (size_t i = 0; i < lines.size(); ++i) lines[i].parts = {{{0, 0}, {1, double(i)}}};
@@ -127,7 +127,7 @@ TEST(ShpWriteSet, AReaderSaysWhenTheSetsFilesAreOfAnotherWrite) {
     std::string moved = index;
     moved[100 + 8 + 3] = char(moved[100 + 8 + 3] + 2); // the second entry's offset two words on
     writeFileBytes(base + ".shx", moved);
-    EXPECT_EQ(notes(), "lotes.shx: 1 entrada(s) que nao apontam para os registros de lotes.shp (a primeira do "
+    EXPECT_EQ(notes(), "lotes.shx: 1 entrada(s) que não apontam para os registros de lotes.shp (a primeira do "
                        "registro 2)\n");
     writeFileBytes(base + ".shx", index);
     EXPECT_EQ(notes(), "");

@@ -200,15 +200,15 @@ TEST(GnssCsv, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
         const char* line;
         const char* error;
     } cases[] = {
-        {"B;1e300;7400000;10;0;0;0;0", "linha 3: coordenada E alem do tamanho da Terra (1e+300 m)"},
-        {"B;500000;-2e10;10;0;0;0;0", "linha 3: coordenada N alem do tamanho da Terra (-2e+10 m)"},
-        {"B;2e7;7400000;10;0;0;0;0", "linha 3: coordenada E alem do tamanho da Terra (2e+07 m)"},
-        {"B;500000;7400000;1e300;0;0;0;0", "linha 3: cota alem do tamanho da Terra (1e+300 m)"},
-        {"B;500000;7400000;-2e7;0;0;0;0", "linha 3: cota alem do tamanho da Terra (-2e+07 m)"},
-        {"B;500000;7400000;10;1,42e191;0;0;0", "linha 3: precisao alem do tamanho da Terra (1.42e+191 m)"},
-        {"B;500000;7400000;10;0;1e300;0;0", "linha 3: precisao alem do tamanho da Terra (1e+300 m)"},
-        {"B;500000;7400000;10;0;0;1e300;0", "linha 3: precisao alem do tamanho da Terra (1e+300 m)"},
-        {"B;500000;7400000;10;0;0;0;1e300", "linha 3: altura da antena alem do tamanho da Terra (1e+300 m)"},
+        {"B;1e300;7400000;10;0;0;0;0", "linha 3: coordenada E além do tamanho da Terra (1e+300 m)"},
+        {"B;500000;-2e10;10;0;0;0;0", "linha 3: coordenada N além do tamanho da Terra (-2e+10 m)"},
+        {"B;2e7;7400000;10;0;0;0;0", "linha 3: coordenada E além do tamanho da Terra (2e+07 m)"},
+        {"B;500000;7400000;1e300;0;0;0;0", "linha 3: cota além do tamanho da Terra (1e+300 m)"},
+        {"B;500000;7400000;-2e7;0;0;0;0", "linha 3: cota além do tamanho da Terra (-2e+07 m)"},
+        {"B;500000;7400000;10;1,42e191;0;0;0", "linha 3: precisao além do tamanho da Terra (1.42e+191 m)"},
+        {"B;500000;7400000;10;0;1e300;0;0", "linha 3: precisao além do tamanho da Terra (1e+300 m)"},
+        {"B;500000;7400000;10;0;0;1e300;0", "linha 3: precisao além do tamanho da Terra (1e+300 m)"},
+        {"B;500000;7400000;10;0;0;0;1e300", "linha 3: altura da antena além do tamanho da Terra (1e+300 m)"},
     };
     for (const auto& c : cases) {
         std::vector<kz::GnssPoint> points;
@@ -222,12 +222,12 @@ TEST(GnssCsv, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
     std::vector<kz::GnssPoint> split;
     std::string splitError;
     EXPECT_FALSE(kz::readGnssCsv("nome;E;N;hrms\nB;500000;7400000;1e300\n", split, splitError));
-    EXPECT_EQ(splitError, "linha 2: precisao alem do tamanho da Terra (7.07e+299 m)");
+    EXPECT_EQ(splitError, "linha 2: precisao além do tamanho da Terra (7.07e+299 m)");
     std::vector<kz::GnssPoint> points;
     std::string error;
     EXPECT_FALSE(
         kz::readGnssCsv("name,lat,lon,ellipsoid height\n\nA,-23.5,-46.6,760\nB,-23.5,-46.6,1e300\n", points, error));
-    EXPECT_EQ(error, "linha 4: cota alem do tamanho da Terra (1e+300 m)");
+    EXPECT_EQ(error, "linha 4: cota além do tamanho da Terra (1e+300 m)");
 }
 
 // A column that holds something no number is refuses the list at its line, whatever column it is:

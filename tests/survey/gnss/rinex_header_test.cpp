@@ -127,11 +127,11 @@ TEST(RinexHeader, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
         const char* error;
     } cases[] = {
         {headerLine("  4115014.0842 -4550641.5491        1e30", "APPROX POSITION XYZ"),
-         "linha 2: posicao aproximada alem do tamanho da Terra (1e+30 m)"},
+         "linha 2: posicao aproximada além do tamanho da Terra (1e+30 m)"},
         {headerLine(" 99999999999999 -4550641.5491 -2495969.7234", "APPROX POSITION XYZ"),
-         "linha 2: posicao aproximada alem do tamanho da Terra (1e+14 m)"},
+         "linha 2: posicao aproximada além do tamanho da Terra (1e+14 m)"},
         {headerLine("        1e300        0.0000        0.0000", "ANTENNA: DELTA H/E/N"),
-         "linha 2: antena alem do tamanho da Terra (1e+300 m)"},
+         "linha 2: antena além do tamanho da Terra (1e+300 m)"},
     };
     for (const auto& c : cases) {
         kz::RinexStation s;

@@ -136,7 +136,7 @@ TEST(SurveyNumbers, SurveyReadingTellsNoNumberFromOneThatIsNone) {
     double v = kUntouched;
     EXPECT_EQ(kz::surveyFieldFault("1..1", v, false, names), "distancia invalida");
     EXPECT_EQ(kz::surveyFieldFault("1e400", v, false, names), "distancia invalida");
-    EXPECT_EQ(kz::surveyFieldFault("-2e7", v, false, names), "distancia alem do tamanho da Terra (-2e+07 m)");
+    EXPECT_EQ(kz::surveyFieldFault("-2e7", v, false, names), "distancia além do tamanho da Terra (-2e+07 m)");
     EXPECT_EQ(kz::surveyFieldFault("", v, false, names), "");
     EXPECT_EQ(kz::surveyFieldFault("", v, false, names, true), "distancia invalida");
     EXPECT_EQ(v, kUntouched);
