@@ -1,4 +1,4 @@
-// A .shp from anywhere, read with no companions, with a small .dbf and with a geographic .prj, for
+// A .shp from anywhere, read as its own index, with a small .dbf and with a geographic .prj, for
 // a drawing without a coordinate system and for one in UTM 22S: a refused file says why and
 // brings nothing; an accepted one brings only coordinates in range, and goes into the drawing
 // whole.
@@ -35,8 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             doc.utmZone = zone;
             kz::ShpImport read;
             std::string error;
+            // Without companions the bytes are their own index too: whatever it says of the records
+            // and of the set's write, the reading stands or falls as before.
             if (!kz::parseShp(doc, "fuzz.shp", bytes, withTable ? std::string_view(kDbf) : std::string_view(),
-                              geographic ? std::string_view(kGeographic) : std::string_view(), "", read, error)) {
+                              geographic ? std::string_view(kGeographic) : std::string_view(), "", read, error,
+                              kind == 0 ? bytes : std::string_view())) {
                 if (error.empty()) __builtin_trap();
                 continue;
             }

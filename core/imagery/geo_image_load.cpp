@@ -7,6 +7,7 @@
 
 #include "core/coords/prj_text.h"
 #include "core/document/text/text.h"
+#include "core/exchange/png/png_writer.h"
 #include "core/imagery/raster/decode_image.h"
 #include "core/imagery/raster/image_check.h"
 #include "core/imagery/tiff/tiff_reader.h"
@@ -67,7 +68,8 @@ std::string lowerExtension(const std::string& path) {
 }
 
 bool parseWorldFile(const std::string& text, double t[6]) {
-    std::istringstream in(text);
+    // A byte order mark (an editor's UTF-8) is no part of the first number.
+    std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string line;
     double v[6];
     int n = 0;
@@ -194,6 +196,8 @@ bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error, 
     const bool isTiff = tiff.size() > 4 && tiff.read(0, 2, head) &&
         ((head[0] == 0x49 && head[1] == 0x49) || (head[0] == 0x4D && head[1] == 0x4D));
     bool geoTiff = false;
+    std::string heldWorld; // the world file a PNG holds, written with it
+    bool holdsWorld = false;
     if (isTiff) {
         std::string why;
         if (!readTiff(tiff, image, why, pixelBudget)) {
@@ -216,8 +220,12 @@ bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error, 
             return false;
         }
         // The size the header states is judged before the picture is decoded, sound or not.
-        if (kind == ImageKind::Png) checkPngBytes(b, bytes.size(), header, reason);
-        else checkJpegBytes(b, bytes.size(), header, reason);
+        if (kind == ImageKind::Png) {
+            checkPngBytes(b, bytes.size(), header, reason);
+            holdsWorld = pngText(b, bytes.size(), kWorldFileChunkKeyword, heldWorld);
+        } else {
+            checkJpegBytes(b, bytes.size(), header, reason);
+        }
         if (double(header.width) * double(header.height) > kMaxWholePixels) {
             error = "imagem grande demais (" + std::to_string(header.width) + " x " + std::to_string(header.height) +
                 "): converta para GeoTIFF com blocos (gdal_translate -co TILED=YES)";
@@ -250,6 +258,12 @@ bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error, 
     double t[6];
     std::string found;
     const bool world = readWorldFile(path, t, &found);
+    // The six numbers are what the pair holds: a world file whose line ends or blanks another
+    // program changed (CRLF for LF) is still the one written with the picture.
+    double held[6];
+    if (world && holdsWorld && !(parseWorldFile(heldWorld, held) && std::equal(held, held + 6, t)))
+        image.setNote = "o arquivo ." + found + " ao lado de " + path +
+            " não é o gravado com a imagem (conjunto misturado): a georreferência pode não ser a dela";
     if (!world && !geoTiff) {
         error = "a imagem nao tem georreferencia: falta o arquivo " + pathWithoutExtension(path) +
             ".jgw/.pgw/.tfw (ou tags GeoTIFF)";

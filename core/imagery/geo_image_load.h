@@ -14,7 +14,9 @@ namespace kz {
 // "nao foi possivel ler " + path, "formato de imagem nao reconhecido (use GeoTIFF, JPG, PNG ou
 // TIF)", "imagem grande demais (W x H): converta para GeoTIFF com blocos (gdal_translate -co
 // TILED=YES)", "imagem invalida (...)", the TIFF reader's texts (after the path), and "a imagem
-// nao tem georreferencia: falta o arquivo " + stem + ".jgw/.pgw/.tfw (ou tags GeoTIFF)".
+// nao tem georreferencia: falta o arquivo " + stem + ".jgw/.pgw/.tfw (ou tags GeoTIFF)". A PNG
+// that holds the world file written with it (kz::kWorldFileChunkKeyword) beside another one is
+// said in the image's setNote.
 bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error,
                   int64_t pixelBudget = kGeoImagePixelBudget);
 

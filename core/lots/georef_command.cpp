@@ -17,6 +17,8 @@
 #include "core/lots/lot_records.h"
 #include "core/lots/lots_tool.h"
 #include "core/paint/painter.h"
+#include "core/survey/text/field_numbers.h"
+#include "core/survey/text/lines_fields.h"
 #include "core/tables/insert_table.h"
 
 namespace kz {
@@ -27,8 +29,10 @@ constexpr size_t kMaxPairFileBytes = size_t(64) << 20;
 
 bool isDigitAt(const std::string& s, size_t i) { return i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); }
 
-// The numbers of a line: tokens that are whole decimal numbers (words ignored).
-std::vector<double> lineNumbers(std::string line, bool qgis) {
+// The numbers of a line: tokens that are whole decimal numbers (words ignored), and in tokens the
+// texts they were read from; invalid set by a token a number reader would take for a number that
+// is none ("nan", "1..1", "1e400": kz::looksLikeNumber), which was passed over as a word.
+std::vector<double> lineNumbers(std::string& line, bool qgis, std::vector<std::string_view>& tokens, bool& invalid) {
     for (char& c : line)
         if (c == ';' || c == '\t') c = ' ';
     const bool dot = line.find('.') != std::string::npos, blank = line.find(' ') != std::string::npos;
@@ -36,12 +40,20 @@ std::vector<double> lineNumbers(std::string line, bool qgis) {
         if (line[i] == ',')
             line[i] = !qgis && !dot && blank && i > 0 && isDigitAt(line, i - 1) && isDigitAt(line, i + 1) ? '.' : ' ';
     std::vector<double> numbers;
+    tokens.clear();
+    invalid = false;
     size_t at = 0;
     while (at < line.size()) {
         while (at < line.size() && line[at] == ' ') ++at;
         const size_t end = std::min(line.find(' ', at), line.size());
         double v = 0;
-        if (end > at && parseNum(line.substr(at, end - at), v) && std::isfinite(v)) numbers.push_back(v);
+        const std::string_view token = std::string_view(line).substr(at, end - at);
+        if (end > at && parseNum(std::string(token), v) && std::isfinite(v)) {
+            numbers.push_back(v);
+            tokens.push_back(token);
+        } else if (end > at && looksLikeNumber(token)) {
+            invalid = true;
+        }
         at = end;
     }
     return numbers;
@@ -118,6 +130,8 @@ bool readControlPointText(std::string_view text, const std::string& name, std::v
                           std::vector<Vec2>& destinations, std::string& error) {
     bool qgis = false;
     size_t pairs = 0, number = 0, at = 0;
+    WholeLines whole(FieldLayout::Delimited, FieldKeys::Positional);
+    std::vector<std::string_view> tokens;
     while (at < text.size()) {
         const size_t end = std::min(text.find('\n', at), text.size());
         std::string line(text.substr(at, end - at));
@@ -129,8 +143,19 @@ bool readControlPointText(std::string_view text, const std::string& name, std::v
             continue;
         }
         if (line.empty() || line[0] == '#') continue;
-        const std::vector<double> v = lineNumbers(line, qgis);
+        bool invalid = false;
+        const std::vector<double> v = lineNumbers(line, qgis, tokens, invalid);
+        if (invalid) {
+            error = name + ":" + std::to_string(number) + ": número inválido";
+            return false;
+        }
         if (v.empty()) continue;
+        // A last line the end of the file cut (kz::WholeLines) gives no pair: a coordinate cut
+        // short would move every point the fit places.
+        if (whole.cutByTheEnd(text, at, "", tokens)) {
+            error = name + ":" + std::to_string(number) + ": linha cortada pelo fim do arquivo (sem fim de linha)";
+            return false;
+        }
         if (v.size() < 4) {
             error = name + ":" + std::to_string(number) + ": linha com menos de 4 numeros";
             return false;

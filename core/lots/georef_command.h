@@ -18,7 +18,9 @@ struct Entity;
 // (blanks, tabs, ";" or "," between them; a "," is a decimal comma only between two digits on a
 // line without "." that has other separators too), or a QGIS .points file after its "mapX"
 // header (destination first; a fifth number 0 leaves the pair out). Words are ignored. False with
-// "name:line: what" for a line with 1 to 3 numbers, or "name: nenhum par..." without any pair.
+// "name:line: what" for a line with 1 to 3 numbers, a token a number reader would take for a
+// number that is none ("número inválido": "nan", "1..1"), a last line the end of the file cut
+// (kz::WholeLines), or "name: nenhum par..." without any pair.
 bool readControlPointText(std::string_view text, const std::string& name, std::vector<Vec2>& origins,
                           std::vector<Vec2>& destinations, std::string& error);
 bool readControlPointFile(const std::string& path, std::vector<Vec2>& origins, std::vector<Vec2>& destinations,

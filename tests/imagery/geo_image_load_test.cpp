@@ -9,6 +9,7 @@
 
 #include "core/exchange/png/png_writer.h"
 #include "core/exchange/zip/crc32.h"
+#include "core/imagery/raster/image_check.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
 
@@ -168,4 +169,42 @@ TEST(GeoImagePyramid, HalvingWeightsByAlpha) {
     ASSERT_EQ(h.levels.size(), 2u);
     EXPECT_EQ(h.levels[1].pixels[0], 0u);
     EXPECT_EQ(h.levels[1].pixels[1], 0x3FFF0000u) << "red with alpha 255 / 4";
+}
+
+// A picture written with its world file holds that file's bytes: beside another world file (a
+// pair mixed from two writes, one of them cut short) the load says so; beside its own, or a
+// picture that holds none (another program's), it says nothing.
+TEST(GeoImageLoad, APictureBesideAWorldFileOfAnotherWriteSaysSo) {
+    const kztest::TempFolder folder;
+    std::vector<uint32_t> px(size_t(40) * 30, 0xFF336699u);
+    const std::string world = "0.5\n0\n0\n-0.5\n300000.25\n7400000.25\n";
+    std::vector<uint8_t> png = kz::encodePng(px.data(), 40, 30, false);
+    const std::vector<uint8_t> plain = png;
+    kz::addPngText(png, kz::kWorldFileChunkKeyword, world);
+    const std::string path = (folder.path() / "situacao.png").string();
+    const auto put = [&](const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    };
+    const auto noteOf = [&](const std::string& pgw) {
+        write(folder.path() / "situacao.pgw", pgw);
+        kz::GeoImage image;
+        std::string error;
+        EXPECT_TRUE(kz::loadGeoImage(path, image, error)) << error;
+        return image.setNote;
+    };
+    put(png);
+    EXPECT_EQ(noteOf(world), "");
+    // The same numbers with the line ends or the byte order mark an editor on Windows gives them.
+    EXPECT_EQ(noteOf("0.5\r\n0\r\n0\r\n-0.5\r\n300000.25\r\n7400000.25\r\n"), "");
+    EXPECT_EQ(noteOf("\xEF\xBB\xBF" "0.5\r\n0\r\n0\r\n-0.5\r\n300000.25\r\n7400000.25"), "");
+    EXPECT_EQ(noteOf("0.25\n0\n0\n-0.25\n300100.125\n7400000.125\n"),
+              "o arquivo .pgw ao lado de " + path + " não é o gravado com a imagem (conjunto misturado): a "
+              "georreferência pode não ser a dela");
+    put(plain);
+    EXPECT_EQ(noteOf("0.25\n0\n0\n-0.25\n300100.125\n7400000.125\n"), "");
+    // The chunk is a sound one: the picture decodes as before, and reads back.
+    std::string held;
+    EXPECT_TRUE(kz::pngText(png.data(), png.size(), kz::kWorldFileChunkKeyword, held));
+    EXPECT_EQ(held, world);
+    EXPECT_FALSE(kz::pngText(plain.data(), plain.size(), kz::kWorldFileChunkKeyword, held));
 }

@@ -25,6 +25,10 @@
 #include "core/io/dxf/dxf_write_fill.h"
 #include "core/io/native/kzd_file.h"
 #include "core/io/points/point_file.h"
+#include "core/exchange/shp/shp_layout.h"
+#include "core/exchange/shp/shp_read.h"
+#include "core/survey/levelling/level_book.h"
+#include "support/editor_session.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -274,6 +278,78 @@ TEST(OutOfMemory, APointFileIsReadWholeOrNotAtAll) {
     EXPECT_EQ(read, 0);
     EXPECT_TRUE(outOfMemory(message)) << message;
     EXPECT_EQ(points.size(), 1u);
+}
+
+// A levelling notebook of many lines that does not fit says so, through NIVGEOMETRICO as well:
+// the reading ended the command with "erro interno: std::bad_alloc".
+class OutOfMemoryCommand : public kztest::EditorSession {};
+
+TEST_F(OutOfMemoryCommand, TheLevellingNotebookFailsWithAMessage) {
+    const kztest::TempFolder scratch;
+    const std::string path = (scratch.path() / "nivelamento.csv").string();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "RN;1,500;;;0\n";
+        for (int i = 1; i <= 40000; ++i) out << "P" << i << ";1,2;1,3;;30\n";
+    }
+    std::vector<LevelLine> lines;
+    std::string error;
+    std::string text;
+    {
+        std::ifstream in(path, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bool ok = true, threw = false;
+    {
+        FailAllocationsAbove limit;
+        try {
+            ok = parseLevelBook(text, lines, error);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+    }
+    EXPECT_FALSE(threw);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, kOutOfMemoryText);
+    // The command says it too, and changes nothing.
+    line("NIVGEOMETRICO");
+    {
+        FailAllocationsAbove limit;
+        line(path);
+    }
+    EXPECT_EQ(ed->activeCommand, nullptr);
+    EXPECT_TRUE(printed(std::string("Erro: ") + kOutOfMemoryText)) << lastLine();
+    for (const std::string& l : ed->history) EXPECT_EQ(l.find("erro interno"), std::string::npos) << l;
+    EXPECT_TRUE(ed->doc.entities.empty());
+}
+
+// A shapefile whose shapes do not fit beside the drawing says so (IMPSHP on a set of 1.5 GB
+// ended with "erro interno: std::bad_alloc"), and reads whole with memory again.
+TEST(OutOfMemory, AShapefileFailsWithAMessage) {
+    const kztest::TempFolder scratch;
+    const std::string base = (scratch.path() / "pontos").string();
+    std::vector<ShpRecord> points(100000);
+    for (size_t i = 0; i < points.size(); ++i) points[i].point = {500000.0 + double(i), 7400000.0};
+    std::string error;
+    ASSERT_TRUE(writeShapefileSet(base, kShapePoint, points, {}, "", error)) << error;
+    std::vector<ShpRecord>().swap(points);
+    const Document doc;
+    ShpImport read;
+    bool ok = true, threw = false;
+    {
+        FailAllocationsAbove limit(size_t(4) << 20); // the 2.8 MB of the .shp fit; its 100,000 points do not
+        try {
+            ok = parseShpFile(doc, base + ".shp", read, error);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+    }
+    EXPECT_FALSE(threw);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, "pontos.shp: " + std::string(kOutOfMemoryText));
+    EXPECT_TRUE(read.points.empty());
+    ASSERT_TRUE(parseShpFile(doc, base + ".shp", read, error)) << error;
+    EXPECT_EQ(read.points.size(), 100000u);
 }
 
 TEST(OutOfMemory, APasteThatStopsHalfWayLeavesTheDrawingAsItWas) {

@@ -43,6 +43,35 @@ TEST(PairFile, LinesOfEveryForm) {
     EXPECT_EQ(error.rfind("pares.txt: nenhum par de pontos no arquivo", 0), 0u);
 }
 
+// A number that is none refuses its line (a "nan" was passed over as a word, and the numbers after
+// it took its place), and a last line the end of the file cut gives no pair.
+TEST(PairFile, ANumberThatIsNoneOrCutShortIsRefusedAtItsLine) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"1 2 3 4\n5 nan 6 7 8\n", "pares.txt:2: número inválido"},
+        {"1 2 3 4\n5 6 7 1..8\n", "pares.txt:2: número inválido"},
+        {"1 2 3 4\n5 6 7 1e400\n", "pares.txt:2: número inválido"},
+        {"10.50 20.50 30.50 40.50\n11.50 21.50 31.50 41.50\n12.50 22.50 32.50 42.5",
+         "pares.txt:3: linha cortada pelo fim do arquivo (sem fim de linha)"},
+        {"10.50 20.50 30.50 40.50\n11.50 21.50 31.50 41.50\n12.50 22.50 32.50",
+         "pares.txt:3: linha cortada pelo fim do arquivo (sem fim de linha)"},
+    };
+    for (const auto& c : cases) {
+        std::vector<Vec2> o, d;
+        std::string error;
+        EXPECT_FALSE(kz::readControlPointText(c.text, "pares.txt", o, d, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    std::vector<Vec2> o, d;
+    std::string error;
+    ASSERT_TRUE(kz::readControlPointText("10.50 20.50 30.50 40.50\n11.50 21.50 31.50 41.50\n12.50 22.50 32.50 42.50",
+                                         "pares.txt", o, d, error))
+        << error;
+    EXPECT_EQ(d.size(), 3u);
+}
+
 class Georef : public LotSession {};
 
 TEST_F(Georef, TypedPairsMoveTheWholeDrawing) {

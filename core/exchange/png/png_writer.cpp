@@ -77,6 +77,17 @@ double markerDistance(int32_t marker, double x, double y) {
 
 } // namespace
 
+void addPngText(std::vector<uint8_t>& png, std::string_view keyword, std::string_view text) {
+    if (png.size() < 12) return;
+    std::vector<uint8_t> data(keyword.begin(), keyword.end());
+    data.push_back(0);
+    data.insert(data.end(), text.begin(), text.end());
+    std::vector<uint8_t> end(png.end() - 12, png.end()); // the IEND chunk
+    png.resize(png.size() - 12);
+    putPngChunk(png, "tEXt", data);
+    png.insert(png.end(), end.begin(), end.end());
+}
+
 void putPngChunk(std::vector<uint8_t>& png, std::string_view type, const std::vector<uint8_t>& data) {
     putBe32(png, uint32_t(data.size()));
     const size_t typeAt = png.size();

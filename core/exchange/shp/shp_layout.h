@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/geometry/base/vec.h"
@@ -52,9 +53,21 @@ DbfDate todayDbfDate();
 std::string encodeShp(int32_t shapeType, const std::vector<ShpRecord>& records, std::string* index);
 std::string encodeDbf(const std::vector<ShpRecord>& records, const std::vector<DbfField>& fields, DbfDate date);
 
-// Writes base + ".shp", ".shx", ".dbf", ".cpg" ("UTF-8") and, with a prj text, ".prj", each
-// whole and atomically; false at the first file that fails, with "nao foi possivel gravar " and
-// its path (files written before it stay). date null: today.
+// The mark of one write of a set, in bytes the formats leave unused: the .shp's and the .shx's
+// header bytes 4 to 15 (three of its five unused words) and the .dbf header's reserved bytes 16 to
+// 27 hold "KZst" and a 64-bit number of the write (the CRC-32 of its .shp, and that of its .shx
+// and .dbf, as encoded), the same in the three files, so that a reader tells the files of one
+// write from a set mixed of two of other data (other programs leave these bytes 0).
+inline constexpr size_t kShpSetMarkAt = 4, kDbfSetMarkAt = 16;
+// Writes the mark of write `id` at `at` (the bytes must reach at + 12).
+void stampSetMark(std::string& bytes, size_t at, uint64_t id);
+// The number a file's mark holds; false when it holds none (too short, or no "KZst" there).
+bool setMarkOf(std::string_view bytes, size_t at, uint64_t& id);
+
+// Writes base + ".shp", ".shx", ".dbf", ".cpg" ("UTF-8") and, with a prj text, ".prj", the first
+// three marked as one write (stampSetMark), as one set (kz::writeFilesAtomically: every old file
+// stays unless every new one was written whole and put in place); false with "nao foi possivel
+// gravar " and the path of the first file that failed. date null: today.
 bool writeShapefileSet(const std::string& base, int32_t shapeType, const std::vector<ShpRecord>& records,
                        const std::vector<DbfField>& fields, const std::string& prj, std::string& error,
                        const DbfDate* date = nullptr);

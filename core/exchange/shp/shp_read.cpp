@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/coords/prj_text.h"
 #include "core/coords/transverse_mercator.h"
@@ -16,6 +18,7 @@
 #include "core/exchange/text/file_name.h"
 #include "core/exchange/text/layer_name.h"
 #include "core/geometry/base/coordinate_range.h"
+#include "core/host/allocation_guard.h"
 #include "core/io/files/atomic_write.h"
 #include "core/survey/text/field_numbers.h"
 
@@ -65,12 +68,17 @@ std::string basePath(const std::string& path) {
     return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
 }
 
-// A companion beside the .shp in lower or upper case; empty when neither reads.
-std::string companion(const std::string& base, const char* lower, const char* upper) {
-    std::string bytes, error;
-    if (readWholeFile(base + lower, bytes, error, kMaxShpBytes)) return bytes;
-    if (readWholeFile(base + upper, bytes, error, kMaxShpBytes)) return bytes;
-    return {};
+// A companion beside the .shp in lower or upper case into bytes; empty when there is neither.
+// False with the reader's error for one that is there but cannot be held (too large, memory).
+bool companion(const std::string& base, const char* lower, const char* upper, std::string& bytes, std::string& error) {
+    for (const char* ending : {lower, upper}) {
+        const std::string path = base + ending;
+        if (readWholeFile(path, bytes, error, kMaxShpBytes)) return true;
+        if (error != "nao foi possivel abrir " + path) return false;
+    }
+    bytes.clear();
+    error.clear();
+    return true;
 }
 
 // The columns that give a point's description and every shape's elevation.
@@ -283,8 +291,52 @@ bool parseDbf(std::string_view b, const std::string& name, DbfEncoding encoding,
     return true;
 }
 
+namespace {
+
+// What the set's files say of each other: a .dbf or .shx whose mark of its write (stampSetMark)
+// is not the .shp's is of another write (one of a set mixed by a save cut short, or by another
+// program), and an index whose entries are not the .shp's records points elsewhere.
+void noteSetDisagreements(const std::string& name, std::string_view shp, std::string_view shx, std::string_view dbf,
+                          const std::vector<std::pair<uint64_t, int64_t>>& records, bool lastCut,
+                          std::vector<std::string>& notes) {
+    const std::string base = basePath(name);
+    uint64_t shpWrite = 0;
+    const bool shpMarked = setMarkOf(shp, kShpSetMarkAt, shpWrite);
+    const auto sameWrite = [&](std::string_view other, size_t at, const char* ending) {
+        uint64_t write = 0;
+        const bool marked = setMarkOf(other, at, write);
+        if (!marked && !shpMarked) return; // another program's set tells nothing of its writes
+        if (marked && shpMarked && write == shpWrite) return;
+        notes.push_back(base + ending + " não é da mesma gravação que " + name +
+                        " (marca do conjunto " + (marked ? "diferente" : "ausente em um deles") +
+                        "): o conjunto mistura arquivos de gravações diferentes");
+    };
+    if (!dbf.empty()) sameWrite(dbf, kDbfSetMarkAt, ".dbf");
+    if (shx.empty()) return;
+    sameWrite(shx, kShpSetMarkAt, ".shx");
+    // Each entry of the index is a record's offset and length in 16-bit words.
+    const uint64_t entries = shx.size() >= 100 ? (shx.size() - 100) / 8 : 0;
+    int64_t wrong = 0, first = 0;
+    for (uint64_t k = 0; k < entries && k < records.size(); ++k) {
+        const size_t at = 100 + 8 * size_t(k);
+        if (uint64_t(uint32_t(i32Big(shx, at))) * 2 == records[k].first && i32Big(shx, at + 4) == records[k].second)
+            continue;
+        if (wrong++ == 0) first = int64_t(k) + 1;
+    }
+    // A record the end of the .shp cut (said apart) still has its entry.
+    const uint64_t indexed = records.size() + (lastCut ? 1 : 0);
+    if (entries != indexed)
+        notes.push_back(base + ".shx indexa " + std::to_string(entries) + " registro(s) e " + name + " tem " +
+                        std::to_string(indexed));
+    if (wrong > 0)
+        notes.push_back(base + ".shx: " + std::to_string(wrong) + " entrada(s) que não apontam para os registros de " +
+                        name + " (a primeira do registro " + std::to_string(first) + ")");
+}
+
+} // namespace
+
 bool parseShp(const Document& doc, const std::string& path, std::string_view shp, std::string_view dbf,
-              std::string_view prj, std::string_view cpg, ShpImport& out, std::string& error) {
+              std::string_view prj, std::string_view cpg, ShpImport& out, std::string& error, std::string_view shx) {
     out = {};
     const std::string name = fileName(path);
     if (shp.size() < 100 || i32Big(shp, 0) != 9994) {
@@ -395,6 +447,7 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
     const int32_t fileType = i32Little(shp, 32);
     int64_t pastDeclared = 0, shapes = 0, outOfSequence = 0;
     std::string cut; // the record the end of the file cut short
+    std::vector<std::pair<uint64_t, int64_t>> recordPlaces; // each record's offset and length in words
     for (int64_t record = 1; at + 8 <= shp.size(); ++record) {
         auto fail = [&](const std::string& what) {
             error = name + ": registro " + std::to_string(record) + ": " + what;
@@ -421,6 +474,7 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
             break;
         }
         const std::string_view c = shp.substr(at + 8, size_t(words) * 2);
+        if (!shx.empty()) recordPlaces.emplace_back(uint64_t(at), words);
         at += 8 + size_t(words) * 2;
         shapes = record;
         if (pastHeader) ++pastDeclared;
@@ -563,6 +617,7 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
     if (outOfSequence > 0)
         out.notes.push_back(name + ": " + std::to_string(outOfSequence) +
                             " registro(s) com numero fora da sequencia (lidos na ordem do arquivo)");
+    noteSetDisagreements(name, shp, shx, dbf, recordPlaces, !cut.empty(), out.notes);
     if (!dbf.empty() && shapes > int64_t(table.records.size()))
         out.notes.push_back(std::to_string(shapes - int64_t(table.records.size())) + " forma(s) alem dos " +
                             std::to_string(table.records.size()) + " registro(s) de " + dbfName +
@@ -581,12 +636,20 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
 }
 
 bool parseShpFile(const Document& doc, const std::string& path, ShpImport& out, std::string& error) {
-    std::string shp;
-    if (!readWholeFile(path, shp, error, kMaxShpBytes)) return false;
-    const std::string base = basePath(path);
-    const std::string dbf = companion(base, ".dbf", ".DBF"), prj = companion(base, ".prj", ".PRJ"),
-                      cpg = companion(base, ".cpg", ".CPG");
-    return parseShp(doc, path, shp, dbf, prj, cpg, out, error);
+    // A set of gigabytes may not fit beside the drawing: the read fails with a message, its bytes
+    // and what it made freed before the message is made.
+    const bool read = readWithinMemory(error, [&] { return fileName(path) + ": "; }, [&] {
+        std::string shp;
+        if (!readWholeFile(path, shp, error, kMaxShpBytes)) return false;
+        const std::string base = basePath(path);
+        std::string dbf, prj, cpg, shx;
+        if (!companion(base, ".dbf", ".DBF", dbf, error) || !companion(base, ".prj", ".PRJ", prj, error) ||
+            !companion(base, ".cpg", ".CPG", cpg, error) || !companion(base, ".shx", ".SHX", shx, error))
+            return false;
+        return parseShp(doc, path, shp, dbf, prj, cpg, out, error, shx);
+    });
+    if (!read) out = ShpImport{};
+    return read;
 }
 
 void applyShp(Document& doc, ShpImport&& in) {

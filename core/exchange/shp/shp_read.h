@@ -80,10 +80,15 @@ struct ShpImport {
     std::vector<std::string> notes;
 };
 
-// The members' bytes (an empty .dbf, .prj or .cpg: none) for the drawing doc, which is only read.
+// The members' bytes (an empty .dbf, .prj, .cpg or .shx: none) for the drawing doc, which is only
+// read. The notes say when the set's files disagree: a .dbf or .shx of another write than the
+// .shp (the mark of kz::stampSetMark, where either holds one), an index of another number of
+// records or whose entries are not the .shp's records.
 bool parseShp(const Document& doc, const std::string& path, std::string_view shp, std::string_view dbf,
-              std::string_view prj, std::string_view cpg, ShpImport& out, std::string& error);
-// Reads the .shp at the path and its companions beside it (.dbf, .prj, .cpg, in either case).
+              std::string_view prj, std::string_view cpg, ShpImport& out, std::string& error,
+              std::string_view shx = {});
+// Reads the .shp at the path and its companions beside it (.dbf, .prj, .cpg, .shx, in either
+// case), memory running out said as kz::kOutOfMemoryText.
 bool parseShpFile(const Document& doc, const std::string& path, ShpImport& out, std::string& error);
 // Puts what was read into the drawing; no undo here: the caller pushes it first.
 void applyShp(Document& doc, ShpImport&& in);

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/document/text/local_date.h"
+#include "core/exchange/zip/crc32.h"
 #include "core/exchange/shp/shp_layout.h"
 #include "core/io/files/atomic_write.h"
 
@@ -64,6 +65,23 @@ std::string cutUtf8(const std::string& text, size_t n) {
 }
 
 } // namespace
+
+namespace {
+constexpr std::string_view kSetMark = "KZst";
+} // namespace
+
+void stampSetMark(std::string& bytes, size_t at, uint64_t id) {
+    if (bytes.size() < at + 12) return;
+    bytes.replace(at, kSetMark.size(), kSetMark);
+    for (size_t k = 0; k < 8; ++k) bytes[at + 4 + k] = char((id >> (8 * k)) & 0xFF);
+}
+
+bool setMarkOf(std::string_view bytes, size_t at, uint64_t& id) {
+    if (bytes.size() < at + 12 || bytes.substr(at, kSetMark.size()) != kSetMark) return false;
+    id = 0;
+    for (size_t k = 0; k < 8; ++k) id |= uint64_t(uint8_t(bytes[at + 4 + k])) << (8 * k);
+    return true;
+}
 
 DbfDate todayDbfDate() {
     const LocalDate today = localToday();
@@ -164,8 +182,16 @@ bool writeShapefileSet(const std::string& base, int32_t shapeType, const std::ve
                        const std::vector<DbfField>& fields, const std::string& prj, std::string& error,
                        const DbfDate* date) {
     std::string index;
-    const std::string shp = encodeShp(shapeType, records, &index);
-    const std::string dbf = encodeDbf(records, fields, date ? *date : todayDbfDate());
+    std::string shp = encodeShp(shapeType, records, &index);
+    std::string dbf = encodeDbf(records, fields, date ? *date : todayDbfDate());
+    // The set's own checksum marks the write, the same for the same data: two saves of other
+    // data never share it, and the files stay the same from one save of a drawing to the next.
+    const uint64_t write = uint64_t(crc32(reinterpret_cast<const uint8_t*>(shp.data()), shp.size())) << 32 |
+        crc32(reinterpret_cast<const uint8_t*>(dbf.data()), dbf.size(),
+              crc32(reinterpret_cast<const uint8_t*>(index.data()), index.size()));
+    stampSetMark(shp, kShpSetMarkAt, write);
+    stampSetMark(index, kShpSetMarkAt, write);
+    stampSetMark(dbf, kDbfSetMarkAt, write);
     // One data set in five files: none replaces its old copy unless every one was written whole,
     // so a failure never leaves a new .shp beside an old .dbf.
     std::vector<FileBytes> members = {

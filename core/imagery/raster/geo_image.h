@@ -24,6 +24,9 @@ struct GeoImage {
     bool south = true;
     int32_t datum = 0; // of the coordinates: 0 SIRGAS 2000, 1 SAD69, 2 Corrego Alegre, 3 WGS84
     std::string info;  // size, reduction, EPSG code and source of the georeference, for the user
+    // What the image's files said of each other that did not agree (a world file other than the
+    // one written with the picture); empty when nothing.
+    std::string setNote;
 
     // The extent in the image's own coordinates (the transform's): the four corners through the
     // transform. False, outputs untouched, without a size.

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What the image decoder would take on trust, checked before it runs. The decoder allocates from
 // the dimensions and chunk lengths a file states and indexes tables a file defines, so a file is
@@ -23,5 +24,9 @@ ImageKind imageKindOf(const uint8_t* bytes, size_t size);
 // file. False with `reason` (a short text without accents) when the decoder must not see it.
 bool checkPngBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std::string& reason);
 bool checkJpegBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std::string& reason);
+
+// The text of a PNG's first tEXt chunk of that keyword, through chunks that lie inside the bytes;
+// false when it has none.
+bool pngText(const uint8_t* bytes, size_t size, std::string_view keyword, std::string& text);
 
 } // namespace kz

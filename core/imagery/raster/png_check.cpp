@@ -110,4 +110,21 @@ bool checkPngBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std::
     return true;
 }
 
+bool pngText(const uint8_t* bytes, size_t size, std::string_view keyword, std::string& text) {
+    size_t pos = 8;
+    while (size >= 12 && pos <= size - 12) {
+        const uint64_t length = be32(bytes + pos);
+        if (length > size - pos - 12) return false;
+        const uint8_t* data = bytes + pos + 8;
+        if (isType(bytes + pos + 4, "tEXt") && length > keyword.size() &&
+            std::equal(keyword.begin(), keyword.end(), data) && data[keyword.size()] == 0) {
+            text.assign(reinterpret_cast<const char*>(data) + keyword.size() + 1, size_t(length) - keyword.size() - 1);
+            return true;
+        }
+        if (isType(bytes + pos + 4, "IEND")) return false;
+        pos += 12 + size_t(length);
+    }
+    return false;
+}
+
 } // namespace kz

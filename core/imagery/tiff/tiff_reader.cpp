@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/document/text/text.h"
+#include "core/host/allocation_guard.h"
 #include "core/imagery/raster/decode_image.h"
 #include "core/imagery/tiff/tiff_blocks.h"
 #include "core/imagery/tiff/tiff_directory.h"
@@ -384,7 +385,9 @@ uint32_t convertPixel(const Layout& L, const uint8_t* p, int samples, int bits, 
 
 } // namespace
 
-bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t pixelBudget) {
+namespace {
+
+bool readTiffUnguarded(TiffSource& source, GeoImage& image, std::string& error, int64_t pixelBudget) {
     TiffDirectory dir;
     if (!readTiffDirectory(source, dir, error)) return false;
     // A tag the image needs (its sample sizes, its JPEG tables) may be one its directory placed
@@ -529,6 +532,16 @@ bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t p
         image.info += " | " + std::to_string(undecoded) + " bloco(s) que nao decodificam inteiros (" + undecodedWhy +
             ") ficaram transparentes";
     return true;
+}
+
+} // namespace
+
+bool readTiff(TiffSource& source, GeoImage& image, std::string& error, int64_t pixelBudget) {
+    // An image of gigabytes may not fit beside the drawing: said like any refusal.
+    const bool read = readWithinMemory(error, [] { return std::string(); },
+                                       [&] { return readTiffUnguarded(source, image, error, pixelBudget); });
+    if (!read) image = GeoImage{};
+    return read;
 }
 
 bool readTiff(std::string_view bytes, GeoImage& image, std::string& error, int64_t pixelBudget) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -26,8 +27,40 @@
 
 namespace kz {
 
+namespace {
+
+// The longest file name the systems take: 255 bytes on the file systems of Linux, 255 UTF-16
+// units on those of Windows (which a UTF-8 name of 255 bytes never passes).
+constexpr size_t kLongestFileName = 255;
+// The most a temporary adds to its stem: "." a process id of up to 10 digits "-" a number of up
+// to 20 digits ".tmp".
+constexpr size_t kTemporaryEnding = 36;
+
+// Where the file name begins in a UTF-8 path.
+size_t fileNameStart(std::string_view path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+} // namespace
+
+std::string temporaryStem(std::string_view fileName) {
+    if (fileName.size() + kTemporaryEnding <= kLongestFileName) return std::string(fileName);
+    // FNV-1a of the whole name: two long names that share their first bytes keep temporaries of
+    // their own, and the cleanup of each finds its own.
+    uint32_t hash = 2166136261u;
+    for (const char c : fileName) hash = (hash ^ uint8_t(c)) * 16777619u;
+    size_t cut = kLongestFileName - kTemporaryEnding - 9;
+    while (cut > 0 && (uint8_t(fileName[cut]) & 0xC0) == 0x80) --cut; // never inside a character
+    char mark[10];
+    std::snprintf(mark, sizeof mark, "~%08x", unsigned(hash));
+    return std::string(fileName.substr(0, cut)) + mark;
+}
+
 std::string temporaryPathFor(const std::string& path) {
-    return path + "." + std::to_string(currentProcessId()) + "-" + std::to_string(temporaryNumber()) + ".tmp";
+    const size_t at = fileNameStart(path);
+    return path.substr(0, at) + temporaryStem(std::string_view(path).substr(at)) + "." +
+        std::to_string(currentProcessId()) + "-" + std::to_string(temporaryNumber()) + ".tmp";
 }
 
 namespace {
@@ -248,13 +281,43 @@ bool syncUnsupported(const std::error_code& ec) {
         ec == std::errc::invalid_argument;
 }
 
+// Whether the system would refuse the name for its length: a part longer than kLongestFileName,
+// or on Windows a whole path of MAX_PATH (260) units, which its file functions refuse with "path
+// not found" for a folder that is there.
+bool nameTooLongForTheSystem(const std::filesystem::path& file) {
+    for (const std::filesystem::path& part : file)
+        if (part.native().size() > kLongestFileName) return true;
+#ifdef _WIN32
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(file, ec);
+    return !ec && whole.native().size() >= 260;
+#else
+    return false;
+#endif
+}
+
+// The system's reason for a refused name, as it is: a name longer than the system takes, in a
+// folder that is there, refused as one "not found" or "invalid" (what Windows and Wine answer
+// for it), is refused for its length.
+std::error_code lengthReason(const std::filesystem::path& file, const std::error_code& why) {
+    std::error_code ignored;
+    const bool nameRefused = why == std::errc::no_such_file_or_directory || why == std::errc::filename_too_long ||
+        why == std::errc::invalid_argument ||
+        (why.category() == std::system_category() && (why.value() == 2 || why.value() == 3 || why.value() == 123 ||
+                                                         why.value() == 206));
+    if (nameRefused && std::filesystem::is_directory(folderOf(file), ignored) && nameTooLongForTheSystem(file))
+        return std::make_error_code(std::errc::filename_too_long);
+    return why;
+}
+
 // The text of a failed write of path for the reason: a temporary gone before its rename while
 // its folder stands was removed by someone else, and the target was never touched.
 std::string failureText(const std::string& path, const std::filesystem::path& target, const std::error_code& reason) {
     std::error_code ignored;
-    if (reason == std::errc::no_such_file_or_directory && std::filesystem::is_directory(folderOf(target), ignored))
+    const std::error_code why = lengthReason(target, reason);
+    if (why == std::errc::no_such_file_or_directory && std::filesystem::is_directory(folderOf(target), ignored))
         return "nao foi possivel gravar " + path + " (" + kTemporaryRemovedMeanwhile + ")";
-    return writeFailureText(path, reason);
+    return writeFailureText(path, why);
 }
 
 // One file of a write: its target, its temporary while written.
@@ -282,6 +345,8 @@ bool writeTemporary(Staged& s, const std::function<void(std::ostream&)>& body, b
     Descriptor fd = -1;
     if (!openTemporaryFor(s.path, s.tempName, fd, why) || !pathFromUtf8(s.tempName, s.temp)) {
         if (fd >= 0) closeDescriptor(fd);
+        std::filesystem::path temp;
+        if (pathFromUtf8(temporaryPathFor(s.path), temp)) why = lengthReason(temp, why);
         error = writeFailureText(s.path, why);
         return false;
     }
@@ -317,6 +382,22 @@ bool writeTemporary(Staged& s, const std::function<void(std::ostream&)>& body, b
     return true;
 }
 
+// Forces the folder of s's target, where its new name stands, onto the disk.
+bool syncFolderOf(const Staged& s, std::string& error) {
+    std::string folder;
+    try {
+        folder = utf8FromPath(folderOf(s.target));
+    } catch (const std::exception&) {
+        return true; // a folder the platform cannot name has nothing the core could force
+    }
+    const std::error_code ec = syncFolder(folder);
+    if (ec && !syncUnsupported(ec) && ec != std::errc::permission_denied) {
+        error = writeFailureText(s.path, ec);
+        return false;
+    }
+    return true;
+}
+
 // Renames the whole temporary over its target, then forces the folder's new name onto the disk.
 bool renameOverTarget(Staged& s, std::string& error) {
     std::error_code ec;
@@ -327,18 +408,7 @@ bool renameOverTarget(Staged& s, std::string& error) {
         return false;
     }
     s.tempName.clear();
-    std::string folder;
-    try {
-        folder = utf8FromPath(folderOf(s.target));
-    } catch (const std::exception&) {
-        return true; // a folder the platform cannot name has nothing the core could force
-    }
-    ec = syncFolder(folder);
-    if (ec && !syncUnsupported(ec) && ec != std::errc::permission_denied) {
-        error = writeFailureText(s.path, ec);
-        return false;
-    }
-    return true;
+    return syncFolderOf(s, error);
 }
 
 bool replaceThroughTemporary(const std::string& path, std::string& error,
@@ -486,11 +556,63 @@ bool writeFilesAtomically(const std::vector<FileBytes>& files, std::string& erro
         }
     }
     const SetLock lock(staged);
-    for (Staged& s : staged)
-        if (!renameOverTarget(s, error)) {
+    // Each old file is kept under a temporary's name (a second link to it where the disk makes
+    // one, so that its name never stands empty; else the file itself moved there) until every new
+    // one is in place: a rename refused halfway (a file another program holds open) puts back the
+    // old files of those already switched, and the set stays the old one whole.
+    std::vector<std::filesystem::path> kept(staged.size());
+    std::vector<bool> moved(staged.size(), false);
+    const auto putBack = [&](size_t upTo) {
+        bool whole = true;
+        for (size_t j = upTo; j-- > 0;) {
+            std::error_code ec;
+            if (!kept[j].empty()) std::filesystem::rename(kept[j], staged[j].target, ec);
+            else std::filesystem::remove(staged[j].target, ec); // none stood there before
+            if (ec) whole = false;
+            else kept[j].clear();
+        }
+        return whole;
+    };
+    const auto dropKept = [&] {
+        std::error_code ignored;
+        for (std::filesystem::path& k : kept)
+            if (!k.empty()) std::filesystem::remove(k, ignored);
+    };
+    for (size_t i = 0; i < staged.size(); ++i) {
+        Staged& s = staged[i];
+        std::error_code ec;
+        // Only a file is kept aside: anything else under the name (a folder) refuses the rename.
+        const bool file = std::filesystem::is_regular_file(std::filesystem::symlink_status(s.target, ec));
+        ec.clear(); // a name nothing stands under is no failure
+        if (file) {
+            std::filesystem::path aside;
+            if (pathFromUtf8(temporaryPathFor(s.path), aside)) {
+                std::filesystem::create_hard_link(s.target, aside, ec);
+                if (ec) {
+                    std::filesystem::rename(s.target, aside, ec);
+                    moved[i] = !ec;
+                }
+                if (!ec) kept[i] = aside;
+            }
+        }
+        if (!ec) std::filesystem::rename(s.temp, s.target, ec);
+        if (ec) {
+            error = failureText(s.path, s.target, ec);
+            // This file's own old copy first, then those switched before it.
+            std::error_code back;
+            if (moved[i]) std::filesystem::rename(kept[i], s.target, back);
+            else if (!kept[i].empty()) std::filesystem::remove(kept[i], back);
+            if (!back) kept[i].clear();
+            if (!putBack(i) || back) error += "; os arquivos anteriores do conjunto não puderam ser todos restaurados";
+            dropKept();
             removeAll();
             return false;
         }
+        s.tempName.clear();
+    }
+    dropKept();
+    for (Staged& s : staged)
+        if (!syncFolderOf(s, error)) return false;
     error.clear();
     return true;
 }
@@ -528,6 +650,7 @@ size_t removeStaleTemporaries(const std::string& path) {
         return 0;
     }
     const std::string backupName = backupPathFor(name);
+    const std::string stem = temporaryStem(name), backupStem = temporaryStem(backupName);
     const auto now = std::filesystem::file_time_type::clock::now();
     size_t removed = 0;
     std::error_code ec;
@@ -542,7 +665,7 @@ size_t removeStaleTemporaries(const std::string& path) {
         std::string of;
         int64_t owner = 0; // 0: the fixed name older versions used, whose writer cannot be told
         const bool legacy = file == name + ".tmp" || file == backupName + ".tmp";
-        if (!legacy && !(parseTemporaryName(file, of, owner) && (of == name || of == backupName))) continue;
+        if (!legacy && !(parseTemporaryName(file, of, owner) && (of == stem || of == backupStem))) continue;
         if (owner != 0 && processRunning(owner)) continue;
         // A save in progress keeps writing its temporary; one the disk has not seen change for a
         // while is left over even when its id may belong to another machine's process.

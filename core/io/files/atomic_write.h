@@ -20,12 +20,19 @@
 // bytes: the file left is always one of theirs, whole.
 namespace kz {
 
-// A name for the temporary of one write of path, in its folder: path "." process id "-" a number
-// no other writer takes (kz::temporaryNumber) ".tmp" (planta.kzd.4711-8105266398046211723.tmp).
+// A name for the temporary of one write of path, in its folder: the stem of its file name
+// (temporaryStem) "." process id "-" a number no other writer takes (kz::temporaryNumber) ".tmp"
+// (planta.kzd.4711-8105266398046211723.tmp).
 std::string temporaryPathFor(const std::string& path);
 
-// Whether a file name is one temporaryPathFor makes: true with the target's file name and the
-// writer's process id.
+// The part of a temporary's name that stands for its target's file name: the name itself, or,
+// for a name so long that its temporary's would pass the 255 bytes a file name may have, its first
+// 210 bytes (never cut inside a character) and "~" with eight hexadecimal digits of a hash of the
+// whole name: a name the system takes is saved whatever its length.
+std::string temporaryStem(std::string_view fileName);
+
+// Whether a file name is one temporaryPathFor makes: true with the stem of the target's file
+// name (temporaryStem) and the writer's process id.
 bool parseTemporaryName(std::string_view fileName, std::string& targetName, int64_t& processId);
 
 // How long a temporary of a writer that no longer runs stays untouched before it is taken for a

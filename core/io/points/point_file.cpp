@@ -7,6 +7,7 @@
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/utf8_path.h"
 #include "core/io/points/point_lines.h"
+#include "core/survey/text/lines_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,9 @@ public:
         return size_t(std::min(scaled, double(size) / 2));
     }
 
+    // Whether the line next gave last ended the file with no line end after it.
+    bool unterminated() const { return unterminated_; }
+
     // Next line without its "\n"; `overlong` when it was cut at kMaxLine (its rest is dropped).
     bool next(std::string_view& line, bool& overlong) {
         overlong = false;
@@ -93,6 +97,7 @@ public:
                 if (pos_ < end_) {
                     line = std::string_view(base + pos_, end_ - pos_);
                     pos_ = end_;
+                    unterminated_ = true;
                     return true;
                 }
                 return false;
@@ -132,6 +137,7 @@ private:
     std::string sample_; // the start of an overlong line
     size_t pos_ = 0, end_ = 0;
     bool eof_ = false;
+    bool unterminated_ = false;
 };
 
 // The lines detection looks at: the whole of a small file, else the head of the file followed by
@@ -151,6 +157,9 @@ public:
     bool start() { return head_.start(); }
     bool looksBinary() const { return head_.looksBinary(); }
 
+    // Whether the line next gave last ended the file with no line end after it.
+    bool unterminated() const { return size_ == 0 ? head_.unterminated() : unterminated_; }
+
     bool next(std::string_view& line, bool& overlong) {
         overlong = false;
         if (size_ == 0) return head_.next(line, overlong); // a small file: all of it
@@ -165,6 +174,7 @@ public:
                 const size_t end = nl == std::string::npos ? lines_.size() : nl;
                 line = std::string_view(lines_).substr(pos_, end - pos_);
                 pos_ = end + 1;
+                unterminated_ = nl == std::string::npos && lastWindowOpen_;
                 return true;
             }
             if (!loadWindow()) return false;
@@ -188,6 +198,7 @@ private:
             const size_t first = lines_.find('\n');
             if (first == std::string::npos) continue; // one overlong line: nothing to look at
             const size_t last = endsFile ? lines_.size() : lines_.rfind('\n');
+            lastWindowOpen_ = endsFile && !lines_.empty() && lines_.back() != '\n';
             lines_ = lines_.substr(first + 1, last > first ? last - first - 1 : 0);
             if (endsFile && !lines_.empty() && lines_.back() == '\n') lines_.pop_back();
             pos_ = 0;
@@ -203,6 +214,8 @@ private:
     size_t window_ = 0;
     std::string lines_;
     size_t pos_ = 0;
+    bool lastWindowOpen_ = false; // the window ends the file with no line end
+    bool unterminated_ = false;
 };
 
 
@@ -231,10 +244,15 @@ Detection detectFrom(Lines& src) {
     std::string scratch;
     std::string_view line;
     bool overlong;
+    bool seen = false;
     while (src.next(line, overlong)) {
         if (overlong) continue;
+        // A last line with no line end after it may be one the end of the file cut: its columns
+        // would vote for another layout ("3 7412360.000 3" of a PNEZD line).
+        if (seen && src.unterminated()) continue;
         splitColumns(line, sep, cols, scratch);
         if (cols.size() < 3) continue;
+        seen = true;
         double x1 = 0, x2 = 0, x3 = 0, x4 = 0;
         const bool n1 = columnNumber(cols[0], x1);
         const bool n2 = columnNumber(cols[1], x2);
@@ -365,6 +383,56 @@ void readLineByLine(LineSource& src, std::string_view format,
     }
 }
 
+// The bytes of the file's end that the check of its last line reads: the whole lines before it
+// there are what it is measured against.
+constexpr size_t kTailBytes = size_t(64) << 10;
+
+// Whether the file's last line, with no line end after it, was cut by the end of the file
+// (kz::WholeLines, measured against the point lines of the file's last kTailBytes before it),
+// when it gave a point; a file ending in its line end has no such line.
+bool lastLineCut(const std::string& path, std::string_view format) {
+    std::ifstream in;
+    if (!openForReading(path, in)) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    const std::streamoff from = std::max<std::streamoff>(0, size - std::streamoff(kTailBytes));
+    std::string tail(size_t(size - from), '\0');
+    in.seekg(from);
+    in.read(tail.data(), std::streamsize(tail.size()));
+    tail.resize(size_t(std::max<std::streamsize>(0, in.gcount())));
+    if (tail.empty() || tail.back() == '\n') return false;
+    // The file's separator is its first line's.
+    char separator = 0;
+    {
+        LineSource head(path);
+        std::string_view first;
+        bool overlong = false;
+        if (!head.start() || !head.next(first, overlong) || overlong) return false;
+        std::vector<std::string_view> columns;
+        std::string scratch;
+        splitColumns(first, separator, columns, scratch);
+    }
+    size_t pos = 0;
+    if (from > 0) {
+        pos = tail.find('\n'); // a line the window began inside
+        if (pos == std::string::npos) return false;
+        ++pos;
+    }
+    WholeLines whole(FieldLayout::Delimited, FieldKeys::Positional);
+    pointlines::LineScratch scratch;
+    std::string_view line;
+    const std::string_view text(tail);
+    bool cut = false;
+    while (nextLine(text, pos, line)) {
+        CogoPoint p;
+        bool dataLine = false;
+        if (pointlines::readLine(line, format, separator, scratch, p, dataLine) != pointlines::LineKind::Point) continue;
+        cut = whole.cutByTheEnd(text, pos, "", scratch.columns);
+    }
+    return cut;
+}
+
 // readPointFile without its guard against running out of memory; lineNo follows the line read.
 int32_t readPoints(const std::string& path, const std::string& formatIn, std::vector<CogoPoint>& points,
                    std::string& message, const PointFileOptions& options, int64_t& lineNo) {
@@ -405,12 +473,18 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
         : 0;
     rejections.keep = std::max<size_t>(1, listRoom);
     lineNo = 1;
+    int64_t cutLine = 0;
     try {
         // Automatic numbers follow the highest number in use (numbers below 1 never lower it).
         int32_t highest = 0;
         for (const CogoPoint& p : numberAfter) highest = std::max(highest, p.number);
         if (!pointlines::readBlocks(path, format, highest, points, rejections, lineNo))
             readLineByLine(src, format, numberAfter, points, rejections, lineNo);
+        // The last point came from the last line: one the end of the file cut is left out.
+        if (points.size() > before && lastLineCut(path, format)) {
+            points.pop_back();
+            cutLine = lineNo - 1;
+        }
         // An estimate far above what the file held gives its room back.
         if (points.capacity() - points.size() > points.size() / 2 + 4096) points.shrink_to_fit();
     } catch (...) {
@@ -428,6 +502,7 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
     const int64_t rejected = rejections.count;
     const size_t added = points.size() - before;
     if (options.skippedCount) *options.skippedCount = rejected;
+    if (options.cutLine) *options.cutLine = cutLine;
     if (added == 0) {
         message = "nenhum ponto valido (formato " + format + ")";
         return 0;
@@ -438,6 +513,7 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
         if (!sample.empty()) message += " (primeira: " + sample + ")";
         message += ". Confira o formato.";
     }
+    if (cutLine > 0) message += (message.empty() ? "AVISO: " : " AVISO: ") + cutLineText(cutLine) + ".";
     return static_cast<int32_t>(added);
 }
 

@@ -26,8 +26,11 @@ bool pointColumnNumber(std::string_view column, double& value);
 std::string detectPointFormat(const std::string& path, std::string* explanation = nullptr);
 
 // Appends the points of the file (id 0, numbered automatically where the file has no number,
-// CogoPoint::record the number the file gave, 0 for none or one below 1) and returns how many. 0 with a message when the file cannot be opened, is empty or binary, or gave
-// no point; when some lines did not fit the format the message warns, naming the first one.
+// CogoPoint::record the number the file gave, 0 for none or one below 1) and returns how many. 0 with
+// a message when the file cannot be opened, is empty or binary, or gave no point; when some lines did
+// not fit the format (a coordinate or height that is no number, or one beyond the Earth's size:
+// kz::beyondTheEarth) the message warns, naming the first one, and it warns of a last line the end
+// of the file cut, left out.
 int32_t readPointFile(const std::string& path, const std::string& format, std::vector<CogoPoint>& points,
                       std::string& message);
 
@@ -42,6 +45,9 @@ struct PointFileOptions {
     size_t maxSkippedLines = 10;
     // Receives how many lines did not fit the format (a heading first line included).
     int64_t* skippedCount = nullptr;
+    // Receives the number of the last line when the end of the file cut it (no line end after
+    // it, less than the point lines before it held: kz::WholeLines), left out; 0 when none was.
+    int64_t* cutLine = nullptr;
 };
 int32_t readPointFile(const std::string& path, const std::string& format, std::vector<CogoPoint>& points,
                       std::string& message, const PointFileOptions& options);

@@ -1,7 +1,7 @@
 #include "core/io/points/point_lines.h"
 
 #include "core/document/text/text.h"
-#include "core/geometry/base/coordinate_range.h"
+#include "core/survey/text/field_numbers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -115,8 +115,9 @@ bool parsePointLine(std::string_view format, const std::vector<std::string_view>
         case 'E':
         case 'N':
         case 'Z':
-            // A coordinate beyond the program's range is damage, not a point.
-            if (!columnNumber(c, v) || !inCoordinateRange(v)) return false;
+            // A coordinate or height beyond the Earth's size is no survey's (the one limit of every
+            // reader of survey text, kz::beyondTheEarth): damage, not a point.
+            if (!columnNumber(c, v) || beyondTheEarth(v)) return false;
             (letter == 'E' ? p.easting : letter == 'N' ? p.northing : p.elevation) = v;
             break;
         case 'D': {

@@ -16,6 +16,7 @@
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/fieldbook/field_book_load.h"
 #include "core/survey/memorial/vertex_height.h"
+#include "core/survey/text/lines_fields.h"
 #include "core/survey/traverse/traverse.h"
 
 namespace kz::survey {
@@ -73,6 +74,7 @@ int loadBook(FieldBookCommand& c, Editor& ed) {
         line += " linha(s) ignorada(s).";
     }
     ed.print(line);
+    if (c.book.cutLine > 0) ed.print("Aviso: " + c.path + ": " + cutLineText(c.book.cutLine) + ".");
     return kNext;
 }
 

@@ -21,6 +21,7 @@
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/gnss/gnss_csv.h"
 #include "core/survey/gnss/rinex_header.h"
+#include "core/survey/text/lines_fields.h"
 #include "core/survey/sigef/sigef_records.h"
 #include "core/tables/insert_table.h"
 
@@ -59,8 +60,8 @@ std::string zoneText(const Document& doc) { return std::to_string(doc.utmZone) +
 int importCollector(Editor& ed, const std::string& path, const std::string& text) {
     std::vector<GnssPoint> points;
     std::string error;
-    size_t unread = 0;
-    if (!readGnssCsv(text, points, error, &unread)) {
+    size_t unread = 0, cut = 0;
+    if (!readGnssCsv(text, points, error, &unread, &cut)) {
         ed.print("Erro: " + error);
         return kFinish;
     }
@@ -146,6 +147,7 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
     if (unread > 0)
         ed.print("ATENCAO: " + std::to_string(unread) +
                  " linha(s) do arquivo nao lidas: sem nome do ponto ou sem coordenadas legiveis.");
+    if (cut > 0) ed.print("ATENCAO: " + path + ": " + cutLineText(int64_t(cut)) + ".");
     if (skipped > 0)
         ed.print("ATENCAO: " + std::to_string(skipped) +
                  " ponto(s) deixados de fora: suas coordenadas nao convertem no sistema do desenho.");
@@ -175,6 +177,9 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
     if (!s.firstObs.empty()) line += ", inicio " + s.firstObs;
     if (s.interval > 0) line += ", intervalo " + formatFixed(s.interval, 1) + " s";
     ed.print(line + ".");
+    if (s.cutLine > 0) ed.print("ATENCAO: " + path + ": " + cutLineText(s.cutLine) + ".");
+    if (!s.headerEnded)
+        ed.print("ATENCAO: " + path + ": o cabeçalho RINEX termina sem END OF HEADER: o arquivo pode estar truncado.");
     if (!s.hasApproxPosition) {
         ed.print("O cabecalho nao traz a posicao aproximada (APPROX POSITION XYZ): processe o arquivo no IBGE-PPP e "
                  "importe o resultado.");
@@ -229,7 +234,8 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
 int importGnss(Editor& ed, const std::string& path) {
     std::string text, error;
     if (!readWholeFile(path, text, error, kMaxGnssFileBytes)) {
-        ed.print("Erro: nao foi possivel ler " + path);
+        // Too large or out of memory say so; any other failure is the plain one.
+        ed.print("Erro: " + (error == "nao foi possivel abrir " + path ? "nao foi possivel ler " + path : error));
         return kFinish;
     }
     if (text.find("RINEX VERSION / TYPE") != std::string::npos) return importRinex(ed, path, text);

@@ -18,6 +18,7 @@
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/tin/surface.h"
+#include "core/host/allocation_guard.h"
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/file_name.h"
 #include "core/survey/commands/point_names.h"
@@ -25,6 +26,7 @@
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/levelling/level_book.h"
+#include "core/survey/text/lines_fields.h"
 
 namespace kz::survey {
 
@@ -120,14 +122,18 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
     c.chosenFile.clear();
     std::string text, error;
     if (!readWholeFile(c.path, text, error, kMaxLevelBookBytes)) {
-        ed.print("Erro: nao foi possivel ler o arquivo");
+        // Too large or out of memory say so; any other failure is the plain one.
+        ed.print("Erro: " + (error == "nao foi possivel abrir " + c.path ? std::string("nao foi possivel ler o arquivo")
+                                                                          : error));
         return kFinish;
     }
-    if (!parseLevelBook(text, c.lines, error) || c.lines.empty()) {
-        c.lines.clear();
+    int64_t cut = 0;
+    if (!parseLevelBook(text, c.lines, error, &cut) || c.lines.empty()) {
+        std::vector<LevelLine>().swap(c.lines);
         ed.print("Erro: " + (error.empty() ? std::string("nao foi possivel ler o arquivo") : error));
         return kFinish;
     }
+    if (cut > 0) ed.print("Aviso: " + c.path + ": " + cutLineText(cut) + ".");
     const NotebookPoints points(ed.doc, {});
     std::set<std::string> seen;
     for (const LevelLine& l : c.lines) {
@@ -164,7 +170,16 @@ int computeLevelling(LevelingCommand& c, Editor& ed, const Input& in) {
     double typedValue = 0;
     if (in.kind == kInputText && parseNum(in.text, typedValue) && std::isfinite(typedValue)) c.arrival = typedValue;
     const double k = ed.numSetting("LEV:NIVK", 12);
-    c.result = adjustLevelling(c.lines, c.start, c.arrival, k);
+    // A notebook of millions of lines may not fit beside the drawing: said like a reader's failure.
+    std::string memory;
+    if (!readWithinMemory(memory, [&] { return c.path + ": "; }, [&] {
+            c.result = adjustLevelling(c.lines, c.start, c.arrival, k);
+            return true;
+        })) {
+        c.result = LevelBook{};
+        ed.print("Erro: " + memory);
+        return kFinish;
+    }
     const LevelBook& r = c.result;
     if (!r.ok) {
         ed.print("Nivelamento nao calculado: " + r.error + ".");

@@ -157,11 +157,13 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
         return kFinish;
     }
     if (png.empty()) png = freePngPath(folder, base);
-    const std::vector<uint8_t> bytes = encodePng(image.pixels.data(), image.width, image.height, false);
+    std::vector<uint8_t> bytes = encodePng(image.pixels.data(), image.width, image.height, false);
     const double px = W / image.width, py = H / image.height;
     char world[256];
     std::snprintf(world, sizeof world, "%.10f\n0\n0\n%.10f\n%.4f\n%.4f\n", px, -py, centre.x - W / 2 + px / 2,
                   centre.y + H / 2 - py / 2);
+    // The picture holds its world file, so that a reader of a pair mixed from two writes knows it.
+    addPngText(bytes, kWorldFileChunkKeyword, world);
     const std::string pgw = png.size() > 4 ? png.substr(0, png.size() - 4) + ".pgw" : png + ".pgw";
     // The picture and its world file are one georeferenced image: neither replaces its old copy
     // unless both were written whole.

@@ -21,6 +21,7 @@
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/fieldbook/field_book_load.h"
 #include "core/survey/text/limit_text.h"
+#include "core/survey/text/lines_fields.h"
 #include "core/survey/traverse/survey_classes.h"
 #include "core/survey/traverse/traverse.h"
 
@@ -76,6 +77,7 @@ int loadReportBook(TraverseReportCommand& c, Editor& ed) {
         ed.print("Erro: " + error);
         return kFinish;
     }
+    if (c.book.cutLine > 0) ed.print("Aviso: " + c.bookPath + ": " + cutLineText(c.book.cutLine) + ".");
     for (const std::string& warning : ed.addDrawingPointsToFieldBook(c.book, c.bookPath, digest)) ed.print(warning);
     return kNext;
 }

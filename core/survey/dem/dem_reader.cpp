@@ -9,6 +9,7 @@
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/geometry/base/split_ranges.h"
+#include "core/host/allocation_guard.h"
 #include "core/imagery/tiff/tiff_blocks.h"
 #include "core/imagery/tiff/tiff_directory.h"
 #include "core/imagery/tiff/tiff_source.h"
@@ -257,8 +258,10 @@ bool readDemInfo(TiffSource& source, const std::string& name, DemInfo& info, std
     return readHeader(source, name, dir, info, L, error) || headerRefused(info, error);
 }
 
-bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, std::vector<Vec3>& points,
-                     DemInfo& info, std::string& error) {
+namespace {
+
+bool parseUnguarded(TiffSource& source, const std::string& name, int32_t step, std::vector<Vec3>& points,
+                    DemInfo& info, std::string& error) {
     TiffDirectory dir;
     Layout L;
     if (!readHeader(source, name, dir, info, L, error)) return headerRefused(info, error);
@@ -408,6 +411,22 @@ bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, 
     }
     points = std::move(out);
     return true;
+}
+
+} // namespace
+
+bool parseGeoTiffDem(TiffSource& source, const std::string& name, int32_t step, std::vector<Vec3>& points,
+                     DemInfo& info, std::string& error) {
+    // The points of a model of gigabytes may not fit beside the drawing: said like any refusal,
+    // the points read so far given back.
+    const size_t before = points.size();
+    const bool read = readWithinMemory(error, [&] { return name + ": "; },
+                                       [&] { return parseUnguarded(source, name, step, points, info, error); });
+    if (!read && points.size() > before) {
+        points.resize(before);
+        points.shrink_to_fit();
+    }
+    return read;
 }
 
 bool parseGeoTiffDem(std::string_view bytes, const std::string& name, int32_t step, std::vector<Vec3>& points,

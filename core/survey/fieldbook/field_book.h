@@ -13,7 +13,7 @@
 // Every field-book reader takes (text, book, error) and returns true when it added at least one
 // observation; it appends to the book, never clears it, and on failure leaves what it added
 // before the failing record and puts "linha N: what" (or the format's own message) in error.
-// No reader lets a NaN or an infinity into the book.
+// No reader lets a NaN or an infinity into the book, nor a line the end of the file cut.
 namespace kz {
 
 struct Observation {
@@ -48,6 +48,9 @@ struct FieldBook {
     // Fixed azimuths under azimuthKey(from, to); a later entry of a key replaces the earlier.
     std::map<std::string, double> azimuths;
     int32_t skipped = 0; // records or lines the reader ignored
+    // The line the end of the file cut (the last, no line end after it, less than a whole line
+    // of its kind: kz::WholeLines), left out; 0 when none was.
+    int64_t cutLine = 0;
 
     // The first known point of exactly that name, or null (a linear search: callers that look
     // up many names index knownPoints themselves).

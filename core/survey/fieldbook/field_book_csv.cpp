@@ -69,6 +69,22 @@ private:
     size_t replaced_ = 0;
 };
 
+constexpr ReadingNames kEast{"coordenada E", "coordenada invalida", " m"};
+constexpr ReadingNames kNorth{"coordenada N", "coordenada invalida", " m"};
+constexpr ReadingNames kHeight{"cota", "cota invalida", " m"};
+constexpr ReadingNames kDistance{"distancia", "distancia invalida", " m"};
+constexpr ReadingNames kInstrument{"altura do instrumento", "altura do instrumento invalida", " m"};
+constexpr ReadingNames kTarget{"altura do alvo", "altura do alvo invalida", " m"};
+
+// Before the first observation, a line whose Hz, Z and DI hold nothing a number reader would take
+// for a number is a header ("estacao;visado;Hz;Z;DI"); one that holds any ("nan", "1e400", 90)
+// is an observation, read and refused at its line like any other.
+bool isHeader(const std::vector<std::string_view>& f) {
+    for (size_t i = 2; i < f.size() && i <= 4; ++i)
+        if (looksLikeNumber(f[i])) return false;
+    return true;
+}
+
 bool readLines(std::string_view text, FieldBook& book, std::string& error, bool packedDms) {
     KnownPointSink known(book.knownPoints);
     // Room for one observation a line, sparing the copies of a growing list.
@@ -79,54 +95,67 @@ bool readLines(std::string_view text, FieldBook& book, std::string& error, bool 
     int64_t lineNumber = 0;
     size_t added = 0, pos = 0;
     std::string_view raw;
+    WholeLines whole(FieldLayout::Delimited, FieldKeys::Positional);
     while (nextLine(text, pos, raw)) {
         ++lineNumber;
         const std::string_view line = trimQuotedView(raw);
         if (line.empty() || line[0] == '#') continue;
         splitAutoViews(line, separator, f);
         const bool comma = separator == ';' || separator == '\t';
-        const auto fail = [&](const char* what) {
-            error = "linha " + std::to_string(lineNumber) + what;
+        const auto fail = [&](std::string_view what) {
+            error = lineError(lineNumber, what);
             return false;
         };
+        const bool pc = isWord(f[0], "PC"), az = isWord(f[0], "AZ");
+        if (!pc && !az && added == 0 && isHeader(f)) continue;
+        if (whole.cutByTheEnd(text, pos, pc ? "PC" : az ? "AZ" : "", f)) {
+            book.cutLine = lineNumber;
+            break;
+        }
 
-        if (isWord(f[0], "PC")) {
-            if (f.size() < 4) continue;
+        if (pc) {
+            if (f.size() < 4) {
+                ++book.skipped;
+                continue;
+            }
             KnownPoint p;
-            if (!numberInText(f[2], p.east, comma) || !numberInText(f[3], p.north, comma))
-                return fail(": coordenada invalida");
+            std::string why = surveyFieldFault(f[2], p.east, comma, kEast, true);
+            if (why.empty()) why = surveyFieldFault(f[3], p.north, comma, kNorth, true);
             double height = 0;
-            if (f.size() >= 5 && numberInText(f[4], height, comma)) {
+            if (why.empty() && f.size() >= 5) {
+                why = surveyFieldFault(f[4], height, comma, kHeight);
+                p.hasHeight = !f[4].empty();
                 p.height = height;
-                p.hasHeight = true;
             }
-            if (const std::string why = impossibleKnownPoint(p); !why.empty()) {
-                error = lineError(lineNumber, why);
-                return false;
-            }
+            if (why.empty()) why = impossibleKnownPoint(p);
+            if (!why.empty()) return fail(why);
             p.name = f[1];
             known.add(std::move(p));
             continue;
         }
-        if (isWord(f[0], "AZ")) {
-            if (f.size() < 4) continue;
+        if (az) {
+            if (f.size() < 4) {
+                ++book.skipped;
+                continue;
+            }
             double azimuth = 0;
-            if (!parseAngle(f[3], packedDms, azimuth)) return fail(": azimute invalido");
+            if (!parseAngle(f[3], packedDms, azimuth)) return fail("azimute invalido");
             book.azimuths[azimuthKey(f[1], f[2])] = azimuth;
             continue;
         }
-        if (f.size() < 5) continue;
-        Observation o;
-        if (!parseAngle(f[2], packedDms, o.hz)) {
-            if (added == 0) continue; // the header line
-            return fail(": angulo horizontal invalido");
+        if (f.size() < 5) {
+            ++book.skipped;
+            continue;
         }
+        Observation o;
+        if (!parseAngle(f[2], packedDms, o.hz)) return fail("angulo horizontal invalido");
         if (f[3].empty()) o.distanceIsHorizontal = true;
-        else if (!parseAngle(f[3], packedDms, o.zenith)) return fail(": angulo zenital invalido");
-        if (!numberInText(f[4], o.distance, comma)) return fail(": distancia invalida");
-        if (f.size() >= 6 && !leadingFieldNumber(f[5], o.instrumentHeight, comma))
-            return fail(": altura do instrumento invalida");
-        if (f.size() >= 7 && !leadingFieldNumber(f[6], o.targetHeight, comma)) return fail(": altura do alvo invalida");
+        else if (!parseAngle(f[3], packedDms, o.zenith)) return fail("angulo zenital invalido");
+        std::string why = surveyFieldFault(f[4], o.distance, comma, kDistance, true);
+        // An empty height is none: 0.
+        if (why.empty() && f.size() >= 6) why = surveyFieldFault(f[5], o.instrumentHeight, comma, kInstrument);
+        if (why.empty() && f.size() >= 7) why = surveyFieldFault(f[6], o.targetHeight, comma, kTarget);
+        if (!why.empty()) return fail(why);
         o.station = f[0];
         o.target = f[1];
         if (f.size() >= 8) o.description = f[7];
@@ -134,10 +163,7 @@ bool readLines(std::string_view text, FieldBook& book, std::string& error, bool 
             const char kind = upperAsciiByte(f[8][0]);
             if (kind == 'I' || kind == 'R' || kind == 'V') o.kind = kind;
         }
-        if (const std::string why = impossibleObservation(o); !why.empty()) {
-            error = lineError(lineNumber, why);
-            return false;
-        }
+        if (const std::string impossible = impossibleObservation(o); !impossible.empty()) return fail(impossible);
         book.observations.push_back(std::move(o));
         ++added;
     }

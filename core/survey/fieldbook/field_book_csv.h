@@ -14,10 +14,14 @@ namespace kz {
 // chosen on the first line that is neither empty nor a "#" comment (";", else TAB, else ",");
 // decimal commas are read in distances, heights and coordinates only with ";" or TAB, angles
 // always read "," as the point. With packedDms a plain angle number is DDD.MMSS (parseAngle).
-// A line whose Hz does not read before the first observation is a header and passes; a later
-// line that fails stops the reading with "linha N: " and what failed (N counts every line of the
-// file), keeping what earlier lines added. A later "PC" line for a name replaces the earlier
-// point, which moves to the end. False, with
+// Before the first observation, a line whose Hz, Z and DI hold nothing a number reader would take
+// for a number is a header and passes (kz::looksLikeNumber); any other line that fails, the first
+// observation with an Hz of "nan" or "1e400" among them, stops the reading with "linha N: " and
+// what failed (N counts every line of the file), keeping what earlier lines added. Every number
+// is read by kz::surveyReading: an empty AI or AP is 0, an empty PC height none, and anything
+// else that is no number is refused. Lines too short for their kind are counted in skipped; a
+// last line the end of the file cut (kz::WholeLines) is left out and named in cutLine. A later
+// "PC" line for a name replaces the earlier point, which moves to the end. False, with
 // "nenhuma observacao reconhecida (estacao;visado;Hz;Z;DI;AI;AP;descricao;tipo)", when no
 // observation was read; "memoria insuficiente para ler a caderneta" when memory ran out.
 bool readFieldBookCsv(std::string_view text, FieldBook& book, std::string& error, bool packedDms);

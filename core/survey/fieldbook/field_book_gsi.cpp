@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace kz {
 
@@ -26,6 +27,20 @@ struct Word {
     bool negative = false;
 };
 
+// The words of a line as they stand, without the "*" of a GSI16 block.
+void wordsOf(std::string_view line, std::vector<std::string_view>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && isBlank(line[i])) ++i;
+        const size_t start = i;
+        while (i < line.size() && !isBlank(line[i])) ++i;
+        std::string_view w = line.substr(start, i - start);
+        if (!w.empty() && w[0] == '*') w.remove_prefix(1);
+        if (!w.empty()) words.push_back(w);
+    }
+}
+
 // The words of one line by word index; a later word of an index replaces the earlier one.
 class Block {
 public:
@@ -33,13 +48,8 @@ public:
     bool read(std::string_view line) {
         ++line_;
         bool any = false;
-        size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && isBlank(line[i])) ++i;
-            const size_t start = i;
-            while (i < line.size() && !isBlank(line[i])) ++i;
-            std::string_view w = line.substr(start, i - start);
-            if (!w.empty() && w[0] == '*') w.remove_prefix(1);
+        wordsOf(line, scratch_);
+        for (const std::string_view w : scratch_) {
             if (w.size() < 8 || !isDigit(w[0]) || !isDigit(w[1])) continue;
             const int wi = (w[0] - '0') * 10 + (w[1] - '0');
             words_[wi] = {w.substr(7), w[5], w[6] == '-'};
@@ -76,9 +86,11 @@ public:
 
 private:
     Word words_[100];
+    std::vector<std::string_view> scratch_;
     uint64_t stamp_[100] = {};
     uint64_t line_ = 0;
 };
+
 
 struct Setup {
     std::string station;
@@ -94,8 +106,18 @@ bool readLines(std::string_view text, FieldBook& book, std::string& error) {
     size_t added = 0, pos = 0;
     int64_t lineNumber = 0;
     std::string_view line;
+    // Words inside a file may be short, and are read so; the last word of a last line with no
+    // line end after it, shorter than its index's words were, was cut by the end of the file.
+    WholeLines whole(FieldLayout::FixedWidth, FieldKeys::Tagged);
+    std::vector<std::string_view> words;
     while (nextLine(text, pos, line)) {
         ++lineNumber;
+        wordsOf(line, words);
+        // Blocks are told apart by their first word's index (11 a point's, 41 a code's).
+        if (whole.cutByTheEnd(text, pos, words.empty() ? std::string_view() : words[0].substr(0, 2), words)) {
+            book.cutLine = lineNumber;
+            break;
+        }
         if (!block.read(line)) continue;
         const auto fail = [&](const char* what) {
             error = lineError(lineNumber, what);

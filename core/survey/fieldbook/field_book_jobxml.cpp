@@ -102,7 +102,11 @@ public:
                 at = text_.find('<', at + 1);
             if (at == std::string_view::npos) break;
             const size_t close = text_.find(kRecords[kind].close, at);
-            if (close == std::string_view::npos) break; // the rest of a truncated file is not read
+            if (close == std::string_view::npos) {
+                // A record the end of the file cut is left out, and named.
+                book_.cutLine = int64_t(std::count(text_.begin(), text_.begin() + std::ptrdiff_t(at), '\n')) + 1;
+                break;
+            }
             start_ = at;
             kind_ = kind;
             const std::string_view record = text_.substr(at, close - at);
@@ -119,9 +123,17 @@ public:
     }
 
 private:
-    // A value that is there must be a finite number; an empty one leaves `value` as it was.
+    // A value that is there must be a finite number (kz::surveyReading; how far it reaches is
+    // for impossibleObservation and impossibleKnownPoint to say); an empty one leaves `value` as
+    // it was.
     bool number(const Child& c, double& value) {
-        if (c.value.empty() || fieldNumber(c.value, value)) return true;
+        double v = 0;
+        const Reading r = surveyReading(c.value, v, false);
+        if (r == Reading::Absent) return true;
+        if ((r == Reading::Number || r == Reading::OutOfReach) && std::isfinite(v)) {
+            value = v;
+            return true;
+        }
         return refuse(std::string(c.name) + " invalido");
     }
     // "linha N: <record> <id>: why" at the line where the record being read opens; false.

@@ -22,12 +22,14 @@ bool holds(std::string_view text, std::string_view what) { return text.find(what
 
 class RawReader : StationBookReader {
 public:
-    RawReader(FieldBook& book, std::string& error) : StationBookReader(book, error) {}
+    RawReader(FieldBook& book, std::string& error)
+        : StationBookReader(book, error, FieldLayout::Delimited, FieldKeys::Positional) {}
 
     bool run(std::string_view text) {
         return readLines(text, 16, kNoObservation, [&](std::string_view line) {
             splitFieldViews(line, ',', f_);
             const std::string_view type = trimFieldView(f_[0]);
+            if (cutByTheEnd(upperAscii(std::string(type)), f_)) return true;
             bool ok = true;
             if (isUpperAsciiWord(type, "CO") && f_.size() >= 2) {
                 units(f_[1]);

@@ -20,13 +20,16 @@ constexpr double kFoot = 0.3048, kUsFoot = 0.3048006096012192;
 
 class Rw5Reader : StationBookReader {
 public:
-    Rw5Reader(FieldBook& book, std::string& error) : StationBookReader(book, error) {}
+    Rw5Reader(FieldBook& book, std::string& error)
+        : StationBookReader(book, error, FieldLayout::Delimited, FieldKeys::Tagged) {}
 
     bool run(std::string_view text) {
         return readLines(text, 16, kNoObservation, [&](std::string_view line) {
             splitFieldViews(line, ',', f_);
             tags_.index(f_);
             const std::string_view type = trimFieldView(f_[0]);
+            // Records are told apart by their tags, which mean the same in every record.
+            if (cutByTheEnd("", f_)) return true;
             bool ok = true;
             if (isUpperAsciiWord(type, "MO")) {
                 const std::string_view unit = tag("UN");

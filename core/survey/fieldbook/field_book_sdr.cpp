@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace kz {
 
@@ -23,13 +24,15 @@ bool upperHolds(std::string_view line, std::string_view what) {
 
 class SdrReader : StationBookReader {
 public:
-    SdrReader(FieldBook& book, std::string& error) : StationBookReader(book, error) {}
+    SdrReader(FieldBook& book, std::string& error)
+        : StationBookReader(book, error, FieldLayout::FixedWidth, FieldKeys::Positional) {}
 
     bool run(std::string_view text) {
         return readLines(text, 40, kNoObservation, [&](std::string_view line) {
             if (line.size() <= 3) return true;
             body_ = line.size() > 4 ? line.substr(4) : std::string_view();
             const std::string_view type = line.substr(0, 2);
+            if (cutByTheEnd(line.substr(0, 4), slices(type == "07" || type == "09"))) return true;
             bool ok = true;
             if (type == "00") {
                 if (upperHolds(line, "V03") || upperHolds(line, "V02")) {
@@ -52,6 +55,16 @@ public:
     }
 
 private:
+    // The body cut at the widths of its layout, blanks kept: what a whole record of a kind fills.
+    const std::vector<std::string_view>& slices(bool twoNames) {
+        slices_.clear();
+        for (size_t at = 0, k = 0; at < body_.size(); ++k) {
+            const size_t width = size_t(k == 0 || (k == 1 && twoNames) ? nameWidth_ : valueWidth_);
+            slices_.push_back(body_.substr(at, width));
+            at += width;
+        }
+        return slices_;
+    }
     std::string_view field(int index, bool twoNames) const {
         return sdrFieldView(body_, index, nameWidth_, valueWidth_, twoNames);
     }
@@ -127,6 +140,7 @@ private:
     }
 
     std::string_view body_;
+    std::vector<std::string_view> slices_;
     int nameWidth_ = 16, valueWidth_ = 16;
     bool packedAngles_ = false;
     double targetHeight_ = 0;

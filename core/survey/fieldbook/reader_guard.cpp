@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/survey/text/field_numbers.h"
 
@@ -28,18 +27,18 @@ std::string impossibleObservation(const Observation& o) {
     if (!std::isfinite(o.zenith)) return "angulo zenital nao finito";
     if (noDirection(o.hz)) return "angulo horizontal alem de qualquer leitura do instrumento";
     if (noDirection(o.zenith)) return "angulo zenital alem de qualquer leitura do instrumento";
-    if (beyondTheEarth(o.distance)) return outOfReachText("distancia alem do tamanho da Terra", o.distance, " m");
+    if (beyondTheEarth(o.distance)) return outOfReachText("distancia além do tamanho da Terra", o.distance, " m");
     if (beyondTheEarth(o.instrumentHeight))
-        return outOfReachText("altura do instrumento alem do tamanho da Terra", o.instrumentHeight, " m");
+        return outOfReachText("altura do instrumento além do tamanho da Terra", o.instrumentHeight, " m");
     if (beyondTheEarth(o.targetHeight))
-        return outOfReachText("altura do alvo alem do tamanho da Terra", o.targetHeight, " m");
+        return outOfReachText("altura do alvo além do tamanho da Terra", o.targetHeight, " m");
     return {};
 }
 
 std::string impossibleKnownPoint(const KnownPoint& p) {
-    if (!inCoordinateRange(p.east)) return outOfReachText("coordenada E fora do alcance do programa", p.east, "");
-    if (!inCoordinateRange(p.north)) return outOfReachText("coordenada N fora do alcance do programa", p.north, "");
-    if (p.hasHeight && beyondTheEarth(p.height)) return outOfReachText("cota alem do tamanho da Terra", p.height, " m");
+    if (beyondTheEarth(p.east)) return outOfReachText("coordenada E além do tamanho da Terra", p.east, " m");
+    if (beyondTheEarth(p.north)) return outOfReachText("coordenada N além do tamanho da Terra", p.north, " m");
+    if (p.hasHeight && beyondTheEarth(p.height)) return outOfReachText("cota além do tamanho da Terra", p.height, " m");
     return {};
 }
 

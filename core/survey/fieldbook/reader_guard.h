@@ -30,12 +30,12 @@ template <class Read> bool readWithinMemory(std::string& error, Read&& read) noe
 std::string lineError(int64_t lineNumber, std::string_view what);
 
 // Why an observation is one no instrument can make, for the reader to refuse at its line: a
-// distance or a height beyond the Earth's size ("distancia alem do tamanho da Terra
+// distance or a height beyond the Earth's size ("distancia além do tamanho da Terra
 // (1.42e+191 m)"), an angle that is no finite number; empty for one that can be made. Every
 // field-book reader asks it of each observation before the book takes it.
 std::string impossibleObservation(const Observation& o);
-// The same for a point of known coordinates: a coordinate outside the program's range
-// (kz::inCoordinateRange) or a height beyond the Earth's size.
+// The same for a point of known coordinates: a coordinate or a height beyond the Earth's size
+// (no survey's origin lies farther from its points).
 std::string impossibleKnownPoint(const KnownPoint& p);
 
 // Room for the observations a text can hold when a record of one is a line of at least

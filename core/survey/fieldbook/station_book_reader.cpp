@@ -1,5 +1,6 @@
 #include "core/survey/fieldbook/station_book_reader.h"
 
+#include <cmath>
 #include <utility>
 
 #include "core/survey/fieldbook/reader_guard.h"
@@ -18,10 +19,17 @@ bool StationBookReader::finish(const char* noObservation) {
     return false;
 }
 
+bool StationBookReader::cutByTheEnd(std::string_view kind, const std::vector<std::string_view>& fields) {
+    if (!whole_.cutByTheEnd(text_, pos_, kind, fields)) return false;
+    book_.cutLine = lineNumber_;
+    return true;
+}
+
 bool StationBookReader::length(std::string_view value, double& metres, const char* what) {
     double v = 0;
-    if (value.empty()) return true;
-    if (!fieldNumber(value, v)) return fail(what);
+    const Reading r = surveyReading(value, v, false);
+    if (r == Reading::Absent) return true;
+    if ((r != Reading::Number && r != Reading::OutOfReach) || !std::isfinite(v)) return fail(what);
     metres = v * factor_;
     return true;
 }

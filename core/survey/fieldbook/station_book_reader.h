@@ -16,7 +16,8 @@ namespace kz {
 // observations added. Each reader derives from it and reads its own records.
 class StationBookReader {
 protected:
-    StationBookReader(FieldBook& book, std::string& error) : book_(book), error_(error), known_(book.knownPoints) {}
+    StationBookReader(FieldBook& book, std::string& error, FieldLayout layout, FieldKeys keys)
+        : book_(book), error_(error), known_(book.knownPoints), whole_(layout, keys) {}
 
     // Hands record each line of the text in turn, counting them, until it answers false (an
     // error it has set); at the end true when an observation was added, else false with
@@ -24,20 +25,26 @@ protected:
     template <class Record>
     bool readLines(std::string_view text, size_t minLineBytes, const char* noObservation, Record&& record) {
         reserveObservations(book_, text, minLineBytes);
-        size_t pos = 0;
+        text_ = text;
+        pos_ = 0;
         std::string_view line;
-        while (nextLine(text, pos, line)) {
+        while (nextLine(text, pos_, line)) {
             ++lineNumber_;
             if (!record(line)) return false;
         }
         return finish(noObservation);
     }
+    // What a record calls first with its kind and fields: false for a whole line, which is
+    // learned; true for the last line when the end of the file cut it (kz::WholeLines), which the
+    // record then leaves out, its line named in the book's cutLine.
+    bool cutByTheEnd(std::string_view kind, const std::vector<std::string_view>& fields);
     // "linha N: what" as the error; false.
     bool fail(const char* what);
     // The end of the text: true when an observation was added, else false with noObservation.
     bool finish(const char* noObservation);
-    // An empty value leaves the length as it was; one that is there must read. Lengths are
-    // brought to metres by factor_.
+    // An empty value leaves the length as it was; one that is there must be a number
+    // (kz::surveyReading; how far it reaches is for impossibleObservation and impossibleKnownPoint
+    // to say, in metres). Lengths are brought to metres by factor_.
     bool length(std::string_view value, double& metres, const char* what);
     // The backsight of the station now occupied is target; a given azimuth (azimuthText not
     // empty, read into azimuth) is fixed from the station to it unless the target is a known point.
@@ -53,6 +60,9 @@ protected:
     FieldBook& book_;
     std::string& error_;
     KnownNames known_;
+    WholeLines whole_;
+    std::string_view text_;
+    size_t pos_ = 0; // where the line being read ends
     int64_t lineNumber_ = 0;
     double factor_ = 1.0; // metres per length unit of the file
     std::string station_, backsight_;

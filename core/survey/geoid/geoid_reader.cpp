@@ -8,6 +8,9 @@
 
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
+#include "core/host/allocation_guard.h"
+#include "core/survey/text/field_numbers.h"
+#include "core/survey/text/lines_fields.h"
 #include "core/io/files/atomic_write.h"
 
 namespace kz {
@@ -26,9 +29,43 @@ std::string_view nextToken(std::string_view t, size_t& pos) {
     return t.substr(start, pos - start);
 }
 
-double prefixValue(std::string_view s) {
-    const size_t n = decimalPrefix(s);
-    return n ? decimalValue(s.substr(0, n)) : 0;
+// The line of the text at pos, counted from 1.
+size_t lineAt(std::string_view t, size_t pos) {
+    return size_t(std::count(t.begin(), t.begin() + std::ptrdiff_t(std::min(pos, t.size())), '\n')) + 1;
+}
+
+// The number of the text's last line when the end of the file cut it (no line end after it, less
+// than the lines before it held: kz::WholeLines over the whole lines of its last 64 KB); 0 when
+// none was.
+size_t cutLastLine(std::string_view t) {
+    if (!endsWithoutLineFeed(t, t.size())) return 0;
+    const size_t from = t.size() > (size_t(64) << 10) ? t.size() - (size_t(64) << 10) : 0;
+    size_t pos = from == 0 ? 0 : t.find('\n', from);
+    if (pos == std::string_view::npos) return 0;
+    if (from > 0) ++pos;
+    WholeLines whole(FieldLayout::Delimited, FieldKeys::Positional);
+    std::vector<std::string_view> tokens;
+    std::string_view line;
+    while (nextLine(t, pos, line)) {
+        tokens.clear();
+        for (size_t at = 0;;) {
+            const std::string_view token = nextToken(line, at);
+            if (token.empty()) break;
+            tokens.push_back(token);
+        }
+        // A header's "ncols 2" is no line of heights.
+        const bool header = !tokens.empty() && ((tokens[0][0] | 0x20) >= 'a' && (tokens[0][0] | 0x20) <= 'z');
+        if (!tokens.empty() && !header && whole.cutByTheEnd(t, pos, "", tokens)) return lineAt(t, t.size());
+    }
+    return 0;
+}
+
+// A value of the grid by the one rule of survey numbers (kz::surveyReading), a decimal comma
+// read as the point; false for one that is no number, or, for a height (not a header's count or
+// coordinate), one beyond the Earth's size.
+bool gridValue(std::string_view token, double& value, bool height) {
+    const Reading r = surveyReading(token, value, true);
+    return r == Reading::Number || (!height && r == Reading::OutOfReach && std::isfinite(value));
 }
 
 bool readEsri(std::string_view t, GeoidGrid& g, std::string& error) {
@@ -39,7 +76,12 @@ bool readEsri(std::string_view t, GeoidGrid& g, std::string& error) {
         const std::string_view key = nextToken(t, at);
         if (key.empty() || !((key[0] >= 'a' && key[0] <= 'z') || (key[0] >= 'A' && key[0] <= 'Z'))) break;
         const std::string_view value = nextToken(t, at);
-        head[upperAscii(std::string(key))] = prefixValue(value);
+        double v = 0;
+        if (!gridValue(value, v, false)) {
+            error = "grade ESRI: valor de " + std::string(key) + " invalido (linha " + std::to_string(lineAt(t, at)) + ")";
+            return false;
+        }
+        head[upperAscii(std::string(key))] = v;
         pos = at;
     }
     if (!head.count("NCOLS") || !head.count("NROWS") || !head.count("CELLSIZE")) {
@@ -58,7 +100,6 @@ bool readEsri(std::string_view t, GeoidGrid& g, std::string& error) {
     g.originLat = head.count("YLLCENTER") ? head["YLLCENTER"] : head["YLLCORNER"] + cell / 2;
     g.noData = head.count("NODATA_VALUE") ? float(head["NODATA_VALUE"]) : -9999.0f;
     g.values.assign(size_t(g.rows) * size_t(g.cols), g.noData);
-    std::string token;
     for (int32_t i = 0; i < g.rows; ++i)
         for (int32_t j = 0; j < g.cols; ++j) {
             const std::string_view raw = nextToken(t, pos);
@@ -66,9 +107,13 @@ bool readEsri(std::string_view t, GeoidGrid& g, std::string& error) {
                 error = "grade ESRI incompleta";
                 return false;
             }
-            token.assign(raw);
-            std::replace(token.begin(), token.end(), ',', '.');
-            g.values[size_t(g.rows - 1 - i) * size_t(g.cols) + size_t(j)] = float(prefixValue(token));
+            // A value that is no number was read as 0 m, a height of the geoid there.
+            double v = 0;
+            if (!gridValue(raw, v, true)) {
+                error = "grade ESRI: valor invalido (linha " + std::to_string(lineAt(t, pos)) + ")";
+                return false;
+            }
+            g.values[size_t(g.rows - 1 - i) * size_t(g.cols) + size_t(j)] = float(v);
         }
     return true;
 }
@@ -127,8 +172,17 @@ bool readList(std::string_view t, GeoidGrid& g, std::string& error) {
             at += len;
             if (n < 2 && at < line.size() && !isSpace(line[at])) break; // "1,5" is no number here
         }
-        if (n == 3 && std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2])) recs.push_back({v[0], v[1], v[2], lineNo});
-        else if (recs.empty() && !trim(line).empty()) headings.push_back(line);
+        if (n == 3 && std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && !beyondTheEarth(v[2])) {
+            recs.push_back({v[0], v[1], v[2], lineNo});
+        } else if (!trim(line).empty()) {
+            // Before the first point a line is a heading; after it, one that does not give its
+            // three numbers ("-23.5 -46.5 nan") is a point that cannot be read, never skipped.
+            if (!recs.empty()) {
+                error = "linha " + std::to_string(lineNo) + ": ponto do modelo geoidal invalido";
+                return false;
+            }
+            headings.push_back(line);
+        }
         if (end == t.size()) break;
     }
     if (recs.size() <= 3) {
@@ -179,6 +233,11 @@ bool readList(std::string_view t, GeoidGrid& g, std::string& error) {
 } // namespace
 
 bool parseGeoidGrid(std::string_view text, GeoidGrid& grid, std::string& error) {
+    // A model whose last line the end of the file cut is damaged: a value cut short is no height.
+    if (const size_t cut = cutLastLine(text); cut > 0) {
+        error = "linha " + std::to_string(cut) + " cortada pelo fim do arquivo (sem fim de linha): modelo incompleto";
+        return false;
+    }
     size_t pos = 0;
     const std::string first = upperAscii(std::string(nextToken(text, pos)));
     if (first == "NCOLS" || first == "NROWS") return readEsri(text, grid, error);
@@ -186,16 +245,23 @@ bool parseGeoidGrid(std::string_view text, GeoidGrid& grid, std::string& error) 
 }
 
 bool loadGeoidGrid(const std::string& path, GeoidGrid& grid, std::string& error) {
-    std::string text;
-    if (!readWholeFile(path, text, error, size_t(2) << 30)) {
-        error = "nao foi possivel ler " + path;
-        return false;
-    }
     const size_t slash = path.find_last_of("/\\");
-    grid.name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (parseGeoidGrid(text, grid, error)) return true;
-    error = grid.name + ": " + error;
-    return false;
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A model of gigabytes may not fit beside the drawing: said like any refusal.
+    const bool read = readWithinMemory(error, [&] { return name + ": "; }, [&] {
+        std::string text;
+        if (!readWholeFile(path, text, error, size_t(2) << 30)) {
+            // Too large or out of memory say so; any other failure is the plain one.
+            if (error == "nao foi possivel abrir " + path) error = "nao foi possivel ler " + path;
+            return false;
+        }
+        grid.name = name;
+        if (parseGeoidGrid(text, grid, error)) return true;
+        error = grid.name + ": " + error;
+        return false;
+    });
+    if (!read && error.find(kOutOfMemoryText) != std::string::npos) grid = GeoidGrid{};
+    return read;
 }
 
 } // namespace kz

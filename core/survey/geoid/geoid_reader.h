@@ -8,9 +8,14 @@
 // longitude, latitude and N) that together form a regular grid.
 namespace kz {
 
-// False with the message (the file's name leading it): "grade ESRI sem ncols/nrows/cellsize",
-// "grade ESRI incompleta", "grade ESRI grande demais", "modelo geoidal nao reconhecido (ESRI ASCII
-// grid ou linhas 'lat lon N')", "a lista precisa formar uma grade (varias latitudes e
+// Every value is read by the one rule of survey numbers (kz::surveyReading, a decimal comma read
+// as the point): one that is no number is refused, never read as 0. False with the message (the
+// file's name leading it): "grade ESRI sem ncols/nrows/cellsize", "grade ESRI: valor de KEY
+// invalido (linha N)", "grade ESRI: valor invalido (linha N)", "grade ESRI incompleta", "grade
+// ESRI grande demais", "linha N: ponto do modelo geoidal invalido" (a line after the first point
+// that does not give its three numbers), "linha N cortada pelo fim do arquivo (sem fim de linha):
+// modelo incompleto" (kz::WholeLines: a model cut short is damaged), "modelo geoidal nao reconhecido
+// (ESRI ASCII grid ou linhas 'lat lon N')", "a lista precisa formar uma grade (varias latitudes e
 // longitudes)", "espacamento irregular na lista do modelo geoidal (linha N)", and "modelo geoidal
 // ambiguo: ..." when neither a heading nor the values say which column is the latitude.
 bool parseGeoidGrid(std::string_view text, GeoidGrid& grid, std::string& error);

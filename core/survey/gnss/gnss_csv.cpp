@@ -1,7 +1,6 @@
 #include "core/survey/gnss/gnss_csv.h"
 
 #include "core/document/text/number_scan.h"
-#include "core/geometry/base/coordinate_range.h"
 #include "core/host/allocation_guard.h"
 #include "core/document/text/text.h"
 #include "core/survey/text/field_numbers.h"
@@ -103,13 +102,6 @@ std::string_view valueAt(const std::vector<std::string_view>& fields, int column
     return trimView(fields[size_t(column)]);
 }
 
-bool readValue(const std::vector<std::string_view>& fields, int column, bool decimalComma, double& value) {
-    const std::string_view v = valueAt(fields, column);
-    if (v.empty()) return false;
-    std::string text(v);
-    return parseFieldNumber(text, value, decimalComma);
-}
-
 constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 struct Hemisphere {
@@ -198,23 +190,30 @@ bool parseLatLon(std::string_view text, bool longitude, double& degrees) {
 
 namespace {
 
-// Why a point holds numbers no receiver gives: a plane coordinate outside the program's range,
-// a height, a precision or an antenna height beyond the Earth's size; empty for a sound one.
+// Why a point holds numbers no receiver gives: a plane coordinate, a height, a precision or an
+// antenna height beyond the Earth's size; empty for a sound one.
 std::string impossibleGnssPoint(const GnssPoint& p) {
-    if (!std::isnan(p.east) && !inCoordinateRange(p.east))
-        return outOfReachText("coordenada E fora do alcance do programa", p.east, "");
-    if (!std::isnan(p.north) && !inCoordinateRange(p.north))
-        return outOfReachText("coordenada N fora do alcance do programa", p.north, "");
+    if (!std::isnan(p.east) && beyondTheEarth(p.east))
+        return outOfReachText("coordenada E além do tamanho da Terra", p.east, " m");
+    if (!std::isnan(p.north) && beyondTheEarth(p.north))
+        return outOfReachText("coordenada N além do tamanho da Terra", p.north, " m");
     if (!std::isnan(p.height) && beyondTheEarth(p.height))
-        return outOfReachText("cota alem do tamanho da Terra", p.height, " m");
+        return outOfReachText("cota além do tamanho da Terra", p.height, " m");
     for (const double sigma : {p.sigmaEast, p.sigmaNorth, p.sigmaHeight})
-        if (beyondTheEarth(sigma)) return outOfReachText("precisao alem do tamanho da Terra", sigma, " m");
+        if (beyondTheEarth(sigma)) return outOfReachText("precisao além do tamanho da Terra", sigma, " m");
     if (beyondTheEarth(p.antennaHeight))
-        return outOfReachText("altura da antena alem do tamanho da Terra", p.antennaHeight, " m");
+        return outOfReachText("altura da antena além do tamanho da Terra", p.antennaHeight, " m");
     return {};
 }
 
-bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t& unread) {
+constexpr ReadingNames kEastNames{"coordenada E", "coordenada E invalida", " m"};
+constexpr ReadingNames kNorthNames{"coordenada N", "coordenada N invalida", " m"};
+constexpr ReadingNames kHeightNames{"cota", "cota invalida", " m"};
+constexpr ReadingNames kSigmaNames{"precisao", "precisao invalida", " m"};
+constexpr ReadingNames kAntennaNames{"altura da antena", "altura da antena invalida", " m"};
+
+bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t& unread,
+                size_t& cutLine) {
     size_t pos = 0, lineNumber = 0;
     std::string_view line;
     bool header = false;
@@ -262,38 +261,63 @@ bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::stri
         return false;
     }
     const size_t before = points.size();
-    size_t fieldsBefore = fields.size(); // of the header, then of the line before
+    // The header names every column a whole line holds.
+    WholeLines whole(FieldLayout::Delimited, FieldKeys::Positional);
+    whole.countFields("", fields.size());
     constexpr double kRoot2 = 1.4142135623730951;
     while (nextLine(text, pos, line)) {
         ++lineNumber;
         if (trimView(line).empty()) continue;
         cutFields(line, separator, fields);
-        // The last line, with no line feed after it and fewer fields than the header and the
-        // line before it, was cut by the end of the file: its last field is a number cut short,
-        // the rest are missing.
-        const bool cut = pos >= text.size() && text.back() != '\n' && fields.size() < fieldsBefore;
-        fieldsBefore = std::min(fieldsBefore, fields.size());
-        if (cut) {
-            ++unread;
-            continue;
+        if (whole.cutByTheEnd(text, pos, "", fields)) {
+            cutLine = lineNumber;
+            break;
         }
         const std::string_view name = valueAt(fields, column[kName]);
         if (name.empty()) {
             ++unread;
             continue;
         }
+        const auto refuse = [&](std::string_view why) {
+            error = "linha " + std::to_string(lineNumber) + ": ";
+            error.append(why);
+            return false;
+        };
+        // Every number by the one rule of survey text: an empty column holds none, anything else
+        // that is no number refuses the line (how far a number reaches is said below).
+        std::string why;
+        const auto number = [&](int kind, const ReadingNames& names, double& out) {
+            double v = 0;
+            const Reading r = surveyReading(valueAt(fields, column[kind]), v, decimalComma);
+            if (r == Reading::Number || (r == Reading::OutOfReach && std::isfinite(v))) out = v;
+            else if (r != Reading::Absent && why.empty()) why = names.invalid;
+            return r != Reading::Absent;
+        };
         GnssPoint p;
         if (geographic) {
+            const std::string_view latText = valueAt(fields, column[kLatitude]);
+            const std::string_view lonText = valueAt(fields, column[kLongitude]);
             double lat = 0, lon = 0;
-            if (parseLatLon(valueAt(fields, column[kLatitude]), false, lat) &&
-                parseLatLon(valueAt(fields, column[kLongitude]), true, lon)) {
+            if (!latText.empty() && !parseLatLon(latText, false, lat)) return refuse("latitude invalida");
+            if (!lonText.empty() && !parseLatLon(lonText, true, lon)) return refuse("longitude invalida");
+            if (!latText.empty() && !lonText.empty()) {
                 p.latitude = lat;
                 p.longitude = lon;
             }
         }
-        double v = 0;
-        if (readValue(fields, column[kEast], decimalComma, v)) p.east = v;
-        if (readValue(fields, column[kNorth], decimalComma, v)) p.north = v;
+        number(kEast, kEastNames, p.east);
+        number(kNorth, kNorthNames, p.north);
+        if (!number(kEllipsoidal, kHeightNames, p.height)) number(kHeight, kHeightNames, p.height);
+        number(kSigmaEast, kSigmaNames, p.sigmaEast);
+        number(kSigmaNorth, kSigmaNames, p.sigmaNorth);
+        double horizontal = 0;
+        if (number(kSigmaH, kSigmaNames, horizontal) && why.empty()) {
+            if (column[kSigmaEast] < 0) p.sigmaEast = horizontal / kRoot2;
+            if (column[kSigmaNorth] < 0) p.sigmaNorth = horizontal / kRoot2;
+        }
+        number(kSigmaHeight, kSigmaNames, p.sigmaHeight);
+        number(kAntenna, kAntennaNames, p.antennaHeight);
+        if (!why.empty()) return refuse(why);
         const bool hasGeo = !std::isnan(p.latitude) && !std::isnan(p.longitude);
         const bool hasPlane = !std::isnan(p.east) && !std::isnan(p.north);
         if (!hasGeo && !hasPlane) {
@@ -303,20 +327,7 @@ bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::stri
         p.name = std::string(name);
         p.code = std::string(valueAt(fields, column[kCode]));
         p.solution = std::string(valueAt(fields, column[kSolution]));
-        if (readValue(fields, column[kEllipsoidal], decimalComma, v) || readValue(fields, column[kHeight], decimalComma, v))
-            p.height = v;
-        if (readValue(fields, column[kSigmaEast], decimalComma, v)) p.sigmaEast = v;
-        if (readValue(fields, column[kSigmaNorth], decimalComma, v)) p.sigmaNorth = v;
-        if (readValue(fields, column[kSigmaH], decimalComma, v)) {
-            if (column[kSigmaEast] < 0) p.sigmaEast = v / kRoot2;
-            if (column[kSigmaNorth] < 0) p.sigmaNorth = v / kRoot2;
-        }
-        if (readValue(fields, column[kSigmaHeight], decimalComma, v)) p.sigmaHeight = v;
-        if (readValue(fields, column[kAntenna], decimalComma, v)) p.antennaHeight = v;
-        if (const std::string why = impossibleGnssPoint(p); !why.empty()) {
-            error = "linha " + std::to_string(lineNumber) + ": " + why;
-            return false;
-        }
+        if (const std::string impossible = impossibleGnssPoint(p); !impossible.empty()) return refuse(impossible);
         points.push_back(std::move(p));
     }
     if (points.size() == before) {
@@ -328,14 +339,16 @@ bool readPoints(std::string_view text, std::vector<GnssPoint>& points, std::stri
 
 } // namespace
 
-bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t* unread) {
+bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t* unread,
+                 size_t* cutLine) {
     // Read into a list of its own, so that a failure (memory included) appends nothing.
     std::vector<GnssPoint> read;
-    size_t passedOver = 0;
+    size_t passedOver = 0, cut = 0;
     if (!readWithinMemory(error, [] { return std::string(); },
-                          [&] { return readPoints(text, read, error, passedOver); }))
+                          [&] { return readPoints(text, read, error, passedOver, cut); }))
         return false;
     if (unread) *unread = passedOver;
+    if (cutLine) *cutLine = cut;
     if (points.empty()) {
         points.swap(read);
         return true;

@@ -26,16 +26,20 @@ struct GnssPoint {
 };
 
 // Reads the whole text into points (appended). The separator is chosen on the header line
-// (";", else TAB, else ","); with ";" or TAB a "," in a number is its decimal point. Lines with an
-// empty name or no usable coordinates give no point, nor does a last line the end of the file cut
-// (no line feed after it, fewer fields than the header and every line before it); when unread is given it receives their
-// number (blank lines are not counted). False with "arquivo vazio",
+// (";", else TAB, else ","); with ";" or TAB a "," in a number is its decimal point. Every number
+// is read by kz::surveyReading: an empty column holds none (a height then unknown, a precision
+// or antenna height 0), anything else that is no number, a coordinate, latitude or longitude
+// among them, refuses the file at its line. Lines with an empty name or no coordinates give no
+// point; when unread is given it receives their number (blank lines are not counted). A last
+// line the end of the file cut (kz::WholeLines, the header counting as a whole line's fields) is
+// left out, its number put in cutLine when given (0 for none). False with "arquivo vazio",
 // "cabecalho sem a coluna do nome do ponto (Nome/Name/Ponto)", "cabecalho sem coordenadas
-// (Latitude/Longitude ou E/N)", "nenhum ponto com coordenadas", or "linha N: " and why a point
-// holds a number no receiver gives (a plane coordinate outside the program's range, a height,
-// precision or antenna height beyond the Earth's size: "linha 2: cota alem do tamanho da Terra
-// (1e+300 m)"); nothing is appended then.
-bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t* unread = nullptr);
+// (Latitude/Longitude ou E/N)", "nenhum ponto com coordenadas", or "linha N: " and why: a number
+// that is none ("linha 3: cota invalida", "latitude invalida") or one no receiver gives (a plane
+// coordinate, a height, precision or antenna height beyond the Earth's size: "linha 2: cota alem
+// do tamanho da Terra (1e+300 m)"); nothing is appended then.
+bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t* unread = nullptr,
+                 size_t* cutLine = nullptr);
 
 // A latitude or longitude text in decimal degrees: a plain number ("-23.5", "2.35E+01"), or
 // degrees, minutes and seconds separated by anything ("23 30 00", "23°30'00\""). A hemisphere

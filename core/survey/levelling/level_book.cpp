@@ -4,9 +4,11 @@
 #include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
+#include "core/host/allocation_guard.h"
 #include "core/survey/text/field_numbers.h"
 #include "core/survey/text/lines_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,12 +18,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-double readingOf(const std::vector<std::string>& fields, size_t index, bool decimalComma) {
-    if (index >= fields.size() || fields[index].empty()) return kNaN;
-    double v = 0;
-    return numberInText(fields[index], v, decimalComma) ? v : kNaN;
-}
-
 struct Entry {
     std::string name;
     double height;
@@ -29,37 +25,62 @@ struct Entry {
     bool turning;
 };
 
-} // namespace
+// The columns after the point's name, as a refusal names them.
+constexpr ReadingNames kColumns[4] = {
+    {"leitura", "leitura de re invalida", " m"},
+    {"leitura", "leitura de vante invalida", " m"},
+    {"leitura", "leitura intermediaria invalida", " m"},
+    {"leitura", "distancia invalida", " m"},
+};
 
-bool parseLevelBook(std::string_view text, std::vector<LevelLine>& lines, std::string& error) {
+// Before the first line with a staff reading, a line of which no field a number reader would take
+// for a number is a header ("ponto;re;vante"); "A;nan" is a line of readings, refused as any.
+bool isHeader(const std::vector<std::string_view>& fields) {
+    for (size_t i = 1; i < fields.size() && i <= 4; ++i)
+        if (looksLikeNumber(fields[i])) return false;
+    return true;
+}
+
+bool readLines(std::string_view text, std::vector<LevelLine>& lines, std::string& error, int64_t* cutLine) {
     char separator = 0;
     size_t pos = 0, number = 0, accepted = 0;
     std::string_view raw;
+    std::vector<std::string_view> fields;
+    WholeLines whole(FieldLayout::Delimited, FieldKeys::Positional);
+    // Room for a line a line feed, so that a long notebook's list is never copied as it grows.
+    lines.reserve(lines.size() + size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    if (cutLine) *cutLine = 0;
+    const auto fail = [&](std::string_view what) {
+        error = "linha " + std::to_string(number) + ": ";
+        error.append(what);
+        return false;
+    };
     while (nextLine(text, pos, raw)) {
         ++number;
         const std::string_view line = trimQuotedView(raw);
         if (line.empty() || line.front() == '#') continue;
-        const std::vector<std::string> fields = splitAuto(line, separator);
-        const bool decimalComma = separator != ',';
-        LevelLine l{fields[0], readingOf(fields, 1, decimalComma), readingOf(fields, 2, decimalComma),
-                    readingOf(fields, 3, decimalComma), readingOf(fields, 4, decimalComma)};
-        if (std::isnan(l.backsight) && std::isnan(l.foresight) && std::isnan(l.intermediate)) {
-            if (accepted == 0) continue; // a header line
-            error = "linha " + std::to_string(number) + ": sem leitura de mira";
-            return false;
+        splitAutoViews(line, separator, fields);
+        if (accepted == 0 && isHeader(fields)) continue;
+        if (whole.cutByTheEnd(text, pos, "", fields)) {
+            if (cutLine) *cutLine = int64_t(number);
+            break;
         }
-        // A reading or a length no rod and no instrument gives (1e191 m) is no observation.
-        for (const double v : {l.backsight, l.foresight, l.intermediate, l.distance})
-            if (!std::isnan(v) && beyondTheEarth(v)) {
-                error = "linha " + std::to_string(number) + ": leitura alem do tamanho da Terra";
-                return false;
-            }
+        const bool decimalComma = separator != ',';
+        double v[4] = {kNaN, kNaN, kNaN, kNaN};
+        for (size_t k = 0; k < 4; ++k) {
+            if (k + 1 >= fields.size()) break;
+            const Reading r = surveyReading(fields[k + 1], v[k], decimalComma);
+            if (r == Reading::Absent) continue;
+            // A reading or a length no rod and no instrument gives (1e191 m) is no observation.
+            if (r == Reading::OutOfReach && std::isfinite(v[k])) return fail("leitura além do tamanho da Terra");
+            if (r != Reading::Number) return fail(kColumns[k].invalid);
+        }
+        LevelLine l{std::string(fields[0]), v[0], v[1], v[2], v[3]};
+        if (std::isnan(l.backsight) && std::isnan(l.foresight) && std::isnan(l.intermediate))
+            return fail("sem leitura de mira");
         // A negative distance would shrink the line's length and could turn the distribution of
         // the error upside down.
-        if (l.distance < 0) {
-            error = "linha " + std::to_string(number) + ": distancia negativa";
-            return false;
-        }
+        if (l.distance < 0) return fail("distancia negativa");
         lines.push_back(std::move(l));
         ++accepted;
     }
@@ -72,6 +93,13 @@ bool parseLevelBook(std::string_view text, std::vector<LevelLine>& lines, std::s
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool parseLevelBook(std::string_view text, std::vector<LevelLine>& lines, std::string& error, int64_t* cutLine) {
+    return readWithinMemory(error, [] { return std::string(); },
+                            [&] { return readLines(text, lines, error, cutLine); });
 }
 
 LevelBook adjustLevelling(const std::vector<LevelLine>& lines, double startHeight, double arrivalHeight, double k) {

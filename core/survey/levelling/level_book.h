@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +39,18 @@ struct LevelBook {
 
 // Reads the notebook "ponto;re;vante;intermediaria;distancia" (separator chosen on the first line
 // read: ";", else TAB, else ","; decimal commas only with ";" or TAB). Blank lines and "#"
-// comments are skipped; lines before the first with a staff reading pass as headers. Fails with
-// "linha N: sem leitura de mira" (N counting every line of the file), "linha N: distancia
-// negativa", "caderneta de nivelamento com menos de 2 linhas (...)" or "a primeira linha (RN de
-// partida) precisa da leitura de re"; what was appended before a failure stays for the caller
-// to discard.
-bool parseLevelBook(std::string_view text, std::vector<LevelLine>& lines, std::string& error);
+// comments are skipped; lines before the first line of readings whose fields hold nothing a
+// number reader would take for a number pass as headers (kz::looksLikeNumber). Every reading is
+// read by kz::surveyReading: an empty one is absent, anything else that is no number refuses its
+// line. A last line the end of the file cut (kz::WholeLines) is left out, its number put in
+// cutLine when given. Fails with "linha N: leitura de re invalida" (de vante, intermediaria;
+// "distancia invalida"), "linha N: leitura além do tamanho da Terra", "linha N: sem leitura de
+// mira" (N counting every line of the file), "linha N: distancia negativa", "caderneta de
+// nivelamento com menos de 2 linhas (...)", "a primeira linha (RN de partida) precisa da leitura
+// de re" or, when memory runs out, kz::kOutOfMemoryText; what was appended before a failure stays
+// for the caller to discard.
+bool parseLevelBook(std::string_view text, std::vector<LevelLine>& lines, std::string& error,
+                    int64_t* cutLine = nullptr);
 
 // Heights of every point from the starting benchmark's height (the first line), the closure
 // against the arrival height (NaN when none) or against the start when the levelling returns to

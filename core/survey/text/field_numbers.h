@@ -17,8 +17,44 @@ inline bool beyondTheEarth(double metres) {
     return !(metres <= kLongestSurveyLength && metres >= -kLongestSurveyLength);
 }
 
+// What a numeric field of a survey file holds, told apart the same way by every reader of survey
+// text (surveyReading), so that a reading no instrument gives is refused at its line, never taken
+// for an absent one, for 0 or for a header.
+enum class Reading {
+    Absent,     // an empty field: no number here
+    Number,     // a decimal number within kLongestSurveyLength either way
+    NotANumber, // anything else: a word, "nan", "inf", "1..1", "1.1a", a hexadecimal form
+    OutOfReach, // a decimal number beyond kLongestSurveyLength, or beyond a double ("1e400")
+};
+
+// The field, trimmed with trimQuoted (its commas taken as points with decimalComma), as a survey
+// number: one whole decimal number, which may be followed by the metre "m" (blanks before it or
+// not: "1,52m", "12.5 m"). value gets the number for Number and OutOfReach (an infinity for
+// "1e400") and is left alone otherwise.
+Reading surveyReading(std::string_view field, double& value, bool decimalComma);
+
+// Whether a number reader would take a number from the start of the text (as strtod does):
+// after blanks and a sign, a digit, a point before a digit, "inf" or "nan" in any case. A header's
+// words ("Hz", "re", "DI (m)") are not; "nan", "1e400" and "1..1" are.
+bool looksLikeNumber(std::string_view field);
+
+// The words of a refused reading: what it is ("distancia"), its refusal when it is no number
+// ("distancia invalida") and the unit its value is said in (" m", or empty).
+struct ReadingNames {
+    std::string_view what, invalid, unit;
+};
+// "what além do tamanho da Terra (value unit)" for a finite number out of reach, "invalid" for
+// anything else that is no number (a number beyond a double's range among them).
+std::string readingRefusal(const ReadingNames& names, Reading reading, double value);
+
+// The field read as surveyReading reads it: empty when it gave a number (into value), or when it
+// is empty and not required (value then left as it was); else its refusal (readingRefusal, and
+// "invalid" for a required field left empty).
+std::string surveyFieldFault(std::string_view field, double& value, bool decimalComma, const ReadingNames& names,
+                             bool required = false);
+
 // The refusal of a value no survey gives: "what (value unit)", the value as the file gave it to
-// three significant digits ("distancia alem do tamanho da Terra (1.42e+191 m)"); unit may be
+// three significant digits ("distancia além do tamanho da Terra (1.42e+191 m)"); unit may be
 // empty or begin with its blank.
 std::string outOfReachText(std::string_view what, double value, std::string_view unit);
 

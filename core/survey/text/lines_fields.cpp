@@ -2,6 +2,7 @@
 
 #include "core/document/text/text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kz {
@@ -14,6 +15,125 @@ bool nextLine(std::string_view text, size_t& pos, std::string_view& line) {
     pos = feed == std::string_view::npos ? text.size() : feed + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return true;
+}
+
+bool endsWithoutLineFeed(std::string_view text, size_t pos) {
+    return !text.empty() && pos >= text.size() && text.back() != '\n';
+}
+
+std::string cutLineText(int64_t line) {
+    return "linha " + std::to_string(line) + " cortada pelo fim do arquivo (sem fim de linha) deixada de fora";
+}
+
+namespace {
+
+// The decimals of a field that is a plain number ([sign] digits [point or comma digits]); -1
+// for one that is not, -2 for one that ends in its decimal point (no writer ends a number so).
+int decimalsOf(std::string_view field) {
+    const std::string_view t = trimQuotedView(field);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    size_t digits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    int decimals = 0;
+    bool point = false;
+    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+        ++i;
+        point = true;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++decimals, ++digits;
+    }
+    if (digits == 0 || i != t.size()) return -1;
+    return point && decimals == 0 ? -2 : decimals;
+}
+
+// A tagged field's value: what follows its two bytes.
+std::string_view tagValue(std::string_view field) {
+    const std::string_view t = trimFieldView(field);
+    return t.substr(std::min<size_t>(2, t.size()));
+}
+
+} // namespace
+
+WholeLines::Kind& WholeLines::kindOf(std::string_view name) {
+    for (Kind& k : kinds_)
+        if (k.name == name) return k;
+    kinds_.push_back({std::string(name), SIZE_MAX, {}});
+    return kinds_.back();
+}
+
+const WholeLines::Kind* WholeLines::findKind(std::string_view name) const {
+    for (const Kind& k : kinds_)
+        if (k.name == name) return &k;
+    return nullptr;
+}
+
+uint32_t WholeLines::keyOf(std::string_view field, size_t index) const {
+    if (keys_ == FieldKeys::Positional) return uint32_t(index);
+    const std::string_view t = trimFieldView(field);
+    // Two bytes, or a mark above any byte pair for a field shorter than a tag, so that no whole
+    // field shares its key.
+    if (t.size() < 2) return 0x10000u + uint32_t(t.size());
+    return uint32_t(uint8_t(upperAsciiByte(t[0]))) << 8 | uint8_t(upperAsciiByte(t[1]));
+}
+
+bool WholeLines::fieldCut(const Kind& kind, std::string_view field, size_t index) const {
+    const uint32_t key = keyOf(field, index);
+    const Column* column = nullptr;
+    for (const Column& c : kind.columns)
+        if (c.key == key) column = &c;
+    if (!column) return keys_ == FieldKeys::Tagged && key >= 0x10000u; // less than a tag
+    if (layout_ == FieldLayout::FixedWidth) return field.size() < column->bytes;
+    // A column that held a plain number on enough whole lines, and nothing else: one line of a
+    // tagged record (an instrument's own software writes each tag's value alike), two of a file
+    // of columns, which a person may have typed.
+    if (!column->numbers || column->lines < (keys_ == FieldKeys::Tagged ? 1u : 2u)) return false;
+    const std::string_view value = trimQuotedView(keys_ == FieldKeys::Tagged ? tagValue(field) : field);
+    const int decimals = decimalsOf(value);
+    // A column of one number of decimals is cut where it has fewer; one whose writer gives each
+    // number as short as it goes (812, 812.5, 811.875) where it is shorter than any of them.
+    if (decimals < 0) return true;
+    return column->decimals >= 1 ? decimals < column->decimals : value.size() < column->bytes;
+}
+
+bool WholeLines::cutByTheEnd(std::string_view text, size_t pos, std::string_view kind,
+                             const std::vector<std::string_view>& fields) {
+    if (endsWithoutLineFeed(text, pos)) {
+        const Kind* k = findKind(kind);
+        if (!k || fields.empty()) return false;
+        if (k->fewest != SIZE_MAX && fields.size() < k->fewest) return true;
+        return fieldCut(*k, fields.back(), fields.size() - 1);
+    }
+    Kind& k = kindOf(kind);
+    k.fewest = std::min(k.fewest, fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const uint32_t key = keyOf(fields[i], i);
+        Column* column = nullptr;
+        for (Column& c : k.columns)
+            if (c.key == key) column = &c;
+        if (!column) {
+            k.columns.push_back({key, 0, SIZE_MAX, -1, true});
+            column = &k.columns.back();
+        }
+        if (layout_ == FieldLayout::FixedWidth) {
+            column->bytes = std::min(column->bytes, fields[i].size());
+            ++column->lines;
+            continue;
+        }
+        const std::string_view value = trimQuotedView(keys_ == FieldKeys::Tagged ? tagValue(fields[i]) : fields[i]);
+        if (value.empty()) continue; // an empty field says nothing of its column
+        const int d = decimalsOf(value);
+        if (d < 0) column->numbers = false;
+        if (column->lines == 0) column->decimals = d;
+        else if (column->decimals != d) column->decimals = -3;
+        column->bytes = std::min(column->bytes, value.size());
+        ++column->lines;
+    }
+    return false;
+}
+
+void WholeLines::countFields(std::string_view kind, size_t fields) {
+    Kind& k = kindOf(kind);
+    k.fewest = std::min(k.fewest, fields);
 }
 
 std::vector<std::string> splitLines(std::string_view text) {

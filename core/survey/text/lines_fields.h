@@ -13,6 +13,69 @@ namespace kz {
 // it is not empty. False when no line is left. The view points into text.
 bool nextLine(std::string_view text, size_t& pos, std::string_view& line);
 
+// Whether the line nextLine gave last (pos where it left off) ends the text with no line feed
+// after it: the one line of a text that the end of its file can have cut.
+bool endsWithoutLineFeed(std::string_view text, size_t pos);
+
+// What a reader says of the line the end of its file cut, left out: "linha N cortada pelo fim do
+// arquivo (sem fim de linha) deixada de fora".
+std::string cutLineText(int64_t line);
+
+// How the fields of a line are laid out, for WholeLines: cut at separators (numbers as long as
+// they come, a column keeping its decimals), or at fixed widths (each field as wide as the layout
+// makes it); known by their place in the line, or by the two bytes they begin with (RW5 "SD",
+// GSI "31").
+enum class FieldLayout { Delimited, FixedWidth };
+enum class FieldKeys { Positional, Tagged };
+
+// What the whole lines of a file have held, kind by kind, so that its last line, when no line
+// feed ends it, is told cut by the end of the file from a whole one by what it measurably lacks,
+// never by a guess: a writer ends every line it writes, but a file typed by hand may end without.
+class WholeLines {
+public:
+    WholeLines(FieldLayout layout, FieldKeys keys) : layout_(layout), keys_(keys) {}
+
+    // Called for every line of the text in turn, after nextLine gave it, with its kind (a record
+    // type; empty in a file of one kind of line) and its fields (untrimmed slices for
+    // FixedWidth). A line with a line feed after it is whole: it is learned, and the answer is
+    // false. The last line, with none after it, is cut when it holds less than the whole lines
+    // of its kind held: fewer fields than the fewest of any of them; or a last field of fewer
+    // bytes than that field had on every one of them (FixedWidth); or (Delimited), where two or
+    // more of them (one, for Tagged fields) held a plain number in that field and nothing else, a
+    // last field that is no
+    // plain number or ends in its decimal point ("812."), with fewer decimals than they all had
+    // where they all had one number of them ("812,3" of "812,345"), or else of fewer bytes than
+    // any of theirs ("81" of "812.5" beside "811.25" and "812"). A kind no whole line had tells
+    // nothing; a cut that leaves a number as long as the shortest of a column of numbers as
+    // short as they go ("812" of "812.5" beside an "811") cannot be told.
+    bool cutByTheEnd(std::string_view text, size_t pos, std::string_view kind,
+                     const std::vector<std::string_view>& fields);
+    // A header's fields: they count toward the fields of a whole line of the kind.
+    void countFields(std::string_view kind, size_t fields);
+
+private:
+    struct Column {
+        uint32_t key = 0;
+        size_t lines = 0;     // whole lines that held it (Delimited: not empty)
+        size_t bytes = 0;     // the fewest bytes it had
+        int decimals = -1;    // the one number of decimals it had (Delimited); -3 when they differed
+        bool numbers = true;  // every value it had was a plain number (Delimited)
+    };
+    struct Kind {
+        std::string name;
+        size_t fewest = SIZE_MAX;
+        std::vector<Column> columns;
+    };
+    Kind& kindOf(std::string_view name);
+    const Kind* findKind(std::string_view name) const;
+    uint32_t keyOf(std::string_view field, size_t index) const;
+    bool fieldCut(const Kind& kind, std::string_view field, size_t index) const;
+
+    FieldLayout layout_;
+    FieldKeys keys_;
+    std::vector<Kind> kinds_;
+};
+
 // Every line of the text as nextLine gives them: no lines for an empty text, one for a text
 // without line feed, no empty last line after a final line feed.
 std::vector<std::string> splitLines(std::string_view text);

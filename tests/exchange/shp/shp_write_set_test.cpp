@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "core/document/model/document.h"
 #include "core/exchange/shp/shp_layout.h"
+#include "core/exchange/shp/shp_read.h"
 #include "core/host/process_state.h"
 #include "support/temp_folder.h"
 #include "tests/support/file_bytes.h"
@@ -37,6 +43,94 @@ TEST(ShpWriteSet, AFailedMemberLeavesEveryOldFile) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     ASSERT_TRUE(kz::writeShapefileSet(base, kz::kShapePoint, points, fields, "PROJCS[]", error)) << error;
     EXPECT_EQ(fileBytes(base + ".prj"), "PROJCS[]");
+}
+
+std::vector<kz::ShpRecord> pointRecords(size_t count, double east) {
+    std::vector<kz::ShpRecord> points(count);
+    for (size_t i = 0; i < count; ++i) {
+        points[i].point = {east + double(i), 7400000};
+        points[i].attributes = {std::to_string(i)};
+    }
+    return points;
+}
+
+// A rename refused halfway (the .dbf another program holds open, here a folder standing under
+// its name) puts the old files of the members already switched back: the set stays the old one
+// whole, never a new .shp beside the old .dbf.
+TEST(ShpWriteSet, ARenameRefusedHalfwayPutsTheOldFilesBack) {
+    TempFolder folder;
+    const std::string base = (folder.path() / "lotes").string();
+    const std::vector<kz::DbfField> fields = {{"NOME", 'C', 10, 0}};
+    std::string error;
+    ASSERT_TRUE(kz::writeShapefileSet(base, kz::kShapePoint, pointRecords(1000, 500000), fields, "", error)) << error;
+    const std::string oldShp = fileBytes(base + ".shp"), oldShx = fileBytes(base + ".shx");
+    const std::string oldDbf = fileBytes(base + ".dbf");
+#ifdef _WIN32
+    // Another program holds the .dbf open without letting it be renamed or replaced.
+    const HANDLE held = CreateFileW((folder.path() / "lotes.dbf").wstring().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(kz::writeShapefileSet(base, kz::kShapePoint, pointRecords(1001, 600000), fields, "", error));
+    CloseHandle(held);
+    EXPECT_EQ(error.rfind("nao foi possivel gravar " + base + ".dbf (", 0), 0u) << error;
+    EXPECT_EQ(fileBytes(base + ".dbf"), oldDbf);
+#else
+    std::filesystem::remove(base + ".dbf");
+    std::filesystem::create_directories(base + ".dbf/dentro");
+    EXPECT_FALSE(kz::writeShapefileSet(base, kz::kShapePoint, pointRecords(1001, 600000), fields, "", error));
+    EXPECT_EQ(error.rfind("nao foi possivel gravar " + base + ".dbf (", 0), 0u) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(base + ".dbf/dentro"));
+#endif
+    EXPECT_EQ(fileBytes(base + ".shp"), oldShp);
+    EXPECT_EQ(fileBytes(base + ".shx"), oldShx);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    (void)oldDbf;
+}
+
+// The reader says when a set's files are not of one write: a .shp beside the .dbf and .shx of
+// another (what a save killed between its renames leaves), even with their counts alike; a set
+// of one write, or another program's (no mark), is said to be nothing.
+TEST(ShpWriteSet, AReaderSaysWhenTheSetsFilesAreOfAnotherWrite) {
+    TempFolder folder;
+    const std::string base = (folder.path() / "lotes").string();
+    const std::vector<kz::DbfField> fields = {{"NOME", 'C', 10, 0}};
+    std::string error;
+    const kz::Document doc;
+    const auto notes = [&] {
+        kz::ShpImport read;
+        std::string why;
+        EXPECT_TRUE(kz::parseShpFile(doc, base + ".shp", read, why)) << why;
+        std::string all;
+        for (const std::string& n : read.notes) all += n + "\n";
+        return all;
+    };
+    ASSERT_TRUE(kz::writeShapefileSet(base, kz::kShapePoint, pointRecords(100, 500000), fields, "", error)) << error;
+    EXPECT_EQ(notes(), "");
+    const std::string oldDbf = fileBytes(base + ".dbf"), oldShx = fileBytes(base + ".shx");
+    ASSERT_TRUE(kz::writeShapefileSet(base, kz::kShapePoint, pointRecords(100, 600000), fields, "", error)) << error;
+    writeFileBytes(base + ".dbf", oldDbf);
+    EXPECT_EQ(notes(), "lotes.dbf não é da mesma gravação que lotes.shp (marca do conjunto diferente): o conjunto "
+                       "mistura arquivos de gravações diferentes\n");
+    writeFileBytes(base + ".shx", oldShx);
+    const std::string both = notes();
+    EXPECT_NE(both.find("lotes.shx não é da mesma gravação que lotes.shp"), std::string::npos) << both;
+    // An index of another number of records, and one whose entries point elsewhere.
+    std::vector<kz::ShpRecord> lines(3);
+    for (size_t i = 0; i < lines.size(); ++i) lines[i].parts = {{{0, 0}, {1, double(i)}}};
+    std::string index;
+    const std::string shp = kz::encodeShp(kz::kShapePolyline, lines, &index);
+    writeFileBytes(base + ".shp", shp);
+    std::filesystem::remove(base + ".dbf");
+    writeFileBytes(base + ".shx", index.substr(0, index.size() - 8));
+    EXPECT_EQ(notes(), "lotes.shx indexa 2 registro(s) e lotes.shp tem 3\n");
+    std::string moved = index;
+    moved[100 + 8 + 3] = char(moved[100 + 8 + 3] + 2); // the second entry's offset two words on
+    writeFileBytes(base + ".shx", moved);
+    EXPECT_EQ(notes(), "lotes.shx: 1 entrada(s) que não apontam para os registros de lotes.shp (a primeira do "
+                       "registro 2)\n");
+    writeFileBytes(base + ".shx", index);
+    EXPECT_EQ(notes(), "");
 }
 
 } // namespace

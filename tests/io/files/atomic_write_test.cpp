@@ -15,9 +15,15 @@
 #include <future>
 
 #ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 #include "core/host/file_sync.h"
@@ -642,24 +648,190 @@ TEST_F(AtomicWrite, ATemporaryWhoseIdNowNamesAThreadIsALeftover) {
 // (Wine's answered a write the disk could take only in part with "invalid argument", which read
 // "erro do sistema 17" or "nome de arquivo invalido"). Run by tools/full_disk_check.sh, which
 // mounts a small file system, fills it and names it in KZ_FULL_DISK, natively and under Wine.
-TEST_F(AtomicWrite, AFullDiskIsSaidSo) {
-    const char* full = std::getenv("KZ_FULL_DISK");
-    if (!full || !*full) GTEST_SKIP() << "no full disk named in KZ_FULL_DISK (tools/full_disk_check.sh makes one)";
-    const std::string path = (fs::path(full) / "planta.kzd").string();
+#ifdef __linux__
+// Runs check(folder) in a child process that has a full disk of its own at folder: a 64 KB tmpfs
+// mounted in a mount namespace of the child's own (inside a user namespace of its own where the
+// process is not root), filled to its last byte. True with what check answered ("" when every
+// check held); false with why the machine gives no such disk.
+bool onAFullDisk(const fs::path& folder, const std::function<std::string(const fs::path&)>& check,
+                 std::string& answer) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        answer = "no pipe";
+        return false;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        answer = "no child process";
+        return false;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        const auto say = [&](const std::string& text) {
+            (void)!write(fds[1], text.data(), text.size());
+            _exit(0);
+        };
+        const uid_t uid = geteuid();
+        const gid_t gid = getegid();
+        if (uid != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) say("NO:no user namespace (" + std::string(strerror(errno)) + ")");
+            // Root of the namespace as the user itself, so that the files it makes are its own.
+            kztest::writeFileBytes("/proc/self/setgroups", "deny");
+            kztest::writeFileBytes("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+            kztest::writeFileBytes("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+        } else if (unshare(CLONE_NEWNS) != 0) {
+            say("NO:no mount namespace (" + std::string(strerror(errno)) + ")");
+        }
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+            say("NO:no tmpfs mounted (" + std::string(strerror(errno)) + ")");
+        {
+            std::ofstream fill(folder / "cheio", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (fill.write(block.data(), std::streamsize(block.size())) && fill.flush()) {}
+        }
+        say("OK:" + check(folder));
+    }
+    close(fds[1]);
+    std::string told;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (told.rfind("OK:", 0) == 0) {
+        answer = told.substr(3);
+        return true;
+    }
+    answer = told.rfind("NO:", 0) == 0 ? told.substr(3) : "the child process ended without an answer";
+    return false;
+}
+#endif
+
+// What a full disk at folder must make of a save: "disco cheio" for the whole bytes and for a
+// stream, of sizes above, near and below a block, and no temporary left. Empty when all held.
+std::string savesOnAFullDisk(const fs::path& folder) {
+    const std::string path = (folder / "planta.kzd").string();
+    std::string failed;
     for (const size_t size : {size_t(1) << 20, size_t(100) << 10, size_t(4) << 10}) {
-        SCOPED_TRACE(size);
         std::string error;
-        EXPECT_FALSE(kz::writeFileAtomically(path, std::string(size, 'x'), error));
-        EXPECT_EQ(error, "nao foi possivel gravar " + path + " (disco cheio)");
-        EXPECT_FALSE(kz::writeFileAtomically(
+        const std::string expected = "nao foi possivel gravar " + path + " (disco cheio)";
+        if (kz::writeFileAtomically(path, std::string(size, 'x'), error) || error != expected)
+            failed += std::to_string(size) + " bytes: \"" + error + "\"; ";
+        const bool streamed = kz::writeFileAtomically(
             path,
             [size](std::ostream& out) {
                 for (size_t i = 0; i < size / 16; ++i) out << "linha de desenho\n";
             },
-            error));
-        EXPECT_EQ(error, "nao foi possivel gravar " + path + " (disco cheio)");
-        EXPECT_TRUE(temporariesIn(fs::path(full)).empty());
+            error);
+        if (streamed || error != expected) failed += std::to_string(size) + " bytes streamed: \"" + error + "\"; ";
+        if (!temporariesIn(folder).empty()) failed += "a temporary was left; ";
     }
+    return failed;
+}
+
+// A full disk is said so: on a disk this test makes full itself (a small file system of its own,
+// where the machine lets a process mount one), or on the one KZ_FULL_DISK names
+// (tools/full_disk_check.sh makes one, and runs this under Wine too).
+TEST_F(AtomicWrite, AFullDiskIsSaidSo) {
+    const char* full = std::getenv("KZ_FULL_DISK");
+    if (full && *full) {
+        EXPECT_EQ(savesOnAFullDisk(fs::path(full)), "");
+        return;
+    }
+#ifdef __linux__
+    fs::create_directories(dir / "cheio");
+    std::string answer;
+    if (!onAFullDisk(dir / "cheio", savesOnAFullDisk, answer))
+        GTEST_SKIP() << "no full disk: this machine lets no process mount a small file system of its own (" << answer
+                     << "), and KZ_FULL_DISK names none";
+    EXPECT_EQ(answer, "");
+#else
+    GTEST_SKIP() << "no full disk: Windows gives a test no file system of its own to fill, and KZ_FULL_DISK names "
+                    "none (tools/full_disk_check.sh makes one from the Linux side and runs this under Wine)";
+#endif
+}
+
+// A file-size limit refuses a save as the disk's own answer says: the file is too large for it.
+TEST_F(AtomicWrite, AFileSizeLimitIsSaidSo) {
+#ifdef __linux__
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        signal(SIGXFSZ, SIG_IGN); // the write is refused, not the process ended
+        const rlimit limit{64 << 10, 64 << 10};
+        std::string error;
+        const bool written = setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+            kz::writeFileAtomically(at("grande.kzd"), std::string(size_t(1) << 20, 'x'), error);
+        const std::string told = written ? "written" : error;
+        (void)!write(fds[1], told.data(), told.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string told;
+    char buffer[1024];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(told, "nao foi possivel gravar " + at("grande.kzd") + " (arquivo grande demais para o disco)");
+    EXPECT_FALSE(fs::exists(dir / "grande.kzd"));
+    EXPECT_TRUE(temporariesIn(dir).empty());
+#else
+    GTEST_SKIP() << "Windows has no file-size limit a process can set itself";
+#endif
+}
+
+// A name the system takes is saved whatever its length: the temporary's name, 33 bytes longer,
+// made a 240-byte name "nome longo demais" (natively) and "pasta inexistente" (under Wine). Names
+// longer than the system takes are refused as such.
+TEST_F(AtomicWrite, ANameTheSystemTakesIsSavedWhateverItsLength) {
+    const std::string accented = "\xC3\xA1"; // two bytes of UTF-8, one character
+    const struct {
+        std::string name;
+        bool saved;
+    } rows[] = {
+        {std::string(236, 'p') + ".kzd", true},
+        {std::string(250, 'p') + ".kzd", true},
+        {std::string(251, 'p') + ".kzd", true},
+        {std::string(100, 'p') + [&] {
+             std::string a;
+             for (int i = 0; i < 75; ++i) a += accented;
+             return a;
+         }() + ".kzd",
+         true}, // 254 bytes, a cut never inside a character
+        {std::string(252, 'p') + ".kzd", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.name.size()) + " bytes");
+        const std::string path = at(row.name);
+        std::string error;
+        const bool saved = kz::writeFileAtomically(path, "desenho", error);
+        EXPECT_EQ(saved, row.saved) << error;
+        if (row.saved) {
+            EXPECT_EQ(kztest::fileBytes(fs::path(std::u8string(path.begin(), path.end()))), "desenho");
+            EXPECT_TRUE(kz::writeFileAtomically(path, "de novo", error)) << error; // over the old one
+        } else {
+            EXPECT_EQ(error, "nao foi possivel gravar " + path + " (nome longo demais)");
+        }
+        EXPECT_TRUE(temporariesIn(dir).empty());
+    }
+    // The stem stands for the whole name: two long names alike in their first bytes keep
+    // temporaries of their own, and the leftovers of each are found by its own cleanup.
+    const std::string a = std::string(240, 'q') + "a.kzd", b = std::string(240, 'q') + "b.kzd";
+    EXPECT_NE(kz::temporaryStem(a), kz::temporaryStem(b));
+    EXPECT_LE(kz::temporaryStem(a).size() + 36, 255u);
+    EXPECT_EQ(kz::temporaryStem("planta.kzd"), "planta.kzd");
+    kz::setProcessRunning([](int64_t id) { return id == kz::currentProcessId(); });
+    const std::string left = kz::temporaryStem(a) + ".77777-1.tmp";
+    kztest::writeFileBytes(dir / left, "meio desenho");
+    fs::last_write_time(dir / left, fs::file_time_type::clock::now() - kz::kStaleTemporaryAge - std::chrono::seconds(5));
+    EXPECT_EQ(kz::removeStaleTemporaries(at(b)), 0u);
+    EXPECT_EQ(kz::removeStaleTemporaries(at(a)), 1u);
+    kz::setProcessRunning(nullptr);
 }
 
 // A name beside the set that is not this program's lock (a user's note "par.csv.lock", a folder

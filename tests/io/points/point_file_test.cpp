@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <charconv>
@@ -247,9 +248,12 @@ TEST_F(PointFileTest, ReadingFollowsTheFormatLetters) {
         {"3 Poste 100\n", "PDN", 0, 0, 0, 0, 0, ""},    // D belongs at the end
         {"3 100 200 nan\n", "PNEZ", 0, 0, 0, 0, 0, ""}, // no NaN coordinates
         {"3 100 inf 5\n", "PNEZ", 0, 0, 0, 0, 0, ""},
-        {"3 1e308 200 5\n", "PNEZ", 0, 0, 0, 0, 0, ""}, // beyond the program's range
+        {"3 1e308 200 5\n", "PNEZ", 0, 0, 0, 0, 0, ""}, // beyond the Earth's size
         {"3 100 200 -1e10\n", "PNEZ", 0, 0, 0, 0, 0, ""},
-        {"3 9999999999 -9999999999 5\n", "PNEZ", 1, 3, -9999999999.0, 9999999999.0, 5, ""}, // just within
+        {"3 100 200 1e9\n", "PNEZ", 0, 0, 0, 0, 0, ""}, // heights IMPGNSS refuses
+        {"3 100 200 -9.9e9\n", "PNEZ", 0, 0, 0, 0, 0, ""},
+        {"3 13000001 200 5\n", "PNEZ", 0, 0, 0, 0, 0, ""},
+        {"3 12999999 -12999999 5\n", "PNEZ", 1, 3, -12999999.0, 12999999.0, 5, ""}, // just within
         {"3 100,5 200,25 5,5 Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
         {"3;100,5;200,25;5,5;Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
         {"A,1;100;200;5\n", "PNEZ", 1, 1, 200, 100, 5, "A,1"},      // a name keeps its comma
@@ -709,6 +713,64 @@ TEST(PointFileFixtures, DecimalCommasOnlyInNumbers) {
     EXPECT_EQ(pts[0].description, "Poste, luz");
     EXPECT_DOUBLE_EQ(pts[1].easting, 312460.5);
     EXPECT_EQ(pts[2].description, "Cerca, arame, 4 fios");
+}
+
+// A point file's last line the end of the file cut is left out and said: cut at every byte of
+// its last line, a fixture of every column layout gives the points of the file without it, or
+// the last point with its numbers whole (a cut inside its description), never a number cut short.
+TEST_F(PointFileTest, ALastLineTheEndOfTheFileCutIsLeftOut) {
+    const char* fixtures[] = {"pontos_latin1.txt", "pontos_virgula.csv", "pontos_ogr.csv", "dem_gdal_header.csv"};
+    const auto same = [](const std::vector<kz::CogoPoint>& a, const std::vector<kz::CogoPoint>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].number != b[i].number || a[i].easting != b[i].easting || a[i].northing != b[i].northing ||
+                a[i].elevation != b[i].elevation)
+                return false;
+        return true;
+    };
+    const auto read = [&](const std::string& bytes, int64_t& cut) {
+        std::vector<kz::CogoPoint> pts;
+        std::string msg;
+        kz::PointFileOptions options;
+        options.cutLine = &cut;
+        cut = -1;
+        kz::readPointFile(write(bytes), "AUTO", pts, msg, options);
+        if (cut > 0) {
+            EXPECT_NE(msg.find("AVISO: linha " + std::to_string(cut) + " cortada pelo fim do arquivo"), std::string::npos)
+                << msg;
+        }
+        return pts;
+    };
+    for (const char* name : fixtures) {
+        SCOPED_TRACE(name);
+        std::string text = slurp(fixture(name));
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        const size_t start = text.rfind('\n') + 1;
+        const int64_t lastLine = int64_t(std::count(text.begin(), text.begin() + std::ptrdiff_t(start), '\n')) + 1;
+        int64_t cut = 0;
+        const std::vector<kz::CogoPoint> whole = read(text + "\n", cut), without = read(text.substr(0, start), cut);
+        ASSERT_EQ(whole.size(), without.size() + 1);
+        size_t leftOut = 0;
+        for (size_t end = start + 1; end < text.size(); ++end) {
+            SCOPED_TRACE("cut after \"" + text.substr(start, end - start) + "\"");
+            const std::vector<kz::CogoPoint> pts = read(text.substr(0, end), cut);
+            EXPECT_TRUE(same(pts, without) || same(pts, whole)) << "a number cut short was taken";
+            if (cut > 0) {
+                EXPECT_TRUE(same(pts, without));
+                EXPECT_EQ(cut, lastLine);
+                ++leftOut;
+            }
+        }
+        EXPECT_GT(leftOut, 0u);
+    }
+    // A column of numbers as short as they go: "81" of "812.5", beside 812 and 811.875, is cut.
+    std::string text = slurp(fixture("dem_gdal.xyz"));
+    ASSERT_EQ(text.substr(text.size() - 7), " 812.5\n");
+    int64_t cut = 0;
+    const std::vector<kz::CogoPoint> pts = read(text.substr(0, text.size() - 4), cut);
+    EXPECT_EQ(cut, 12);
+    ASSERT_EQ(pts.size(), 11u);
+    for (const kz::CogoPoint& p : pts) EXPECT_TRUE(p.elevation > 800 || p.elevation == -9999);
 }
 
 } // namespace

@@ -224,9 +224,16 @@ TEST_F(Gnss, PointsOffTheZoneAndUnreadLinesAreCounted) {
           "monografia.",
           off}},
         {"grid coordinates beyond the zone", "Nome;E;N\nA;250000;7500000\nB;4230250;7500000\n", 1, {off}},
-        {"lines without a name or readable coordinates",
-         "Nome;Latitude;Longitude;h\nA;-22.9;-47.06;1\n;-22.9;-47.0;1\nC;abc;-47.0;1\n\nD;-22.9;;2\n", 1,
+        {"lines without a name or coordinates",
+         "Nome;Latitude;Longitude;h\nA;-22.9;-47.06;1\n;-22.9;-47.0;1\nC;;-47.0;1\n\nD;-22.9;;2\n", 1,
          {"ATENCAO: 3 linha(s) do arquivo nao lidas: sem nome do ponto ou sem coordenadas legiveis."}},
+        // A coordinate that is no number refuses the list at its line: nothing is imported.
+        {"a coordinate that is no number",
+         "Nome;Latitude;Longitude;h\nA;-22.9;-47.06;1\n;-22.9;-47.0;1\nC;abc;-47.0;1\n\nD;-22.9;;2\n", 0,
+         {"Erro: linha 4: latitude invalida"}},
+        {"a last line the end of the file cut", "Nome;E;N;h\nA;250000;7500000;812.5\nB;250010;75", 1,
+         {"ATENCAO: " + (dir / "fora.csv") +
+          ": linha 3 cortada pelo fim do arquivo (sem fim de linha) deixada de fora."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -113,7 +113,7 @@ TEST(FieldBookCsv, LineEdgeCases) {
         {"x kind", "E1;E2;0;90;5;;;;x\n", true, 1, 0, kPi / 2, 5, 0, 'I', false},
         {"Re kind", "E1;E2;0;90;5;;;;Re\n", true, 1, 0, kPi / 2, 5, 0, 'R', false},
         {"AI with unit", "E1;E2;0;90;5;1.60m\n", true, 1, 0, kPi / 2, 5, 1.6, 'I', false},
-        {"AI letters", "E1;E2;0;90;5;alto\n", true, 1, 0, kPi / 2, 5, 0, 'I', false},
+        {"AI empty", "E1;E2;0;90;5;;1.5\n", true, 1, 0, kPi / 2, 5, 0, 'I', false},
         {"four fields pass", "E1;E2;0;90\nE1;E3;1;90;2\n", true, 1, dms(1, 0, 0), kPi / 2, 2, 0, 'I', false},
         {"columns past nine", "E1;E2;0;90;5;1;2;d;V;extra;x\n", true, 1, 0, kPi / 2, 5, 1, 'V', false},
         {"quoted fields", "\"E1\";'E2';\"0\";\"90\";\"5,5\"\n", true, 1, 0, kPi / 2, 5.5, 0, 'I', false},
@@ -143,7 +143,7 @@ TEST(FieldBookCsv, KnownPointsAzimuthsAndAppending) {
     book.knownPoints.push_back({"C", 7, 8, 0, false});
     std::string error;
     const std::string text = "PC;B;3;4;1,5\n"
-                             "pc;A;5;6;muro\n"
+                             "pc;A;5;6;\n"
                              "AZ;A;B;10.3\n"
                              "az;A;B;20\n"
                              "Pc;P1;1;2\n" // a station named PC is a known point
@@ -156,7 +156,7 @@ TEST(FieldBookCsv, KnownPointsAzimuthsAndAppending) {
     const char* order[] = {"C", "A", "P1", "B"}; // each replaced point moved to the end
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(book.knownPoints[i].name, order[i]);
     EXPECT_DOUBLE_EQ(book.knownPoints[1].east, 5);
-    EXPECT_FALSE(book.knownPoints[1].hasHeight); // "muro" is no height, and no error
+    EXPECT_FALSE(book.knownPoints[1].hasHeight); // an empty height is none
     EXPECT_DOUBLE_EQ(book.knownPoints[3].east, 9);
     EXPECT_EQ(book.azimuths.size(), 1u);
     EXPECT_NEAR(book.azimuths.at("A>B"), dms(20, 0, 0), 1e-15);
@@ -176,6 +176,65 @@ TEST(FieldBookCsv, ManyReplacedPointsStayInOrder) {
     EXPECT_DOUBLE_EQ(book.knownPoints[0].east, 2);
     EXPECT_EQ(book.knownPoints.back().name, "P5");
     EXPECT_DOUBLE_EQ(book.knownPoints.back().east, 9);
+}
+
+// A reading that is no number is refused at its line, the first observation's too: an Hz of
+// "nan", "inf" or "1e400" on the first line passed as a header (one side shot fewer, no line
+// named, and a backsight so dropped gave "sem orientacao de partida"), and an instrument height
+// "alto", a target height "nan" or a known height "muro" were taken as 0 or none.
+TEST(FieldBookCsv, AReadingThatIsNoNumberIsRefusedAtItsLine) {
+    const struct {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"E1;R;nan;90;100\nE1;P1;10;90;20\n", "linha 1: angulo horizontal invalido"},
+        {"E1;R;inf;90;100\nE1;P1;10;90;20\n", "linha 1: angulo horizontal invalido"},
+        {"E1;R;1e400;90;100\nE1;P1;10;90;20\n", "linha 1: angulo horizontal invalido"},
+        {"estacao;visado;Hz;Z;DI\nE1;R;-Infinity;90;100\n", "linha 2: angulo horizontal invalido"},
+        {"E1;R;0;nan;100\n", "linha 1: angulo zenital invalido"},
+        {"E1;R;0;90;1..1\n", "linha 1: distancia invalida"},
+        {"E1;R;0;90;100;alto\n", "linha 1: altura do instrumento invalida"},
+        {"E1;R;0;90;100;1,5;nan\n", "linha 1: altura do alvo invalida"},
+        {"E1;R;0;90;100;1,1a\n", "linha 1: altura do instrumento invalida"},
+        {"PC;A;100;200;muro\nE1;R;0;90;100\n", "linha 1: cota invalida"},
+        {"PC;A;nan;200\nE1;R;0;90;100\n", "linha 1: coordenada invalida"},
+        {"PC;A;100;1.1a\nE1;R;0;90;100\n", "linha 1: coordenada invalida"},
+    };
+    for (const auto& c : cases) {
+        kz::FieldBook book;
+        std::string error;
+        EXPECT_FALSE(kz::readFieldBookCsv(c.text, book, error, true)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    // A header's words are no readings: it still passes, and so do empty heights.
+    kz::FieldBook book;
+    std::string error;
+    ASSERT_TRUE(kz::readFieldBookCsv("estacao;visado;Hz;Z;DI;AI;AP\nE1;R;0;90;100;;\nE1;P1;10;90;20\n", book, error,
+                                     true))
+        << error;
+    EXPECT_EQ(book.observations.size(), 2u);
+    EXPECT_EQ(book.skipped, 0);
+}
+
+// A last line the end of the file cut is left out and named: "E1;P1;-10.3;90;35," of
+// "...;35,12" was read as 35 m.
+TEST(FieldBookCsv, ALastLineTheEndOfTheFileCutIsLeftOut) {
+    std::string text = fixture("good/tabulacao.csv");
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    ASSERT_EQ(text.substr(text.size() - 5), "35,12");
+    for (const std::string& cut : {text.substr(0, text.size() - 2), text.substr(0, text.size() - 1)}) {
+        kz::FieldBook book;
+        std::string error;
+        ASSERT_TRUE(kz::readFieldBookCsv(cut, book, error, true)) << error;
+        EXPECT_EQ(book.observations.size(), 1u);
+        EXPECT_EQ(book.cutLine, 3);
+    }
+    kz::FieldBook book;
+    std::string error;
+    ASSERT_TRUE(kz::readFieldBookCsv(text + "\n", book, error, true)) << error;
+    ASSERT_EQ(book.observations.size(), 2u);
+    EXPECT_DOUBLE_EQ(book.observations[1].distance, 35.12);
+    EXPECT_EQ(book.cutLine, 0);
 }
 
 struct BrokenCase {

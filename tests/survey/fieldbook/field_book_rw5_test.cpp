@@ -113,7 +113,7 @@ TEST(FieldBookRw5, BrokenFiles) {
         {oc + "SS,FPB,AZ1.2.3,SD1\n", "linha 3: azimute invalido (AZ)", 1, 0},
         {oc + "SS,FPB,AR0,ZE90.60,SD1\n", "linha 3: angulo zenital invalido (ZE)", 1, 0},
         {oc + "SS,FPB,AR0,HDx\n", "linha 3: distancia invalida (HD)", 1, 0},
-        {oc + "SS,FPB,AR0,SD1,HR1.5m\n", "linha 3: altura do alvo invalida (HR)", 1, 0},
+        {oc + "SS,FPB,AR0,SD1,HR1.5x\n", "linha 3: altura do alvo invalida (HR)", 1, 0},
         {oc + "LS,HI?\n", "linha 3: altura do instrumento invalida (HI)", 1, 0},
         {oc + "BK,BPZ,BS400.7\n", "linha 3: azimute invalido (BS)", 1, 0},
         {oc + "SP,PNK,N 1,E x\n", "linha 3: coordenada invalida (E)", 1, 0},
@@ -133,7 +133,8 @@ TEST(FieldBookRw5, BrokenFiles) {
     std::string error;
     ASSERT_TRUE(kz::readRw5(fixture("broken/truncado.rw5"), book, error)) << error;
     EXPECT_EQ(book.observations.size(), 1u);
-    EXPECT_EQ(book.skipped, 1); // the cut sight has no distance
+    EXPECT_EQ(book.cutLine, 4); // the sight the end of the file cut is left out, and named
+    EXPECT_EQ(book.skipped, 0);
 }
 
 } // namespace

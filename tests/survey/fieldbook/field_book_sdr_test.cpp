@@ -175,12 +175,13 @@ TEST(FieldBookSdr, BrokenFiles) {
         EXPECT_EQ(book.skipped, c.skipped);
         EXPECT_TRUE(book.azimuths.empty());
     }
-    // Cut inside the last record: its missing horizontal angle skips it.
+    // Cut inside the last record: left out as the end of the file cut it, and named.
     kz::FieldBook book;
     std::string error;
     ASSERT_TRUE(kz::readSdr(fixture("broken/truncado.sdr"), book, error)) << error;
     EXPECT_EQ(book.observations.size(), 1u);
-    EXPECT_EQ(book.skipped, 1);
+    EXPECT_EQ(book.cutLine, 4);
+    EXPECT_EQ(book.skipped, 0);
 }
 
 } // namespace

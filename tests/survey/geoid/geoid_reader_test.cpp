@@ -65,6 +65,28 @@ TEST(GeoidReader, ListForms) {
     EXPECT_DOUBLE_EQ(g.originLon, -30);
 }
 
+// A value that is no number is refused at its line, never read as a geoid height of 0 m (an ESRI
+// grid's "nan" was, and a list's point of "nan" was passed over); a model whose last line the end
+// of the file cut is damaged, and refused.
+TEST(GeoidReader, AValueThatIsNoNumberIsRefusedAtItsLine) {
+    const std::string esri = "ncols 2\nnrows 2\nxllcorner -50\nyllcorner -24\ncellsize 0.5\n";
+    parse(esri + "1 2\n3 nan\n", false, "grade ESRI: valor invalido (linha 7)");
+    parse(esri + "1 2,5x\n3 4\n", false, "grade ESRI: valor invalido (linha 6)");
+    parse(esri + "1 1e400\n3 4\n", false, "grade ESRI: valor invalido (linha 6)");
+    parse("ncols 2\nnrows 2\nxllcorner -50\nyllcorner -24\ncellsize abc\n1 2\n3 4\n", false,
+          "grade ESRI: valor de cellsize invalido (linha 5)");
+    const std::string list = "-23.5 -46.5 1.25\n-23.5 -46.0 2.50\n-23.0 -46.5 3.75\n";
+    parse(list + "-23.0 -46.0 nan\n", false, "linha 4: ponto do modelo geoidal invalido");
+    parse(list + "-23.0 -46.0 4.\n", true);
+    parse(list + "-23.0 -46.0 4.", false, "linha 4 cortada pelo fim do arquivo (sem fim de linha): modelo incompleto");
+    parse(list + "-23.0 -46.0 4.2", false, "linha 4 cortada pelo fim do arquivo (sem fim de linha): modelo incompleto");
+    const kz::GeoidGrid g = parse(list + "-23.0 -46.0 4.00");
+    EXPECT_FLOAT_EQ(g.values[3], 4);
+    const std::string three = "ncols 2\nnrows 3\nxllcorner -50\nyllcorner -24\ncellsize 0.5\n1.50 2.50\n3.50 4.50\n";
+    parse(three + "5.50 6.5", false, "linha 8 cortada pelo fim do arquivo (sem fim de linha): modelo incompleto");
+    parse(three + "5.50 6.50");
+}
+
 // A northeast-coast grid whose longitudes (-36 to -34) look like southern latitudes: as an XYZ
 // list (longitude first), the AAIGrid gdal_translate made of it, and a latitude-first list with a
 // heading, all give the same grid, and valueAt agrees with python3-numpy's bilinear values.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,9 +89,9 @@ TEST(GnssCsv, SynonymsAndDecimalCommas) {
                              "Solucao;HRMS;VRMS;Antenna Height\n"
                              "P1;MARCO;-23,5;-46,5;760,25;755,1;FIXED;0,014142135623730951;0,02;1,8\n"
                              "\n"
-                             "P2;;23 30 00 S;46 30 00 W;;755,2;FLOAT;x;;\n"
+                             "P2;;23 30 00 S;46 30 00 W;;755,2;FLOAT;;;\n"
                              ";;-23;-46;;;;;;\n"
-                             "P3;;91;-46;;;;;;\n");
+                             "P3;;;-46;;;;;;\n");
     ASSERT_EQ(points.size(), 2u);
     const kz::GnssPoint& p = points[0];
     EXPECT_EQ(p.name, "P1");
@@ -145,7 +146,7 @@ TEST(GnssCsv, Failures) {
         {" \n\t\n", "arquivo vazio"},
         {"lat;lon\n1;2\n", "cabecalho sem a coluna do nome do ponto (Nome/Name/Ponto)"},
         {"nome;lat;E\nA;1;2\n", "cabecalho sem coordenadas (Latitude/Longitude ou E/N)"},
-        {"nome;lat;lon\nA;x;y\n;1;2\n", "nenhum ponto com coordenadas"},
+        {"nome;lat;lon\nA;;\n;1;2\n", "nenhum ponto com coordenadas"},
     };
     for (const auto& c : cases) {
         std::vector<kz::GnssPoint> points;
@@ -164,22 +165,29 @@ TEST(GnssCsv, ALastLineTheEndOfTheFileCutIsLeftOut) {
     const std::string head = "nome;E;N;h\nA;714010.5;7460010.25;810.2\n";
     const struct {
         std::string text;
-        size_t points, unread;
+        size_t points, cutLine;
     } cases[] = {
-        {head + "B;714373.4;74603", 1, 1},
-        {head + "B;714373.4", 1, 1},
+        {head + "B;714373.4;74603", 1, 3},
+        {head + "B;714373.4", 1, 3},
         {head + "B;714373.4;7460321.5;812.3", 2, 0},
         {head + "B;714373.4;7460321.5\n", 2, 0},
         {"nome;E;N;h\nA;714010.5;7460010.25\nB;714373.4;7460321.5", 2, 0},
+        // Two whole lines give a column's form: a height cut to fewer decimals, or to nothing.
+        {head + "C;714020.5;7460020.25;811.4\nB;714373.4;7460321.5;81", 2, 4},
+        {head + "C;714020.5;7460020.25;811.4\nB;714373.4;7460321.5;812.", 2, 4},
     };
     for (const auto& c : cases) {
         std::vector<kz::GnssPoint> points;
         std::string error;
-        size_t unread = 0;
-        ASSERT_TRUE(kz::readGnssCsv(c.text, points, error, &unread)) << c.text << ": " << error;
+        size_t unread = 9, cut = 9;
+        ASSERT_TRUE(kz::readGnssCsv(c.text, points, error, &unread, &cut)) << c.text << ": " << error;
         EXPECT_EQ(points.size(), c.points) << c.text;
-        EXPECT_EQ(unread, c.unread) << c.text;
-        for (const kz::GnssPoint& p : points) EXPECT_GT(p.north, 7460000) << c.text;
+        EXPECT_EQ(unread, 0u) << c.text; // a cut line is said as such, not among lines of no name or coordinate
+        EXPECT_EQ(cut, c.cutLine) << c.text;
+        for (const kz::GnssPoint& p : points) {
+            EXPECT_GT(p.north, 7460000) << c.text;
+            EXPECT_TRUE(std::isnan(p.height) || p.height > 800) << c.text;
+        }
     }
 }
 
@@ -192,14 +200,15 @@ TEST(GnssCsv, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
         const char* line;
         const char* error;
     } cases[] = {
-        {"B;1e300;7400000;10;0;0;0;0", "linha 3: coordenada E fora do alcance do programa (1e+300)"},
-        {"B;500000;-2e10;10;0;0;0;0", "linha 3: coordenada N fora do alcance do programa (-2e+10)"},
-        {"B;500000;7400000;1e300;0;0;0;0", "linha 3: cota alem do tamanho da Terra (1e+300 m)"},
-        {"B;500000;7400000;-2e7;0;0;0;0", "linha 3: cota alem do tamanho da Terra (-2e+07 m)"},
-        {"B;500000;7400000;10;1,42e191;0;0;0", "linha 3: precisao alem do tamanho da Terra (1.42e+191 m)"},
-        {"B;500000;7400000;10;0;1e300;0;0", "linha 3: precisao alem do tamanho da Terra (1e+300 m)"},
-        {"B;500000;7400000;10;0;0;1e300;0", "linha 3: precisao alem do tamanho da Terra (1e+300 m)"},
-        {"B;500000;7400000;10;0;0;0;1e300", "linha 3: altura da antena alem do tamanho da Terra (1e+300 m)"},
+        {"B;1e300;7400000;10;0;0;0;0", "linha 3: coordenada E além do tamanho da Terra (1e+300 m)"},
+        {"B;500000;-2e10;10;0;0;0;0", "linha 3: coordenada N além do tamanho da Terra (-2e+10 m)"},
+        {"B;2e7;7400000;10;0;0;0;0", "linha 3: coordenada E além do tamanho da Terra (2e+07 m)"},
+        {"B;500000;7400000;1e300;0;0;0;0", "linha 3: cota além do tamanho da Terra (1e+300 m)"},
+        {"B;500000;7400000;-2e7;0;0;0;0", "linha 3: cota além do tamanho da Terra (-2e+07 m)"},
+        {"B;500000;7400000;10;1,42e191;0;0;0", "linha 3: precisao além do tamanho da Terra (1.42e+191 m)"},
+        {"B;500000;7400000;10;0;1e300;0;0", "linha 3: precisao além do tamanho da Terra (1e+300 m)"},
+        {"B;500000;7400000;10;0;0;1e300;0", "linha 3: precisao além do tamanho da Terra (1e+300 m)"},
+        {"B;500000;7400000;10;0;0;0;1e300", "linha 3: altura da antena além do tamanho da Terra (1e+300 m)"},
     };
     for (const auto& c : cases) {
         std::vector<kz::GnssPoint> points;
@@ -213,12 +222,62 @@ TEST(GnssCsv, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
     std::vector<kz::GnssPoint> split;
     std::string splitError;
     EXPECT_FALSE(kz::readGnssCsv("nome;E;N;hrms\nB;500000;7400000;1e300\n", split, splitError));
-    EXPECT_EQ(splitError, "linha 2: precisao alem do tamanho da Terra (7.07e+299 m)");
+    EXPECT_EQ(splitError, "linha 2: precisao além do tamanho da Terra (7.07e+299 m)");
     std::vector<kz::GnssPoint> points;
     std::string error;
     EXPECT_FALSE(
         kz::readGnssCsv("name,lat,lon,ellipsoid height\n\nA,-23.5,-46.6,760\nB,-23.5,-46.6,1e300\n", points, error));
-    EXPECT_EQ(error, "linha 4: cota alem do tamanho da Terra (1e+300 m)");
+    EXPECT_EQ(error, "linha 4: cota além do tamanho da Terra (1e+300 m)");
+}
+
+// A column that holds something no number is refuses the list at its line, whatever column it is:
+// a height, a precision or an antenna height was taken as 0, and a point of an unreadable
+// coordinate dropped with only a count.
+TEST(GnssCsv, ANumberThatIsNoneIsRefusedAtItsLine) {
+    const std::string header = "nome;E;N;h;sigma e;sigma n;sigma h;antenna height\n";
+    const std::string good = "A;500000;7400000;10;0,01;0,01;0,02;1,5\n";
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"B;500000;7400000;abc;0;0;0;0", "linha 3: cota invalida"},
+        {"B;500000;7400000;nan;0;0;0;0", "linha 3: cota invalida"},
+        {"B;500000;7400000;1e400;0;0;0;0", "linha 3: cota invalida"},
+        {"B;500000;7400000;10;x;0;0;0", "linha 3: precisao invalida"},
+        {"B;500000;7400000;10;0;0;1..1;0", "linha 3: precisao invalida"},
+        {"B;500000;7400000;10;0;0;0;inf", "linha 3: altura da antena invalida"},
+        {"B;500000;7400000;10;0;0;0;1,1a", "linha 3: altura da antena invalida"},
+        {"B;5OOOOO;7400000;10;0;0;0;0", "linha 3: coordenada E invalida"},
+        {"B;500000;-;10;0;0;0;0", "linha 3: coordenada N invalida"},
+    };
+    for (const auto& c : cases) {
+        std::vector<kz::GnssPoint> points;
+        std::string error;
+        size_t unread = 0;
+        EXPECT_FALSE(kz::readGnssCsv(header + good + c.line + "\n", points, error, &unread)) << c.line;
+        EXPECT_EQ(error, c.error) << c.line;
+        EXPECT_TRUE(points.empty());
+    }
+    for (const auto& [text, error] : std::vector<std::pair<std::string, std::string>>{
+             {"nome;lat;lon\nA;-23,5;-46,5\nB;x;-46,5\n", "linha 3: latitude invalida"},
+             {"nome;lat;lon\nA;-23,5;-46,5\nB;-23,5;200\n", "linha 3: longitude invalida"},
+             {"nome;lat;lon\nA;-23,5;-46,5\nB;91;-46,5\n", "linha 3: latitude invalida"},
+         }) {
+        std::vector<kz::GnssPoint> points;
+        std::string why;
+        EXPECT_FALSE(kz::readGnssCsv(text, points, why)) << text;
+        EXPECT_EQ(why, error) << text;
+    }
+    // An empty column holds no number: no height, no precision, and a point of no coordinate is
+    // counted, not refused.
+    std::vector<kz::GnssPoint> points;
+    std::string error;
+    size_t unread = 0;
+    ASSERT_TRUE(kz::readGnssCsv(header + good + "B;500000;7400000;;;;;\nC;;;10;;;;\n", points, error, &unread)) << error;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_TRUE(std::isnan(points[1].height));
+    EXPECT_EQ(points[1].antennaHeight, 0);
+    EXPECT_EQ(unread, 1u);
 }
 
 } // namespace

@@ -94,8 +94,12 @@ TEST(RinexHeader, EdgeCases) {
         {headerLine("     2.11           o", "RINEX VERSION / TYPE"), true, "", false, ""},
         {version + headerLine("  0.0 0.0 0.0", "APPROX POSITION XYZ"), true, "", false, ""},
         {version + headerLine("  500.0 -400.0 100.0", "APPROX POSITION XYZ"), true, "", false, ""},
-        {version + headerLine("  4000000.0 -4000000.0 x", "APPROX POSITION XYZ"), true, "", false, ""},
-        {version + headerLine("  4000000.0 -4000000.0 1e999", "APPROX POSITION XYZ"), true, "", false, ""},
+        // A coordinate that is no number refuses its line (it was read as the two before it).
+        {version + headerLine("  4000000.0 -4000000.0 x", "APPROX POSITION XYZ"), false,
+         "linha 2: posicao aproximada invalida", false, ""},
+        {version + headerLine("  4000000.0 -4000000.0 1e999", "APPROX POSITION XYZ"), false,
+         "linha 2: posicao aproximada invalida", false, ""},
+        {version + headerLine("  4000000.0 -4000000.0", "APPROX POSITION XYZ"), true, "", false, ""},
         {version + headerLine("  4000000.0 -4000000.0 -2000000", "APPROX POSITION XYZ"), true, "", true, ""},
         {version + "    END OF HEADER\n" + headerLine("X", "MARKER NAME"), true, "", false, ""},
         {headerLine("A", "MARKER NAME") + "END OF HEADER\n" + version, false,
@@ -123,17 +127,69 @@ TEST(RinexHeader, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
         const char* error;
     } cases[] = {
         {headerLine("  4115014.0842 -4550641.5491        1e30", "APPROX POSITION XYZ"),
-         "linha 2: posicao aproximada alem do tamanho da Terra (1e+30 m)"},
+         "linha 2: posicao aproximada além do tamanho da Terra (1e+30 m)"},
         {headerLine(" 99999999999999 -4550641.5491 -2495969.7234", "APPROX POSITION XYZ"),
-         "linha 2: posicao aproximada alem do tamanho da Terra (1e+14 m)"},
+         "linha 2: posicao aproximada além do tamanho da Terra (1e+14 m)"},
         {headerLine("        1e300        0.0000        0.0000", "ANTENNA: DELTA H/E/N"),
-         "linha 2: antena alem do tamanho da Terra (1e+300 m)"},
+         "linha 2: antena além do tamanho da Terra (1e+300 m)"},
     };
     for (const auto& c : cases) {
         kz::RinexStation s;
         std::string error;
         EXPECT_FALSE(kz::readRinexHeader(version + c.line + headerLine("", "END OF HEADER"), s, error)) << c.line;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+// A number that is none is refused at its line (an antenna height "1.1a" was read as 0); a field
+// left blank is 0, as the format's readers read it.
+TEST(RinexHeader, ANumberThatIsNoneIsRefusedAtItsLine) {
+    const std::string version = headerLine("     3.04           OBSERVATION DATA    M", "RINEX VERSION / TYPE");
+    const struct {
+        std::string line;
+        const char* error;
+    } cases[] = {
+        {headerLine("  4115014.0842 -4550641.5491           nan", "APPROX POSITION XYZ"),
+         "linha 2: posicao aproximada invalida"},
+        {headerLine("  4115014.0842 -4550641.54x1 -1741443.9979", "APPROX POSITION XYZ"),
+         "linha 2: posicao aproximada invalida"},
+        {headerLine("          1.1a        0.0000        0.0000", "ANTENNA: DELTA H/E/N"), "linha 2: antena invalida"},
+        {headerLine("        0.0000          inf        0.0000", "ANTENNA: DELTA H/E/N"), "linha 2: antena invalida"},
+        {headerLine("     1..5", "INTERVAL"), "linha 2: intervalo invalido"},
+    };
+    for (const auto& c : cases) {
+        kz::RinexStation s;
+        std::string error;
+        EXPECT_FALSE(kz::readRinexHeader(version + c.line + headerLine("", "END OF HEADER"), s, error)) << c.line;
+        EXPECT_EQ(error, c.error);
+    }
+    kz::RinexStation s;
+    std::string error;
+    ASSERT_TRUE(kz::readRinexHeader(version + headerLine("        1.5000", "ANTENNA: DELTA H/E/N") +
+                                        headerLine("", "END OF HEADER"),
+                                    s, error))
+        << error;
+    EXPECT_EQ(s.antennaDeltaH, 1.5);
+    EXPECT_EQ(s.antennaDeltaE, 0);
+    EXPECT_TRUE(s.headerEnded);
+    EXPECT_EQ(s.cutLine, 0);
+}
+
+// A header the end of the file cut: its last line, no line end after it and no whole label, is
+// left out and named, and a header without END OF HEADER says so.
+TEST(RinexHeader, AHeaderTheEndOfTheFileCutIsSaid) {
+    const std::string version = headerLine("     3.04           OBSERVATION DATA    M", "RINEX VERSION / TYPE");
+    const std::string antenna = headerLine("        1.5000        0.0000        0.0000", "ANTENNA: DELTA H/E/N");
+    for (size_t cut = 1; cut < antenna.size() - 1; ++cut) {
+        kz::RinexStation s;
+        std::string error;
+        const std::string text = version + antenna.substr(0, cut);
+        ASSERT_TRUE(kz::readRinexHeader(text, s, error)) << error;
+        EXPECT_FALSE(s.headerEnded);
+        EXPECT_EQ(s.antennaDeltaH, 0) << text; // nothing of the cut line is taken
+        // A label cut short, or none at all, is no whole header line; blanks alone are nothing.
+        const bool blank = antenna.find_first_not_of(' ') >= cut;
+        EXPECT_EQ(s.cutLine, blank ? 0 : 2) << text;
     }
 }
 

@@ -45,19 +45,83 @@ TEST(LevelBook, ParseFailures) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"ponto;re\n#x\nRN;1.5;\nA;;1.2\nB;x;y;z\n", "linha 5: sem leitura de mira"},
+        {"ponto;re\n#x\nRN;1.5;\nA;;1.2\nB;x;y;z\n", "linha 5: leitura de re invalida"},
+        {"ponto;re\n#x\nRN;1.5;\nA;;1.2\nB;;;;\n", "linha 5: sem leitura de mira"},
         {"RN;1.5\nB\n", "linha 2: sem leitura de mira"},
         {"RN;1.5;;;\nA;;1.2;;-5\n", "linha 2: distancia negativa"},
         {"RN;1.5\n", "caderneta de nivelamento com menos de 2 linhas (ponto;re;vante;intermediaria;distancia)"},
         {"", "caderneta de nivelamento com menos de 2 linhas (ponto;re;vante;intermediaria;distancia)"},
         {"RN;;1.5\nA;;1.2\n", "a primeira linha (RN de partida) precisa da leitura de re"},
-        {"RN;nan\nA;;inf\n", "caderneta de nivelamento com menos de 2 linhas (ponto;re;vante;intermediaria;distancia)"},
+        {"RN;nan\nA;;inf\n", "linha 1: leitura de re invalida"},
     };
     for (const auto& c : cases) {
         std::vector<kz::LevelLine> lines;
         std::string error;
         EXPECT_FALSE(kz::parseLevelBook(c.text, lines, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+// A reading that is no number is refused at its line, never taken for an absent one: with B's
+// backsight "inf" read as none, C came out 100,210 m instead of 100,010 m and nothing was said.
+TEST(LevelBook, AReadingThatIsNoNumberIsRefusedAtItsLine) {
+    const char* const unreadable[] = {"inf", "nan", "1..1", "1.1a", "-Infinity", "0x1p3", "1,2,3"};
+    const struct {
+        int column; // 1 re, 2 vante, 3 intermediaria, 4 distancia
+        const char* error;
+    } columns[] = {
+        {1, "linha 3: leitura de re invalida"},
+        {2, "linha 3: leitura de vante invalida"},
+        {3, "linha 3: leitura intermediaria invalida"},
+        {4, "linha 3: distancia invalida"},
+    };
+    for (const char* bad : unreadable)
+        for (const auto& c : columns) {
+            std::string fields[5] = {"B", "0,200", "1,100", "", "50"};
+            fields[c.column] = bad;
+            const std::string text = "ponto;re;vante;intermediaria;distancia\nA;1,000;;;0\n" + fields[0] + ";" +
+                fields[1] + ";" + fields[2] + ";" + fields[3] + ";" + fields[4] + "\nC;;0,100;;50\n";
+            std::vector<kz::LevelLine> lines;
+            std::string error;
+            EXPECT_FALSE(kz::parseLevelBook(text, lines, error)) << text;
+            EXPECT_EQ(error, c.error) << text;
+        }
+    // The first line too: "nan" is a reading, not a header's word; the header still passes.
+    std::vector<kz::LevelLine> lines;
+    std::string error;
+    EXPECT_FALSE(kz::parseLevelBook("A;nan;;;\nB;;1,2;;\n", lines, error));
+    EXPECT_EQ(error, "linha 1: leitura de re invalida");
+    const auto read = parsed("ponto;re;vante\nA;1,000;;;0\nB;0,200;1,100;;50\nC;;0,100;;50\n");
+    ASSERT_EQ(read.size(), 3u);
+    const kz::LevelBook book = kz::adjustLevelling(read, 100, kNaN, 0);
+    ASSERT_TRUE(book.ok);
+    ASSERT_EQ(book.points.size(), 3u);
+    EXPECT_NEAR(book.points[2].height, 100.0, 1e-9);
+}
+
+// A last line the end of the file cut is left out and named: "A;;1,2" of "A;;1,234;;50" was read
+// as a foresight of 1,2 m.
+TEST(LevelBook, ALastLineTheEndOfTheFileCutIsLeftOut) {
+    const std::string head = "RN;1,500;;;\nA;1,200;0,900;;50\nB;1,100;1,250;;50\n";
+    const struct {
+        std::string text;
+        size_t lines;
+        int64_t cut;
+    } cases[] = {
+        {head + "C;;1,2", 3, 4},
+        {head + "C;;1,234;;5", 3, 4},
+        {head + "C;;1,234;;", 3, 4},
+        {head + "C;;1,23", 3, 4},
+        {head + "C;;1,234;;50", 4, 0},
+        {head + "C;;1,2\n", 4, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<kz::LevelLine> lines;
+        std::string error;
+        int64_t cut = -1;
+        ASSERT_TRUE(kz::parseLevelBook(c.text, lines, error, &cut)) << c.text << ": " << error;
+        EXPECT_EQ(lines.size(), c.lines) << c.text;
+        EXPECT_EQ(cut, c.cut) << c.text;
     }
 }
 

@@ -94,4 +94,63 @@ TEST(SurveyNumbers, LeadingFieldNumberKeepsTheNumberAFieldBeginsWith) {
     }
 }
 
+// The one rule of every number of survey text: an empty field holds none, a number within the
+// Earth's size is one, anything else is told apart as no number or out of reach, never taken for
+// an absent reading, for 0 or for a header's word.
+TEST(SurveyNumbers, SurveyReadingTellsNoNumberFromOneThatIsNone) {
+    using kz::Reading;
+    const struct {
+        std::string text;
+        bool comma;
+        Reading reading;
+        double value; // kUntouched: left alone
+    } cases[] = {
+        {"", false, Reading::Absent, kUntouched},
+        {"  \"\" ", false, Reading::Absent, kUntouched},
+        {"1.5", false, Reading::Number, 1.5},
+        {" 1,52m", true, Reading::Number, 1.52},
+        {"12.5 m", false, Reading::Number, 12.5},
+        {"-12999999.9", false, Reading::Number, -12999999.9},
+        {"1e-400", false, Reading::Number, 0},
+        {"nan", false, Reading::NotANumber, kUntouched},
+        {"-inf", false, Reading::NotANumber, kUntouched},
+        {"Infinity", false, Reading::NotANumber, kUntouched},
+        {"1..1", false, Reading::NotANumber, kUntouched},
+        {"1.1a", false, Reading::NotANumber, kUntouched},
+        {"0x10", false, Reading::NotANumber, kUntouched},
+        {"1,5", false, Reading::NotANumber, kUntouched},
+        {"12 m m", false, Reading::NotANumber, kUntouched},
+        {"abc", false, Reading::NotANumber, kUntouched},
+        {"1.3e7", false, Reading::Number, 1.3e7},
+        {"1.30001e7", false, Reading::OutOfReach, 1.30001e7},
+        {"-9.9e9", false, Reading::OutOfReach, -9.9e9},
+        {"1e400", false, Reading::OutOfReach, HUGE_VAL},
+    };
+    for (const auto& c : cases) {
+        double v = kUntouched;
+        EXPECT_EQ(kz::surveyReading(c.text, v, c.comma), c.reading) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    // A refusal names what was read: out of reach with its value, anything else by its word.
+    const kz::ReadingNames names{"distancia", "distancia invalida", " m"};
+    double v = kUntouched;
+    EXPECT_EQ(kz::surveyFieldFault("1..1", v, false, names), "distancia invalida");
+    EXPECT_EQ(kz::surveyFieldFault("1e400", v, false, names), "distancia invalida");
+    EXPECT_EQ(kz::surveyFieldFault("-2e7", v, false, names), "distancia além do tamanho da Terra (-2e+07 m)");
+    EXPECT_EQ(kz::surveyFieldFault("", v, false, names), "");
+    EXPECT_EQ(kz::surveyFieldFault("", v, false, names, true), "distancia invalida");
+    EXPECT_EQ(v, kUntouched);
+    EXPECT_EQ(kz::surveyFieldFault("7,5", v, true, names), "");
+    EXPECT_EQ(v, 7.5);
+}
+
+// What a number reader would take a number from: a header's words are no numbers, and "nan",
+// "inf", "1e400" and "1..1" are not words.
+TEST(SurveyNumbers, LooksLikeNumberSeesWhatANumberReaderWouldTake) {
+    for (const char* text : {"0", "-1", "+.5", ",5", "1e400", "1..1", "nan", "-INF", "Infinity", " \"7\""})
+        EXPECT_TRUE(kz::looksLikeNumber(text)) << text;
+    for (const char* text : {"", "Hz", "re", "vante", "DI (m)", "-", ".", "e5", "n", "Z"})
+        EXPECT_FALSE(kz::looksLikeNumber(text)) << text;
+}
+
 } // namespace

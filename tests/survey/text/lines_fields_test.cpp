@@ -105,4 +105,83 @@ TEST(SurveyLines, SdrFieldsByWidth) {
     EXPECT_EQ(kz::sdrField(body, 2000000000, 16, 16, false), "");
 }
 
+// The last line of a text, with no line feed after it, is cut when it measurably holds less than
+// the whole lines of its kind before it; a line feed after it, or nothing to measure it by,
+// leaves it whole.
+TEST(SurveyLines, WholeLinesTellALastLineTheEndOfTheFileCut) {
+    struct Case {
+        const char* text;
+        kz::FieldLayout layout;
+        kz::FieldKeys keys;
+        bool cut;
+    };
+    using L = kz::FieldLayout;
+    using K = kz::FieldKeys;
+    const Case cases[] = {
+        // Delimited by place: fewer fields, a number with fewer decimals, fewer bytes, a point
+        // with no digit after it, something that is no number.
+        {"A;1,500;2,250\nB;1,400;2,125\nC;1,300;2,1", L::Delimited, K::Positional, true},
+        {"A;1,500;2,250\nB;1,400;2,125\nC;1,300", L::Delimited, K::Positional, true},
+        {"A;1,500;2,250\nB;1,400;2,125\nC;1,300;", L::Delimited, K::Positional, true},
+        {"A;1,500;2,250\nB;1,400;2,125\nC;1,300;2,", L::Delimited, K::Positional, true},
+        {"A;1,500;2,250\nB;1,400;2,125\nC;1,300;-", L::Delimited, K::Positional, true},
+        {"1 2 812.25\n1 2 813.5\n1 2 812\n1 2 81", L::Delimited, K::Positional, true},
+        {"1 2 812.25\n1 2 813.5\n1 2 812\n1 2 812.", L::Delimited, K::Positional, true},
+        // Whole: as long as its kind, or ended by its line feed, or a text column.
+        {"A;1,500;2,250\nB;1,400;2,125\nC;1,300;2,000", L::Delimited, K::Positional, false},
+        {"A;1,500;2,250\nB;1,400;2,125\nC;1,300;2,1\n", L::Delimited, K::Positional, false},
+        {"1 2 812.25\n1 2 813.5\n1 2 812\n1 2 810", L::Delimited, K::Positional, false},
+        {"A;1;poste\nB;2;muro\nC;3;p", L::Delimited, K::Positional, false},
+        // One whole line of the kind is no measure of a number's form; no whole line none at all.
+        {"A;714010.5;7460010.25\nB;714373.4;7460321.5", L::Delimited, K::Positional, false},
+        {"B;714373.4;7", L::Delimited, K::Positional, false},
+        // Tagged: the field of a tag against that tag's; a piece shorter than any tag.
+        {"SS,OP1,SD50.000\nSS,OP1,SD100.000\nSS,OP1,SD100.0", L::Delimited, K::Tagged, true},
+        {"SS,OP1,SD50.000\nSS,OP1,SD100.000\nSS,OP1,S", L::Delimited, K::Tagged, true},
+        {"SS,OP1,SD50.000\nSS,OP1,SD100.000\nSS,OP1,SD7.250", L::Delimited, K::Tagged, false},
+        // Fixed width: a field narrower than the layout made it on every whole line.
+        {"21.322+05000000 22.322+09000000\n21.322+15000000 22.322+10000000\n21.322+25000000 22.3",
+         L::FixedWidth, K::Tagged, true},
+        {"21.322+05000000 22.322+09000000\n21.322+15000000 22.322+10000000\n21.322+25000000 22.322+10000000",
+         L::FixedWidth, K::Tagged, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        kz::WholeLines whole(c.layout, c.keys);
+        const std::string_view text(c.text);
+        size_t pos = 0;
+        std::string_view line;
+        std::vector<std::string_view> fields;
+        bool cut = false;
+        while (kz::nextLine(text, pos, line)) {
+            if (c.layout == L::FixedWidth) {
+                fields.clear();
+                for (size_t at = 0; at < line.size();) {
+                    const size_t blank = std::min(line.find(' ', at), line.size());
+                    fields.push_back(line.substr(at, blank - at));
+                    at = blank + 1;
+                }
+            } else {
+                kz::splitFieldViews(line, line.find(';') != std::string_view::npos ? ';'
+                                          : line.find(',') != std::string_view::npos ? ','
+                                                                                     : ' ',
+                                    fields);
+            }
+            const std::string_view kind = c.keys == K::Tagged && c.layout == L::Delimited ? fields[0] : "";
+            const bool thisCut = whole.cutByTheEnd(text, pos, kind, fields);
+            EXPECT_TRUE(!thisCut || pos == text.size()) << "a line before the last";
+            cut = cut || thisCut;
+        }
+        EXPECT_EQ(cut, c.cut);
+    }
+    // A header counts toward the fields of a whole line, and only that.
+    kz::WholeLines whole(L::Delimited, K::Positional);
+    whole.countFields("", 4);
+    const std::string_view text = "B;714373.4;74603";
+    std::vector<std::string_view> fields;
+    kz::splitFieldViews(text, ';', fields);
+    EXPECT_TRUE(whole.cutByTheEnd(text, text.size(), "", fields));
+    EXPECT_EQ(kz::cutLineText(7), "linha 7 cortada pelo fim do arquivo (sem fim de linha) deixada de fora");
+}
+
 } // namespace
