@@ -286,8 +286,8 @@ TEST_F(StructCommands, BeamFormShowsTheStartingValues) {
     EXPECT_EQ(d->tabs, (std::vector<std::string>{"Secao e materiais", "Esforcos"}));
     std::vector<std::string> values;
     for (const kz::DialogField& f : d->fields) values.push_back(f.value);
-    EXPECT_EQ(values, (std::vector<std::string>{"V1", "20.0", "50.0", "25", "CA-50", "4.0", "1.40", "60.00", "50.00",
-                                                "5.00", "", "0.00", "Biapoiada (qL2/8)"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"V1", "20", "50", "25", "CA-50", "4", "1,4", "60", "50", "5", "", "0",
+                                                "Biapoiada (qL2/8)"}));
     EXPECT_EQ(d->fields[7].tab, 1);
 }
 
@@ -336,8 +336,8 @@ TEST(StructForms, SlabAndFootingShowTheirSidesOrdered) {
     kz::StructMember l = kz::newStructMember({}, 3);
     l.p4 = 6, l.p5 = 4;
     std::unique_ptr<kz::Dialog> d = kz::structForm(l);
-    EXPECT_EQ(d->fields[4].value, "4.00");
-    EXPECT_EQ(d->fields[5].value, "6.00");
+    EXPECT_EQ(d->fields[4].value, "4");
+    EXPECT_EQ(d->fields[5].value, "6");
     kz::StructMember m = kz::readStructForm(*d, l);
     EXPECT_DOUBLE_EQ(m.p4, 4);
     EXPECT_DOUBLE_EQ(m.p5, 6);
@@ -349,8 +349,8 @@ TEST(StructForms, SlabAndFootingShowTheirSidesOrdered) {
     d = kz::structForm(s);
     EXPECT_EQ(d->title, "Dimensionar sapata isolada");
     EXPECT_EQ(d->command, "DIMPILAR");
-    EXPECT_EQ(d->fields[4].value, "40.0");
-    EXPECT_EQ(d->fields[5].value, "20.0");
+    EXPECT_EQ(d->fields[4].value, "40");
+    EXPECT_EQ(d->fields[5].value, "20");
     m = kz::readStructForm(*d, s);
     EXPECT_DOUBLE_EQ(m.h, 40);
     EXPECT_DOUBLE_EQ(m.b, 20);

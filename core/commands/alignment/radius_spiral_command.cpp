@@ -101,11 +101,11 @@ std::unique_ptr<Command> cRadius() {
             al->rebuildElements();
         }
         double used = listValue(al->fitRadii, self->pi);
-        std::string length = formatFixed(alignmentLength(*al), 3);
+        std::string length = formatComma(alignmentLength(*al), 3);
         if (typed > 0 && used < typed - 1e-6)
-            e.print("Raio digitado: " + formatFixed(typed, 3) + ". A curva nao cabe entre os PIs: o calculo usa " +
-                    formatFixed(used, 3) + " ate os PIs se afastarem (o digitado fica guardado). Extensao: " + length);
-        else e.print("Raio aplicado: " + formatFixed(typed, 3) + ". Extensao: " + length);
+            e.print("Raio digitado: " + formatComma(typed, 3) + ". A curva nao cabe entre os PIs: o calculo usa " +
+                    formatComma(used, 3) + " ate os PIs se afastarem (o digitado fica guardado). Extensao: " + length);
+        else e.print("Raio aplicado: " + formatComma(typed, 3) + ". Extensao: " + length);
         return 0;
     });
     return c;

@@ -80,10 +80,10 @@ std::unique_ptr<Command> cSurveyConfig() {
     addCheckedNum(c.get(), kTolerances[5].prompt, &self->values[5], kTolerances[5].check, false, [self](Editor& ed) {
         for (size_t i = 0; i < 6; ++i) ed.setNumSetting(kTolerances[i].key, self->values[i]);
         const auto limit = [](double v, const std::string& text) { return v > 0 ? text : std::string("nao definida"); };
-        // As set, to the six decimals kept, with one at least: 20.0, 7.25, never 0.0 for 0.000001.
+        // As set, to the six decimals kept, with one at least: 20,0, 7,25, never 0,0 for 0,000001.
         const auto figure = [](double v) {
             const std::string t = fmtNumTrim(v, 6);
-            return t.find('.') == std::string::npos ? formatFixed(v, 1) : t;
+            return withDecimalComma(t.find('.') == std::string::npos ? formatFixed(v, 1) : t);
         };
         const double* v = self->values;
         ed.print("Tolerancias gravadas no desenho: angular " + limit(v[0], figure(v[0]) + "\" x raiz(n)") +

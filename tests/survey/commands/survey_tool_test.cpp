@@ -72,9 +72,9 @@ TEST_F(SurveyCommands, NumSettingReadsLocaleFreeAndFallsBack) {
 
 TEST_F(SurveyCommands, ConfigWritesTheSixTolerances) {
     line("CONFIGLEVANTAMENTO");
-    EXPECT_EQ(prompt(), "Tolerancia angular da poligonal: k segundos x raiz(n) <20.000>");
+    EXPECT_EQ(prompt(), "Tolerancia angular da poligonal: k segundos x raiz(n) <20>");
     line("");
-    EXPECT_EQ(prompt(), "Precisao linear minima 1:N <10000.000>");
+    EXPECT_EQ(prompt(), "Precisao linear minima 1:N <10000>");
     const size_t from = mark();
     answer({"", "", "", "", ""});
     EXPECT_FALSE(running());
@@ -82,8 +82,8 @@ TEST_F(SurveyCommands, ConfigWritesTheSixTolerances) {
                                                         {"LEV:NIVK", "12.000000"},  {"LEV:TRIGK", "0.000000"},
                                                         {"LEV:SIGMAH", "0.050000"}, {"LEV:SIGMAV", "0.100000"}};
     for (const auto& [key, value] : keys) EXPECT_EQ(ed->doc.meta[key], value) << key;
-    EXPECT_TRUE(printedSince(from, "Tolerancias gravadas no desenho: angular 20.0\" x raiz(n), linear 1:10000, "
-                                   "nivelamento 12.0 mm x raiz(km). Confira os valores da classe exigida na NBR 13133."));
+    EXPECT_TRUE(printedSince(from, "Tolerancias gravadas no desenho: angular 20,0\" x raiz(n), linear 1:10000, "
+                                   "nivelamento 12,0 mm x raiz(km). Confira os valores da classe exigida na NBR 13133."));
     EXPECT_EQ(ed->doc.meta.count("LEV:FH"), 0u);
 
     ed->doc.meta["LEV:ANGK"] = "7,5";
@@ -93,8 +93,8 @@ TEST_F(SurveyCommands, ConfigWritesTheSixTolerances) {
     EXPECT_EQ(prompt(), "Tolerancia angular da poligonal: k segundos x raiz(n) <7.500>");
     const size_t second = mark();
     answer({"15", "20000", "", "", "", ""});
-    EXPECT_TRUE(printedSince(second, "Tolerancias gravadas no desenho: angular 15.0\" x raiz(n), linear 1:20000, "
-                                     "nivelamento 12.0 mm x raiz(km). Confira os valores da classe exigida na NBR 13133."));
+    EXPECT_TRUE(printedSince(second, "Tolerancias gravadas no desenho: angular 15,0\" x raiz(n), linear 1:20000, "
+                                     "nivelamento 12,0 mm x raiz(km). Confira os valores da classe exigida na NBR 13133."));
     const kz::TraverseOptions t = ed->traverseParams(1);
     EXPECT_EQ(t.method, 1);
     EXPECT_DOUBLE_EQ(t.angularK, 15);
@@ -158,8 +158,8 @@ TEST_F(SurveyCommands, ConfigSaysTheSmallestLimitsAsSet) {
     const size_t from = mark();
     answer({"0,000001", "", "7,25", "", "", ""});
     EXPECT_FALSE(running());
-    EXPECT_TRUE(printedSince(from, "Tolerancias gravadas no desenho: angular 0.000001\" x raiz(n), linear 1:10000, "
-                                   "nivelamento 7.25 mm x raiz(km). Confira os valores da classe exigida na NBR 13133."));
+    EXPECT_TRUE(printedSince(from, "Tolerancias gravadas no desenho: angular 0,000001\" x raiz(n), linear 1:10000, "
+                                   "nivelamento 7,25 mm x raiz(km). Confira os valores da classe exigida na NBR 13133."));
 }
 
 TEST_F(SurveyCommands, ConfigCancelledStoresNothing) {
