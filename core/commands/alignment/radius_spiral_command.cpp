@@ -146,12 +146,12 @@ std::unique_ptr<Command> cSpiral() {
                   double o = self->pi < int32_t(al->fitSpiralLengths.size()) ? al->fitSpiralLengths[size_t(self->pi)]
                                                                              : typedLength;
                   double angle = g > 0 ? o / (2 * g) * kRadToDeg : 0.0;
-                  std::string text = "Espirais de " + formatFixed(o, 3) + " m (raio " + formatFixed(g, 3) +
-                      ", angulo da espiral " + formatFixed(angle, 3) +
-                      " graus). Extensao do eixo: " + formatFixed(alignmentLength(*al), 3) + ".";
+                  std::string text = "Espirais de " + formatComma(o, 3) + " m (raio " + formatComma(g, 3) +
+                      ", angulo da espiral " + formatComma(angle, 3) +
+                      " graus). Extensao do eixo: " + formatComma(alignmentLength(*al), 3) + ".";
                   if ((typedRadius > 0 && g < typedRadius - 1e-6) || o < typedLength - 1e-6)
-                      text += " Curva reduzida para caber entre os PIs (digitado: raio " + formatFixed(typedRadius, 3) +
-                          ", espiral " + formatFixed(typedLength, 3) + ").";
+                      text += " Curva reduzida para caber entre os PIs (digitado: raio " + formatComma(typedRadius, 3) +
+                          ", espiral " + formatComma(typedLength, 3) + ").";
                   e.print(text);
                   return 0;
               });

@@ -185,11 +185,25 @@ std::string withDecimalComma(std::string text) {
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '-' || !digit(text[i + 1]) || (i > 0 && (digit(text[i - 1]) || std::isalpha(uint8_t(text[i - 1])))))
             continue;
+        // The number runs on through the marks between its figures: an angle's degree sign and
+        // minutes mark ("-0°00'12,0\"" keeps its minus) and a station's plus ("-0+5,00").
+        const auto mark = [&](size_t k) -> size_t {
+            if (k + 1 < text.size() && (text[k] == ',' || text[k] == '\'' || text[k] == '+') && digit(text[k + 1])) return 1;
+            if (k + 2 < text.size() && uint8_t(text[k]) == 0xC2 && uint8_t(text[k + 1]) == 0xB0 && digit(text[k + 2]))
+                return 2;
+            return 0;
+        };
         size_t e = i + 1;
         bool zero = true;
-        while (e < text.size() && (digit(text[e]) || (text[e] == ',' && e + 1 < text.size() && digit(text[e + 1])))) {
-            zero = zero && (text[e] == '0' || text[e] == ',');
-            ++e;
+        while (e < text.size()) {
+            if (digit(text[e])) {
+                zero = zero && text[e] == '0';
+                ++e;
+            } else if (const size_t m = mark(e)) {
+                e += m;
+            } else {
+                break;
+            }
         }
         if (zero) text.erase(i, 1);
     }

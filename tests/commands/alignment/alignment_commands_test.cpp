@@ -159,8 +159,9 @@ TEST_F(AlignmentCommands, SpiralDefaultsAndReport) {
         line("");
         const kz::Alignment& al = ed->doc.alignments[0];
         double o = al.fitSpiralLengths[1], g = al.fitRadii[1];
-        std::string expected = "Espirais de " + kz::formatFixed(o, 3) + " m (raio " + kz::formatFixed(g, 3) +
-            ", angulo da espiral " + kz::formatFixed(o / (2 * g) * 180 / kPi, 3) + " graus)";
+        // The decimal comma of RAIO's line beside it.
+        std::string expected = "Espirais de " + kz::formatComma(o, 3) + " m (raio " + kz::formatComma(g, 3) +
+            ", angulo da espiral " + kz::formatComma(o / (2 * g) * 180 / kPi, 3) + " graus)";
         EXPECT_NE(lineStartingWith(expected), "") << c.radius;
         line("");
     }
@@ -176,7 +177,7 @@ TEST_F(AlignmentCommands, SpiralOfTheSameLengthTakesNoUndoStep) {
     EXPECT_NE(prompt().find("<30>"), std::string::npos) << prompt();
     line("30,0");
     EXPECT_EQ(ed->undoStack.size(), undo);
-    EXPECT_NE(lineStartingWith("Espirais de 30.000 m"), "");
+    EXPECT_NE(lineStartingWith("Espirais de 30,000 m"), "");
     line("");
 }
 

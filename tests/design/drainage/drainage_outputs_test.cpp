@@ -345,7 +345,7 @@ TEST(DrainageTableRows, MaterialAndOrder) {
     const std::vector<kz::DrnRow> boxes = kz::drnBoxRows(net);
     ASSERT_EQ(boxes.size(), 6u); // the junction is left out, the outfall kept
     EXPECT_EQ(boxes[0][0], "CC-01");
-    EXPECT_EQ(boxes[0][6], "0.000");
+    EXPECT_EQ(boxes[0][6], "0,000"); // the coordinates with the comma of the elevations beside them
     EXPECT_EQ(boxes[5][2], "1,20");
 }
 

@@ -263,6 +263,10 @@ TEST(FormatComma, TheDecimalCommaAndNoNegativeZero) {
         {"NIV-0", "NIV-0"},
         {"-0.5", "-0,5"},
         {"-10.00", "-10,00"},
+        {"Erro angular: -0\xC2\xB0" "00'12.0\"", "Erro angular: -0\xC2\xB0" "00'12,0\""},
+        {"-0\xC2\xB0" "00'00.0\"", "0\xC2\xB0" "00'00,0\""},
+        {"-0+5.00", "-0+5,00"},
+        {"-0+000.00", "0+000,00"},
     };
     for (const auto& t : texts) EXPECT_EQ(kz::withDecimalComma(t.in), t.out) << t.in;
 }
