@@ -76,12 +76,12 @@ TEST(StructTable, RowsByKind) {
     caisson.fck = 20, caisson.p3 = 5, caisson.p4 = 6;
     const std::vector<std::string> v = kz::structTableRow(beam), p = kz::structTableRow(column);
     EXPECT_EQ(std::vector<std::string>(v.begin(), v.begin() + 5),
-              (std::vector<std::string>{"V1", "Viga", "20 x 50", "C25", "Mk 60.0 kN.m"}));
+              (std::vector<std::string>{"V1", "Viga", "20 x 50", "C25", "Mk 60,0 kN.m"}));
     EXPECT_EQ(std::vector<std::string>(p.begin(), p.begin() + 5),
               (std::vector<std::string>{"P1", "Pilar", "20 x 40", "C25", "Nk 500 kN"}));
     const std::vector<std::string> l = kz::structTableRow(slab);
     EXPECT_EQ(l[2], "h 10");
-    EXPECT_EQ(l[4], "p 6.00 kN/m2");
+    EXPECT_EQ(l[4], "p 6,00 kN/m2"); // the decimal comma of the steel area beside it
     const kz::StructDesign t = kz::designMember(caisson);
     const std::vector<std::string> c = kz::structTableRow(caisson);
     EXPECT_EQ(c[1], "Tubulao");
