@@ -96,12 +96,12 @@ bool fitAndReport(Georef& c, Editor& ed) {
         return false;
     }
     for (size_t i = 0; i < n; ++i)
-        ed.print("  par " + std::to_string(i + 1) + ": residuo " + formatFixed(c.fit.residuals[i], 3) + " m");
-    ed.print("Ajuste " + georefMethodName(c.method) + ": RMS " + formatFixed(c.fit.rms, 3) + " m, maior " +
-             formatFixed(c.fit.maxResidual, 3) + " m" +
-             (c.fit.stdDev > 0 ? ", desvio padrao " + formatFixed(c.fit.stdDev, 3) + " m" : std::string()) +
-             ", rotacao " + formatFixed(180 * c.fit.rotation / std::numbers::pi, 4) + " graus, escala " +
-             formatFixed(c.fit.scale, 6) + ".");
+        ed.print("  par " + std::to_string(i + 1) + ": residuo " + formatComma(c.fit.residuals[i], 3) + " m");
+    ed.print("Ajuste " + georefMethodName(c.method) + ": RMS " + formatComma(c.fit.rms, 3) + " m, maior " +
+             formatComma(c.fit.maxResidual, 3) + " m" +
+             (c.fit.stdDev > 0 ? ", desvio padrao " + formatComma(c.fit.stdDev, 3) + " m" : std::string()) +
+             ", rotacao " + formatComma(180 * c.fit.rotation / std::numbers::pi, 4) + " graus, escala " +
+             formatComma(c.fit.scale, 6) + ".");
     return true;
 }
 
@@ -110,10 +110,10 @@ int32_t toApply(Georef& c, Editor& ed) { return fitAndReport(c, ed) ? int32_t(kA
 void drawTable(Editor& ed, const Georef& c) {
     std::vector<std::vector<std::string>> rows;
     for (size_t i = 0; i < c.origins.size(); ++i)
-        rows.push_back({std::to_string(i + 1), formatFixed(c.origins[i].x, 3), formatFixed(c.origins[i].y, 3),
-                        formatFixed(c.destinations[i].x, 3), formatFixed(c.destinations[i].y, 3),
-                        formatFixed(c.fit.residuals[i], 3)});
-    rows.push_back({"RMS", "", "", "", "", formatFixed(c.fit.rms, 3)});
+        rows.push_back({std::to_string(i + 1), formatComma(c.origins[i].x, 3), formatComma(c.origins[i].y, 3),
+                        formatComma(c.destinations[i].x, 3), formatComma(c.destinations[i].y, 3),
+                        formatComma(c.fit.residuals[i], 3)});
+    rows.push_back({"RMS", "", "", "", "", formatComma(c.fit.rms, 3)});
     const double h = ed.doc.labelHeight;
     ed.doc.ensureLayer(kLotTableLayer, 7);
     const Box box = drawingExtents(ed.doc);
@@ -333,7 +333,7 @@ std::unique_ptr<Command> cGeoref() {
         });
     c->addStep(
         kStepNumber,
-        [self] { return "Residuo medio (RMS) " + formatFixed(self->fit.rms, 3) + " m. Aplicar? [Sim/Nao/Tabela] <Sim>"; },
+        [self] { return "Residuo medio (RMS) " + formatComma(self->fit.rms, 3) + " m. Aplicar? [Sim/Nao/Tabela] <Sim>"; },
         [self](Editor& ed, const Input& in) -> int32_t {
             const std::string t = in.kind == kInputText ? upperCopy(trim(in.text)) : std::string();
             const char first = t.empty() ? 'S' : t[0];
@@ -348,8 +348,8 @@ std::unique_ptr<Command> cGeoref() {
             ed.zoomExtents();
             ed.print("Georreferenciado (" + georefMethodName(self->method) + "): " +
                      (self->wholeDrawing ? std::string("desenho todo") : std::to_string(self->ids.size()) + " objeto(s)") +
-                     ", rotacao " + formatFixed(180 * self->fit.rotation / std::numbers::pi, 4) + " graus, escala " +
-                     formatFixed(self->fit.scale, 6) + ", RMS " + formatFixed(self->fit.rms, 3) + " m.");
+                     ", rotacao " + formatComma(180 * self->fit.rotation / std::numbers::pi, 4) + " graus, escala " +
+                     formatComma(self->fit.scale, 6) + ", RMS " + formatComma(self->fit.rms, 3) + " m.");
             return kFinish;
         });
     // Pairs read from a file are fitted with the method chosen for them here, not always Helmert.

@@ -4,6 +4,7 @@
 
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
+#include "core/document/text/accents.h"
 
 namespace kz {
 
@@ -12,10 +13,13 @@ void addCheckIssue(std::vector<CheckIssue>& list, int severity, const std::strin
                    double viewRadius, double value, double limit, const std::string& unit) {
     CheckIssue c;
     c.severity = severity;
-    c.category = category;
+    // The program's words in correct Portuguese wherever a finding is shown: the command line, the
+    // spreadsheet's Verificação tab (whose cells are drawn as held) and its CSV; the object is a
+    // name of the drawing, as stored.
+    c.category = accentuate(category);
     c.object = object;
-    c.problem = problem;
-    c.norm = norm;
+    c.problem = accentuate(problem);
+    c.norm = accentuate(norm);
     c.value = value;
     c.limit = limit;
     c.unit = unit;

@@ -82,7 +82,7 @@ double safeSlopeRatio(const NormProfile& p, bool cut, double depth) {
 
 std::string slopeRatioText(double g) {
     if (!(g > 1e-9)) return "plano";
-    return "1V:" + formatFixed(1 / g, 2) + "H";
+    return "1V:" + formatComma(1 / g, 2) + "H";
 }
 
 } // namespace kz

@@ -33,7 +33,7 @@ double infiniteSlopeFs(double cohesion, double phiDegrees, double unitWeight, do
 // The steepest ratio H:1V of the cut (or fill) soil that reaches fs_min at depth d (clamped to
 // 0.3..prof_ruptura), bisected on 1..20 (60 steps), never steeper than the profile's own limit.
 double safeSlopeRatio(const NormProfile& profile, bool cut, double depth);
-// "1V:<1/g with 2 decimals>H" for a gradient above 1e-9, else "plano".
+// "1V:<1/g with 2 decimals after a decimal comma>H" for a gradient above 1e-9, else "plano".
 std::string slopeRatioText(double gradient);
 
 } // namespace kz

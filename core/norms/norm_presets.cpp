@@ -112,7 +112,7 @@ double fsMinimumFor(int lifeLevel, int materialLevel) {
 }
 
 const char* severityName(int severity) {
-    static constexpr const char* kNames[4] = {"OK", "Atencao", "Alerta", "Critico"};
+    static constexpr const char* kNames[4] = {"OK", "Atenção", "Alerta", "Crítico"};
     return kNames[std::clamp(severity, 0, 3)];
 }
 

@@ -66,10 +66,8 @@ const CheckRow kChecks[] = {{5, &NormProfile::rodovia},   {14, &NormProfile::ace
                             {17, &NormProfile::taludes},  {24, &NormProfile::alertaAutomatico},
                             {35, &NormProfile::terrenoNatural}};
 
-// formatFixed, with no decimals for a value within 1e-9 of a whole number.
-std::string numberText(double v, int decimals) {
-    return formatFixed(v, std::fabs(v - std::round(v)) <= 1e-9 ? 0 : decimals);
-}
+// As every dialog shows a number (commaNumberText): "1,5", a whole number without decimals.
+std::string numberText(double v, int decimals) { return commaNumberText(v, decimals); }
 void setNumber(Dialog& d, size_t i, double v, int decimals) {
     if (i < d.fields.size()) d.fields[i].value = numberText(v, decimals);
 }
@@ -213,13 +211,13 @@ void updateNormsResults(Dialog& d, const NormProfile& base) {
     if (d.fields.size() < 42) return;
     const NormProfile p = readNormsDialog(d, base);
     std::string road = "Rmin ";
-    road += formatFixed(minRadius(p), 0);
+    road += formatComma(minRadius(p), 0);
     road += " m  |  K conv. ";
-    road += formatFixed(p.kConvexa > 0 ? p.kConvexa : kCrestFor(p.velocidade), 0);
+    road += formatComma(p.kConvexa > 0 ? p.kConvexa : kCrestFor(p.velocidade), 0);
     road += " / conc. ";
-    road += formatFixed(p.kConcava > 0 ? p.kConcava : kSagFor(p.velocidade), 0);
+    road += formatComma(p.kConcava > 0 ? p.kConcava : kSagFor(p.velocidade), 0);
     road += "  |  DVP ";
-    road += formatFixed(stoppingDistanceFor(p.velocidade), 0);
+    road += formatComma(stoppingDistanceFor(p.velocidade), 0);
     road += " m";
     d.fields[16].value = road;
     const double cut = infiniteSlopeFs(p.coesao, p.atritoGraus, p.pesoEspecifico, p.profRuptura,
@@ -227,11 +225,11 @@ void updateNormsResults(Dialog& d, const NormProfile& base) {
     const double fill = infiniteSlopeFs(p.aterroCoesao, p.aterroAtrito, p.aterroPeso, p.profRuptura,
                                         std::atan(1 / p.aterroHv), p.ru);
     std::string slopes = "corte ";
-    slopes += formatFixed(cut, 2);
+    slopes += formatComma(cut, 2);
     slopes += "  |  aterro ";
-    slopes += formatFixed(fill, 2);
+    slopes += formatComma(fill, 2);
     slopes += "  (minimo ";
-    slopes += formatFixed(p.fsMin, 2);
+    slopes += formatComma(p.fsMin, 2);
     slopes += ")";
     d.fields[25].value = slopes;
 }
@@ -250,14 +248,14 @@ void normsDialogChanged(const NormProfile& base, Editor& editor, Dialog& d, int 
             editor.print("Arquivo de normas nao reconhecido.");
         }
     } else if (index == 21 || index == 22) {
-        d.fields[23].value = formatFixed(fsMinimumFor(d.choiceAt(21), d.choiceAt(22)), 2);
+        d.fields[23].value = commaNumberText(fsMinimumFor(d.choiceAt(21), d.choiceAt(22)), 2);
     } else if (index == 26) {
         double c = 0, phi = 0, gamma = 0;
         if (readNumber(d, 27, c) && readNumber(d, 28, phi) && readNumber(d, 29, gamma)) {
             soilParams(d.choiceAt(26), c, phi, gamma);
-            d.fields[27].value = formatFixed(c, 1);
-            d.fields[28].value = formatFixed(phi, 1);
-            d.fields[29].value = formatFixed(gamma, 1);
+            d.fields[27].value = commaNumberText(c, 1);
+            d.fields[28].value = commaNumberText(phi, 1);
+            d.fields[29].value = commaNumberText(gamma, 1);
         }
     }
     updateNormsResults(d, base);

@@ -110,7 +110,7 @@ void checkOne(const Document& doc, const NormProfile& profile, const PlatformRec
                     const int severity = step > profile.alturaBerma && profile.alturaBerma > 0 ? 3 : 2;
                     addCheckIssue(out, severity, "Talude da plataforma", name,
                                   "Plataforma sem taludes: borda em " + std::string(inCut ? "corte" : "aterro") +
-                                      " com degrau vertical de " + formatFixed(step, 2) +
+                                      " com degrau vertical de " + formatComma(step, 2) +
                                       " m ate o terreno; ligue os taludes (EDITARPLATAFORMA) ou preveja contencao",
                                   "NBR 11682 (estabilidade de taludes e contencoes)", at, std::min(10.0, radius), step,
                                   0.5, "m");
@@ -127,13 +127,13 @@ void checkOne(const Document& doc, const NormProfile& profile, const PlatformRec
                 const std::string what = cut ? "Talude de corte " : "Talude de aterro ";
                 if (given < ruled - 1e-6)
                     add(1, "Talude da plataforma",
-                        what + formatFixed(given, 2) + "H:1V mais ingreme que " + formatFixed(ruled, 2) +
+                        what + formatComma(given, 2) + "H:1V mais ingreme que " + formatComma(ruled, 2) +
                             "H:1V do perfil (CORRIGIRTALUDES ajusta)",
                         "Pratica usual sem estudo geotecnico (NBR 11682)", given, ruled, "H:V");
                 else if (given < safe - 1e-6)
                     add(2, "Talude da plataforma",
-                        what + formatFixed(given, 2) + "H:1V nao atinge o FS minimo " + formatFixed(profile.fsMin, 2) +
-                            ": precisa de " + formatFixed(safe, 2) + "H:1V ou mais (CORRIGIRTALUDES ajusta)",
+                        what + formatComma(given, 2) + "H:1V nao atinge o FS minimo " + formatComma(profile.fsMin, 2) +
+                            ": precisa de " + formatComma(safe, 2) + "H:1V ou mais (CORRIGIRTALUDES ajusta)",
                         "NBR 11682 (FS minimo); estimativa por talude infinito - nao substitui analise geotecnica", given,
                         safe, "H:V");
             }
@@ -164,12 +164,12 @@ void checkOne(const Document& doc, const NormProfile& profile, const PlatformRec
         }
         if (fall > limit + 1e-6)
             add(fall > 1.5 * limit ? 3 : 2, accessible ? "Rampa acessivel" : "Caimento da plataforma",
-                "Caimento longitudinal de " + formatFixed(fall, 2) + "% acima do maximo " + formatFixed(limit, 2) + "%",
+                "Caimento longitudinal de " + formatComma(fall, 2) + "% acima do maximo " + formatComma(limit, 2) + "%",
                 accessible ? std::string("ABNT NBR 9050 (rampa ate 8,33%)")
                            : std::string(kDnit) + " (rampa maxima por classe e relevo)",
                 fall, limit, "%");
         if (profile.acessibilidade && cross > 3.000001)
-            add(2, "Rampa acessivel", "Caimento transversal de " + formatFixed(cross, 2) + "% acima de 3% (piso externo)",
+            add(2, "Rampa acessivel", "Caimento transversal de " + formatComma(cross, 2) + "% acima de 3% (piso externo)",
                 "ABNT NBR 9050 (inclinacao transversal: 2% interno, 3% externo)", cross, 3, "%");
     }
     const double minimum = profile.rampaMin > 0 ? profile.rampaMin : 0.5;
@@ -177,8 +177,8 @@ void checkOne(const Document& doc, const NormProfile& profile, const PlatformRec
     if (resulting < minimum - 1e-9 && surface)
         add(1, "Caimento da plataforma",
             (resulting < 1e-9 ? std::string("Plataforma sem caimento")
-                              : "Caimento resultante de " + formatFixed(resulting, 2) + "%") +
-                " (< " + formatFixed(minimum, 1) + "%): agua de chuva pode empocar; use CAIMENTOPLATAFORMA",
+                              : "Caimento resultante de " + formatComma(resulting, 2) + "%") +
+                " (< " + formatComma(minimum, 1) + "%): agua de chuva pode empocar; use CAIMENTOPLATAFORMA",
             "Drenagem superficial (caimento minimo usual)", resulting, minimum, "%");
 }
 

@@ -19,7 +19,7 @@ namespace {
 const std::string kDnit = "DNIT - Manual de Projeto Geometrico de Rodovias Rurais (1999)";
 
 // A ratio H:1V as text; a ratio of 0 or less is a vertical face, never a division by zero.
-std::string ratioText(double ratio) { return ratio > 0 ? slopeRatioText(1 / ratio) : std::string("1V:0.00H"); }
+std::string ratioText(double ratio) { return ratio > 0 ? slopeRatioText(1 / ratio) : std::string("1V:0,00H"); }
 
 // The alignment's point at the station, else its first PI; placed is false when it has neither.
 Vec2 pointOn(const Alignment& a, double station, bool& placed) {
@@ -46,20 +46,20 @@ void horizontalCurves(const Alignment& a, const NormProfile& profile, double rMi
         const double view = std::max(20.0, r);
         if (r < rMin - 1e-6)
             addCheckIssue(out, 3, "Curva horizontal", object,
-                          "Raio " + formatFixed(r, 1) + " m menor que o minimo " + formatFixed(rMin, 1) +
-                              " m para V = " + formatFixed(profile.velocidade, 0) + " km/h (e = " +
-                              formatFixed(profile.superelevacaoMax, 0) + "%)",
+                          "Raio " + formatComma(r, 1) + " m menor que o minimo " + formatComma(rMin, 1) +
+                              " m para V = " + formatComma(profile.velocidade, 0) + " km/h (e = " +
+                              formatComma(profile.superelevacaoMax, 0) + "%)",
                           kDnit + ": Rmin = V^2 / 127(e+f)", a.pis[i], view, r, rMin, "m");
         if (ls > 0) {
             const double lMin = minTransitionLength(profile, r);
             if (ls < lMin - 1e-6)
                 addCheckIssue(out, 2, "Espiral de transicao", object,
-                              "Espiral " + formatFixed(ls, 1) + " m menor que " + formatFixed(lMin, 1) +
+                              "Espiral " + formatComma(ls, 1) + " m menor que " + formatComma(lMin, 1) +
                                   " m (conforto: 0,036 V^3/R)",
                               kDnit, a.pis[i], view, ls, lMin, "m");
         } else if (r < rNs) {
             addCheckIssue(out, 1, "Curva horizontal", object,
-                          "Curva circular sem espiral com R = " + formatFixed(r, 1) + " m < " + formatFixed(rNs, 0) +
+                          "Curva circular sem espiral com R = " + formatComma(r, 1) + " m < " + formatComma(rNs, 0) +
                               " m: exige superelevacao e transicao",
                           kDnit + " (raio que dispensa superelevacao)", a.pis[i], view, r, rNs, "m");
         }
@@ -88,13 +88,13 @@ void gradesAndCurves(const Alignment& a, const NormProfile& profile, std::vector
         const size_t first = out.size();
         if (g > w + 1e-6) {
             addCheckIssue(out, g > 1.5 * w ? 3 : 2, accessible ? "Rampa acessivel" : "Rampa", object,
-                          "Rampa de " + formatFixed(g, 2) + "% acima da maxima " + formatFixed(w, 2) + "%",
+                          "Rampa de " + formatComma(g, 2) + "% acima da maxima " + formatComma(w, 2) + "%",
                           accessible ? std::string("ABNT NBR 9050 (rampa ate 8,33%)")
                                      : kDnit + " (rampa maxima por classe e relevo)",
                           at, std::max(10.0, ds / 2), g, w, "%");
         } else if (profile.rodovia && g < profile.rampaMin - 1e-9 && ds > 50) {
             addCheckIssue(out, 1, "Rampa", object,
-                          "Rampa de " + formatFixed(g, 2) + "% (< " + formatFixed(profile.rampaMin, 1) +
+                          "Rampa de " + formatComma(g, 2) + "% (< " + formatComma(profile.rampaMin, 1) +
                               "%): conferir drenagem nos trechos em corte",
                           kDnit + " (rampa minima em corte)", at, ds / 2, g, profile.rampaMin, "%");
         }
@@ -121,7 +121,7 @@ void gradesAndCurves(const Alignment& a, const NormProfile& profile, std::vector
         if (v.curveLength <= 0) {
             addCheckIssue(out, 2, "Curva vertical", object,
                           "PVI " + std::string(crest ? "convexo" : "concavo") + " sem curva vertical (A = " +
-                              formatFixed(absA, 2) + "%); Lmin = " + formatFixed(kMin * absA, 0) + " m",
+                              formatComma(absA, 2) + "%); Lmin = " + formatComma(kMin * absA, 0) + " m",
                           kDnit + " (K minimo)", at, 20, 0, kMin * absA, "m");
             out.back().placed = placed;
             continue;
@@ -129,9 +129,9 @@ void gradesAndCurves(const Alignment& a, const NormProfile& profile, std::vector
         const double k = v.curveLength / absA;
         if (k < kMin - 1e-6)
             addCheckIssue(out, k < 0.6 * kMin ? 3 : 2, "Curva vertical", object,
-                          "K = " + formatFixed(k, 1) + " menor que o minimo " + formatFixed(kMin, 1) +
+                          "K = " + formatComma(k, 1) + " menor que o minimo " + formatComma(kMin, 1) +
                               (crest ? " (convexa: visibilidade de parada " : " (concava: farois / conforto, DVP ") +
-                              formatFixed(stoppingDistanceFor(profile.velocidade), 0) + " m)",
+                              formatComma(stoppingDistanceFor(profile.velocidade), 0) + " m)",
                           kDnit + " (K minimo)", at, std::max(20.0, v.curveLength / 2), k, kMin, "K");
         if (out.size() > first) out.back().placed = placed;
     }
@@ -160,15 +160,15 @@ void corridors(const Document& doc, const NormProfile& profile, std::vector<Chec
             }
             if (worst)
                 addCheckIssue(out, 1, "Superelevacao", c.name,
-                              "Corredor sem superelevacao; a curva de R = " + formatFixed(worst->radius, 0) +
-                                  " m pede e = " + formatFixed(worstE, 1) +
+                              "Corredor sem superelevacao; a curva de R = " + formatComma(worst->radius, 0) +
+                                  " m pede e = " + formatComma(worstE, 1) +
                                   "% (ligue em Editar corredor > Secao-tipo)",
                               kDnit + " (superelevacao)", worst->start, std::max(20.0, worst->radius / 2), 0, worstE, "%");
         }
         if (profile.rodovia && profile.larguraFaixa - 1e-6 > c.laneWidth)
             addCheckIssue(out, 1, "Secao-tipo", c.name,
-                          "Faixa de " + formatFixed(c.laneWidth, 2) + " m menor que " +
-                              formatFixed(profile.larguraFaixa, 2) + " m",
+                          "Faixa de " + formatComma(c.laneWidth, 2) + " m menor que " +
+                              formatComma(profile.larguraFaixa, 2) + " m",
                           kDnit + " (largura da faixa por classe)", home, 20, c.laneWidth, profile.larguraFaixa, "m");
         if (profile.taludes) {
             if (profile.corteHv - 1e-6 > c.cutSlope)

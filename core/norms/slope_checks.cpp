@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/document/model/document.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/norms/norm_formulas.h"
 #include "core/norms/platform_record.h"
@@ -123,10 +124,10 @@ std::vector<CheckIssue> checkSlopes(const Document& doc, int index, const NormPr
             int severity = 0;
             std::vector<std::string> messages;
             if (fsMin < 1) {
-                messages.push_back("FS estimado " + formatFixed(fsMin, 2) + " < 1,0 (ruptura provavel)");
+                messages.push_back("FS estimado " + formatComma(fsMin, 2) + " < 1,0 (ruptura provavel)");
                 severity = 3;
             } else if (fsMin < profile.fsMin) {
-                messages.push_back("FS estimado " + formatFixed(fsMin, 2) + " < " + formatFixed(profile.fsMin, 2) +
+                messages.push_back("FS estimado " + formatComma(fsMin, 2) + " < " + formatComma(profile.fsMin, 2) +
                                    " (NBR 11682)");
                 severity = 2;
             }
@@ -139,8 +140,8 @@ std::vector<CheckIssue> checkSlopes(const Document& doc, int index, const NormPr
             }
             if (profile.alturaBerma > 0 && height > profile.alturaBerma + 0.05) {
                 severity = std::max(severity, 2);
-                messages.push_back("altura " + formatFixed(height, 1) + " m sem berma (limite " +
-                                   formatFixed(profile.alturaBerma, 1) + " m)");
+                messages.push_back("altura " + formatComma(height, 1) + " m sem berma (limite " +
+                                   formatComma(profile.alturaBerma, 1) + " m)");
             }
             if (severity == 0) continue;
             CheckIssue c;
@@ -148,8 +149,8 @@ std::vector<CheckIssue> checkSlopes(const Document& doc, int index, const NormPr
             c.category = cut ? "Talude de corte" : "Talude de aterro";
             c.object = s.name;
             for (size_t i = 0; i < messages.size(); ++i) c.problem += (i ? "; " : "") + messages[i];
-            c.problem += " | altura " + formatFixed(height, 1) + " m, " + slopeRatioText(tg);
-            c.norm = "NBR 11682 (FS minimo); estimativa por talude infinito - nao substitui analise geotecnica";
+            c.problem = accentuate(c.problem + " | altura " + formatComma(height, 1) + " m, " + slopeRatioText(tg));
+            c.norm = accentuate("NBR 11682 (FS minimo); estimativa por talude infinito - nao substitui analise geotecnica");
             c.value = fsMin;
             c.limit = profile.fsMin;
             c.unit = "FS";

@@ -24,7 +24,7 @@ constexpr int kMaxZonesListed = 10;
 
 std::vector<Band> bandsOf(const NormProfile& p) {
     std::vector<Band> bands;
-    const std::string app = formatFixed(p.appGraus, 0), restricted = formatFixed(p.usoRestritoGraus, 0);
+    const std::string app = formatComma(p.appGraus, 0), restricted = formatComma(p.usoRestritoGraus, 0);
     if (p.appGraus > 0)
         bands.push_back({1, std::tan(p.appGraus * kDegree), 1e9, "Encosta natural > " + app + " graus",
                          "Encosta natural com declividade acima de " + app +
@@ -38,7 +38,7 @@ std::vector<Band> bandsOf(const NormProfile& p) {
                          "Lei 12.651/2012, art. 11"});
     if (p.declividadeLoteamento > 0)
         bands.push_back({2, p.declividadeLoteamento / 100, 1e9, "Loteamento",
-                         "Terreno com declividade igual ou superior a " + formatFixed(p.declividadeLoteamento, 0) +
+                         "Terreno com declividade igual ou superior a " + formatComma(p.declividadeLoteamento, 0) +
                              "%: nao loteavel sem exigencias especificas da autoridade",
                          "Lei 6.766/1979, art. 3, paragrafo unico, III"});
     return bands;
@@ -99,16 +99,16 @@ void checkNaturalTerrain(const Document& doc, const NormProfile& profile, std::v
                 if (zoneCount > kMaxZonesListed) continue;
                 const Vec2 at = triangleCentroid(t, size_t(z.steepest >= 0 ? z.steepest : z.triangles.front()));
                 addCheckIssue(out, band.severity, band.title, t.name,
-                              band.message + " | mancha de " + formatFixed(z.area, 0) + " m2, desnivel " +
-                                  formatFixed(drop, 1) + " m, maxima " +
-                                  formatFixed(std::atan(z.maxSlope) / kDegree, 1) + " graus",
+                              band.message + " | mancha de " + formatComma(z.area, 0) + " m2, desnivel " +
+                                  formatComma(drop, 1) + " m, maxima " +
+                                  formatComma(std::atan(z.maxSlope) / kDegree, 1) + " graus",
                               band.norm, at, boxViewRadius(z.minX, z.minY, z.maxX, z.maxY), z.area, profile.areaMinM2,
                               "m2");
             }
             if (zoneCount > 1) {
                 const double share = surfaceArea > 0 ? total / surfaceArea * 100 : 0;
                 addCheckIssue(out, band.severity, band.title, t.name,
-                              "Total: " + formatFixed(total, 0) + " m2 (" + formatFixed(share, 1) +
+                              "Total: " + formatComma(total, 0) + " m2 (" + formatComma(share, 1) +
                                   "% da superficie) em " + std::to_string(zoneCount) + " mancha(s)",
                               band.norm, centre, boxViewRadius(whole.xmin, whole.ymin, whole.xmax, whole.ymax), total, 0,
                               "m2");

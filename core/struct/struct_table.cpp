@@ -33,12 +33,12 @@ std::vector<std::string> structTableRow(const StructMember& m) {
     case 4: dims = "f " + formatFixed(d.resultA, 0) + " / b " + formatFixed(d.resultB, 0); break;
     default: dims = formatFixed(m.b, 0) + " x " + formatFixed(m.h, 0); break;
     }
-    if (kind == 0) load = "Mk " + formatFixed(m.p1, 1) + " kN.m";
-    else if (kind == 3) load = "p " + formatFixed(m.p1 + 25 * m.h / 100 + m.p2, 2) + " kN/m2";
-    else load = "Nk " + formatFixed(m.p1, 0) + " kN";
+    if (kind == 0) load = "Mk " + formatComma(m.p1, 1) + " kN.m";
+    else if (kind == 3) load = "p " + formatComma(m.p1 + 25 * m.h / 100 + m.p2, 2) + " kN/m2";
+    else load = "Nk " + formatComma(m.p1, 0) + " kN";
     std::string concrete = "C";
     concrete += formatFixed(m.fck, 0);
-    return {m.name, structKindName(kind), dims, concrete, load, formatFixed(d.as1, 2), d.steelText, d.stirrupText,
+    return {m.name, structKindName(kind), dims, concrete, load, formatComma(d.as1, 2), d.steelText, d.stirrupText,
             d.status};
 }
 

@@ -98,12 +98,12 @@ TEST_F(Georef, TypedPairsMoveTheWholeDrawing) {
     click({100, 120});
     const size_t from = mark();
     ed->deliverInput(enter);
-    EXPECT_TRUE(printedSince(from, "  par 1: residuo 0.000 m"));
-    EXPECT_TRUE(printedSince(from, "Ajuste Helmert (conforme: translacao, rotacao e escala): RMS 0.000 m, maior 0.000 "
-                                   "m, rotacao 90.0000 graus, escala 2.000000."));
+    EXPECT_TRUE(printedSince(from, "  par 1: residuo 0,000 m"));
+    EXPECT_TRUE(printedSince(from, "Ajuste Helmert (conforme: translacao, rotacao e escala): RMS 0,000 m, maior 0,000 "
+                                   "m, rotacao 90,0000 graus, escala 2,000000."));
     answer({"S"});
     EXPECT_EQ(lastLine(), "Georreferenciado (Helmert (conforme: translacao, rotacao e escala)): desenho todo, rotacao "
-                          "90.0000 graus, escala 2.000000, RMS 0.000 m.");
+                          "90,0000 graus, escala 2,000000, RMS 0,000 m.");
     const kz::Entity* moved = ed->doc.findEntity(id);
     EXPECT_NEAR(moved->vertices[1].x, 100, 1e-9);
     EXPECT_NEAR(moved->vertices[1].y, 120, 1e-9);
@@ -122,7 +122,7 @@ TEST_F(Georef, FilePairsUseTheMethodChosenForThemAndNoLeavesAll) {
     ed->selection = {id};
     line("-GEOREF");
     answer({"A", path, "AFIM"});
-    EXPECT_EQ(prompt(), "Residuo medio (RMS) 0.000 m. Aplicar? [Sim/Nao/Tabela] <Sim>");
+    EXPECT_EQ(prompt(), "Residuo medio (RMS) 0,000 m. Aplicar? [Sim/Nao/Tabela] <Sim>");
     const size_t undo = ed->undoStack.size();
     answer({"N"});
     EXPECT_EQ(lastLine(), "Nada foi alterado.");

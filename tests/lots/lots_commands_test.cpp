@@ -183,11 +183,11 @@ TEST_F(LotCommands, BadTypedAnswersKeepTheStep) {
         std::string bad, message, prompt;
     } cases[] = {
         {{}, "Z", "Opcao invalida.", "Dividir por [Area/Frente/Numero] <Area>"},
-        {{""}, "abc", "Valor invalido.", "Area de cada lote (m2) <360.000>"},
-        {{"F"}, "doze", "Valor invalido.", "Frente de cada lote (m) <12.000>"},
+        {{""}, "abc", "Valor invalido.", "Area de cada lote (m2) <360>"},
+        {{"F"}, "doze", "Valor invalido.", "Frente de cada lote (m) <12>"},
         {{"N"}, "dez", "Valor invalido.", "Numero de lotes <10>"},
         {{"N"}, "-3", "Valor invalido.", "Numero de lotes <10>"},
-        {{"", "", "O"}, "reto", "Valor invalido.", "Angulo das divisas com a frente (graus) <90.000>"},
+        {{"", "", "O"}, "reto", "Valor invalido.", "Angulo das divisas com a frente (graus) <90>"},
         {{"", "", "O", "", ""}, "Q;1", "Quadra e prefixo nao podem conter ';'.", "Quadra (Enter = sem)"},
     };
     for (const Case& c : cases) {
@@ -302,7 +302,7 @@ TEST_F(LotCommands, ConfigLotesTypedClampsAndTakesOneUndoStep) {
     const size_t undo = ed->undoStack.size();
     line("-CONFIGLOTES");
     EXPECT_TRUE(ed->dialogs.empty());
-    EXPECT_EQ(prompt(), "Area minima do lote (m2) <125.000>");
+    EXPECT_EQ(prompt(), "Area minima do lote (m2) <125>");
     answer({"abc"});
     EXPECT_EQ(lastLine(), "Valor invalido.");
     answer({"-3", "6", "", "40"});
@@ -324,7 +324,7 @@ TEST_F(LotCommands, ConfigLotesDialog) {
     auto dialog = std::move(ed->dialogs.back());
     ed->dialogs.pop_back();
     EXPECT_EQ(dialog->title, "Minimos do loteamento");
-    EXPECT_EQ(dialog->fields[1].value, "7.50");
+    EXPECT_EQ(dialog->fields[1].value, "7,5");
     dialog->fields[0].value = "nada";
     dialog->fields[1].value = "-3";
     dialog->fields[3].value = "12,5";

@@ -61,7 +61,7 @@ TEST(NormFormulas, SafeSlopeRatio) {
 }
 
 TEST(NormFormulas, SlopeRatioText) {
-    EXPECT_EQ(kz::slopeRatioText(0.5), "1V:2.00H");
+    EXPECT_EQ(kz::slopeRatioText(0.5), "1V:2,00H");
     EXPECT_EQ(kz::slopeRatioText(0), "plano");
     EXPECT_EQ(kz::slopeRatioText(std::numeric_limits<double>::quiet_NaN()), "plano");
 }

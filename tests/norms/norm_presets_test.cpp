@@ -101,7 +101,8 @@ TEST(NormPresets, SoilsLevelsSeveritiesAndSurfaces) {
 
     EXPECT_STREQ(kz::severityName(-1), "OK");
     EXPECT_STREQ(kz::severityName(2), "Alerta");
-    EXPECT_STREQ(kz::severityName(9), "Critico");
+    EXPECT_STREQ(kz::severityName(9), "Cr\xC3\xADtico");
+    EXPECT_STREQ(kz::severityName(1), "Aten\xC3\xA7\xC3\xA3o");
 
     const std::pair<const char*, int> surfaces[] = {{"VOL-A", 2}, {"TN+PLATO", 2}, {"TALUDE-1", 1}, {"PLATO", 1},
                                                     {"COR-X", 1}, {"NIV-2", 1},     {"PLATOx", 0},   {"cor-x", 0},

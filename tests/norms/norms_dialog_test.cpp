@@ -29,9 +29,9 @@ TEST(NormsDialog, FieldsTabsAndTheResultLinesOfANewDrawing) {
     EXPECT_EQ(d.fields[0].options.back(), "Personalizado");
     EXPECT_EQ(d.fields[3].value, "Aplicar");
     EXPECT_EQ(d.fields[6].value, "70");
-    EXPECT_EQ(d.fields[15].value, "8.33");
+    EXPECT_EQ(d.fields[15].value, "8,33");
     EXPECT_EQ(d.fields[16].value, "Rmin 168 m  |  K conv. 20 / conc. 19  |  DVP 90 m");
-    EXPECT_EQ(d.fields[25].value, "corte 1.24  |  aterro 1.55  (minimo 1.40)");
+    EXPECT_EQ(d.fields[25].value, "corte 1,24  |  aterro 1,55  (minimo 1,40)");
     EXPECT_EQ(d.fields[40].value, "Alerta e critico");
 }
 
@@ -79,8 +79,8 @@ TEST_F(NormsDialogEditor, ChangesOfPresetsLevelsAndSoils) {
     d.fields[21].value = "Alto";
     d.fields[22].value = "Alto";
     kz::normsDialogChanged(base, *ed, d, 22);
-    EXPECT_EQ(d.fields[23].value, "1.50");
-    EXPECT_NE(d.fields[25].value.find("(minimo 1.50)"), std::string::npos);
+    EXPECT_EQ(d.fields[23].value, "1,5");
+    EXPECT_NE(d.fields[25].value.find("(minimo 1,50)"), std::string::npos);
     // The soil overwrites the cut's numbers only when all three are numbers.
     d.fields[27].value = "";
     d.fields[26].value = "Areia compacta";
@@ -88,9 +88,9 @@ TEST_F(NormsDialogEditor, ChangesOfPresetsLevelsAndSoils) {
     EXPECT_EQ(d.fields[27].value, "");
     d.fields[27].value = "15";
     kz::normsDialogChanged(base, *ed, d, 26);
-    EXPECT_EQ(d.fields[27].value, "0.0");
-    EXPECT_EQ(d.fields[28].value, "33.0");
-    EXPECT_EQ(d.fields[29].value, "19.0");
+    EXPECT_EQ(d.fields[27].value, "0");
+    EXPECT_EQ(d.fields[28].value, "33");
+    EXPECT_EQ(d.fields[29].value, "19");
     // Picking a preset fills every profile field; "Personalizado" leaves them.
     d.fields[6].value = "33";
     d.fields[0].value = "Personalizado";

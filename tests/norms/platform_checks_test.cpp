@@ -17,11 +17,9 @@ TEST(PlatformChecks, ConsistencyTextsAndUnplacedFallbacks) {
     const auto five = kz::checkPlatforms(doc, p, 5);
     ASSERT_EQ(five.size(), 2u);
     EXPECT_EQ(five[0].problem,
-              "Linha de origem apagada (eixo e linha lateral): a plataforma nao pode ser refeita, corrigida nem "
-              "movida; redesenhe a linha e use EDITARPLATAFORMA");
+              "Linha de origem apagada (eixo e linha lateral): a plataforma n\xC3\xA3o pode ser refeita, corrigida nem movida; redesenhe a linha e use EDITARPLATAFORMA");
     EXPECT_EQ(five[1].problem,
-              "Superficie NIV-EIXO-5 nao encontrada (apagada ou renomeada): volumes, secoes e verificacao de taludes "
-              "ficam sem base; refaca com EDITARPLATAFORMA");
+              "Superf\xC3\xAD" "cie NIV-EIXO-5 n\xC3\xA3o encontrada (apagada ou renomeada): volumes, se\xC3\xA7\xC3\xB5" "es e verifica\xC3\xA7\xC3\xA3o de taludes ficam sem base; refa\xC3\xA7" "a com EDITARPLATAFORMA");
     for (const kz::CheckIssue& c : five) {
         EXPECT_EQ(c.object, "Plataforma NIV-EIXO-5");
         EXPECT_EQ(c.unit, "");
@@ -48,8 +46,8 @@ TEST(PlatformChecks, EdgeStepsFallsAndSideSlopes) {
     auto list = kz::checkPlatforms(doc, p, 1);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].severity, 3); // 9 m above the berm height of 8
-    EXPECT_EQ(list[0].problem.rfind("Plataforma sem taludes: borda em aterro com degrau vertical de 9.00 m", 0), 0u);
-    EXPECT_EQ(list[1].problem, "Plataforma sem caimento (< 0.5%): agua de chuva pode empocar; use CAIMENTOPLATAFORMA");
+    EXPECT_EQ(list[0].problem.rfind("Plataforma sem taludes: borda em aterro com degrau vertical de 9,00 m", 0), 0u);
+    EXPECT_EQ(list[1].problem, "Plataforma sem caimento (< 0,5%): \xC3\xA1gua de chuva pode empo\xC3\xA7" "ar; use CAIMENTOPLATAFORMA");
     EXPECT_TRUE(list[1].placed);
     p.alturaBerma = 0;
     EXPECT_EQ(kz::checkPlatforms(doc, p, 1)[0].severity, 2);
@@ -64,12 +62,12 @@ TEST(PlatformChecks, EdgeStepsFallsAndSideSlopes) {
     p.aterroCoesao = 0; // the fill side reaches fs_min only at a gentler ratio than 1.5
     list = kz::checkPlatforms(doc, p, 1);
     ASSERT_GE(list.size(), 3u);
-    EXPECT_EQ(list[0].problem, "Talude de corte 0.50H:1V mais ingreme que 1.00H:1V do perfil (CORRIGIRTALUDES ajusta)");
+    EXPECT_EQ(list[0].problem, "Talude de corte 0,50H:1V mais \xC3\xADngreme que 1,00H:1V do perfil (CORRIGIRTALUDES ajusta)");
     EXPECT_EQ(list[1].severity, 2);
-    EXPECT_NE(list[1].problem.find("nao atinge o FS minimo 1.40"), std::string::npos);
-    EXPECT_EQ(list[2].problem, "Caimento longitudinal de 12.00% acima do maximo 5.00%");
+    EXPECT_NE(list[1].problem.find("n\xC3\xA3o atinge o FS m\xC3\xADnimo 1,40"), std::string::npos);
+    EXPECT_EQ(list[2].problem, "Caimento longitudinal de 12,00% acima do m\xC3\xA1ximo 5,00%");
     EXPECT_EQ(list[2].severity, 3);
-    EXPECT_EQ(list.back().problem, "Caimento transversal de 3.01% acima de 3% (piso externo)");
+    EXPECT_EQ(list.back().problem, "Caimento transversal de 3,01% acima de 3% (piso externo)");
 }
 
 // The vertical step of a platform without side slopes is its largest cut or fill against the
@@ -91,20 +89,20 @@ TEST(PlatformChecks, EdgeStepsAtVerticesAndEdgeCrossings) {
          {0, 1, 2, 0, 2, 3},
          valley,
          {0, 1, 3, 1, 2, 3},
-         {"Plataforma sem taludes: borda em aterro com degrau vertical de 5.00 m"}},
+         {"Plataforma sem taludes: borda em aterro com degrau vertical de 5,00 m"}},
         {"a valley under a ridge",
          valley,
          {0, 1, 3, 1, 2, 3},
          valley,
          {0, 1, 2, 0, 2, 3},
-         {"Plataforma sem taludes: borda em corte com degrau vertical de 5.00 m"}},
+         {"Plataforma sem taludes: borda em corte com degrau vertical de 5,00 m"}},
         {"a terrain peak inside a platform triangle",
          {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {6, 4, 8}},
          {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4},
          {{0, 0, 2}, {10, 0, 2}, {10, 10, 2}, {0, 10, 2}},
          {0, 1, 2, 0, 2, 3},
-         {"Plataforma sem taludes: borda em corte com degrau vertical de 6.00 m",
-          "Plataforma sem taludes: borda em aterro com degrau vertical de 2.00 m"}},
+         {"Plataforma sem taludes: borda em corte com degrau vertical de 6,00 m",
+          "Plataforma sem taludes: borda em aterro com degrau vertical de 2,00 m"}},
     };
     for (const Case& c : cases) {
         kz::Document doc;

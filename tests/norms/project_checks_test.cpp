@@ -26,15 +26,15 @@ TEST(ProjectChecks, RadiusOf150mAt70kmh) {
     EXPECT_EQ(list[0].severity, 3);
     EXPECT_EQ(list[0].category, "Curva horizontal");
     EXPECT_EQ(list[0].object, "EIXO-1 PI1");
-    EXPECT_EQ(list[0].problem, "Raio 150.0 m menor que o minimo 167.8 m para V = 70 km/h (e = 8%)");
+    EXPECT_EQ(list[0].problem, "Raio 150,0 m menor que o m\xC3\xADnimo 167,8 m para V = 70 km/h (e = 8%)");
     EXPECT_EQ(list[1].severity, 1);
-    EXPECT_EQ(list[1].problem, "Curva circular sem espiral com R = 150.0 m < 2450 m: exige superelevacao e transicao");
+    EXPECT_EQ(list[1].problem, "Curva circular sem espiral com R = 150,0 m < 2450 m: exige supereleva\xC3\xA7\xC3\xA3o e transi\xC3\xA7\xC3\xA3o");
     EXPECT_DOUBLE_EQ(list[1].viewRadius, 150);
     // A short spiral is an alert instead of the attention finding.
     doc.alignments[0] = threePis(500, 10);
     const auto spiral = kz::verifyProject(doc, kz::NormProfile{});
     ASSERT_EQ(spiral.size(), 1u);
-    EXPECT_EQ(spiral[0].category, "Espiral de transicao");
+    EXPECT_EQ(spiral[0].category, "Espiral de transi\xC3\xA7\xC3\xA3o");
     // A platform's alignment is no road.
     doc.meta["VOLEIXO:1"] = "an0=EIXO-1;slope=1;";
     for (const kz::CheckIssue& c : kz::verifyProject(doc, kz::NormProfile{})) EXPECT_NE(c.object, "EIXO-1 PI1");
@@ -75,8 +75,8 @@ TEST(ProjectChecks, GradeLimits) {
     doc.alignments.push_back(a);
     auto list = kz::verifyProject(doc, p);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].category, "Rampa acessivel");
-    EXPECT_EQ(list[0].norm, "ABNT NBR 9050 (rampa ate 8,33%)");
+    EXPECT_EQ(list[0].category, "Rampa acess\xC3\xADvel");
+    EXPECT_EQ(list[0].norm, "ABNT NBR 9050 (rampa at\xC3\xA9 8,33%)");
     p.rampaAcessivelMax = 12;
     EXPECT_TRUE(kz::verifyProject(doc, p).empty());
 }
@@ -104,7 +104,7 @@ TEST(ProjectChecks, VerticalCurveLimits) {
         if (c.length == 0) {
             EXPECT_DOUBLE_EQ(list[0].value, 0);
             EXPECT_DOUBLE_EQ(list[0].limit, 8 * kMin);
-            EXPECT_EQ(list[0].problem.rfind("PVI convexo sem curva vertical (A = 8.00%)", 0), 0u);
+            EXPECT_EQ(list[0].problem.rfind("PVI convexo sem curva vertical (A = 8,00%)", 0), 0u);
         }
     }
 }
@@ -120,9 +120,9 @@ TEST(ProjectChecks, CorridorSections) {
     doc.corridors.push_back(c);
     const auto list = kz::verifyProject(doc, kz::NormProfile{});
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].problem, "Faixa de 3.00 m menor que 3.50 m");
-    EXPECT_EQ(list[1].problem, "Talude de corte 1V:0.00H mais ingreme que 1V:1.00H");
-    EXPECT_EQ(list[2].problem, "Talude de aterro 1V:1.00H mais ingreme que 1V:1.50H");
+    EXPECT_EQ(list[0].problem, "Faixa de 3,00 m menor que 3,50 m");
+    EXPECT_EQ(list[1].problem, "Talude de corte 1V:0,00H mais \xC3\xADngreme que 1V:1,00H");
+    EXPECT_EQ(list[2].problem, "Talude de aterro 1V:1,00H mais \xC3\xADngreme que 1V:1,50H");
     for (const kz::CheckIssue& i : list) EXPECT_FALSE(i.placed);
     doc.alignments.push_back(threePis(0, 0));
     doc.alignments[0].pis[0] = {7, 8};
@@ -148,7 +148,7 @@ TEST(ProjectChecks, EqualSeveritiesKeepProductionOrder) {
     const auto list = kz::verifyProject(doc, kz::NormProfile{});
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].severity, 2);
-    EXPECT_EQ(list[1].category, "Secao-tipo");
+    EXPECT_EQ(list[1].category, "Se\xC3\xA7\xC3\xA3o-tipo");
 }
 
 kz::NormProfile terrainProfile() {
@@ -172,7 +172,7 @@ TEST(TerrainChecks, SmallZonesAndTheExactLimit) {
     auto list = kz::verifyProject(doc, p);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].category, "Encosta natural > 30 graus");
-    EXPECT_NE(list[0].problem.find(" | mancha de 1024 m2, desnivel 18.5 m, maxima 30.0 graus"), std::string::npos);
+    EXPECT_NE(list[0].problem.find(" | mancha de 1024 m2, desn\xC3\xADvel 18,5 m, m\xC3\xA1xima 30,0 graus"), std::string::npos);
     // 999 m2 is below the least area and counts nowhere.
     p.areaMinM2 = 1025;
     EXPECT_TRUE(kz::verifyProject(doc, p).empty());
@@ -187,7 +187,7 @@ TEST(TerrainChecks, TwelveZonesGiveTenFindingsAndASummary) {
     doc.surfaces.push_back(kztest::meshOf("TN", points, triangles));
     const auto list = kz::verifyProject(doc, p);
     ASSERT_EQ(list.size(), 11u);
-    EXPECT_EQ(list.back().problem, "Total: 12288 m2 (100.0% da superficie) em 12 mancha(s)");
+    EXPECT_EQ(list.back().problem, "Total: 12288 m2 (100,0% da superf\xC3\xAD" "cie) em 12 mancha(s)");
     EXPECT_EQ(list.back().unit, "m2");
     // Covered by a design surface: nothing to report.
     doc.surfaces.push_back(kztest::gridOf("COR-1", 12, 100, [](double, double) { return 0.0; }));

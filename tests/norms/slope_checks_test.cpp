@@ -28,8 +28,8 @@ TEST(SlopeChecks, WithoutTerrainASteepFaceIsJudgedAsFill) {
     EXPECT_EQ(c.unit, "FS");
     EXPECT_LT(c.value, p.fsMin);
     EXPECT_NE(c.problem.find("FS estimado "), std::string::npos);
-    EXPECT_NE(c.problem.find("inclinacao 1V:1.00H mais ingreme que 1V:1.50H"), std::string::npos);
-    EXPECT_NE(c.problem.find("m sem berma (limite 8.0 m)"), std::string::npos);
+    EXPECT_NE(c.problem.find("inclina\xC3\xA7\xC3\xA3o 1V:1,00H mais \xC3\xADngreme que 1V:1,50H"), std::string::npos);
+    EXPECT_NE(c.problem.find("m sem berma (limite 8,0 m)"), std::string::npos);
     EXPECT_NE(c.problem.find(" | altura "), std::string::npos);
     EXPECT_LE(c.viewRadius, 25);
     // A low face gives nothing, whatever its slope.
@@ -47,18 +47,18 @@ TEST(SlopeChecks, APlatformWithSlopesIsJudgedAtItsDesignGradient) {
     const auto list = kz::checkSlopes(doc, 1, p);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].category, "Talude de corte");
-    EXPECT_EQ(list[0].problem.substr(list[0].problem.size() - 8), "1V:1.50H");
+    EXPECT_EQ(list[0].problem.substr(list[0].problem.size() - 8), "1V:1,50H");
     // Without slopes in the record it is any design surface: the mesh's own gradient.
     doc.meta["VOLEIXO:3"] = "talude=0;tCut=1.5;";
     const auto plain = kz::checkSlopes(doc, 1, p);
     ASSERT_EQ(plain.size(), 1u);
-    EXPECT_EQ(plain[0].problem.substr(plain[0].problem.size() - 8), "1V:1.00H");
+    EXPECT_EQ(plain[0].problem.substr(plain[0].problem.size() - 8), "1V:1,00H");
     // "NIV-EIXO-" without a number names no platform, even beside a record without one.
     doc.surfaces[1].name = "NIV-EIXO-";
     doc.meta["VOLEIXO:"] = "talude=1;tCut=1.5;";
     const auto none = kz::checkSlopes(doc, 1, p);
     ASSERT_EQ(none.size(), 1u);
-    EXPECT_EQ(none[0].problem.substr(none[0].problem.size() - 8), "1V:1.00H");
+    EXPECT_EQ(none[0].problem.substr(none[0].problem.size() - 8), "1V:1,00H");
 }
 
 TEST(SlopeChecks, AtMostFortyFindingsPerSide) {

@@ -65,7 +65,7 @@ TEST_F(VerifyCommand, ThirtyAndThirtyOneFindings) {
         ed->verifyProjectCommand();
         EXPECT_EQ(ed->norms->verifyIssues.size(), size_t(n));
         EXPECT_TRUE(ed->norms->alertText.empty());
-        EXPECT_TRUE(printed("  N30 [Atencao] Secao-tipo - COR-29: Faixa de 3.00 m menor que 3.50 m"));
+        EXPECT_TRUE(printed("  N30 [Aten\xC3\xA7\xC3\xA3o] Se\xC3\xA7\xC3\xA3o-tipo - COR-29: Faixa de 3,00 m menor que 3,50 m"));
         EXPECT_EQ(printed("  ... lista completa na Planilha > Verificacao."), n == 31);
         EXPECT_FALSE(printed("  N31 [Atencao] Secao-tipo - COR-30: Faixa de 3.00 m menor que 3.50 m"));
     }

@@ -164,7 +164,7 @@ TEST_F(ScalePopups, TextFactorPopup) {
     p->onPick(5);
     EXPECT_DOUBLE_EQ(view(1).textScale, 2.0);
     EXPECT_TRUE(view(1).annotative);
-    EXPECT_EQ(ed->history.back(), "Textos da vista x2.00 (vista anotativa: o tamanho no papel nao muda com a escala).");
+    EXPECT_EQ(ed->history.back(), "Textos da vista x2,00 (vista anotativa: o tamanho no papel nao muda com a escala).");
 }
 
 TEST_F(ScalePopups, LockPopupItems) {

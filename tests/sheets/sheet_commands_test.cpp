@@ -71,7 +71,7 @@ TEST_F(SheetCommands, SheetWindowMakesTheFirstSheet) {
     EXPECT_EQ(ed->doc.sheets[0].name, "Folha 1");
     EXPECT_EQ(ed->doc.sheets[0].scale, 1000);
     EXPECT_EQ(ed->paperSpace.currentSheet, 0);
-    EXPECT_EQ(ed->history.back(), "Folha Folha 1: escala 1:1000, centro E 100.00 N 50.00.");
+    EXPECT_EQ(ed->history.back(), "Folha Folha 1: escala 1:1000, centro E 100,00 N 50,00.");
 }
 
 TEST_F(SheetCommands, ViewCommandsOnASheet) {
@@ -169,7 +169,7 @@ TEST_F(SheetCommands, ViewRotationLeavesAndComesBack) {
     EXPECT_NEAR(ed->doc.sheets[0].views[0].rotation / kDeg, -90, 1e-9);
     EXPECT_EQ(ed->paperSpace.currentSheet, 0);
     EXPECT_EQ(ed->paperSpace.selectedView, 0);
-    EXPECT_EQ(ed->history.back(), "Vista \"DETALHE\" girada -90.000 graus (norte NQ indicado na vista).");
+    EXPECT_EQ(ed->history.back(), "Vista \"DETALHE\" girada -90,000 graus (norte NQ indicado na vista).");
     // In model space with no view waiting VPGIRAR is GIRARPLANTA.
     ed->enterSpace(-1);
     ed->runCommand("VPGIRAR");

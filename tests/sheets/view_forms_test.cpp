@@ -45,8 +45,8 @@ TEST_F(ViewForms, NewViewProposal) {
         EXPECT_EQ(d.fields[0].value, "Nova vista");
         EXPECT_EQ(d.fields[7].value, "90");
         EXPECT_EQ(d.fields[8].value, "65");
-        EXPECT_EQ(d.fields[9].value, "30.0");
-        EXPECT_EQ(d.fields[10].value, "20.0");
+        EXPECT_EQ(d.fields[9].value, "30");
+        EXPECT_EQ(d.fields[10].value, "20");
         EXPECT_EQ(d.fields[11].value, c.scale) << c.sheetScale;
         EXPECT_EQ(d.fields[6].value, "Superior direita");
         EXPECT_EQ(d.fields[12].value, "500.000");

@@ -75,7 +75,7 @@ TEST_F(ViewProperties, AnnotationScaleRescalesAnnotativeSizes) {
     EXPECT_EQ(ed->doc.annotationScale, 500);
     EXPECT_DOUBLE_EQ(ed->doc.currentDimStyle().textHeight, 1.25);
     EXPECT_DOUBLE_EQ(ed->doc.labelHeight, label / 2);
-    EXPECT_EQ(ed->history.back(), "Escala de anotacao 1:500 - rotulos e cotas ajustados (texto 2.5 mm no papel).");
+    EXPECT_EQ(ed->history.back(), "Escala de anotacao 1:500 - rotulos e cotas ajustados (texto 2,5 mm no papel).");
     ed->runCommand("-ESCALAANOT");
     ed->submitLine("250");
     const std::vector<int32_t>& list = ed->doc.annotationScales;
@@ -89,7 +89,7 @@ TEST_F(ViewProperties, AnnotationScaleRescalesAnnotativeSizes) {
     d.annotative = false;
     ed->doc.currentDimStyle().textHeight = 2.5;
     ed->setAnnotationScale(500);
-    EXPECT_EQ(ed->history.back(), "Escala de anotacao 1:500 - rotulos e cotas ajustados (texto 5.0 mm no papel).");
+    EXPECT_EQ(ed->history.back(), "Escala de anotacao 1:500 - rotulos e cotas ajustados (texto 5,0 mm no papel).");
 }
 
 } // namespace

@@ -76,12 +76,12 @@ TEST(StructTable, RowsByKind) {
     caisson.fck = 20, caisson.p3 = 5, caisson.p4 = 6;
     const std::vector<std::string> v = kz::structTableRow(beam), p = kz::structTableRow(column);
     EXPECT_EQ(std::vector<std::string>(v.begin(), v.begin() + 5),
-              (std::vector<std::string>{"V1", "Viga", "20 x 50", "C25", "Mk 60.0 kN.m"}));
+              (std::vector<std::string>{"V1", "Viga", "20 x 50", "C25", "Mk 60,0 kN.m"}));
     EXPECT_EQ(std::vector<std::string>(p.begin(), p.begin() + 5),
               (std::vector<std::string>{"P1", "Pilar", "20 x 40", "C25", "Nk 500 kN"}));
     const std::vector<std::string> l = kz::structTableRow(slab);
     EXPECT_EQ(l[2], "h 10");
-    EXPECT_EQ(l[4], "p 6.00 kN/m2");
+    EXPECT_EQ(l[4], "p 6,00 kN/m2"); // the decimal comma of the steel area beside it
     const kz::StructDesign t = kz::designMember(caisson);
     const std::vector<std::string> c = kz::structTableRow(caisson);
     EXPECT_EQ(c[1], "Tubulao");
@@ -286,8 +286,8 @@ TEST_F(StructCommands, BeamFormShowsTheStartingValues) {
     EXPECT_EQ(d->tabs, (std::vector<std::string>{"Secao e materiais", "Esforcos"}));
     std::vector<std::string> values;
     for (const kz::DialogField& f : d->fields) values.push_back(f.value);
-    EXPECT_EQ(values, (std::vector<std::string>{"V1", "20.0", "50.0", "25", "CA-50", "4.0", "1.40", "60.00", "50.00",
-                                                "5.00", "", "0.00", "Biapoiada (qL2/8)"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"V1", "20", "50", "25", "CA-50", "4", "1,4", "60", "50", "5", "", "0",
+                                                "Biapoiada (qL2/8)"}));
     EXPECT_EQ(d->fields[7].tab, 1);
 }
 
@@ -336,8 +336,8 @@ TEST(StructForms, SlabAndFootingShowTheirSidesOrdered) {
     kz::StructMember l = kz::newStructMember({}, 3);
     l.p4 = 6, l.p5 = 4;
     std::unique_ptr<kz::Dialog> d = kz::structForm(l);
-    EXPECT_EQ(d->fields[4].value, "4.00");
-    EXPECT_EQ(d->fields[5].value, "6.00");
+    EXPECT_EQ(d->fields[4].value, "4");
+    EXPECT_EQ(d->fields[5].value, "6");
     kz::StructMember m = kz::readStructForm(*d, l);
     EXPECT_DOUBLE_EQ(m.p4, 4);
     EXPECT_DOUBLE_EQ(m.p5, 6);
@@ -349,8 +349,8 @@ TEST(StructForms, SlabAndFootingShowTheirSidesOrdered) {
     d = kz::structForm(s);
     EXPECT_EQ(d->title, "Dimensionar sapata isolada");
     EXPECT_EQ(d->command, "DIMPILAR");
-    EXPECT_EQ(d->fields[4].value, "40.0");
-    EXPECT_EQ(d->fields[5].value, "20.0");
+    EXPECT_EQ(d->fields[4].value, "40");
+    EXPECT_EQ(d->fields[5].value, "20");
     m = kz::readStructForm(*d, s);
     EXPECT_DOUBLE_EQ(m.h, 40);
     EXPECT_DOUBLE_EQ(m.b, 20);

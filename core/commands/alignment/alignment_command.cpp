@@ -82,7 +82,7 @@ std::unique_ptr<Command> cAlignment() {
         e.selection.clear();
         const Alignment& made = e.doc.alignments.back();
         double length = alignmentLength(made), end = made.startStation + length;
-        e.print(made.name + " criado: extensao " + formatFixed(length, 3) + " m, " + std::to_string(made.pis.size()) +
+        e.print(made.name + " criado: extensao " + formatComma(length, 3) + " m, " + std::to_string(made.pis.size()) +
                 " PIs. Estaca final " + stationText(end, made.stationInterval) + " (" + kmStationText(end) + ")");
         return kFinish;
     });

@@ -165,8 +165,8 @@ std::unique_ptr<Command> cGrade() {
             drawRubberBand(e, p, profileToFrame(al, basePvi->station, basePvi->elevation), cursor);
         double grade = (z - basePvi->elevation) / std::max(t - basePvi->station, 1e-9) * 100;
         char label[160];
-        std::snprintf(label, sizeof label, "est %s  cota %.3f  i=%.2f%%", stationText(t, al.stationInterval).c_str(), z,
-                      grade);
+        std::snprintf(label, sizeof label, "est %s  cota %s  i=%s%%", stationText(t, al.stationInterval).c_str(),
+                      formatComma(z, 3).c_str(), formatComma(grade, 2).c_str());
         Vec2 m = e.worldToScreen(cursor);
         p.fillRect(m.x + 12, m.y + 17, p.textWidth(label, 12) + 8, 18, 0xdc141414u);
         p.text(m.x + 16, m.y + 30, label, 12, 0, 0xffa0a0ffu);

@@ -101,11 +101,11 @@ std::unique_ptr<Command> cRadius() {
             al->rebuildElements();
         }
         double used = listValue(al->fitRadii, self->pi);
-        std::string length = formatFixed(alignmentLength(*al), 3);
+        std::string length = formatComma(alignmentLength(*al), 3);
         if (typed > 0 && used < typed - 1e-6)
-            e.print("Raio digitado: " + formatFixed(typed, 3) + ". A curva nao cabe entre os PIs: o calculo usa " +
-                    formatFixed(used, 3) + " ate os PIs se afastarem (o digitado fica guardado). Extensao: " + length);
-        else e.print("Raio aplicado: " + formatFixed(typed, 3) + ". Extensao: " + length);
+            e.print("Raio digitado: " + formatComma(typed, 3) + ". A curva nao cabe entre os PIs: o calculo usa " +
+                    formatComma(used, 3) + " ate os PIs se afastarem (o digitado fica guardado). Extensao: " + length);
+        else e.print("Raio aplicado: " + formatComma(typed, 3) + ". Extensao: " + length);
         return 0;
     });
     return c;
@@ -146,12 +146,12 @@ std::unique_ptr<Command> cSpiral() {
                   double o = self->pi < int32_t(al->fitSpiralLengths.size()) ? al->fitSpiralLengths[size_t(self->pi)]
                                                                              : typedLength;
                   double angle = g > 0 ? o / (2 * g) * kRadToDeg : 0.0;
-                  std::string text = "Espirais de " + formatFixed(o, 3) + " m (raio " + formatFixed(g, 3) +
-                      ", angulo da espiral " + formatFixed(angle, 3) +
-                      " graus). Extensao do eixo: " + formatFixed(alignmentLength(*al), 3) + ".";
+                  std::string text = "Espirais de " + formatComma(o, 3) + " m (raio " + formatComma(g, 3) +
+                      ", angulo da espiral " + formatComma(angle, 3) +
+                      " graus). Extensao do eixo: " + formatComma(alignmentLength(*al), 3) + ".";
                   if ((typedRadius > 0 && g < typedRadius - 1e-6) || o < typedLength - 1e-6)
-                      text += " Curva reduzida para caber entre os PIs (digitado: raio " + formatFixed(typedRadius, 3) +
-                          ", espiral " + formatFixed(typedLength, 3) + ").";
+                      text += " Curva reduzida para caber entre os PIs (digitado: raio " + formatComma(typedRadius, 3) +
+                          ", espiral " + formatComma(typedLength, 3) + ").";
                   e.print(text);
                   return 0;
               });

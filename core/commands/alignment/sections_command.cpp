@@ -21,10 +21,18 @@ namespace kz {
 
 namespace {
 
+// The figures with the decimal comma of the other volume tables, right-aligned in their columns.
 std::string tableLine(const SectionVolumeRow& r) {
-    char line[256];
-    std::snprintf(line, sizeof line, "%-12s %8.2f %8.2f %9.1f %9.1f %9.1f %9.1f", stationText(r.station).c_str(),
-                  r.cutArea, r.fillArea, r.cutVolume, r.fillVolume, r.cumulativeCut, r.cumulativeFill);
+    std::string line = stationText(r.station);
+    if (line.size() < 12) line.append(12 - line.size(), ' ');
+    const auto column = [&line](double v, int decimals, size_t width) {
+        const std::string t = formatComma(v, decimals);
+        line.append(1 + (t.size() < width ? width - t.size() : 0), ' ');
+        line += t;
+    };
+    column(r.cutArea, 2, 8);
+    column(r.fillArea, 2, 8);
+    for (double v : {r.cutVolume, r.fillVolume, r.cumulativeCut, r.cumulativeFill}) column(v, 1, 9);
     return line;
 }
 
@@ -32,8 +40,8 @@ void printTable(Editor& e, const std::vector<SectionVolumeRow>& rows) {
     e.print("ESTACA        A.CORTE  A.ATERRO   V.CORTE  V.ATERRO   ACUM.C   ACUM.A");
     for (const SectionVolumeRow& r : rows) e.print(tableLine(r));
     if (!rows.empty())
-        e.print("TOTAL: corte " + formatFixed(rows.back().cumulativeCut, 1) + " m3   aterro " +
-                formatFixed(rows.back().cumulativeFill, 1) + " m3");
+        e.print("TOTAL: corte " + formatComma(rows.back().cumulativeCut, 1) + " m3   aterro " +
+                formatComma(rows.back().cumulativeFill, 1) + " m3");
 }
 
 // Sections whose slope met the terrain neither within the half width nor before the terrain
@@ -74,18 +82,18 @@ void drawTable(Document& doc, const std::string& layer, Vec2 at, const std::vect
     double y = at.y - 1.8 * h;
     for (const SectionVolumeRow& r : rows) {
         parts.begin(doc, stationText(r.station));
-        const std::string cells[] = {stationText(r.station),          formatFixed(r.cutArea, 2),
-                                     formatFixed(r.fillArea, 2),      formatFixed(r.cutVolume, 1),
-                                     formatFixed(r.fillVolume, 1),    formatFixed(r.cumulativeCut, 1),
-                                     formatFixed(r.cumulativeFill, 1)};
+        const std::string cells[] = {stationText(r.station),          formatComma(r.cutArea, 2),
+                                     formatComma(r.fillArea, 2),      formatComma(r.cutVolume, 1),
+                                     formatComma(r.fillVolume, 1),    formatComma(r.cumulativeCut, 1),
+                                     formatComma(r.cumulativeFill, 1)};
         for (int j = 0; j < 7; ++j) addText(doc, layer, {at.x + j * 9 * h, y}, cells[j], 0.85 * h);
         y -= 1.5 * h;
     }
     parts.begin(doc, "TOTAL");
     if (!rows.empty())
         addText(doc, layer, {at.x, y - h},
-                "TOTAL  corte " + formatFixed(rows.back().cumulativeCut, 1) + " m3   aterro " +
-                    formatFixed(rows.back().cumulativeFill, 1) + " m3",
+                "TOTAL  corte " + formatComma(rows.back().cumulativeCut, 1) + " m3   aterro " +
+                    formatComma(rows.back().cumulativeFill, 1) + " m3",
                 h);
 }
 
@@ -298,7 +306,7 @@ std::unique_ptr<Command> cSections(bool volume) {
     double* crossSlope = &v.sectionCrossSlope;
     c->addStep(
         kStepNumber,
-        [crossSlope] { return "Declividade transversal (%) <" + formatFixed(-100 * *crossSlope, 2) + ">"; },
+        [crossSlope] { return "Declividade transversal (%) <" + W::defaultText(-100 * *crossSlope, false) + ">"; },
         [crossSlope](Editor&, const Input& in) -> int32_t {
             double p = 0;
             if (in.kind == kInputText && parseNum(in.text, p)) *crossSlope = p / -100;

@@ -68,7 +68,7 @@ std::unique_ptr<Command> cGoStation() {
         Entity point = makeEntity(EntPoint, e.doc.currentLayer);
         point.vertices = {toVec3(p)};
         e.doc.addEntity(std::move(point));
-        e.print("E = " + formatFixed(p.x, 3) + "   N = " + formatFixed(p.y, 3));
+        e.print("E = " + formatComma(p.x, 3) + "   N = " + formatComma(p.y, 3));
         return 0;
     });
     return c;

@@ -52,18 +52,19 @@ void addTowerObjects(Document& doc, const TowerRow& r, double stationLength) {
     Entity station = makeEntity(EntText, textLayer);
     station.vertices = {{at.x, at.y - 1.6 * u, 0}};
     station.text = stationText(r.station, stationLength);
-    if (r.hasElevation) station.text += "  Z " + formatFixed(r.elevation, 2);
+    if (r.hasElevation) station.text += "  Z " + formatComma(r.elevation, 2);
     station.height = 0.8 * u;
     doc.addEntity(std::move(station));
 }
 
 std::string tableLine(const TowerRow& r, double span, double stationLength) {
     char line[512];
-    std::string z = r.hasElevation ? formatFixed(r.elevation, 3) : "-";
+    std::string z = r.hasElevation ? formatComma(r.elevation, 3) : "-";
     std::string deflection = r.deflection == 0 ? "-" : formatDms(r.deflection);
-    std::snprintf(line, sizeof line, "%-7s %-12s %13.3f %14.3f %9s  %-14s %-10s %8.2f", r.number.substr(0, 200).c_str(),
-                  stationText(r.station, stationLength).c_str(), r.point.x, r.point.y, z.c_str(),
-                  formatAzimuth(r.azimuth).c_str(), deflection.c_str(), span);
+    std::snprintf(line, sizeof line, "%-7s %-12s %13s %14s %9s  %-14s %-10s %8s", r.number.substr(0, 200).c_str(),
+                  stationText(r.station, stationLength).c_str(), formatComma(r.point.x, 3).c_str(),
+                  formatComma(r.point.y, 3).c_str(), z.c_str(), formatAzimuth(r.azimuth).c_str(), deflection.c_str(),
+                  formatComma(span, 2).c_str());
     return line;
 }
 

@@ -37,7 +37,7 @@ std::unique_ptr<Command> cVolSurf() {
     c->addStep(
         kStepNumber,
         [self] {
-            return "Cota de referencia (plano) ou nome da superficie base <" + formatFixed(self->reference, 3) + ">";
+            return "Cota de referencia (plano) ou nome da superficie base <" + W::defaultText(self->reference, false) + ">";
         },
         [self](Editor& e, const Input& in) -> int32_t {
             if (in.kind != kInputText) return kNext;
@@ -68,14 +68,14 @@ std::unique_ptr<Command> cVolSurf() {
         double cell = b.valid() ? volumeCellSize(asked, b.xmax - b.xmin, b.ymax - b.ymin) : asked;
         // A fine mesh on a large site would sample without end: the cell grows to keep the count.
         if (cell > asked * (1 + 1e-12))
-            e.print("Malha de " + formatFixed(asked, 3) + " m fina demais para a area: usada " + formatFixed(cell, 3) +
-                    " m (no maximo " + formatFixed(kMaxVolumeCells, 0) + " celulas).");
+            e.print("Malha de " + formatComma(asked, 3) + " m fina demais para a area: usada " + formatComma(cell, 3) +
+                    " m (no maximo " + formatComma(kMaxVolumeCells, 0) + " celulas).");
         GridVolume v = gridVolume(s, base, self->reference, cell);
-        std::string against = base ? base->name : "cota " + formatFixed(self->reference, 3);
-        e.print("Volume " + s.name + " x " + against + ":  CORTE " + formatFixed(v.cut, 2) + " m3   ATERRO " +
-                formatFixed(v.fill, 2) + " m3   LIQUIDO " + kNetVolumeSign + " " + formatFixed(netVolume(v.cut, v.fill), 2) +
+        std::string against = base ? base->name : "cota " + formatComma(self->reference, 3);
+        e.print("Volume " + s.name + " x " + against + ":  CORTE " + formatComma(v.cut, 2) + " m3   ATERRO " +
+                formatComma(v.fill, 2) + " m3   LIQUIDO " + kNetVolumeSign + " " + formatComma(netVolume(v.cut, v.fill), 2) +
                     " m3   area " +
-                formatFixed(v.area, 1) + " m2");
+                formatComma(v.area, 1) + " m2");
         return kFinish;
     });
     return c;

@@ -62,8 +62,7 @@ DialogField numberField(const std::string& label, double v, const std::string& h
 }
 
 DialogField numberField(const std::string& label, double v, int decimals, const std::string& hint) {
-    if (decimals < 0) decimals = std::fabs(v - std::round(v)) < 1e-9 ? 0 : 3;
-    return makeField(DialogField::kNumber, label, formatFixed(v, decimals), hint);
+    return makeField(DialogField::kNumber, label, commaNumberText(v, decimals), hint);
 }
 
 DialogField textField(const std::string& label, const std::string& value, const std::string& hint) {

@@ -103,9 +103,10 @@ inline bool isPopup(const Dialog& d) { return d.kind == 3 || d.kind == 5 || d.ki
 // and can. The dialog is drawn over the image or in its own window, never into it.
 bool dialogActionReachesDrawing(const std::string& action);
 
-// Whole numbers (within 1e-9) without decimals, others with 3.
+// The value as a person reads and types it back (commaNumberText): a whole number without
+// decimals ("1000"), another with at most 3 decimals after a decimal comma ("1,5").
 DialogField numberField(const std::string& label, double v, const std::string& hint = {});
-// A negative count of decimals applies the rule above.
+// At most `decimals` decimals; a negative count means 3.
 DialogField numberField(const std::string& label, double v, int decimals, const std::string& hint);
 DialogField textField(const std::string& label, const std::string& value, const std::string& hint = {});
 DialogField choiceField(const std::string& label, std::vector<std::string> options, const std::string& current);

@@ -54,7 +54,8 @@ public:
     // number ("<23>", never "<23.000>", which a Brazilian reads as twenty-three thousand).
     Step& addWholeNum(std::string promptText, double* value, Callback then = {});
     // The default a number step shows between "<" and ">": a whole number for a whole-number
-    // field, else the value with three decimals.
+    // field or a value that is whole ("<10000>"), else the value with three decimals after a
+    // point ("<2.500>": the command line reads "2,5" as a point).
     static std::string defaultText(double value, bool whole);
     // A horizontal:vertical ratio bound to *value ("1,5", "1:1,5", "2H:1V").
     Step& addHV(std::string promptText, double* value);

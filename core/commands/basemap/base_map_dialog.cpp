@@ -82,7 +82,7 @@ void onBaseMapOk(Editor& ed, Dialog& d) {
     if (source == 0) {
         ed.print("Mapa de fundo desligado.");
     } else {
-        ed.print("Mapa de fundo: " + baseMapSourceName(source) + ", opacidade " + formatFixed(100 * opacity, 0) + "%.");
+        ed.print("Mapa de fundo: " + baseMapSourceName(source) + ", opacidade " + formatComma(100 * opacity, 0) + "%.");
         if (ed.doc.utmZone <= 0) ed.print("Defina o fuso UTM do desenho (comando UTM) para posicionar o mapa.");
         if (baseMapNeedsKey(source) && keyFor(ed, source).empty())
             ed.print("Esta fonte precisa de chave de API: preencha o campo da chave.");

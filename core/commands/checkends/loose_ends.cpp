@@ -160,7 +160,7 @@ int32_t findLooseEnds(C& c, Editor& ed) {
     ed.pushUndo();
     deleteMarks(ed);
     if (c.looseEnds.empty()) {
-        ed.print("Nenhuma ponta quase ligada dentro de " + formatFixed(g, 4) +
+        ed.print("Nenhuma ponta quase ligada dentro de " + formatComma(g, 4) +
                  ": as ligacoes existentes sao exatas. Pontas livres (sem nada por perto): " +
                  std::to_string(c.freeEnds) + ".");
         return kFinish;
@@ -178,11 +178,11 @@ int32_t findLooseEnds(C& c, Editor& ed) {
         Entity label = makeEntity(EntText, kMarkLayer);
         label.vertices = {toVec3(l.end + Vec2{1.2 * r, 0.6 * r})};
         label.height = 0.9 * r;
-        label.text = "folga " + formatFixed(l.gap, l.gap < 0.001 ? 6 : 4);
+        label.text = "folga " + formatComma(l.gap, l.gap < 0.001 ? 6 : 4);
         ed.doc.addEntity(std::move(label));
     }
     ed.print(std::to_string(c.looseEnds.size()) + " ponta(s) NAO ligada(s) de verdade (folga maxima " +
-             formatFixed(largest, 6) +
+             formatComma(largest, 6) +
              "), marcadas em vermelho na camada VERIFICACAO. Pontas livres: " + std::to_string(c.freeEnds) + ".");
     return kNext;
 }

@@ -281,7 +281,7 @@ std::unique_ptr<Command> cLineStation() {
             return kStay;
         });
     c->addStep(
-        kStepNumber, [self] { return "Afastamento (+ direita / - esquerda) <" + formatFixed(self->offset, 3) + ">"; },
+        kStepNumber, [self] { return "Afastamento (+ direita / - esquerda) <" + W::defaultText(self->offset, false) + ">"; },
         [self](Editor& e, const Input& in) -> int32_t {
             if (!isEnter(in)) {
                 double offset = 0;

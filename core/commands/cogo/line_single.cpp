@@ -141,7 +141,7 @@ std::unique_ptr<Command> cLineExtend() {
                 v.y += d * u.y;
                 found = entity;
             }
-            e.print("Novo comprimento: " + formatFixed(found->length(), 3));
+            e.print("Novo comprimento: " + formatComma(found->length(), 3));
             return 0;
         });
     return c;

@@ -202,15 +202,15 @@ std::unique_ptr<Command> cDistTopo() {
                   if (!gridToGround(e.doc.utmZone, e.doc.utmSouth, self->first, self->base, self->height, r))
                       return kFinish;
                   const double ppm = r.gridDistance > 0 ? (r.groundDistance / r.gridDistance - 1) * 1000000 : 0;
-                  e.print("Distancia UTM (plano de projecao): " + formatFixed(r.gridDistance, 3) +
+                  e.print("Distancia UTM (plano de projecao): " + formatComma(r.gridDistance, 3) +
                           " m   azimute de quadricula " + angleText(e, r.gridAzimuth));
-                  e.print("Fator de escala k medio: " + formatFixed(r.meanScale, 8) + "   fator de elevacao (h = " +
-                          formatFixed(self->height, 2) + " m): " + formatFixed(r.heightFactor, 8) +
-                          "   fator combinado: " + formatFixed(r.combinedFactor, 8));
-                  e.print("Distancia no terreno (topografica): " + formatFixed(r.groundDistance, 3) +
-                          " m   diferenca " + formatFixed((r.groundDistance - r.gridDistance) * 1000, 1) + " mm (" +
-                          formatFixed(ppm, 0) + " ppm)");
-                  e.print("Convergencia meridiana: " + formatFixed(r.convergence * 180 / kPi, 5) +
+                  e.print("Fator de escala k medio: " + formatComma(r.meanScale, 8) + "   fator de elevacao (h = " +
+                          formatComma(self->height, 2) + " m): " + formatComma(r.heightFactor, 8) +
+                          "   fator combinado: " + formatComma(r.combinedFactor, 8));
+                  e.print("Distancia no terreno (topografica): " + formatComma(r.groundDistance, 3) +
+                          " m   diferenca " + formatComma((r.groundDistance - r.gridDistance) * 1000, 1) + " mm (" +
+                          formatComma(ppm, 0) + " ppm)");
+                  e.print("Convergencia meridiana: " + formatComma(r.convergence * 180 / kPi, 5) +
                           " graus   azimute verdadeiro (aprox.): " + angleText(e, r.trueAzimuth));
                   return kFinish;
               });

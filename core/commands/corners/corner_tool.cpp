@@ -247,8 +247,8 @@ std::unique_ptr<Command> cCorner(bool chamfer) {
          kStepNumber,
          [self] {
              const CornerCommandValues& v = cornerCommandValues();
-             return self->chamfer ? "Primeira distancia do chanfro <" + formatFixed(v.chamferDist1, 3) + ">"
-                                  : "Raio da concordancia <" + formatFixed(v.radius, 3) + ">";
+             return self->chamfer ? "Primeira distancia do chanfro <" + W::defaultText(v.chamferDist1, false) + ">"
+                                  : "Raio da concordancia <" + W::defaultText(v.radius, false) + ">";
          },
          nullptr)
         .machineHandler = on(firstValue);
@@ -274,8 +274,8 @@ std::unique_ptr<Command> cCorner(bool chamfer) {
         [] {
             const CornerCommandValues& v = cornerCommandValues();
             return v.chamferByAngle
-                ? "Angulo do chanfro com o primeiro objeto (graus) <" + formatFixed(v.chamferAngle * 180 / kPi, 2) + ">"
-                : "Segunda distancia do chanfro <" + formatFixed(v.chamferDist2, 3) + ">";
+                ? "Angulo do chanfro com o primeiro objeto (graus) <" + W::defaultText(v.chamferAngle * 180 / kPi, false) + ">"
+                : "Segunda distancia do chanfro <" + W::defaultText(v.chamferDist2, false) + ">";
         },
         secondValue);
     c->previewFn = [self](Editor& ed, Painter& painter, Vec2 cursor) { preview(*self, ed, painter, cursor); };

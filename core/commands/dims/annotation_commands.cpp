@@ -116,8 +116,8 @@ void makeSlope(Editor& ed, const Slope& c) {
     const Vec2 dir{std::cos(g), std::sin(g)}, left{-dir.y, dir.x};
     addText(ed, label, (p1 + p2) * 0.5 - dir * (w / 2) + left * st.textGap, st.textHeight, g);
     ed.markChanged();
-    ed.print("Declividade " + formatFixed(grade, 3) + "% (" + formatFixed(std::atan(dh / len) * 180 / kPi, 3) +
-             " graus), desnivel " + formatFixed(dh, 3) + " em " + formatFixed(len, 3) + " m" +
+    ed.print("Declividade " + formatComma(grade, 3) + "% (" + formatComma(std::atan(dh / len) * 180 / kPi, 3) +
+             " graus), desnivel " + formatComma(dh, 3) + " em " + formatComma(len, 3) + " m" +
              (c.fromSurface ? " - cotas da superficie." : "."));
 }
 

@@ -33,7 +33,7 @@ constexpr const char* kPositions[] = {"Acima da linha", "Centrado na linha", "Ab
 constexpr const char* kUnits[] = {"(manter)", "Metros", "Centimetros", "Milimetros"};
 constexpr const char* kAngleFormats[] = {"Graus min seg", "Graus decimais"};
 
-std::string sizeText(double v) { return formatFixed(v, std::fabs(v - std::round(v)) < 1e-9 ? 0 : 3); }
+std::string sizeText(double v) { return commaNumberText(v, 3); }
 
 // A typed number, read locale-free; false for no number or one beyond any sensible size.
 bool number(const Dialog& d, size_t i, double& v) {
@@ -67,11 +67,11 @@ int32_t selectedDimensions(const Editor& ed) {
 
 std::string dimTextHeightNote(const Editor& ed, const DimStyle& s) {
     const int32_t a = ed.doc.annotationScale > 0 ? ed.doc.annotationScale : 1;
-    const std::string p = formatFixed(1000 * s.textHeight / a, 2);
+    const std::string p = formatComma(1000 * s.textHeight / a, 2);
     if (s.annotative)
         return "Texto " + p + " mm no papel em 1:" + std::to_string(a) +
             " (muda junto com a escala de anotacao e nas vistas anotativas)";
-    return "Texto " + formatFixed(s.textHeight, 3) + " m no desenho (" + p + " mm no papel em 1:" + std::to_string(a) +
+    return "Texto " + formatComma(s.textHeight, 3) + " m no desenho (" + p + " mm no papel em 1:" + std::to_string(a) +
         "); nao muda com a escala";
 }
 

@@ -217,7 +217,7 @@ std::unique_ptr<Command> cText() {
     // A typed number is the height ("1,5" is 1.5), not a point; a click or typed coordinates
     // give their distance from the insertion point.
     c->addStep(
-         kStepPoint, [&values] { return "Altura <" + formatFixed(values.height, 3) + ">"; },
+         kStepPoint, [&values] { return "Altura <" + W::defaultText(values.height, false) + ">"; },
          [self, &values](Editor& e, const Input& in) -> int32_t {
              double h = values.height;
              if (in.kind == kInputPoint) h = distance(self->base, in.point);
@@ -234,7 +234,7 @@ std::unique_ptr<Command> cText() {
         .acceptsNumber = true;
 
     c->addStep(
-        kStepNumber, [&values] { return "Rotacao (graus) <" + formatFixed(values.rotation * 180 / kPi, 2) + ">"; },
+        kStepNumber, [&values] { return "Rotacao (graus) <" + W::defaultText(values.rotation * 180 / kPi, false) + ">"; },
         [&values](Editor& e, const Input& in) -> int32_t {
             if (in.kind != kInputText) return kNext;
             double r = 0;

@@ -218,7 +218,7 @@ std::unique_ptr<Command> cRectangle() {
             double u = distance(r.vertices[0].xy(), r.vertices[1].xy());
             double v = distance(r.vertices[0].xy(), r.vertices[3].xy());
             addShape(e, std::move(r));
-            e.print("Retangulo " + formatFixed(u, 3) + " x " + formatFixed(v, 3));
+            e.print("Retangulo " + formatComma(u, 3) + " x " + formatComma(v, 3));
             return kFinish;
         }
         if (in.kind != kInputText) return kFinish;

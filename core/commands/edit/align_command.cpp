@@ -8,6 +8,7 @@
 #include "core/commands/snap/dynamic_input.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/xform.h"
+#include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/edit/pair_fit.h"
@@ -46,16 +47,16 @@ std::unique_ptr<Command> cAlign() {
         }
         e.pushUndo();
         for (const Xform& x : steps) e.doc.transformObjects(ids, x);
-        e.print(formatted("ALINHAR: %zu par(es)  rotacao %.6f graus  escala %.8f  deslocamento (%.3f, %.3f)",
-                          self->sources.size(), fit.rotation * 180 / kPi, fit.scale, shift.x, shift.y));
+        e.print(withDecimalComma(formatted("ALINHAR: %zu par(es)  rotacao %.6f graus  escala %.8f  deslocamento (%.3f; %.3f)",
+                                           self->sources.size(), fit.rotation * 180 / kPi, fit.scale, shift.x, shift.y)));
         const size_t n = std::min(self->sources.size(), self->destinations.size());
         if (n > 1)
             for (size_t i = 0; i < n; ++i) {
                 const Vec2 t = fit.apply(self->sources[i]), d = self->destinations[i];
-                e.print(formatted("  par %zu: residuo %.4f  (dE %.4f  dN %.4f)", i + 1, distance(d, t), d.x - t.x,
-                                  d.y - t.y));
+                e.print(withDecimalComma(formatted("  par %zu: residuo %.4f  (dE %.4f  dN %.4f)", i + 1,
+                                                   distance(d, t), d.x - t.x, d.y - t.y)));
             }
-        e.print(formatted("  RMS %.4f   maximo %.4f", fit.rms, fit.maxResidual));
+        e.print(withDecimalComma(formatted("  RMS %.4f   maximo %.4f", fit.rms, fit.maxResidual)));
         e.selection.clear();
         return kFinish;
     };

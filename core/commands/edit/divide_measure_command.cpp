@@ -60,7 +60,7 @@ std::unique_ptr<Command> cDivMeasure(bool divide) {
             e.doc.addEntity(std::move(point));
         }
         // The count of points placed: a distance that falls off the curve places none.
-        e.print(std::to_string(places.size()) + " pontos criados (comprimento total " + formatFixed(total, 3) + ").");
+        e.print(std::to_string(places.size()) + " pontos criados (comprimento total " + formatComma(total, 3) + ").");
         return kFinish;
     };
     // The count of segments is a whole number; the interval a length.

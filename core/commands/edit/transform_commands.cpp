@@ -102,7 +102,7 @@ std::unique_ptr<Command> cRotate() {
             e.pushUndo();
             applyToSelection(e, rotation, self->copy);
         }
-        e.print("Rotacionado " + formatFixed(angle * 180 / kPi, 4) + " graus" + (self->copy ? " (copia)." : "."));
+        e.print("Rotacionado " + formatComma(angle * 180 / kPi, 4) + " graus" + (self->copy ? " (copia)." : "."));
         e.selection.clear();
         return kFinish;
     };

@@ -33,7 +33,7 @@ int32_t createHatch(Editor& ed, const std::vector<std::vector<Vec2>>& loops, int
     const int32_t id = stored.id;
     ed.markChanged();
     ed.print(std::string(multi ? "MPOLIGONO " : "Hachura ") + stored.text + " criada: area " +
-          formatFixed(regionArea(loops), 3) + " m2, " + std::to_string(loops.size()) + " contorno(s).");
+          formatComma(regionArea(loops), 3) + " m2, " + std::to_string(loops.size()) + " contorno(s).");
     return id;
 }
 

@@ -172,7 +172,7 @@ void openHatchDialogFor(Editor& ed, int32_t id) {
     d->width = 640;
     if (edited) {
         d->title = edited->style == 1 ? "Editar MPOLIGONO" : "Editar hachura";
-        d->subtitle = "Area " + formatFixed(regionArea(edited->loops), 3) + " m2  -  " +
+        d->subtitle = "Area " + formatComma(regionArea(edited->loops), 3) + " m2  -  " +
             std::to_string(edited->loops.size()) + " contorno(s)";
         d->okLabel = "Aplicar";
     } else {

@@ -21,7 +21,7 @@ constexpr uint32_t kAreaFill = 0x3278AA00; // translucent green, 0xAABBGGRR
 constexpr uint32_t kAreaOutline = 0xFF8CC800;
 
 std::string areaText(double area) {
-    return "Area = " + formatFixed(area, 3) + " m2  (" + formatFixed(area / 10000, 4) + " ha)";
+    return "Area = " + formatComma(area, 3) + " m2  (" + formatComma(area / 10000, 4) + " ha)";
 }
 
 } // namespace
@@ -64,7 +64,7 @@ std::unique_ptr<Command> cArea() {
         }
         if (self->vertices.size() >= 3)
             e.print(areaText(ringArea(self->vertices)) +
-                    "   Perimetro = " + formatFixed(ringPerimeter(self->vertices), 3));
+                    "   Perimetro = " + formatComma(ringPerimeter(self->vertices), 3));
         return kFinish;
     });
     c->addStep(
@@ -84,7 +84,7 @@ std::unique_ptr<Command> cArea() {
                 area = ringArea(ring);
                 if (!x->closed && ring.size() >= 3) length += distance(ring.back(), ring.front());
             }
-            e.print(areaText(area) + "   Perimetro/Compr. = " + formatFixed(length, 3));
+            e.print(areaText(area) + "   Perimetro/Compr. = " + formatComma(length, 3));
             return kFinish;
         });
     c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {

@@ -38,13 +38,13 @@ std::unique_ptr<Command> cDist() {
         const double d = std::sqrt(dE * dE + dN * dN);
         const double azimuth = normAngle(std::atan2(dE, dN));
         const double angle = normAngle(std::atan2(dN, dE)) * 180.0 / kPi;
-        e.print("Distancia = " + formatFixed(d, 4) + "   dE = " + formatFixed(dE, 4) + "   dN = " + formatFixed(dN, 4) +
-                "   Angulo = " + formatFixed(angle, 4) + " graus   Azimute = " + formatAzimuth(azimuth));
+        e.print("Distancia = " + formatComma(d, 4) + "   dE = " + formatComma(dE, 4) + "   dN = " + formatComma(dN, 4) +
+                "   Angulo = " + formatComma(angle, 4) + " graus   Azimute = " + formatAzimuth(azimuth));
         double z1 = 0, z2 = 0;
         if (d > 0 && firstSurfaceHeight(e, a, z1) && firstSurfaceHeight(e, b, z2)) {
             const double dZ = z2 - z1;
-            e.print("Na superficie: dZ = " + formatFixed(dZ, 3) + "   rampa = " + formatFixed(dZ / d * 100, 2) +
-                    "%   dist. inclinada = " + formatFixed(std::sqrt(d * d + dZ * dZ), 4));
+            e.print("Na superficie: dZ = " + formatComma(dZ, 3) + "   rampa = " + formatComma(dZ / d * 100, 2) +
+                    "%   dist. inclinada = " + formatComma(std::sqrt(d * d + dZ * dZ), 4));
         }
         return kFinish;
     });

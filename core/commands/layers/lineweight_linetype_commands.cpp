@@ -159,7 +159,7 @@ std::unique_ptr<Command> cLinetypeScale() {
             }
             e.pushUndo();
             e.doc.linetypeScale = v;
-            e.print("LTSCALE = " + formatFixed(v, 4) + ".");
+            e.print("LTSCALE = " + formatComma(v, 4) + ".");
             return kFinish;
         });
     return c;

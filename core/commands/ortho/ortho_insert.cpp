@@ -65,7 +65,7 @@ void insertOrthophoto(Editor& ed, const std::string& path) {
     if (const ImageDatumChange change = imageDatumChange(ed.doc, *image); change.made)
         ed.print(accentuate("Atencao: imagem em " + datumName(change.from) + " - convertida para o " +
                             datumName(change.to) + " do desenho") +
-                 (change.metres >= 1 ? accentuate(" (diferenca de cerca de ") + formatFixed(change.metres, 0) + " m)."
+                 (change.metres >= 1 ? accentuate(" (diferenca de cerca de ") + formatComma(change.metres, 0) + " m)."
                                      : std::string(".")));
     Vec2 lo, hi;
     if (imageDrawingExtent(ed.doc, *image, 5, lo, hi)) {

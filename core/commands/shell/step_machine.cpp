@@ -76,7 +76,10 @@ W::Step& W::addP(std::string promptText, Handler handler) {
         kStepPoint, [text = std::move(promptText)] { return text; }, std::move(handler));
 }
 
-std::string W::defaultText(double value, bool whole) { return whole ? wholeNumberText(value) : formatFixed(value, 3); }
+std::string W::defaultText(double value, bool whole) {
+    const bool integral = std::isfinite(value) && std::fabs(value - std::round(value)) < 1e-9;
+    return whole || integral ? wholeNumberText(value) : formatFixed(value, 3);
+}
 
 W::Step& W::addWholeNum(std::string promptText, double* value, Callback then) {
     Step& step = addNum(promptText, value, false, std::move(then));
@@ -111,7 +114,7 @@ W::Step& W::addNum(std::string promptText, double* value, bool pickDistance, Cal
 }
 
 W::Step& W::addHV(std::string promptText, double* value) {
-    auto promptFn = [text = std::move(promptText), value] { return text + " <" + formatFixed(*value, 3) + ">"; };
+    auto promptFn = [text = std::move(promptText), value] { return text + " <" + defaultText(*value, false) + ">"; };
     auto handler = [value](Editor& editor, const Input& answer) -> int32_t {
         double v = 0;
         if (answer.kind == kInputEnter) return kNext;

@@ -99,8 +99,8 @@ std::unique_ptr<Command> cElev() {
         if (index < 0 && !e.doc.surfaces.empty()) index = 0;
         double z = 0;
         if (index >= 0 && e.doc.surfaces[size_t(index)].elevationAt(in.point, z))
-            e.print("E " + formatFixed(in.point.x, 3) + "  N " + formatFixed(in.point.y, 3) + "  Z " +
-                    formatFixed(z, 3));
+            e.print("E " + formatComma(in.point.x, 3) + "  N " + formatComma(in.point.y, 3) + "  Z " +
+                    formatComma(z, 3));
         else e.print("Fora da superficie.");
         return kStay;
     });

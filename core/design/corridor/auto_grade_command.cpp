@@ -57,7 +57,7 @@ int32_t terrainGradeOrSpacing(AutoGradeCommand& c, Editor& ed, const Input& answ
         if (gradeWithUndo(c, ed, step, 0, 0)) {
             const Alignment& a = ed.doc.alignments[size_t(c.alignmentIndex)];
             ed.print("Greide de " + a.name + " igual ao terreno: " + std::to_string(a.pvis.size()) +
-                     " PVIs (um a cada " + formatFixed(step, 0) + " m). Ajuste na planilha (LRELEV) ou no perfil.");
+                     " PVIs (um a cada " + formatComma(step, 0) + " m). Ajuste na planilha (LRELEV) ou no perfil.");
         }
         return kFinish;
     }
@@ -78,7 +78,7 @@ int32_t applyAutoGrade(AutoGradeCommand& c, Editor& ed) {
                 steepest = std::max(steepest, std::fabs(a.pvis[k].elevation - a.pvis[k - 1].elevation) / run * 100);
         }
         ed.print("Greide automatico em " + a.name + ": " + std::to_string(a.pvis.size()) + " PVIs, rampa maxima " +
-                 formatFixed(steepest, 2) + "%. O perfil e o corredor se atualizam sozinhos.");
+                 formatComma(steepest, 2) + "%. O perfil e o corredor se atualizam sozinhos.");
     }
     return kFinish;
 }

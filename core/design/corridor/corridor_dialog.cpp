@@ -93,7 +93,7 @@ bool checkAt(const Dialog& d, size_t i) { return valueAt(d, i) == "1"; }
 // The field's number; the stored value itself while the field still shows it as the dialog wrote
 // it, so that a plain OK never rounds a value to the decimals its field shows.
 double numberKept(const Dialog& d, size_t i, double stored, int decimals, double fallback) {
-    if (valueAt(d, i) == formatFixed(stored, decimals)) return stored;
+    if (valueAt(d, i) == commaNumberText(stored, decimals)) return stored;
     return d.numberAt(i, fallback);
 }
 
@@ -174,8 +174,8 @@ std::vector<CorridorRegion> readRegions(const Dialog& d, const Corridor& shown, 
         const size_t option = size_t(at - options.begin());
         const CorridorRegion* stored =
             j < shown.regions.size() && regionLabel(shown.regions[j]) == section ? &shown.regions[j] : nullptr;
-        if (stored && valueAt(d, startField) == formatFixed(stored->startStation, 2) &&
-            valueAt(d, endField) == formatFixed(stored->endStation, 2)) {
+        if (stored && valueAt(d, startField) == commaNumberText(stored->startStation, 2) &&
+            valueAt(d, endField) == commaNumberText(stored->endStation, 2)) {
             regions.push_back(*stored);
             continue;
         }
@@ -210,7 +210,7 @@ std::vector<CorridorRegion> readRegions(const Dialog& d, const Corridor& shown, 
 // The shown slope while its field still shows it as written; else the slope typed as a number or
 // a ratio (the shown one when it is neither), at least 0.05.
 double slopeAt(const Dialog& d, size_t i, double shown) {
-    if (i >= d.fields.size() || d.fields[i].value == formatFixed(shown, 2)) return shown;
+    if (i >= d.fields.size() || d.fields[i].value == commaNumberText(shown, 2)) return shown;
     double v = shown;
     double typed = 0;
     if (parseScale(d.fields[i].value, typed) && std::isfinite(typed)) v = typed;
@@ -255,7 +255,7 @@ void onCorridorDialogChange(Editor&, Dialog& d, int32_t field) {
             {10, p.laneWidth}, {11, p.laneCrossfall}, {12, p.shoulderWidth}, {13, p.shoulderCrossfall},
             {15, p.stripWidth}, {16, p.stripCrossfall}, {17, p.curbHeight},  {19, p.cutSlope},
             {20, p.fillSlope},  {21, p.ditchDepth},     {22, p.ditchBottomWidth}};
-        for (auto [i, v] : values) d.fields[i].value = formatFixed(v, 2);
+        for (auto [i, v] : values) d.fields[i].value = commaNumberText(v, 2);
         d.subtitle = p.name + ": " + p.description;
     }
 }
@@ -297,7 +297,7 @@ void Editor::openCorridorDialog(int32_t index) {
     const Alignment* axis = lastAlignmentNamed(doc, c.alignmentName);
     const double start = axis ? axis->startStation : 0, end = axis ? alignmentEnd(*axis) : 0;
     const std::string extent =
-        axis ? axis->name + ": de " + formatFixed(start, 2) + " a " + formatFixed(end, 2) + " m" : std::string("-");
+        axis ? axis->name + ": de " + formatComma(start, 2) + " a " + formatComma(end, 2) + " m" : std::string("-");
 
     std::vector<std::string> alignments, terrains;
     for (const Alignment& a : doc.alignments) alignments.push_back(a.name);
@@ -420,7 +420,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
     // a value the user typed is brought within [lo, hi].
     auto k = [&](size_t i, double stored, int decimals, double fallback, double lo = -HUGE_VAL,
                  double hi = HUGE_VAL) {
-        if (valueAt(d, i) == formatFixed(stored, decimals)) return stored;
+        if (valueAt(d, i) == commaNumberText(stored, decimals)) return stored;
         return std::clamp(d.numberAt(i, fallback), lo, hi);
     };
     if (valueAt(d, 1) != modelLabel(shown)) w.presetName = d.choiceAt(1) > 0 ? valueAt(d, 1) : std::string();

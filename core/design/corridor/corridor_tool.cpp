@@ -146,9 +146,9 @@ int32_t applyAxisElevations(AxisElevationCommand& c, Editor& ed) {
         const double end = c.startElevation + c.ramp / 100 * length;
         a->pvis = {{a->startStation, c.startElevation, 0}, {a->startStation + length, end, 0}};
         if (ramped)
-            ed.print("Greide de " + a->name + ": cota " + formatFixed(c.startElevation, 3) + " no inicio, rampa " +
-                     formatFixed(c.ramp, 3) + "%, cota " + formatFixed(end, 3) + " no fim.");
-        else ed.print("Greide de " + a->name + ": cota " + formatFixed(c.startElevation, 3) + " constante.");
+            ed.print("Greide de " + a->name + ": cota " + formatComma(c.startElevation, 3) + " no inicio, rampa " +
+                     formatComma(c.ramp, 3) + "%, cota " + formatComma(end, 3) + " no fim.");
+        else ed.print("Greide de " + a->name + ": cota " + formatComma(c.startElevation, 3) + " constante.");
     } else if (Entity* e = ed.doc.findEntity(c.axisId)) {
         double run = 0;
         for (size_t k = 0; k < e->vertices.size(); ++k) {
@@ -157,7 +157,7 @@ int32_t applyAxisElevations(AxisElevationCommand& c, Editor& ed) {
             e->vertices[k].z = c.startElevation + c.ramp / 100 * run;
         }
         ed.print("Cotas aplicadas a " + std::to_string(e->vertices.size()) + " vertices" +
-                 (ramped ? " (rampa " + formatFixed(c.ramp, 3) + "%)." : std::string(" (cota constante).")));
+                 (ramped ? " (rampa " + formatComma(c.ramp, 3) + "%)." : std::string(" (cota constante).")));
     }
     ed.markChanged(Change::Drawing);
     if (c.axisId != 0) ed.selection.insert(c.axisId);

@@ -8,6 +8,7 @@
 #include "core/design/drainage/drn_pen.h"
 #include "core/design/drainage/drn_vocabulary.h"
 #include "core/document/model/document.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/text.h"
 #include "core/geometry/base/geom2d.h"
 
@@ -144,18 +145,18 @@ void drawBoxDetail(Document& doc, const DrnNetwork& net, const DrnNode& n, Vec2 
     title.line(at(P / 2 - 0.144, -0.434), at(P / 2 + 0.144, -0.434));
 
     // Title and notes.
-    const double y0 = drnDetailTitle(doc, first, number, upperAscii(drnNodeTypeName(n.kind)) + " - " + n.label,
+    const double y0 = drnDetailTitle(doc, first, number, accentuateEveryWord(upperAscii(drnNodeTypeName(n.kind))) + " - " + n.label,
                                      "DETALHE TÍPICO - ESCALA 1:25");
     const Box box = drnExtentsFrom(doc, first);
     const double cx = (box.xmin + box.xmax) / 2;
     const std::string note = n.kind == 2
-        ? std::string("Poco de visita em aneis de concreto com chamine D 0,60 m e tampao de ferro fundido")
+        ? std::string("Poço de visita em anéis de concreto com chaminé D 0,60 m e tampão de ferro fundido")
         : n.kind == 3 ? std::string("Boca de lobo com grelha de ferro/concreto sobre a caixa")
                       : "Paredes de concreto/alvenaria e = " + fmtComma(100 * w, 0) +
                 " cm, laje de fundo 10 cm, tampa de concreto 10 cm";
     text.text({cx, y0 - 0.108}, note, 0.042, kDrnCentreBase, 0);
     text.text({cx, y0 - 0.18},
-              "Profundidade de cada caixa na tabela (DRENTABELA). Fundo 10 cm abaixo da geratriz inferior de saida.",
+              "Profundidade de cada caixa na tabela (DRENTABELA). Fundo 10 cm abaixo da geratriz inferior de saída.",
               0.042, kDrnCentreBase, 0);
 }
 

@@ -33,7 +33,7 @@ std::vector<std::string> nodeNames() {
 std::vector<std::string> liningOptions() {
     std::vector<std::string> out;
     for (const DrnLining& l : drainageLinings())
-        out.push_back(std::string(l.name) + " (n " + formatFixed(l.n, 3) + ", Vmax " + formatFixed(l.vmax, 1) + " m/s)");
+        out.push_back(std::string(l.name) + " (n " + formatComma(l.n, 3) + ", Vmax " + formatComma(l.vmax, 1) + " m/s)");
     return out;
 }
 
@@ -82,10 +82,10 @@ void drnReachDialogChanged(Dialog& d, int32_t field) {
     if (field != 0 || d.fields.size() < 7) return;
     DrnReach r;
     r.setSectionType(d.choiceAt(0));
-    d.fields[1].value = formatFixed(r.D, 2);
-    d.fields[2].value = formatFixed(r.b, 2);
-    d.fields[3].value = formatFixed(r.h, 2);
-    d.fields[4].value = formatFixed(r.z, 2);
+    d.fields[1].value = commaNumberText(r.D, 2);
+    d.fields[2].value = commaNumberText(r.b, 2);
+    d.fields[3].value = commaNumberText(r.h, 2);
+    d.fields[4].value = commaNumberText(r.z, 2);
     const std::vector<std::string> linings = liningOptions();
     d.fields[5].value = linings[size_t(std::clamp<int32_t>(r.rv, 0, int32_t(linings.size()) - 1))];
     d.fields[6].value.assign(1, '0');

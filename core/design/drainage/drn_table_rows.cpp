@@ -61,8 +61,8 @@ std::vector<DrnRow> drnBoxRows(const DrnNetwork& net) {
     for (size_t k : byLabel<DrnNode>(net.nodes, isBox)) {
         const DrnNode& n = net.nodes[k];
         rows.push_back({n.label, drnNodeTypeName(n.kind), n.size > 0 ? fmtComma(n.size, 2) : std::string("-"),
-                        fmtComma(n.top, 3), fmtComma(n.bottom, 3), fmtComma(n.height, 2), formatFixed(n.x, 3),
-                        formatFixed(n.y, 3)});
+                        fmtComma(n.top, 3), fmtComma(n.bottom, 3), fmtComma(n.height, 2), fmtComma(n.x, 3),
+                        fmtComma(n.y, 3)});
     }
     return rows;
 }

@@ -9,6 +9,7 @@
 #include "core/design/drainage/drn_pen.h"
 #include "core/design/drainage/drn_vocabulary.h"
 #include "core/document/model/document.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 #include "core/geometry/base/geom2d.h"
@@ -90,13 +91,13 @@ Drawn ditch(const Sketch& k, const DrnReach& r, const DrnLining& lining, double 
     k.dim({-f, S}, {f, S}, {0, 1}, 0.084);
     k.dim({f, 0}, {f, S}, {1, 0}, 0.084);
     drnSlopeMark(k.doc, k.at(-f + 0.3 * r.z * S, 0.7 * S - M), r.z);
-    const std::string name = upperAscii(std::string(lining.name));
+    const std::string name = accentuateEveryWord(upperAscii(std::string(lining.name)));
     const Vec2 mid = (line[0] + line[1]) / 2 - Vec2{0, M / 2 + 0.01};
     if (lined) k.leader(mid, {-f - 0.35, -0.25}, {"REVESTIMENTO EM " + name, "e = 7 cm"}, false);
     else k.leader(mid, {-f - 0.35, -0.25}, {"REVESTIMENTO: " + name}, false);
     k.leader({f + 0.3, S - 0.02}, {f + 0.45, S + 0.35}, {"TERRENO NATURAL"}, true);
     return {r.t == 1 ? "VALETA TRIANGULAR" : "VALETA TRAPEZOIDAL",
-            {"Revestimento: " + std::string(lining.name) + (lined ? ", espessura 7 cm" : "")}};
+            {"Revestimento: " + accentuateEveryWord(std::string(lining.name)) + (lined ? ", espessura 7 cm" : "")}};
 }
 
 Drawn halfPipe(const Sketch& k, const DrnReach& r, double y) {
@@ -125,7 +126,7 @@ Drawn halfPipe(const Sketch& k, const DrnReach& r, double y) {
     k.leader({m + e / 2, -0.15 * m}, {g + 0.35, -e - 0.3}, {"MEIA-CANA DE CONCRETO Ø" + fmtComma(100 * r.D, 0)}, true);
     k.leader({-g - 0.05, -e - 0.05}, {-g - 0.45, -e - 0.35}, {"BERÇO DE BRITA"}, false);
     return {"MEIA-CANA",
-            {"Meia-cana de concreto pre-moldada, e ~" + fmtComma(100 * e, 0) + " cm, assentada sobre berco de brita",
+            {"Meia-cana de concreto pré-moldada, e ~" + fmtComma(100 * e, 0) + " cm, assentada sobre berço de brita",
              "Juntas tomadas com argamassa 1:3"}};
 }
 
@@ -179,9 +180,9 @@ Drawn rectangular(const Sketch& k, const DrnReach& r, double S, double y, double
     k.leader({r.b / 4, -L - 0.05}, {u + L + 0.35, -L - 0.35}, {"LASTRO DE BRITA e = 10 cm"}, true);
     if (gallery)
         return {"GALERIA CELULAR",
-                {"Galeria celular de concreto armado (aduela pre-moldada), paredes e lajes ~" + thick + " cm"}};
+                {"Galeria celular de concreto armado (aduela pré-moldada), paredes e lajes ~" + thick + " cm"}};
     if (r.t == 4)
-        return {"CANALETA COM TAMPA", {"Canaleta de concreto, paredes 10 cm; tampa de concreto ou grelha removivel"}};
+        return {"CANALETA COM TAMPA", {"Canaleta de concreto, paredes 10 cm; tampa de concreto ou grelha removível"}};
     return {"CANALETA RETANGULAR", {"Canaleta de concreto, paredes 10 cm"}};
 }
 
@@ -208,15 +209,15 @@ Drawn pipeSection(const Sketch& k, const DrnReach& r, const DrnLining& lining, d
     k.dim({-W, -J}, {-W, r.D + J}, {-1, 0}, 0.096, "Ø" + fmtComma(100 * r.D, 0));
     k.dim({-W, r.D + J}, {-W, G}, {-1, 0}, 0.096, "VAR. (mín. " + fmtComma(100 * U, 0) + ")");
     const std::string name(lining.name);
-    k.leader({0.7 * w, rr - 0.7 * w}, {W + 0.25, -0.4 - J}, {drnPipeLabel(name) + " Ø" + fmtComma(100 * r.D, 0)},
+    k.leader({0.7 * w, rr - 0.7 * w}, {W + 0.25, -0.4 - J}, {accentuateEveryWord(drnPipeLabel(name)) + " Ø" + fmtComma(100 * r.D, 0)},
              true);
     k.leader({W / 2, r.D + J + 0.6 * U}, {W + 0.25, r.D + J + 0.8 * U}, {"REATERRO COMPACTADO", "GRAU 95% PN"}, true);
     k.leader({-W / 2, -0.075 - J}, {-W - 0.35, -0.45 - J}, {"BERÇO DE BRITA"}, false);
     k.leader({0, -0.19 - J}, {W + 0.25, -0.6 - J}, {"SOLO COMPACTADO"}, true);
-    const std::string pipeName = name.rfind("Tubo", 0) == 0 ? name : "Tubo de " + name;
+    const std::string pipeName = accentuateEveryWord(name.rfind("Tubo", 0) == 0 ? name : "Tubo de " + name);
     return {"TUBO COLETOR",
             {pipeName + " (NBR 8890), parede ~" + fmtComma(100 * J, 0) + " cm",
-             "Berco de brita/areia e = 15 cm; reaterro compactado em camadas de 20 cm"}};
+             "Berço de brita/areia e = 15 cm; reaterro compactado em camadas de 20 cm"}};
 }
 
 Drawn gutter(const Sketch& k, const DrnReach& r, double y) {
@@ -235,7 +236,7 @@ Drawn gutter(const Sketch& k, const DrnReach& r, double y) {
                 kDrnCentreBase, 0);
     k.leader({0.075, h / 2}, {0.5, h + 0.3}, {"MEIO-FIO DE CONCRETO 15 x 30"}, true);
     k.leader({-Wg / 2, 0.65 * h - 0.04}, {-Wg - 0.2, -0.3}, {"SARJETA DE CONCRETO"}, false);
-    return {"SARJETA E MEIO-FIO", {"Meio-fio de concreto 15 x 30 cm; sarjeta junto a guia"}};
+    return {"SARJETA E MEIO-FIO", {"Meio-fio de concreto 15 x 30 cm; sarjeta junto à guia"}};
 }
 
 } // namespace
@@ -262,13 +263,13 @@ void drawTypicalSection(Document& doc, const DrnReach& r, const DrnConfig& confi
     case 7: drawn = gutter(k, r, y); break;
     default: return;
     }
-    if (r.t == 2) drawn.title = upperAscii(drnSectionName(r.t));
+    if (r.t == 2) drawn.title = accentuateEveryWord(upperAscii(drnSectionName(r.t)));
     const double y0 = drnDetailTitle(doc, first, number, drawn.title + " " + drnSectionDimText(r),
                                      "CORTE TÍPICO - ESCALA 1:25");
     const Box box = drnExtentsFrom(doc, first);
     const double cx = (box.xmin + box.xmax) / 2;
     k.text.text({cx, y0 - 0.108},
-                "n = " + formatFixed(r.manning(), 3) + "   Q = " + fmtComma(1000 * r.flow, 1) +
+                "n = " + fmtComma(r.manning(), 3) + "   Q = " + fmtComma(1000 * r.flow, 1) +
                     " L/s   i = " + fmtComma(100 * r.slope, 2) + "%   y = " + fmtComma(y, 2) +
                     " m   V = " + fmtComma(r.velocity, 2) + " m/s   Qcap = " + fmtComma(1000 * r.capacity, 1) + " L/s",
                 0.045, kDrnCentreBase, 0);

@@ -136,9 +136,9 @@ std::string tooManyNodes(const AxisRange& r, double w, double a, double c) {
     auto up = [](double v) { return std::ceil(v * 100 - 1e-6) / 100; };
     double along = up(hi * a), across = up(hi * c);
     while (stationsUpTo(r, along) * offsetsUpTo(w, across) > cap) along += 0.01, across += 0.01;
-    if (w <= 1e-9) return head + "use um espacamento ao longo do eixo de pelo menos " + formatFixed(along, 2) + " m.";
-    return head + "use espacamentos de pelo menos " + formatFixed(along, 2) + " m ao longo do eixo e " +
-        formatFixed(across, 2) + " m transversal.";
+    if (w <= 1e-9) return head + "use um espacamento ao longo do eixo de pelo menos " + formatComma(along, 2) + " m.";
+    return head + "use espacamentos de pelo menos " + formatComma(along, 2) + " m ao longo do eixo e " +
+        formatComma(across, 2) + " m transversal.";
 }
 
 } // namespace
@@ -236,9 +236,9 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
         p.vertices = {{nd.x, nd.y, nd.terrain}};
         doc.addEntity(std::move(p));
         const double x = nd.x + 0.32 * h;
-        text(x, nd.y + 0.32 * h, formatFixed(nd.terrain, 2), 8);
-        text(x, nd.y - 0.88 * h, formatFixed(nd.design, 2), 3);
-        text(x, nd.y - 2.08 * h, (d < 0 ? "C " : "A ") + formatFixed(std::fabs(d), 2), d < 0 ? 5 : 1);
+        text(x, nd.y + 0.32 * h, formatComma(nd.terrain, 2), 8);
+        text(x, nd.y - 0.88 * h, formatComma(nd.design, 2), 3);
+        text(x, nd.y - 2.08 * h, (d < 0 ? "C " : "A ") + formatComma(std::fabs(d), 2), d < 0 ? 5 : 1);
     }
     // One offset only: the sums are areas of the profile along the axis.
     const std::string unit = n > 1 ? " m3" : " m2 (so no eixo: area do perfil)";
@@ -248,18 +248,18 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
     insertTable(ed, freeTableCorner(ed, {maxX + 0.5 * a + 4 * h, maxY}, widths, 9, h, true, levelled),
                 "NIVELAMENTO PELO EIXO", {"Item", "Valor"},
                 ownWordsAccented({{"Eixo", axisName},
-                                  {"Comprimento", formatFixed(range.end - range.start, 2) + " m"},
-                                  {"Faixa", formatFixed(2 * w, 2) + " m"},
-                                  {"Malha (ao longo x transversal)", formatFixed(a, 2) + " x " + formatFixed(c, 2) + " m"},
+                                  {"Comprimento", formatComma(range.end - range.start, 2) + " m"},
+                                  {"Faixa", formatComma(2 * w, 2) + " m"},
+                                  {"Malha (ao longo x transversal)", formatComma(a, 2) + " x " + formatComma(c, 2) + " m"},
                                   {"Nos", std::to_string(nodes.size())},
-                                  {"Caimento transversal", formatFixed(fall, 2) + "%"},
-                                  {"Corte", formatFixed(cut, 2) + shownUnit},
-                                  {"Aterro", formatFixed(fill, 2) + shownUnit},
-                                  {"Liquido", formatFixed(netVolume(cut, fill), 2)}},
+                                  {"Caimento transversal", formatComma(fall, 2) + "%"},
+                                  {"Corte", formatComma(cut, 2) + shownUnit},
+                                  {"Aterro", formatComma(fill, 2) + shownUnit},
+                                  {"Liquido", formatComma(netVolume(cut, fill), 2)}},
                                  {0}),
                 widths, h, layer);
     ed.print("Nivelamento pelo eixo: " + std::to_string(nodes.size()) + " nos em " + std::to_string(stations.size()) +
-             " estacas; corte " + formatFixed(cut, 2) + ", aterro " + formatFixed(fill, 2) + unit + ".");
+             " estacas; corte " + formatComma(cut, 2) + ", aterro " + formatComma(fill, 2) + unit + ".");
     // Made from the terrain and the axis: marked out of date when they change.
     recordDrawingSince(doc, firstId, "NIVELAREIXO", "nivelamento pelo eixo " + axisName, "NIVELAREIXO", reading);
     ed.markChanged(Change::Drawing);

@@ -25,7 +25,7 @@ int32_t placeFeatureLineVertex(FeatureLineDraft& draft, Editor& editor, Vec2 p) 
         const Vec3 last = draft.vertices.back();
         const double z = last.z + draft.rampPercent / 100.0 * distance(last.xy(), p);
         draft.vertices.push_back({p.x, p.y, z});
-        editor.print("Cota " + formatFixed(z, 3) + " (rampa " + formatFixed(draft.rampPercent, 2) + "%).");
+        editor.print("Cota " + formatComma(z, 3) + " (rampa " + formatComma(draft.rampPercent, 2) + "%).");
         return 2;
     }
     draft.pendingPoint = p;

@@ -204,7 +204,7 @@ std::unique_ptr<Command> cDrawFeatureLine() {
                 }
                 return kFinish;
             });
-    c->addStep(kStepNumber, [self] { return "Cota do vertice <" + formatFixed(self->draft.proposedElevation, 3) + ">"; },
+    c->addStep(kStepNumber, [self] { return "Cota do vertice <" + W::defaultText(self->draft.proposedElevation, false) + ">"; },
                [self, placedAt](Editor& ed, const Input& in) -> int32_t {
                    double z = self->draft.proposedElevation;
                    if (in.kind == kInputText && !in.text.empty() && !(parseNum(in.text, z) && std::isfinite(z))) {

@@ -406,8 +406,8 @@ int32_t buildLineSlope(Editor& editor, int32_t lineId, Vec2 side, std::string& m
         if (!found)
             message = "a linha esta fora da superficie " + terrainName;
         else
-            message = "o talude nao encontrou o terreno em 400 m (topo " + formatFixed(samples.front().top, 2) +
-                      ", terreno " + formatFixed(z, 2) + "): confira a cota do topo";
+            message = "o talude nao encontrou o terreno em 400 m (topo " + formatComma(samples.front().top, 2) +
+                      ", terreno " + formatComma(z, 2) + "): confira a cota do topo";
         return 0;
     }
     const bool closedOutline = closed && skipped == 0;
@@ -479,7 +479,7 @@ int32_t buildLineSlope(Editor& editor, int32_t lineId, Vec2 side, std::string& m
 
     message = "Talude " + name + " sobre " + terrainName + ": " + std::to_string(inCut) + " secoes em corte, " +
               std::to_string(inFill) + " em aterro";
-    if (oppositePlatform) message += ", plataforma de " + formatFixed(params.platformWidth, 2) + " m do lado contrario";
+    if (oppositePlatform) message += ", plataforma de " + formatComma(params.platformWidth, 2) + " m do lado contrario";
     if (interiorPlatform) message += ", interior como plataforma";
     if (offEdge > 0)
         message += " (" + std::to_string(offEdge) +

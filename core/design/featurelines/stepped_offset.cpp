@@ -71,7 +71,7 @@ int32_t offsetFeatureLine(Editor& editor, int32_t sourceId, double dist, Vec2 si
     const int32_t id = editor.doc.addEntity(out).id;
     editor.selection.insert(id);
     editor.markChanged();
-    editor.print("Linha de recurso paralela a " + formatFixed(dist, 3) + " m com desnivel " + formatFixed(drop, 3) +
+    editor.print("Linha de recurso paralela a " + formatComma(dist, 3) + " m com desnivel " + formatComma(drop, 3) +
                  " m.");
     return id;
 }

@@ -62,9 +62,9 @@ int32_t waterDropAt(Editor& editor, const Input& input) {
     editor.markChanged();
     const double drop = first.z - last.z;
     const double grade = len > 0 ? drop / len * 100 : 0;
-    editor.print("Caminho da agua: " + formatFixed(len, 2) + " m, desnivel " + formatFixed(drop, 3) +
-                 " m, declividade media " + formatFixed(grade, 2) + "% (termina em " + formatFixed(last.x, 2) + ", " +
-                 formatFixed(last.y, 2) + ", cota " + formatFixed(last.z, 3) + ").");
+    editor.print("Caminho da agua: " + formatComma(len, 2) + " m, desnivel " + formatComma(drop, 3) +
+                 " m, declividade media " + formatComma(grade, 2) + "% (termina em " + formatComma(last.x, 2) + ", " +
+                 formatComma(last.y, 2) + ", cota " + formatComma(last.z, 3) + ").");
     return kStay;
 }
 
@@ -105,12 +105,12 @@ int32_t catchmentAt(Editor& editor, const Input& input) {
     Entity label = makeEntity(EntText, "D-BACIA");
     label.vertices = {{input.point.x + h, input.point.y + h, 0}};
     label.height = h;
-    label.text = "A = " + formatFixed(hectares, 4) + " ha";
+    label.text = "A = " + formatComma(hectares, 4) + " ha";
     editor.doc.addEntity(std::move(label));
     editor.markChanged();
-    editor.print("Bacia de contribuicao (aproximada pelo TIN): area " + formatFixed(result.area, 1) + " m2 (" +
-                 formatFixed(hectares, 4) + " ha), talvegue ~" + formatFixed(result.longestFlow, 1) + " m, desnivel " +
-                 formatFixed(drop, 2) + " m. Use RACIONAL para a vazao.");
+    editor.print("Bacia de contribuicao (aproximada pelo TIN): area " + formatComma(result.area, 1) + " m2 (" +
+                 formatComma(hectares, 4) + " ha), talvegue ~" + formatComma(result.longestFlow, 1) + " m, desnivel " +
+                 formatComma(drop, 2) + " m. Use RACIONAL para a vazao.");
     return kFinish;
 }
 

@@ -55,18 +55,18 @@ std::vector<std::string> manningReport(ManningInputs& in) {
     };
     const double cap = flow(ylim);
     static const char* const names[3] = {"Tubo circular", "Canal trapezoidal", "Sarjeta triangular"};
-    std::string data = section == 0   ? "  D = " + formatFixed(d, 3) + " m"
-                       : section == 1 ? "  b = " + formatFixed(b, 3) + " m, z = " + formatFixed(z, 2)
-                                      : "  z = " + formatFixed(z, 2);
+    std::string data = section == 0   ? "  D = " + formatComma(d, 3) + " m"
+                       : section == 1 ? "  b = " + formatComma(b, 3) + " m, z = " + formatComma(z, 2)
+                                      : "  z = " + formatComma(z, 2);
     std::vector<std::string> lines;
-    lines.push_back("MANNING - " + std::string(names[section]) + data + ", i = " + formatFixed(slope, 3) +
-                    "%, n = " + formatFixed(n, 4));
-    lines.push_back("Capacidade com lamina " + formatFixed(ylim, 3) + " m: Q = " + formatFixed(cap, 4) + " m3/s (" +
-                    formatFixed(1000 * cap, 1) + " L/s)");
+    lines.push_back("MANNING - " + std::string(names[section]) + data + ", i = " + formatComma(slope, 3) +
+                    "%, n = " + formatComma(n, 4));
+    lines.push_back("Capacidade com lamina " + formatComma(ylim, 3) + " m: Q = " + formatComma(cap, 4) + " m3/s (" +
+                    formatComma(1000 * cap, 1) + " L/s)");
     if (!(q > 0) || !(s > 0)) return lines;
     const double ytop = section == 0 ? 0.938 * d : 50;
     if (q > flow(ytop)) {
-        lines.push_back("Q = " + formatFixed(q, 4) + " m3/s NAO CABE nesta secao (aumente a secao ou a declividade).");
+        lines.push_back("Q = " + formatComma(q, 4) + " m3/s NAO CABE nesta secao (aumente a secao ou a declividade).");
         return lines;
     }
     double lo = 1e-6, hi = ytop;
@@ -82,9 +82,9 @@ std::vector<std::string> manningReport(ManningInputs& in) {
     flow(y, &a, &t);
     const double v = a > 0 ? q / a : 0;
     const double fr = a > 0 && t > 0 ? v / std::sqrt(9.81 * a / t) : 0;
-    lines.push_back("Para Q = " + formatFixed(q, 4) + " m3/s: lamina y = " + formatFixed(y, 3) + " m" +
-                    (section == 0 ? " (y/D = " + formatFixed(y / d, 2) + ")" : std::string()) + ", V = " +
-                    formatFixed(v, 2) + " m/s, Froude = " + formatFixed(fr, 2) +
+    lines.push_back("Para Q = " + formatComma(q, 4) + " m3/s: lamina y = " + formatComma(y, 3) + " m" +
+                    (section == 0 ? " (y/D = " + formatComma(y / d, 2) + ")" : std::string()) + ", V = " +
+                    formatComma(v, 2) + " m/s, Froude = " + formatComma(fr, 2) +
                     (fr > 1 ? " (supercritico)" : " (subcritico)"));
     std::string verdict = y <= ylim + 1e-9 ? "OK: lamina dentro do limite." : "ATENCAO: lamina acima do limite adotado.";
     if (v < 0.6)

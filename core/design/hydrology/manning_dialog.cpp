@@ -72,7 +72,7 @@ void runManning(Editor& ed, const Dialog& d) {
     // The section's capacity stands on its own; a design flow that is not positive (a negative
     // catchment handed on, a typo) has no depth to find and is refused, never passed in silence.
     if (!(m.values[0] > 0)) {
-        ed.print("; A vazao de projeto Q deve ser maior que zero (Q = " + formatFixed(m.values[0], 4) +
+        ed.print("; A vazao de projeto Q deve ser maior que zero (Q = " + formatComma(m.values[0], 4) +
                  " m3/s): lamina e velocidade nao calculadas.");
         return;
     }

@@ -29,8 +29,8 @@ bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, dou
     bool haveTime = tc > 0;
     if (!haveTime && in.thalwegM > 0 && in.dropM > 0) {
         tc = kirpichMinutes(in.thalwegM, in.dropM);
-        lines.push_back("Tempo de concentracao (Kirpich): tc = " + formatFixed(tc, 2) + " min (L = " +
-                        formatFixed(in.thalwegM, 1) + " m, H = " + formatFixed(in.dropM, 2) + " m)");
+        lines.push_back("Tempo de concentracao (Kirpich): tc = " + formatComma(tc, 2) + " min (L = " +
+                        formatComma(in.thalwegM, 1) + " m, H = " + formatComma(in.dropM, 2) + " m)");
         haveTime = true;
     }
     if (!haveTime && !(i > 0)) return false;
@@ -46,17 +46,17 @@ bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, dou
         i = in.idfK * std::pow(std::max(in.returnYears, 1.0), in.idfA) / std::pow(in.idfB + tc, in.idfC);
         if (!(i > 0) || !std::isfinite(i))
             return refuse("; A IDF nao deu uma intensidade positiva: confira K, a, b e c.");
-        lines.push_back("Intensidade pela IDF: i = " + formatFixed(i, 2) + " mm/h (T = " + formatFixed(in.returnYears, 0) +
-                        " anos, t = " + formatFixed(tc, 2) + " min)");
+        lines.push_back("Intensidade pela IDF: i = " + formatComma(i, 2) + " mm/h (T = " + formatComma(in.returnYears, 0) +
+                        " anos, t = " + formatComma(tc, 2) + " min)");
     }
     const double q = in.runoff * i * in.areaHa / 360;
     if (!(q > 0) || !std::isfinite(q))
         return refuse("; A vazao nao saiu positiva (Q = " + formatFixed(q, 4) +
                       " m3/s): o coeficiente C deve ser maior que zero.");
     flow = q;
-    lines.push_back("METODO RACIONAL: C = " + formatFixed(in.runoff, 2) + ", i = " + formatFixed(i, 2) +
-                    " mm/h, A = " + formatFixed(in.areaHa, 4) + " ha  ->  Q = " + formatFixed(flow, 4) + " m3/s (" +
-                    formatFixed(1000 * flow, 1) + " L/s)");
+    lines.push_back("METODO RACIONAL: C = " + formatComma(in.runoff, 2) + ", i = " + formatComma(i, 2) +
+                    " mm/h, A = " + formatComma(in.areaHa, 4) + " ha  ->  Q = " + formatComma(flow, 4) + " m3/s (" +
+                    formatComma(1000 * flow, 1) + " L/s)");
     if (in.areaHa > 200)
         lines.push_back("ATENCAO: o metodo racional e indicado para bacias pequenas (ate ~1-2 km2).");
     return true;

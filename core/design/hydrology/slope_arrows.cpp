@@ -93,7 +93,7 @@ int32_t drawSlopeArrows(Editor& editor) {
             Entity label = makeEntity(EntText, "D-SETAS");
             label.vertices = {toVec3(a.labelAt)};
             label.height = 0.14 * d;
-            label.text = formatFixed(a.gradePercent, 1) + "%";
+            label.text = formatComma(a.gradePercent, 1) + "%";
             label.rotation = a.labelRotation;
             editor.doc.addEntity(std::move(label));
         }

@@ -119,8 +119,8 @@ void addMultiples(std::vector<double>& out, double L, double spacing, const char
     if (!(spacing > 0)) return;
     if (L / spacing > kMaxPlatformStations) {
         const double raised = L / kMaxPlatformStations;
-        note += "; Espacamento " + std::string(what) + " de " + formatFixed(spacing, 4) + " m elevado para " +
-            formatFixed(raised, 4) + " m (secoes demais).\n";
+        note += "; Espacamento " + std::string(what) + " de " + formatComma(spacing, 4) + " m elevado para " +
+            formatComma(raised, 4) + " m (secoes demais).\n";
         spacing = raised;
     }
     for (int64_t k = 0;; ++k) {

@@ -145,7 +145,7 @@ void readNonNegative(const FieldReader& f, size_t i, double& value, double fallb
 // A spacing the build would refuse is not taken.
 bool spacingUsable(Editor& editor, const char* what, double v) {
     if (v <= kMaxPlatformValue) return true;
-    editor.print(std::string(what) + " acima de " + formatFixed(kMaxPlatformValue, 0) + " m: mantido o anterior.");
+    editor.print(std::string(what) + " acima de " + formatComma(kMaxPlatformValue, 0) + " m: mantido o anterior.");
     return false;
 }
 
@@ -154,8 +154,8 @@ bool spacingUsable(Editor& editor, const char* what, double v) {
 double boundedSectionSpacing(Editor& editor, const char* what, double v, double length) {
     if (!(v > 0) || !(length / v > kMaxPlatformStations)) return v;
     const double raised = length / kMaxPlatformStations;
-    editor.print("Espacamento " + std::string(what) + " de " + formatFixed(v, 4) + " m elevado para " +
-                 formatFixed(raised, 4) + " m (secoes demais).");
+    editor.print("Espacamento " + std::string(what) + " de " + formatComma(v, 4) + " m elevado para " +
+                 formatComma(raised, 4) + " m (secoes demais).");
     return raised;
 }
 
@@ -250,7 +250,7 @@ void applyFields(Editor& editor, const FieldReader& f, VolAxisParams& p) {
     // A typed start elevation wins over the compensated one.
     if (oldBal && p.bal && std::fabs(p.z0 - oldZ0) > 1e-6) {
         p.bal = false;
-        editor.print("Cota inicial digitada (" + formatFixed(p.z0, 3) + "): a cota compensada foi desligada.");
+        editor.print("Cota inicial digitada (" + formatComma(p.z0, 3) + "): a cota compensada foi desligada.");
     }
     p.side = f.option(kFieldSide);
     p.cross = f.option(kFieldCross);

@@ -140,7 +140,7 @@ void addSectionGradeLabel(PlatformPen& pen, const PlatformSection& s, const Sect
     const double theta = std::atan2(B.y - A.y, B.x - A.x);
     const double g = (zb - za) / (a - b) * 100;
     std::string text = g >= 0 ? "+" : "";
-    text += formatFixed(g, 2);
+    text += formatComma(g, 2);
     text += '%';
     const Vec2 m{(A.x + B.x) / 2, (A.y + B.y) / 2};
     const double d = textWidth(text, 0.75 * h) / 2;
@@ -160,7 +160,7 @@ void addStakeoutPoint(PlatformPen& pen, Vec2 p, double z, const std::string& des
     label.vertices = {{p.x + 0.25 * h, p.y + 0.15 * h, z}};
     label.text = std::to_string(n);
     label.text += "  ";
-    label.text += formatFixed(z, 3);
+    label.text += formatComma(z, 3);
     label.height = 0.45 * h;
     pen.doc.addEntity(std::move(label));
     for (const std::string& field : {std::to_string(n), formatFixed(p.y, 4), formatFixed(p.x, 4), formatFixed(z, 3)}) {

@@ -88,13 +88,13 @@ void setFallByTwoPoints(Editor& editor, int32_t platformId, Vec2 highPoint, Vec2
         const double kept = p.z0 - p.slope / 100 * d; // the design elevation at the first point
         p.slope = along > 0 ? percent : -percent;
         p.z0 = kept + p.slope / 100 * d;
-        editor.print("Caimento longitudinal " + formatFixed(percent, 2) + "% (" +
+        editor.print("Caimento longitudinal " + formatComma(percent, 2) + "% (" +
                      (along > 0 ? "descendo no sentido do eixo" : "subindo no sentido do eixo") + "), cota " +
-                     formatFixed(kept, 3) + " mantida no 1o ponto.");
+                     formatComma(kept, 3) + " mantida no 1o ponto.");
     } else {
         if (p.cross != 3 && p.cross != 4) p.cross = across > 0 ? 2 : 1;
         p.xs = percent;
-        editor.print("Caimento transversal " + formatFixed(percent, 2) + "% (" +
+        editor.print("Caimento transversal " + formatComma(percent, 2) + "% (" +
                      crossFallModeNames()[size_t(std::clamp(p.cross, 0, 4))] + ").");
     }
     if (sideLinesGone(doc, p)) {
@@ -150,7 +150,7 @@ void movePlatform(Editor& editor, int32_t platformId, char direction, const std:
                         : direction == 'T' ? "para tras"
                         : direction == 'E' ? "para a esquerda"
                                            : "para a direita";
-    editor.print("Plataforma NIV-EIXO-" + std::to_string(platformId) + " movida " + formatFixed(std::fabs(d), 2) +
+    editor.print("Plataforma NIV-EIXO-" + std::to_string(platformId) + " movida " + formatComma(std::fabs(d), 2) +
                  " m " + where +
                  " (mesmo azimute); superficie, volumes, secoes, perfis e tabelas refeitos com os mesmos parametros.");
     editor.lastCommand = "MOVERPLATAFORMA";
@@ -160,9 +160,9 @@ void correctPlatformSlopes(Editor& editor) {
     Document& doc = editor.doc;
     const NormProfile& norm = doc.norm;
     const double cutLimit = slopeLimit(norm, true), fillLimit = slopeLimit(norm, false);
-    editor.print("Perfil " + norm.nome + ": FS minimo " + formatFixed(norm.fsMin, 2) + " -> talude de corte ate " +
-                 formatFixed(cutLimit, 2) + "H:1V, de aterro ate " + formatFixed(fillLimit, 2) +
-                 "H:1V (talude infinito, ruptura a " + formatFixed(norm.profRuptura, 1) + " m).");
+    editor.print("Perfil " + norm.nome + ": FS minimo " + formatComma(norm.fsMin, 2) + " -> talude de corte ate " +
+                 formatComma(cutLimit, 2) + "H:1V, de aterro ate " + formatComma(fillLimit, 2) +
+                 "H:1V (talude infinito, ruptura a " + formatComma(norm.profRuptura, 1) + " m).");
 
     std::vector<int32_t> ids;
     const std::string prefix = kPlatformRecordPrefix;
@@ -186,8 +186,8 @@ void correctPlatformSlopes(Editor& editor) {
             continue;
         }
         const double cut = std::max(cutLimit, p.tCut), fill = std::max(fillLimit, p.tFill);
-        editor.print("  Plato NIV-EIXO-" + std::to_string(id) + ": corte " + formatFixed(p.tCut, 2) + " -> " +
-                     formatFixed(cut, 2) + "H:1V, aterro " + formatFixed(p.tFill, 2) + " -> " + formatFixed(fill, 2) +
+        editor.print("  Plato NIV-EIXO-" + std::to_string(id) + ": corte " + formatComma(p.tCut, 2) + " -> " +
+                     formatComma(cut, 2) + "H:1V, aterro " + formatComma(p.tFill, 2) + " -> " + formatComma(fill, 2) +
                      "H:1V.");
         p.tCut = cut;
         p.tFill = fill;
@@ -215,7 +215,7 @@ void correctPlatformSlopes(Editor& editor) {
                      "CORRIGIRTALUDES.");
     if (ids.empty())
         editor.print("Nenhuma plataforma. Para TALUDE, TALUDELR, NIVELAR ou CORREDOR, refaca com taludes de corte >= " +
-                     formatFixed(cutLimit, 2) + "H:1V e aterro >= " + formatFixed(fillLimit, 2) + "H:1V.");
+                     formatComma(cutLimit, 2) + "H:1V e aterro >= " + formatComma(fillLimit, 2) + "H:1V.");
 }
 
 } // namespace kz

@@ -105,8 +105,8 @@ bool convertSlopePad(Editor& editor) {
     platformModule().editingPlatform = false;
     editor.selection.clear();
     editor.markChanged();
-    editor.print("Plato " + formatFixed(level, 3) + " convertido em plataforma pelo contorno (taludes " +
-                 formatFixed(p.tCut, 2) + "H:1V / " + formatFixed(p.tFill, 2) + "H:1V).");
+    editor.print("Plato " + formatComma(level, 3) + " convertido em plataforma pelo contorno (taludes " +
+                 formatComma(p.tCut, 2) + "H:1V / " + formatComma(p.tFill, 2) + "H:1V).");
     return true;
 }
 

@@ -185,12 +185,12 @@ void gradeArrows(PlatformPen& pen, const PlatformReport& r) {
     if (std::fabs(p.slope) > 1e-9) {
         const double k = p.slope > 0 ? 1 : -1;
         addLabelledArrow(pen, plus(c, t, -k * A / 2), plus(c, t, k * A / 2),
-                         "i = -" + formatFixed(std::fabs(p.slope), 2) + "%");
+                         "i = -" + formatComma(std::fabs(p.slope), 2) + "%");
     } else {
         addPlatformText(pen, "VE-TEXTO", plus(c, t, 0.5 * h), "i = 0%", 0.75 * h, 0, 1);
     }
     if (p.cross != 0 && p.xs > 1e-9) {
-        const std::string label = "i = -" + formatFixed(p.xs, 2) + "%";
+        const std::string label = "i = -" + formatComma(p.xs, 2) + "%";
         const Vec2 B = plus(s.axisPoint, t, 0.9 * A);
         const double a = std::max(wl, 0.0), b = std::max(wr, 0.0);
         auto arrow = [&](double from, double to) {

@@ -114,7 +114,7 @@ void previewSideWidth(Editor& editor, Painter& painter, Vec2 cursor, int32_t ste
     painter.setPen(kOffsetGreen, 1.5, true);
     painter.polyline(points, false);
     const Vec2 mouse = editor.worldToScreen(cursor);
-    painter.text(mouse.x + 12, mouse.y + 18, "largura " + formatFixed(std::fabs(offset), 2) + " m", 13, 0, kWidthGreen);
+    painter.text(mouse.x + 12, mouse.y + 18, "largura " + formatComma(std::fabs(offset), 2) + " m", 13, 0, kWidthGreen);
 }
 
 void previewFallDirection(Editor& editor, Painter& painter, Vec2 cursor, int32_t step, Vec2 highPoint) {
@@ -129,7 +129,7 @@ void previewFallDirection(Editor& editor, Painter& painter, Vec2 cursor, int32_t
         painter.line(Q.x, Q.y, l.x, l.y);
         painter.line(Q.x, Q.y, r.x, r.y);
     }
-    painter.text(Q.x + 10, Q.y - 8, "desce  " + formatFixed(platformModule().twoPointFallPercent, 2) + "%", 13, 0,
+    painter.text(Q.x + 10, Q.y - 8, "desce  " + formatComma(platformModule().twoPointFallPercent, 2) + "%", 13, 0,
                  rgba(255, 210, 120));
 }
 

@@ -25,7 +25,7 @@ void roseDrag(Editor& ed, Vec2 s) {
     double quarter = std::round(ed.mouseDrag.roseTotal / (kPi / 2)) * (kPi / 2);
     double r = std::fabs(ed.mouseDrag.roseTotal - quarter) <= kRoseSnap ? quarter : ed.mouseDrag.roseTotal;
     ed.setPlanRotation(r, false);
-    ed.print("Giro da planta: " + formatFixed(ed.planRotation * 180 / kPi, 1) +
+    ed.print("Giro da planta: " + formatComma(ed.planRotation * 180 / kPi, 1) +
              " graus  (solte para fixar; N na rosa = norte para cima)");
 }
 

@@ -123,6 +123,9 @@ const AccentEntry kAccentWords[] = {
     {"usuarios", "usuários"},
     {"diretorio", "diretório"},
     {"temporario", "temporário"},
+    {"temporaria", "temporária"},
+    {"temporarios", "temporários"},
+    {"temporarias", "temporárias"},
     {"necessario", "necessário"},
     {"necessaria", "necessária"},
     {"obrigatorio", "obrigatório"},
@@ -423,6 +426,9 @@ const AccentEntry kAccentWords[] = {
     {"tracada", "traçada"},
     {"video", "vídeo"},
     {"matricula", "matrícula"},
+    {"contem", "contém"},
+    {"maregrafo", "marégrafo"},
+    {"empocar", "empoçar"},
 };
 
 const size_t kAccentWordCount = sizeof(kAccentWords) / sizeof(kAccentWords[0]);

@@ -168,7 +168,9 @@ bool titleOfCapitals(std::string_view t) {
 
 // A word whose accent hangs on its neighbours: "copia" is the noun "cópia" after a determiner
 // or before what qualifies it ("a copia", "copia de recuperacao", "copia paralela") and the verb
-// elsewhere ("copia o ativo", "Copia os valores").
+// elsewhere ("copia o ativo", "Copia os valores"); "esta" is the verb "está" after "nao", "ja" or
+// "como" and before where or how something is ("esta no PTL", "esta fora", "esta selecionado"),
+// and the demonstrative before a noun ("esta camada", "para esta").
 struct ContextWord {
     std::string_view plain, accented;
     std::initializer_list<std::string_view> before, after;
@@ -178,6 +180,12 @@ const ContextWord kContextWords[] = {
      "cópia",
      {"a", "uma", "da", "na", "sua", "nova", "esta", "cada", "outra"},
      {"de", "do", "da", "dos", "das", "deste", "desta", "na", "no", "em", "paralela", "preenchida", "gravada"}},
+    {"esta",
+     "está",
+     {"nao", "ja", "como"},
+     {"em", "no", "na", "nos", "nas", "num", "numa", "fora", "dentro", "sobre", "sem", "com", "sendo", "aberto",
+      "aberta", "vazio", "vazia", "ativo", "ativa", "pronto", "pronta", "visivel", "selecionado", "selecionada",
+      "ligado", "ligada", "desligado", "desligada", "bloqueado", "bloqueada", "travado", "travada"}},
 };
 
 std::string lowerAscii(std::string_view w) {
@@ -220,6 +228,19 @@ std::string contextAccent(std::string_view t, size_t i, size_t e, bool keepNames
         return out;
     }
     return {};
+}
+
+// "ha" at [i, i + 2) of t is the hectare where the text says a unit: after a number ("12 ha",
+// "12,5 ha"), named as one ("A em ha", "m3 por ha", "(ha)", "m3/ha"); elsewhere it is the verb
+// ("Nao ha superficie", "Ha copias"), which always takes its accent.
+bool namesHectare(std::string_view t, size_t i) {
+    const size_t e = i + 2;
+    if ((i > 0 && (t[i - 1] == '(' || t[i - 1] == '/')) || (e < t.size() && (t[e] == ')' || t[e] == '/'))) return true;
+    size_t b = i;
+    while (b > 0 && isBlank(t[b - 1])) --b;
+    if (b > 0 && t[b - 1] >= '0' && t[b - 1] <= '9') return true;
+    const std::string previous = neighbourWord(t, i, true);
+    return previous == "em" || previous == "por";
 }
 
 } // namespace
@@ -273,6 +294,9 @@ std::string accentuateText(const std::string& t, bool everyWord) {
             else if (afterNegation(t, i) && (run == "e" || run == "E")) out += run == "e" ? "é" : "É";
             else if (pluralMark && run == "oes") out += "ões";
             else if (pluralMark && run == "OES") out += "ÕES";
+            else if ((run == "ha" || run == "Ha" || (run == "HA" && !(keepNames && keptWordTest && keptWordTest(run)))) &&
+                     !namesHectare(t, i))
+                out += run == "ha" ? "há" : run == "Ha" ? "Há" : "HÁ";
             else if (std::string context = contextAccent(t, i, e, keepNames); !context.empty()) out += context;
             else out += accentWordIn(run, keepNames);
             i = e;

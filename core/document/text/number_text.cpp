@@ -1,6 +1,7 @@
 #include "core/document/text/number_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -166,10 +167,46 @@ std::string dmsText(double a, int decimals) {
 
 std::string formatComma(double value, int decimals) { return withDecimalComma(formatFixed(value, decimals)); }
 
+std::string commaNumberText(double value, int decimals) {
+    if (std::isfinite(value) && std::fabs(value - std::round(value)) < 1e-9) return wholeNumberText(value);
+    std::string text = formatComma(value, decimals < 0 ? 3 : decimals);
+    if (text.find(',') == std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == ',') text.pop_back();
+    return text;
+}
+
 std::string withDecimalComma(std::string text) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     for (size_t i = 1; i + 1 < text.size(); ++i)
         if (text[i] == '.' && digit(text[i - 1]) && digit(text[i + 1])) text[i] = ',';
+    // A number that rounds to zero reads as zero: a person reads "-0,000" as a fault. The minus
+    // of a number's own (not one between two figures, "1-0") goes when only zeros follow it.
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '-' || !digit(text[i + 1]) || (i > 0 && (digit(text[i - 1]) || std::isalpha(uint8_t(text[i - 1])))))
+            continue;
+        // The number runs on through the marks between its figures: an angle's degree sign and
+        // minutes mark ("-0°00'12,0\"" keeps its minus) and a station's plus ("-0+5,00").
+        const auto mark = [&](size_t k) -> size_t {
+            if (k + 1 < text.size() && (text[k] == ',' || text[k] == '\'' || text[k] == '+') && digit(text[k + 1])) return 1;
+            if (k + 2 < text.size() && uint8_t(text[k]) == 0xC2 && uint8_t(text[k + 1]) == 0xB0 && digit(text[k + 2]))
+                return 2;
+            return 0;
+        };
+        size_t e = i + 1;
+        bool zero = true;
+        while (e < text.size()) {
+            if (digit(text[e])) {
+                zero = zero && text[e] == '0';
+                ++e;
+            } else if (const size_t m = mark(e)) {
+                e += m;
+            } else {
+                break;
+            }
+        }
+        if (zero) text.erase(i, 1);
+    }
     return text;
 }
 

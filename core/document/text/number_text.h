@@ -10,10 +10,18 @@ namespace kz {
 // At most 63 characters; a longer text is cut, and any count of decimals costs no more than that.
 std::string formatFixed(double value, int decimals);
 // formatFixed with the decimal comma a Brazilian reads ("428,4"): every number shown in a report,
-// sheet or table that has no other format, and the messages that quote them.
+// sheet or table that has no other format, and the messages that quote them. A value that rounds
+// to zero has no minus ("0,000", never "-0,000").
 std::string formatComma(double value, int decimals);
+// A value a person reads and may type back (a dialog's field, a cell of the Properties grid): a
+// whole number (within 1e-9) as its digits ("10000", "1"), any other with at most `decimals`
+// decimals (3 when negative) after a decimal comma, zeros at the end dropped ("1,5", "0,013").
+// parseNum reads every text it gives back to the value it shows.
+std::string commaNumberText(double value, int decimals);
 // The text with each decimal point of its numbers (a "." between two digits) as a comma
 // ("12°30'05.2\"" -> "12°30'05,2\"", "0.123 km." -> "0,123 km."); a sentence's full stop stays.
+// A number's own minus goes where only zeros follow it ("-0,000 m" -> "0,000 m"); a minus between
+// two figures ("1-0") or after a letter stays.
 std::string withDecimalComma(std::string text);
 
 // printf "%.<decimals>f" appended to out without a string of its own, for writers of many

@@ -126,7 +126,7 @@ void Editor::setPlanRotation(double r, bool announce) {
     editorHooks().updateSnap(*this);
     if (!announce) return;
     if (r != 0)
-        print("Planta girada " + formatFixed(r * 180 / kPi, 2) +
+        print("Planta girada " + formatComma(r * 180 / kPi, 2) +
               " graus (anti-horario). Clique no N da rosa dos ventos ou GIRARPLANTA N para voltar o norte para cima.");
     else print("Planta com o norte para cima.");
 }

@@ -10,6 +10,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity_flat.h"
 #include "core/document/model/extents.h"
+#include "core/document/text/number_text.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
 #include "core/geometry/base/geom2d.h"
@@ -49,7 +50,7 @@ std::string orbitReadout(double yaw, double pitch, double exaggeration) {
         "Vista 3D   giro %.0f   elevacao %.0f   exagero vertical %.1fx    |  arraste = orbitar, botao do meio "
         "= pan, roda = zoom",
         degrees, pitch * 180 / kPi, exaggeration);
-    return text;
+    return withDecimalComma(text);
 }
 
 OrbitCamera Editor::camera3d() const {

@@ -97,7 +97,7 @@ int32_t turnView(Editor& ed, C& self, double r) {
     ed.enterSpace(self.sheet);
     ed.paperSpace.selectedView = self.view;
     ed.fitPaper();
-    ed.print("Vista \"" + name + "\" girada " + formatFixed(r / kDeg, 3) + " graus (norte NQ" +
+    ed.print("Vista \"" + name + "\" girada " + formatComma(r / kDeg, 3) + " graus (norte NQ" +
              (ed.doc.utmZone != 0 ? " e verdadeiro NV" : "") + " indicado na vista).");
     return kFinish;
 }

@@ -80,7 +80,7 @@ std::unique_ptr<Command> cSheetWindow() {
         s.mainCenter = (a + b) * 0.5;
         ed.markChanged(Change::Drawing);
         const std::string message = "Folha " + s.name + ": escala 1:" + std::to_string(s.scale) + ", centro E " +
-            formatFixed(s.mainCenter.x, 2) + " N " + formatFixed(s.mainCenter.y, 2) + ".";
+            formatComma(s.mainCenter.x, 2) + " N " + formatComma(s.mainCenter.y, 2) + ".";
         ed.enterSpace(target);
         ed.fitPaper();
         ed.print(message);

@@ -215,8 +215,8 @@ void applyViewDialog(Editor& ed, const Dialog& d, int32_t sheet) {
         index = int32_t(s.views.size()) - 1;
     }
     ed.markChanged(Change::Drawing);
-    ed.print("Vista \"" + v.name + "\" na folha " + s.name + ": " + formatFixed(v.width, 0) + " x " +
-             formatFixed(v.height, 0) + " mm, escala 1:" + std::to_string(v.scale) + ".");
+    ed.print("Vista \"" + v.name + "\" na folha " + s.name + ": " + formatComma(v.width, 0) + " x " +
+             formatComma(v.height, 0) + " mm, escala 1:" + std::to_string(v.scale) + ".");
     if (on(fPickArea)) {
         ed.paperSpace.pendingWindowSheet = sheet;
         ed.paperSpace.pendingWindowView = index;

@@ -164,7 +164,7 @@ void pickViewTextFactor(Editor& ed, int32_t sheet, int32_t view, int32_t item) {
     v->textScale = f;
     v->annotative = true;
     ed.markChanged(Change::Drawing);
-    ed.print("Textos da vista x" + formatFixed(f, 2) + " (vista anotativa: o tamanho no papel nao muda com a escala).");
+    ed.print("Textos da vista x" + formatComma(f, 2) + " (vista anotativa: o tamanho no papel nao muda com a escala).");
 }
 
 void pickViewLock(Editor& ed, int32_t sheet, int32_t view, int32_t item) {
@@ -225,7 +225,7 @@ void Editor::setAnnotationScale(int32_t n) {
     doc.annotationScale = n;
     markChanged(Change::Drawing);
     const double t = 1000 * doc.currentDimStyle().textHeight / n;
-    print("Escala de anotacao 1:" + std::to_string(n) + " - rotulos e cotas ajustados (texto " + formatFixed(t, 1) +
+    print("Escala de anotacao 1:" + std::to_string(n) + " - rotulos e cotas ajustados (texto " + formatComma(t, 1) +
           " mm no papel).");
 }
 

@@ -192,12 +192,12 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
                 std::fabs(mh.ordinates[j]) > std::fabs(top))
                 top = mh.ordinates[j];
         std::string label = segmentName(i);
-        label += "  V=" + formatFixed(g.volume, 0) + " m3  DMT=" + formatFixed(g.dmt, 0) + " m";
+        label += "  V=" + formatComma(g.volume, 0) + " m3  DMT=" + formatComma(g.dmt, 0) + " m";
         ed.addText("BRUCKNER-TEXTO", {X((g.startStation + g.endStation) / 2), yb + 0.5 * top * M}, label, 0.8 * h, 21);
         ed.addPolyline("BRUCKNER", {{X(g.endStation), yb - h}, {X(g.endStation), yb + h}}, false, 1);
     }
     ed.addText("BRUCKNER-TEXTO", {p.x, yt + 1.5 * h},
-               "DIAGRAMA DE BRUCKNER - " + source + " (fh " + formatFixed(fh, 2) +
+               "DIAGRAMA DE BRUCKNER - " + source + " (fh " + formatComma(fh, 2) +
                    ", escala vertical 1 m = " + significantText(1 / M, 2) + " m3)",
                h, 0);
 
@@ -206,13 +206,13 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
     for (size_t i = 0; i < mh.segments.size(); ++i) {
         const MassHaulSegment& g = mh.segments[i];
         rows.push_back({segmentName(i), stationText(g.startStation), stationText(g.endStation),
-                        g.forward ? "corte -> aterro (avante)" : "aterro <- corte (re)", formatFixed(g.volume, 1),
-                        formatFixed(g.moment, 0), formatFixed(g.dmt, 1)});
+                        g.forward ? "corte -> aterro (avante)" : "aterro <- corte (re)", formatComma(g.volume, 1),
+                        formatComma(g.moment, 0), formatComma(g.dmt, 1)});
     }
     rows.push_back({"Total", "", "",
-                    "corte " + formatFixed(mh.totalCut, 1) + " / aterro " + formatFixed(mh.totalFill, 1), "", "", ""});
+                    "corte " + formatComma(mh.totalCut, 1) + " / aterro " + formatComma(mh.totalFill, 1), "", "", ""});
     rows.push_back({excess ? "Sobra" : "Falta", "", "", excess ? "bota-fora" : "emprestimo",
-                    formatFixed(std::fabs(mh.netBalance), 1), "", ""});
+                    formatComma(std::fabs(mh.netBalance), 1), "", ""});
     ed.doc.ensureLayer("LEV-TABELAS", 7);
     table = insertTable(ed, {p.x + L + 8 * h, yt}, "DISTRIBUICAO DE TERRAPLENAGEM",
                         {"Trecho", "De", "Ate", "Sentido", "Volume (m3)", "Momento (m3.m)", "DMT (m)"},
@@ -227,7 +227,7 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
 
 std::string balanceText(const MassHaul& mh) {
     const bool excess = mh.netBalance >= 0;
-    return std::string(excess ? "sobra " : "falta ") + formatFixed(std::fabs(mh.netBalance), 1) + " m3 (" +
+    return std::string(excess ? "sobra " : "falta ") + formatComma(std::fabs(mh.netBalance), 1) + " m3 (" +
         (excess ? "bota-fora" : "emprestimo") + ")";
 }
 

@@ -105,8 +105,8 @@ int convert(Editor& ed, const DatumCommand& c) {
     ReprojectionMapping(from, to).convert(centre, moved);
     if (!changeDrawingCrs(ed, from, to)) return kFinish;
     ed.print("Desenho convertido de " + datumZoneText(sd, sz, ss) + " para " + datumZoneText(td, tz, ts) +
-             ". Deslocamento no centro: dE " + formatFixed(moved.x - centre.x, 3) + " m, dN " +
-             formatFixed(moved.y - centre.y, 3) + " m.");
+             ". Deslocamento no centro: dE " + formatComma(moved.x - centre.x, 3) + " m, dN " +
+             formatComma(moved.y - centre.y, 3) + " m.");
     if (sd != td)
         ed.print(
             "Transformacao por 3 parametros do IBGE (precisao de cerca de 1 a 5 m). Para trabalhos de precisao use "

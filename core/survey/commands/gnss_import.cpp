@@ -124,8 +124,8 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
         if (std::hypot(p.sigmaEast, p.sigmaNorth) > 0.5) ++overLimit;
         const std::string solution = upperAscii(p.solution);
         if (!solution.empty() && solution.find("FIX") == std::string::npos) ++notFixed;
-        rows.push_back({std::to_string(number), formatFixed(e, 3), formatFixed(n, 3), formatFixed(z, 3),
-                        formatFixed(p.sigmaEast, 3), formatFixed(p.sigmaNorth, 3), formatFixed(p.sigmaHeight, 3),
+        rows.push_back({std::to_string(number), formatComma(e, 3), formatComma(n, 3), formatComma(z, 3),
+                        formatComma(p.sigmaEast, 3), formatComma(p.sigmaNorth, 3), formatComma(p.sigmaHeight, 3),
                         p.solution, p.code});
         maxE = std::max(maxE, e);
         maxN = std::max(maxN, n);
@@ -172,10 +172,10 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
         return kFinish;
     }
     std::string line = "RINEX " + s.version + ": marco " + (s.markerName.empty() ? "(sem nome)" : s.markerName) +
-        ", receptor " + s.receiverType + ", antena " + s.antennaType + " (altura " + formatFixed(s.antennaDeltaH, 3) +
+        ", receptor " + s.receiverType + ", antena " + s.antennaType + " (altura " + formatComma(s.antennaDeltaH, 3) +
         " m)";
     if (!s.firstObs.empty()) line += ", inicio " + s.firstObs;
-    if (s.interval > 0) line += ", intervalo " + formatFixed(s.interval, 1) + " s";
+    if (s.interval > 0) line += ", intervalo " + formatComma(s.interval, 1) + " s";
     ed.print(line + ".");
     if (s.cutLine > 0) ed.print("ATENCAO: " + path + ": " + cutLineText(s.cutLine) + ".");
     if (!s.headerEnded)
@@ -221,7 +221,7 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
     ed.markChanged();
     ed.print("Ponto " + std::to_string(number) +
              " criado com a posicao APROXIMADA do cabecalho (precisao de metros): " + latLonText(lat, false) + "  " +
-             latLonText(lon, true) + ", h " + formatFixed(h, 2) + " m.");
+             latLonText(lon, true) + ", h " + formatComma(h, 2) + " m.");
     if (numbers.renumbered() > 0)
         ed.print("ATENCAO: o numero " + s.markerName + " do marco ja estava em uso; o ponto recebeu o numero " +
                  std::to_string(number) + " e o nome do marco esta na descricao.");

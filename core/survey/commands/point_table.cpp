@@ -113,8 +113,8 @@ void memberIndices(const Document& doc, const std::string& group, std::vector<in
 }
 
 std::vector<std::string> pointRow(const CogoPoint& p, int decimals) {
-    return {std::to_string(p.number), formatFixed(p.easting, decimals), formatFixed(p.northing, decimals),
-            formatFixed(p.elevation, decimals), p.description};
+    return {std::to_string(p.number), formatComma(p.easting, decimals), formatComma(p.northing, decimals),
+            formatComma(p.elevation, decimals), p.description};
 }
 
 // FNV-1a from its own seed over every text of the rows, 0xFF after each, as "%016llx".

@@ -121,8 +121,8 @@ int32_t drawNoteTable(Editor& ed, const Alignment& a, const std::vector<ServiceN
     ed.doc.ensureLayer("LEV-TABELAS", 7);
     return insertTable(ed, at,
                        "NOTA DE SERVICO DE TERRAPLENAGEM - " + a.name + " (plataforma 2 x " +
-                           formatFixed(q.halfWidth, 2) + " m, i " + formatFixed(100 * q.crossSlope, 1) + " %, corte " +
-                           formatFixed(q.cutSlope, 2) + ":1, aterro " + formatFixed(q.fillSlope, 2) + ":1)",
+                           formatComma(q.halfWidth, 2) + " m, i " + formatComma(100 * q.crossSlope, 1) + " %, corte " +
+                           formatComma(q.cutSlope, 2) + ":1, aterro " + formatComma(q.fillSlope, 2) + ":1)",
                        {"Estaca", "Cota TN", "Greide", "h corte", "h aterro", "Esq. afast.", "Esq. cota", "C/A",
                         "Dir. afast.", "Dir. cota", "C/A"},
                        serviceNoteTableRows(rows, a.stationInterval), {11, 9, 9, 8, 8, 9, 9, 4, 9, 9, 4},

@@ -80,7 +80,7 @@ int buildSeries(Editor& ed, const SheetSeries& c) {
     const double length = std::max(0.0, end - start);
     const double count = std::max(1.0, std::ceil((length - 1e-6) / L));
     if (count > kMaxSheets) {
-        ed.print("Seriam " + formatFixed(count, 0) + " folhas: use uma escala menor (1:N maior).");
+        ed.print("Seriam " + formatComma(count, 0) + " folhas: use uma escala menor (1:N maior).");
         return kFinish;
     }
     const int n = int(count);
@@ -156,7 +156,7 @@ int buildSeries(Editor& ed, const SheetSeries& c) {
     }
     ed.markChanged();
     ed.print(std::to_string(n) + " folha(s) de planta" + (profile ? " e perfil" : "") + " criadas para o eixo " +
-             a.name + " (" + paperName(f.paper) + ", 1:" + std::to_string(N) + ", " + formatFixed(L, 0) +
+             a.name + " (" + paperName(f.paper) + ", 1:" + std::to_string(N) + ", " + formatComma(L, 0) +
              " m por folha). Abas \"PP " + a.name + " ...\"; PLOTAR > Todas as folhas gera o PDF.");
     if (!profile) ed.print("O eixo nao tem perfil desenhado (PERFIL): as folhas ficaram so com a planta.");
     ed.enterSpace(first);

@@ -217,7 +217,7 @@ void writeSigefSheet(Editor& ed, const SigefCommand& c) {
     ed.print("Planilha SIGEF gravada: " + c.outputPath + " (" + std::to_string(parcel.vertices.size()) +
              " vertices, sentido horario a partir do mais ao norte, coordenadas geograficas SIRGAS 2000, " +
              (ellipsoidal ? std::string("h = cota (altitudes elipsoidais)")
-                          : "h = cota + N " + formatFixed(meanUndulation(ed.doc), 3) + " m") +
+                          : "h = cota + N " + formatComma(meanUndulation(ed.doc), 3) + " m") +
              ").");
     if (withGnss > 0)
         ed.print(std::to_string(withGnss) +

@@ -198,7 +198,7 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
     view->center = centre;
     view->scale = viewScaleFor(W, view->width);
     ed.markChanged();
-    ed.print("Mapa de situacao (" + std::to_string(tiles) + " blocos, " + formatFixed(W, 0) + " x " + formatFixed(H, 0) +
+    ed.print("Mapa de situacao (" + std::to_string(tiles) + " blocos, " + formatComma(W, 0) + " x " + formatComma(H, 0) +
              " m) gravado em " + png + " e colocado na vista SITUACAO da folha \"" + sheet.name + "\" (1:" +
              std::to_string(view->scale) + "). Vai junto no PDF.");
     if (!message.empty()) ed.print("Aviso: " + message + ".");

@@ -82,9 +82,11 @@ std::unique_ptr<Command> cSurveyConfig() {
         for (size_t i = 0; i < 6; ++i) ed.setNumSetting(kTolerances[i].key, self->values[i]);
         const auto limit = [](double v, const std::string& text) { return v > 0 ? text : std::string("nao definida"); };
         const double* v = self->values;
-        ed.print("Tolerancias gravadas no desenho: angular " + limit(v[0], limitText(v[0]) + "\" x raiz(n)") +
-                 ", linear " + limit(v[1], "1:" + limitText(v[1])) + ", nivelamento " +
-                 limit(v[2], limitText(v[2]) + " mm x raiz(km)") + ". Confira os valores da classe exigida na NBR 13133.");
+        ed.print("Tolerancias gravadas no desenho: angular " +
+                 limit(v[0], withDecimalComma(limitText(v[0])) + "\" x raiz(n)") + ", linear " +
+                 limit(v[1], "1:" + limitText(v[1])) + ", nivelamento " +
+                 limit(v[2], withDecimalComma(limitText(v[2])) + " mm x raiz(km)") +
+                 ". Confira os valores da classe exigida na NBR 13133.");
         return kFinish;
     });
     return c;

@@ -111,7 +111,7 @@ std::vector<ServiceNoteRow> stationRows(const Surface& surface, const Alignment&
 
 namespace {
 
-std::string dashOr(bool has, double v, int decimals) { return has ? formatFixed(v, decimals) : "-"; }
+std::string dashOr(bool has, double v, int decimals) { return has ? formatComma(v, decimals) : "-"; }
 std::string emptyOr(bool has, double v) { return has ? formatComma(v, 3) : std::string(); }
 
 } // namespace
@@ -130,8 +130,8 @@ std::vector<std::vector<std::string>> serviceNoteTableRows(const std::vector<Ser
         std::vector<std::string> cells = {stationText(r.station, stationLength),
                                           dashOr(r.terrainFound, r.terrainElevation, 3),
                                           dashOr(r.gradeFound, r.gradeElevation, 3),
-                                          both && r.h < 0 ? formatFixed(-r.h, 3) : "",
-                                          both && r.h >= 0 ? formatFixed(r.h, 3) : ""};
+                                          both && r.h < 0 ? formatComma(-r.h, 3) : "",
+                                          both && r.h >= 0 ? formatComma(r.h, 3) : ""};
         side(r.left, cells);
         side(r.right, cells);
         out.push_back(std::move(cells));

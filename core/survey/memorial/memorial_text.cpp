@@ -82,7 +82,7 @@ PlaneSystem planeSystem(const Document& doc) {
         s.closing = "Todas as coordenadas aqui descritas estao georreferenciadas ao Sistema Geodesico Brasileiro, "
                     "tendo como Datum o " + datum + ", e encontram-se representadas no sistema UTM, referenciadas ao "
                     "Meridiano Central " + cm + kDegree + " WGr, fuso " + zone +
-            ", tendo como datum vertical o Margrafo de Imbituba-SC. Todos os azimutes e distancias, area e perimetro "
+            ", tendo como datum vertical o Maregrafo de Imbituba-SC. Todos os azimutes e distancias, area e perimetro "
             "foram calculados no plano de projecao UTM.";
         return s;
     }
@@ -90,7 +90,7 @@ PlaneSystem planeSystem(const Document& doc) {
     s.header = system;
     s.closing = "Todas as coordenadas aqui descritas estao georreferenciadas ao Sistema Geodesico Brasileiro, tendo "
                 "como Datum o " + datum + ", e encontram-se representadas no sistema " + system +
-        ", tendo como datum vertical o Margrafo de Imbituba-SC. Todos os azimutes e distancias, area e perimetro foram "
+        ", tendo como datum vertical o Maregrafo de Imbituba-SC. Todos os azimutes e distancias, area e perimetro foram "
         "calculados no plano de projecao.";
     return s;
 }

@@ -30,12 +30,8 @@ bool has(const Dialog& d, size_t i) { return i < d.fields.size(); }
 
 std::string& valueOf(Dialog& d, size_t i) { return d.fields[i].value; }
 
-// The trimmed number, unless trimming would leave a text that no longer reads as one.
-std::string paramText(double v, int decimals) {
-    std::string trimmed = fmtNumTrim(v, decimals);
-    double check = 0;
-    return parseNum(trimmed, check) ? trimmed : formatFixed(v, decimals);
-}
+// As every dialog shows a number (commaNumberText), which parseNum reads back.
+std::string paramText(double v, int decimals) { return commaNumberText(v, decimals); }
 
 int32_t clampZone(double z) {
     if (!(z == z)) return 23;

@@ -20,10 +20,9 @@ namespace kz {
 
 int32_t lineweightFromText(const std::string& label) {
     if (label == lineweightText(-1)) return -1;
-    if (label == lineweightText(-3)) return -3;
-    for (int32_t w : standardLineweights())
-        if (lineweightText(w) == label) return w;
-    return -3;
+    int32_t value = -3;
+    lineweightFromText(std::string_view(label), value);
+    return value;
 }
 
 void Editor::openLineweightDialog() {
@@ -47,7 +46,7 @@ void Editor::openLineweightDialog() {
     d->fields.push_back(checkField("Mostrar espessuras na tela (botao ESP)", lwDisplay));
     d->fields.push_back(
         numberField("Escala de exibicao", lwScale, -1, "1 = tamanho real aproximado em pixels; aumente para destacar"));
-    d->fields.push_back(infoField("Padrao", "0.25 mm (camadas novas)"));
+    d->fields.push_back(infoField("Padrao", lineweightText(25) + " (camadas novas)"));
 
     d->preview = [](Editor&, Painter& p, Dialog& self, double x, double y, double w, double h) {
         int32_t lw = lineweightFromText(self.fields[0].value);
@@ -57,7 +56,7 @@ void Editor::openLineweightDialog() {
         double px = std::clamp(mm * 96 / 25.4 * scale, 1.0, 12.0);
         p.setPen(0xFFEBEBEBu, px, false);
         p.line(x + 16, y + h / 2, x + w - 90, y + h / 2);
-        p.text(x + w - 80, y + h / 2 + 4, formatFixed(px, 1) + " px", 11, 0, uiPalette().textSecondary);
+        p.text(x + w - 80, y + h / 2 + 4, formatComma(px, 1) + " px", 11, 0, uiPalette().textSecondary);
     };
     // A starting weight outside the list (33 from an imported file) is shown by its own label; an
     // OK that leaves that label alone keeps every weight as it was instead of storing "Padrao".

@@ -112,7 +112,7 @@ void updateVolumes(Editor& e, Dialog& d, int32_t index) {
     const std::pair<const char*, double> rows[] = {
         {kAbove, above}, {kBelow, below}, {kTotal, above + below}, {kNet, above - below}};
     for (const auto& [label, value] : rows)
-        if (DialogField* f = fieldLabelled(d, label)) f->value = formatFixed(value, 2) + " m3";
+        if (DialogField* f = fieldLabelled(d, label)) f->value = formatComma(value, 2) + " m3";
 }
 
 void confirm(Editor& e, Dialog& d, int32_t index) {
@@ -237,22 +237,22 @@ void Editor::openSurfaceProps(int32_t index) {
     add(2, checkField("Ignorar pontos com cota 0", s.ignoreZeroElevation));
     add(2,
         textField("Cota minima aceita (vazio = sem limite)",
-                  s.minAcceptedZ > -1e8 ? formatFixed(s.minAcceptedZ, 3) : std::string()));
+                  s.minAcceptedZ > -1e8 ? commaNumberText(s.minAcceptedZ, 3) : std::string()));
     add(2,
         textField("Cota maxima aceita (vazio = sem limite)",
-                  s.maxAcceptedZ < 1e8 ? formatFixed(s.maxAcceptedZ, 3) : std::string()));
+                  s.maxAcceptedZ < 1e8 ? commaNumberText(s.maxAcceptedZ, 3) : std::string()));
     add(2, headingField("Pontos discrepantes (erros grosseiros)"));
     add(2, numberField("Fator K sobre o desvio mediano dos vizinhos (0 = desligado, 3 tipico)", s.outlierK));
     add(2, numberField("Diferenca minima para descartar (m)", s.outlierMinDiff));
     // Without a vertex there is nothing to measure: the elevation rows stay empty.
     add(3, infoField("Triangulos", count(int64_t(s.triangles.size() / 3))));
     add(3, infoField("Vertices usados", count(int64_t(s.vertices.size()))));
-    add(3, infoField("Area 2D", formatFixed(st.area2d, 2) + " m2  (" + formatFixed(st.area2d / 10000, 4) + " ha)"));
-    add(3, infoField("Area 3D (superficial)", formatFixed(st.area3d, 2) + " m2"));
+    add(3, infoField("Area 2D", formatComma(st.area2d, 2) + " m2  (" + formatComma(st.area2d / 10000, 4) + " ha)"));
+    add(3, infoField("Area 3D (superficial)", formatComma(st.area3d, 2) + " m2"));
     add(3,
         infoField("Cota minima / maxima",
-                  st.any ? formatFixed(st.low, 3) + "  /  " + formatFixed(st.high, 3) : std::string()));
-    add(3, infoField("Cota media", st.any ? formatFixed(st.mean, 3) : std::string()));
+                  st.any ? formatComma(st.low, 3) + "  /  " + formatComma(st.high, 3) : std::string()));
+    add(3, infoField("Cota media", st.any ? formatComma(st.mean, 3) : std::string()));
     add(3, infoField("Curvas de nivel", count(int64_t(s.contours.size())) + " linhas"));
     add(3, infoField("Pontos coincidentes unidos", count(s.mergedDuplicates)));
     add(3, infoField("Pontos excluidos pelos filtros", count(s.excludedByFilters)));

@@ -183,7 +183,7 @@ void drawLayerManager(Editor& ed, Painter& p, Dialog& d, bool active) {
         const double wx = cols[4].left;
         p.setPen(pal.text, lineweightPen(layer.lineweight), false);
         p.line(wx + 10, ry + 14, wx + 34, ry + 14);
-        p.text(wx + 42, ry + 19, layer.lineweight < 0 ? "Padrao" : formatFixed(layer.lineweight / 100.0, 2), 12, 0,
+        p.text(wx + 42, ry + 19, layer.lineweight < 0 ? "Padrao" : formatComma(layer.lineweight / 100.0, 2), 12, 0,
                pal.textSecondary);
         if (active) ed.addHit(wx, ry, 130, 28, "dlg:llw:" + std::to_string(i), "Alterar espessura");
 

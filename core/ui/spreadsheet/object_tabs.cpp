@@ -206,7 +206,7 @@ GridTab alignmentsTab(Editor& ed) {
 }
 
 GridTab layersTab(Editor& ed) {
-    std::vector<std::string> weights{"Padrao"};
+    std::vector<std::string> weights{lineweightText(-3)};
     for (int32_t w : standardLineweights()) weights.push_back(lineweightText(w));
     GridTab t;
     t.columns = {{"Nome", 170, kGridText, {}},
@@ -251,14 +251,7 @@ GridTab layersTab(Editor& ed) {
         case 3: return [e, i, locked = text == "1"] { e->doc.layers[i].locked = locked; };
         case 4: {
             int32_t weight = 0;
-            bool found = text == "Padrao";
-            if (found) weight = -3;
-            for (int32_t w : standardLineweights())
-                if (!found && text == lineweightText(w)) {
-                    weight = w;
-                    found = true;
-                }
-            if (!found) return {};
+            if (!lineweightFromText(text, weight)) return {};
             return [e, i, weight] { e->doc.layers[i].lineweight = weight; };
         }
         case 6:

@@ -187,7 +187,7 @@ void scene(Editor& ed, Painter& p, double SX, double SY, double SW, double SH) {
     ed.viewer3d->scene->replay(p);
     northArrow(ed, p, SX, SY, SW);
     p.text(SX + 8, SY + SH - 8,
-           "exagero Z " + formatFixed(ed.viewer3d->exaggeration, 1) +
+           "exagero Z " + formatComma(ed.viewer3d->exaggeration, 1) +
                "x   arraste = orbitar  -  Shift/meio = deslocar  -  roda = zoom",
            10.5, 0, 0xffa59a92u);
     restore(ed, saved);

@@ -40,7 +40,7 @@ TEST_F(AlignmentCommands, StraightLineOfTwoVertices) {
     ed->selection = {addEntity(l)};
     line("ALINHAMENTO");
     // The selected line skips the pick: the radius is asked first.
-    EXPECT_EQ(prompt(), "Raio padrao das curvas horizontais (0 = sem curva) <0.000>");
+    EXPECT_EQ(prompt(), "Raio padrao das curvas horizontais (0 = sem curva) <0>");
     line("25");
     line("0");
     ASSERT_EQ(ed->doc.alignments.size(), 1u);
@@ -48,7 +48,7 @@ TEST_F(AlignmentCommands, StraightLineOfTwoVertices) {
     EXPECT_EQ(al.pis.size(), 2u);
     EXPECT_EQ(al.radii, (std::vector<double>{0, 0}));
     EXPECT_EQ(al.layer, "C-EIXO");
-    EXPECT_TRUE(printed("EIXO-1 criado: extensao 100.000 m, 2 PIs. Estaca final 5+0.00 (0+100.00)"));
+    EXPECT_TRUE(printed("EIXO-1 criado: extensao 100,000 m, 2 PIs. Estaca final 5+0.00 (0+100.00)"));
     EXPECT_TRUE(ed->selection.empty());
     // The default radius lasts for the next run.
     EXPECT_EQ(kz::alignmentCommandValues().defaultRadius, 25);
@@ -67,7 +67,7 @@ TEST_F(AlignmentCommands, CurveLengthAgreesWithTheTangentFormula) {
         EXPECT_EQ(al.radii, (std::vector<double>{0, c.radius, 0}));
         EXPECT_EQ(al.startStation, c.start);
         std::string end = kz::stationText(c.start + expected, 20);
-        EXPECT_NE(lineStartingWith("EIXO-1 criado: extensao " + kz::formatFixed(expected, 3) +
+        EXPECT_NE(lineStartingWith("EIXO-1 criado: extensao " + kz::formatComma(expected, 3) +
                                    " m, 3 PIs. Estaca final " + end),
                   "");
     }
@@ -113,17 +113,17 @@ TEST_F(AlignmentCommands, RadiusTable) {
         bool undoStep;     // false: the PI had no curve and still has none
     };
     const Case cases[] = {
-        {"-50", 0, "Raio aplicado: 0.000. Extensao: 200.000", false},
-        {"-0", 0, "Raio aplicado: 0.000. Extensao: 200.000", false},
-        {"40", 40, "Raio aplicado: 40.000. Extensao: ", true},
-        {"200", 200, "Raio digitado: 200.000. A curva nao cabe entre os PIs: o calculo usa ", true},
+        {"-50", 0, "Raio aplicado: 0,000. Extensao: 200,000", false},
+        {"-0", 0, "Raio aplicado: 0,000. Extensao: 200,000", false},
+        {"40", 40, "Raio aplicado: 40,000. Extensao: ", true},
+        {"200", 200, "Raio digitado: 200,000. A curva nao cabe entre os PIs: o calculo usa ", true},
     };
     for (const Case& c : cases) {
         ed->doc.alignments.clear();
         makeAlignment({{0, 0}, {100, 0}, {100, 100}});
         line("RAIO");
         line("99,2"); // near the interior PI
-        EXPECT_EQ(prompt(), "Raio da curva <0.000>");
+        EXPECT_EQ(prompt(), "Raio da curva <0>");
         const size_t undo = ed->undoStack.size();
         line(c.typed);
         EXPECT_EQ(listValueAt(ed->doc.alignments[0].radii, 1), c.stored) << c.typed;
@@ -150,7 +150,7 @@ TEST_F(AlignmentCommands, SpiralDefaultsAndReport) {
         double radius;
         const char* proposed;
     };
-    for (Case c : {Case{300, "<26.000>"}, Case{500, "<20.000>"}, Case{60, "<20.000>"}}) {
+    for (Case c : {Case{300, "<26>"}, Case{500, "<20>"}, Case{60, "<20>"}}) {
         ed->doc.alignments.clear();
         makeAlignment({{0, 0}, {1000, 0}, {1000, 1000}}, c.radius);
         line("ESPIRAL");
@@ -159,8 +159,9 @@ TEST_F(AlignmentCommands, SpiralDefaultsAndReport) {
         line("");
         const kz::Alignment& al = ed->doc.alignments[0];
         double o = al.fitSpiralLengths[1], g = al.fitRadii[1];
-        std::string expected = "Espirais de " + kz::formatFixed(o, 3) + " m (raio " + kz::formatFixed(g, 3) +
-            ", angulo da espiral " + kz::formatFixed(o / (2 * g) * 180 / kPi, 3) + " graus)";
+        // The decimal comma of RAIO's line beside it.
+        std::string expected = "Espirais de " + kz::formatComma(o, 3) + " m (raio " + kz::formatComma(g, 3) +
+            ", angulo da espiral " + kz::formatComma(o / (2 * g) * 180 / kPi, 3) + " graus)";
         EXPECT_NE(lineStartingWith(expected), "") << c.radius;
         line("");
     }
@@ -173,10 +174,10 @@ TEST_F(AlignmentCommands, SpiralOfTheSameLengthTakesNoUndoStep) {
     const size_t undo = ed->undoStack.size();
     line("ESPIRAL");
     line("1000,0");
-    EXPECT_NE(prompt().find("<30.000>"), std::string::npos) << prompt();
+    EXPECT_NE(prompt().find("<30>"), std::string::npos) << prompt();
     line("30,0");
     EXPECT_EQ(ed->undoStack.size(), undo);
-    EXPECT_NE(lineStartingWith("Espirais de 30.000 m"), "");
+    EXPECT_NE(lineStartingWith("Espirais de 30,000 m"), "");
     line("");
 }
 
@@ -214,14 +215,14 @@ TEST_F(AlignmentCommands, GoStationMarksPoints) {
     EXPECT_TRUE(printed("Estaca invalida."));
     line("12+5.30");
     line("2");
-    EXPECT_TRUE(printed("E = 245.300   N = -2.000"));
+    EXPECT_TRUE(printed("E = 245,300   N = -2,000"));
     ASSERT_EQ(entitiesOfType(kz::EntPoint).size(), 1u);
     EXPECT_EQ(entitiesOfType(kz::EntPoint)[0]->layer, ed->doc.currentLayer);
     // The offset is kept for the next point.
     line("100");
-    EXPECT_EQ(prompt(), "Afastamento (+ direita / - esquerda) <2.000>");
+    EXPECT_EQ(prompt(), "Afastamento (+ direita / - esquerda) <2>");
     line("");
-    EXPECT_TRUE(printed("E = 100.000   N = -2.000"));
+    EXPECT_TRUE(printed("E = 100,000   N = -2,000"));
     EXPECT_EQ(ed->undoStack.size(), undo + 2);
     line("400");
     line("0");

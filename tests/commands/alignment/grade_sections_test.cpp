@@ -4,6 +4,7 @@
 
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
 #include "tests/commands/alignment/alignment_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -128,7 +129,7 @@ TEST_F(SectionCommands, VolumeTableAgainstTheTrapezoid) {
     line("");
     line("");
     line("");
-    EXPECT_EQ(prompt(), "Declividade transversal (%) <2.00>");
+    EXPECT_EQ(prompt(), "Declividade transversal (%) <2>");
     line("0");
     line("1:1");
     line("");
@@ -137,9 +138,20 @@ TEST_F(SectionCommands, VolumeTableAgainstTheTrapezoid) {
     EXPECT_EQ(ed->doc.entities.size(), entities);
     std::string total = lineStartingWith("TOTAL: corte ");
     ASSERT_NE(total, "");
-    double cut = std::stod(total.substr(13));
+    double cut = 0;
+    ASSERT_TRUE(kz::parseNum(total.substr(13, total.find(' ', 13) - 13), cut)) << total;
     EXPECT_NEAR(cut, 800, 0.8); // within 0.1 %
     EXPECT_EQ(linesStartingWith("ESTACA        A.CORTE"), 1u);
+    // One separator, the decimal comma of the other volume tables; the station keeps its own form.
+    EXPECT_EQ(total.find('.'), std::string::npos) << total;
+    size_t rows = 0;
+    for (const std::string& h : ed->history)
+        if (h.size() > 12 && h.rfind("0+", 0) == 0) {
+            ++rows;
+            EXPECT_EQ(h.find('.', 12), std::string::npos) << h;
+            EXPECT_NE(h.find(','), std::string::npos) << h;
+        }
+    EXPECT_GT(rows, 0u);
 }
 
 // Terrain falling from 10 m above the grade at the start to level at the end, a half width of
@@ -186,7 +198,7 @@ TEST_F(SectionCommands, CrossSlopePercentAndHvRatio) {
     line("");
     line("");
     line("");
-    EXPECT_EQ(prompt(), "Declividade transversal (%) <3.00>");
+    EXPECT_EQ(prompt(), "Declividade transversal (%) <3>");
 }
 
 TEST_F(SectionCommands, RedrawReplacesOnlyItsOwnAlignmentsDrawing) {
@@ -268,13 +280,13 @@ TEST_F(VolSurf, PlaneAndSurfaceVolumesAgainstIntegrals) {
     line("1");
     // Cut = integral of (10 + 0.02 x - 8) over the square = 100 x (200 + 100) = 30000.
     EXPECT_TRUE(
-        printed("Volume TN x BASE:  CORTE 30000.00 m3   ATERRO 0.00 m3   LIQUIDO (corte - aterro) 30000.00 m3   area 10000.0 m2"));
+        printed("Volume TN x BASE:  CORTE 30000,00 m3   ATERRO 0,00 m3   LIQUIDO (corte - aterro) 30000,00 m3   area 10000,0 m2"));
     line("VOLSUP");
     line("12");
     line("");
     // Fill = integral of (12 - 10 - 0.02 x) = 100 x (200 - 100) = 10000.
     EXPECT_TRUE(printed(
-        "Volume TN x cota 12.000:  CORTE 0.00 m3   ATERRO 10000.00 m3   LIQUIDO (corte - aterro) -10000.00 m3   area 10000.0 m2"));
+        "Volume TN x cota 12,000:  CORTE 0,00 m3   ATERRO 10000,00 m3   LIQUIDO (corte - aterro) -10000,00 m3   area 10000,0 m2"));
 }
 
 TEST(VolumeCellSize, BoundedCellCount) {
@@ -290,9 +302,9 @@ TEST_F(VolSurf, FineMeshOnALargeSiteIsCoarsened) {
     line("VOLSUP");
     line("4");
     line("0,5");
-    EXPECT_NE(lineStartingWith("Malha de 0.500 m fina demais para a area: usada "), "");
-    EXPECT_TRUE(printed("Volume TN x cota 4.000:  CORTE 400000000.00 m3   ATERRO 0.00 m3   LIQUIDO (corte - aterro) 400000000.00 m3   "
-                        "area 400000000.0 m2"));
+    EXPECT_NE(lineStartingWith("Malha de 0,500 m fina demais para a area: usada "), "");
+    EXPECT_TRUE(printed("Volume TN x cota 4,000:  CORTE 400000000,00 m3   ATERRO 0,00 m3   LIQUIDO (corte - aterro) 400000000,00 m3   "
+                        "area 400000000,0 m2"));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ TEST_F(ProfileDialogs, FieldsShowTheStyleAndConfirmStoresIt) {
     EXPECT_EQ(d->title, "Perfil longitudinal");
     EXPECT_EQ(d->okLabel, "Posicionar");
     EXPECT_EQ(d->fields[0].value, "EIXO-1");
-    EXPECT_EQ(d->fields[1].value, "10.00");
+    EXPECT_EQ(d->fields[1].value, "10");
     EXPECT_EQ(d->fields[19].tab, 0);
     EXPECT_EQ(d->fields[15].tab, 3);
     d->fields[1].value = "0.05";  // at least 0.1

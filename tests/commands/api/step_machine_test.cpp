@@ -17,12 +17,12 @@ TEST_F(Steps, EveryStepKindTakesItsAnswer) {
     EXPECT_EQ(ed->activeCommand->kind, kz::kStepPoint);
 
     line("10,20");
-    EXPECT_EQ(prompt(), "Distancia <1.000>");
+    EXPECT_EQ(prompt(), "Distancia <1>");
     EXPECT_EQ(ed->activeCommand->kind, kz::kStepNumber);
     line("2,5"); // decimal comma
 
     // A number step that takes a click answers with the distance from the base point.
-    EXPECT_EQ(prompt(), "Comprimento <2.000>");
+    EXPECT_EQ(prompt(), "Comprimento <2>");
     EXPECT_EQ(ed->activeCommand->kind, kz::kStepPoint);
     ed->deliverInput(kz::Input{kz::kInputPoint, {13, 24}, {}, 0, false});
 
@@ -64,10 +64,10 @@ TEST_F(Steps, InvalidAnswersKeepTheStep) {
     line("0,0");
     ed->activeCommand->hasBase = false;
     line(""); // Enter keeps the distance
-    EXPECT_EQ(prompt(), "Comprimento <2.000>");
+    EXPECT_EQ(prompt(), "Comprimento <2>");
     ed->deliverInput(kz::Input{kz::kInputPoint, {5, 5}, {}, 0, false});
     EXPECT_EQ(lastLine(), "Valor invalido.");
-    EXPECT_EQ(prompt(), "Comprimento <2.000>");
+    EXPECT_EQ(prompt(), "Comprimento <2>");
     line("7"); // no base point: the typed point reader gives nothing, the number is stored as typed
     EXPECT_EQ(log.back(), "comprimento 7.000");
 
@@ -92,14 +92,14 @@ TEST_F(Steps, NumberStepRejectsTextItCannotRead) {
     line("0,0");
     line("dez");
     EXPECT_EQ(lastLine(), "Valor invalido.");
-    EXPECT_EQ(prompt(), "Distancia <1.000>");
+    EXPECT_EQ(prompt(), "Distancia <1>");
     // A number too large for a double is refused at the prompt; the value stays.
     line("1e400");
     EXPECT_EQ(lastLine(), "Numero fora do intervalo: 1e400");
-    EXPECT_EQ(prompt(), "Distancia <1.000>");
+    EXPECT_EQ(prompt(), "Distancia <1>");
     ed->deliverInput(kz::Input{kz::kInputText, {}, "-1e400", 0, false});
     EXPECT_EQ(lastLine(), "Valor invalido.") << "an answer from elsewhere is read by the step itself";
-    EXPECT_EQ(prompt(), "Distancia <1.000>");
+    EXPECT_EQ(prompt(), "Distancia <1>");
 }
 
 TEST_F(Steps, SelectionStepsAnswerThemselvesWhenObjectsAreSelected) {
@@ -173,7 +173,9 @@ TEST_F(Steps, TextLineShowsItsValueAndKeepsItOnEnter) {
 }
 
 // A whole-number field shows its default as a whole number ("<23>", never "<23.000>", which a
-// Brazilian reads as twenty-three thousand); a length keeps its three decimals.
+// Brazilian reads as twenty-three thousand), and so does any field whose value is whole
+// ("<10000>"); a length that is not whole keeps its three decimals after a point, which the
+// command line reads as a number where "2,5" would be a point.
 TEST_F(Steps, WholeNumberFieldsShowTheirDefaultAsAWholeNumber) {
     struct Case {
         double value;
@@ -181,7 +183,8 @@ TEST_F(Steps, WholeNumberFieldsShowTheirDefaultAsAWholeNumber) {
         const char* shown;
     } cases[] = {
         {1, true, "N <1>"},   {23, true, "N <23>"}, {0, true, "N <0>"},      {999999999, true, "N <999999999>"},
-        {-3, true, "N <-3>"}, {2.6, true, "N <3>"}, {1, false, "N <1.000>"}, {2.5, false, "N <2.500>"},
+        {-3, true, "N <-3>"}, {2.6, true, "N <3>"}, {1, false, "N <1>"},        {2.5, false, "N <2.500>"},
+        {10000, false, "N <10000>"}, {-2, false, "N <-2>"}, {0.05, false, "N <0.050>"},
     };
     for (const Case& c : cases) {
         kz::W w;

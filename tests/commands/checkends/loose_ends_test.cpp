@@ -26,7 +26,7 @@ TEST_F(LooseEnds, CollinearGapIsOneEndAndTheJoinClosesIt) {
     line("PONTASSOLTAS");
     line("0,05");
     EXPECT_EQ(lastLine(),
-              "1 ponta(s) NAO ligada(s) de verdade (folga maxima 0.010000), marcadas em vermelho na camada "
+              "1 ponta(s) NAO ligada(s) de verdade (folga maxima 0,010000), marcadas em vermelho na camada "
               "VERIFICACAO. Pontas livres: 2.");
     EXPECT_EQ(onMarkLayer(), 2u);
     line("");
@@ -76,7 +76,7 @@ TEST_F(LooseEnds, TheJoinLooksAgainAfterEarlierMovesAndCountsOnlyRealMoves) {
     line("PONTASSOLTAS");
     line("0,05");
     EXPECT_EQ(lastLine(),
-              "2 ponta(s) NAO ligada(s) de verdade (folga maxima 0.014142), marcadas em vermelho na camada "
+              "2 ponta(s) NAO ligada(s) de verdade (folga maxima 0,014142), marcadas em vermelho na camada "
               "VERIFICACAO. Pontas livres: 2.");
     line("S");
     EXPECT_EQ(lastLine(), "1 ponta(s) corrigida(s): agora as linhas compartilham exatamente o mesmo ponto.");
@@ -85,7 +85,7 @@ TEST_F(LooseEnds, TheJoinLooksAgainAfterEarlierMovesAndCountsOnlyRealMoves) {
     line("PONTASSOLTAS");
     line("0,05");
     EXPECT_EQ(lastLine(),
-              "Nenhuma ponta quase ligada dentro de 0.0500: as ligacoes existentes sao exatas. Pontas "
+              "Nenhuma ponta quase ligada dentro de 0,0500: as ligacoes existentes sao exatas. Pontas "
               "livres (sem nada por perto): 2.");
 }
 
@@ -95,7 +95,7 @@ TEST_F(LooseEnds, NothingFoundStillClearsOldMarks) {
     line("PONTASSOLTAS");
     line("0,05");
     EXPECT_EQ(lastLine(),
-              "Nenhuma ponta quase ligada dentro de 0.0500: as ligacoes existentes sao exatas. Pontas "
+              "Nenhuma ponta quase ligada dentro de 0,0500: as ligacoes existentes sao exatas. Pontas "
               "livres (sem nada por perto): 2.");
     EXPECT_FALSE(ed->activeCommand);
     EXPECT_EQ(ed->undoStack.size(), 1u);

@@ -326,16 +326,16 @@ TEST_F(LineCommands, ExtendTangentAndPerpendicular) {
     line("LINHAEXT");
     click({9, 0});
     line("5");
-    EXPECT_TRUE(printed("Novo comprimento: 15.000"));
+    EXPECT_TRUE(printed("Novo comprimento: 15,000"));
     click({14, 0});
     line("-17");
-    EXPECT_TRUE(printed("Novo comprimento: 2.000"));
+    EXPECT_TRUE(printed("Novo comprimento: 2,000"));
     EXPECT_NEAR(ed->doc.findEntity(id)->vertices[1].x, -2, 1e-12);
     // A distance of zero ("-0") reports the length and takes no undo step.
     const size_t undo = ed->undoStack.size();
     click({-2, 0});
     line("-0");
-    EXPECT_EQ(lastLine(), "Novo comprimento: 2.000");
+    EXPECT_EQ(lastLine(), "Novo comprimento: 2,000");
     EXPECT_EQ(ed->undoStack.size(), undo);
     line("");
     EXPECT_EQ(running(), "");

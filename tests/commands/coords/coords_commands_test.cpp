@@ -97,12 +97,12 @@ TEST_F(CoordCommands, DistTopoReport) {
     p.elevation = 800;
     ed->doc.points.push_back(p);
     answer({"DISTTOPO", "397514.834,7456130.761", "398514.834,7456130.761", ""});
-    EXPECT_TRUE(printedStart("Distancia UTM (plano de projecao): 1000.000 m   azimute de quadricula "));
-    EXPECT_TRUE(printedStart("Fator de escala k medio: 0.9997"));
-    EXPECT_TRUE(printedStart("Distancia no terreno (topografica): 1000.39"));
-    EXPECT_TRUE(printedStart("Convergencia meridiana: 0.3"));
+    EXPECT_TRUE(printedStart("Distancia UTM (plano de projecao): 1000,000 m   azimute de quadricula "));
+    EXPECT_TRUE(printedStart("Fator de escala k medio: 0,9997"));
+    EXPECT_TRUE(printedStart("Distancia no terreno (topografica): 1000,39"));
+    EXPECT_TRUE(printedStart("Convergencia meridiana: 0,3"));
     bool height = false;
-    for (const std::string& l : ed->history) height = height || l.find("(h = 800.00 m)") != std::string::npos;
+    for (const std::string& l : ed->history) height = height || l.find("(h = 800,00 m)") != std::string::npos;
     EXPECT_TRUE(height);
 }
 

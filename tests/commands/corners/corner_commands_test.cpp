@@ -52,15 +52,15 @@ TEST_F(Corners, PromptsAndOptionsByTable) {
          "Selecione o primeiro objeto ou [Distancia/Angulo/Polilinha/aParar/Multiplo] (dist1=1.000 dist2=1.000, "
          "aparar=sim)"},
         {"CONCORDAR", {"a"}, "", "Aparar os objetos [Sim/Nao] <Sim>"},
-        {"CHANFRO", {"a"}, "", "Comprimento do chanfro no primeiro objeto <1.000>"},
+        {"CHANFRO", {"a"}, "", "Comprimento do chanfro no primeiro objeto <1>"},
         {"CHANFRO", {"ap"}, "", "Aparar os objetos [Sim/Nao] <Sim>"},
-        {"CHANFRO", {"d", "2"}, "", "Segunda distancia do chanfro <2.000>"},
-        {"CHANFRO", {"a", "", "0"}, "Angulo entre 0 e 180.", "Angulo do chanfro com o primeiro objeto (graus) <45.00>"},
+        {"CHANFRO", {"d", "2"}, "", "Segunda distancia do chanfro <2>"},
+        {"CHANFRO", {"a", "", "0"}, "Angulo entre 0 e 180.", "Angulo do chanfro com o primeiro objeto (graus) <45>"},
         {"CHANFRO",
          {"a", "", "180"},
          "Angulo entre 0 e 180.",
-         "Angulo do chanfro com o primeiro objeto (graus) <45.00>"},
-        {"CHANFRO", {"a", "", "-5"}, "Valor invalido.", "Angulo do chanfro com o primeiro objeto (graus) <45.00>"},
+         "Angulo do chanfro com o primeiro objeto (graus) <45>"},
+        {"CHANFRO", {"a", "", "-5"}, "Valor invalido.", "Angulo do chanfro com o primeiro objeto (graus) <45>"},
         {"CHANFRO",
          {"a", "2", "30"},
          "",
@@ -78,7 +78,7 @@ TEST_F(Corners, PromptsAndOptionsByTable) {
          {"m"},
          "Multiplo: repete ate Enter.",
          "Selecione o primeiro objeto ou [Raio/Polilinha/Aparar/Multiplo] (raio=0.000, aparar=sim, multiplo)"},
-        {"CONCORDAR", {"r", "x"}, "Valor invalido.", "Raio da concordancia <0.000>"},
+        {"CONCORDAR", {"r", "x"}, "Valor invalido.", "Raio da concordancia <0>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " after " + std::to_string(c.typed.size()) + " answers");

@@ -65,11 +65,11 @@ TEST_F(AnnotationCommands, SlopeFromTypedHeights) {
     EXPECT_EQ(e[0]->vertices[0].z, 102); // from the high point
     EXPECT_EQ(e[0]->vertices[1].x, 0);
     EXPECT_EQ(e[2]->text, "i = 4.00% (1:25.0)   dH = 2.000   L = 50.000");
-    EXPECT_TRUE(printedSince(from, "Declividade 4.000% (2.291 graus), desnivel 2.000 em 50.000 m."));
+    EXPECT_TRUE(printedSince(from, "Declividade 4,000% (2,291 graus), desnivel 2,000 em 50,000 m."));
 
     from = mark();
     answer({"COTADECLIV", "50,0", "0,0", "102", "100"});
-    EXPECT_TRUE(printedSince(from, "Declividade -4.000% (-2.291 graus), desnivel -2.000 em 50.000 m."));
+    EXPECT_TRUE(printedSince(from, "Declividade -4,000% (-2,291 graus), desnivel -2,000 em 50,000 m."));
     // Right to left the text is turned to read from left to right.
     EXPECT_NEAR(ed->doc.entities.items().back().rotation, 0, 1e-12);
 
@@ -79,7 +79,7 @@ TEST_F(AnnotationCommands, SlopeFromTypedHeights) {
     e = added(before);
     ASSERT_EQ(e.size(), 2u); // no arrowhead
     EXPECT_EQ(e[1]->text, "i = 0.00%   dH = 0.000   L = 10.000");
-    EXPECT_TRUE(printedSince(from, "Declividade 0.000% (0.000 graus), desnivel 0.000 em 10.000 m."));
+    EXPECT_TRUE(printedSince(from, "Declividade 0,000% (0,000 graus), desnivel 0,000 em 10,000 m."));
 }
 
 TEST_F(AnnotationCommands, AreaLabels) {

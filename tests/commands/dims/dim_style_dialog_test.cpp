@@ -56,10 +56,10 @@ TEST_F(DimStyleDialog, OpensOnTheCurrentStyle) {
     EXPECT_EQ(d.fields[0].options.back(), "+ Novo estilo (copia deste)");
     EXPECT_EQ(d.fields[1].value, "Padrao");
     EXPECT_EQ(d.fields[3].value, "1");
-    EXPECT_EQ(d.fields[7].value, "1.500");
+    EXPECT_EQ(d.fields[7].value, "1,5");
     EXPECT_EQ(d.fields[11].value, "0"); // ByLayer shows as Automatica
     EXPECT_EQ(d.fields[21].value, "(manter)");
-    EXPECT_EQ(d.fields[5].value, "Texto 1500.00 mm no papel em 1:1 (muda junto com a escala de anotacao e nas vistas anotativas)");
+    EXPECT_EQ(d.fields[5].value, "Texto 1500,00 mm no papel em 1:1 (muda junto com a escala de anotacao e nas vistas anotativas)");
 }
 
 TEST_F(DimStyleDialog, ACopyBecomesEstilo1AndCurrent) {

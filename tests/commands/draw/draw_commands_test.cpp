@@ -125,7 +125,7 @@ TEST_F(Drawing, TypedNumbersThatOverflowAreRefusedAtThePrompt) {
         {"LINHA", {"0,0"}, "@1,5e999;2", "Proximo ponto [Desfazer]"},
         {"PONTO", {}, "1e309,1", "Ponto (Enter p/ terminar)"},
         {"TEXTO", {"0,0"}, "1e400", "Altura <2.500>"},
-        {"TEXTO", {"0,0", "2,5"}, "1e400", "Rotacao (graus) <0.00>"},
+        {"TEXTO", {"0,0", "2,5"}, "1e400", "Rotacao (graus) <0>"},
         {"ZOOM", {}, "1e400", "ZOOM [Extensao/Janela] ou fator"},
     };
     for (const Row& r : rows) {
@@ -286,7 +286,7 @@ TEST_F(Drawing, TextLinesGoBelowEachOtherAndTheValuesCarryOver) {
     line("abc");
     EXPECT_EQ(lastLine(), "Valor invalido.");
     line("2");
-    EXPECT_EQ(prompt(), "Rotacao (graus) <0.00>");
+    EXPECT_EQ(prompt(), "Rotacao (graus) <0>");
     line("xyz");
     EXPECT_EQ(lastLine(), "Angulo invalido.");
     key(kz::Key::Enter);
@@ -305,7 +305,7 @@ TEST_F(Drawing, TextLinesGoBelowEachOtherAndTheValuesCarryOver) {
     // The next TEXTO offers the same height; a rotation of 90 degrees puts the next line to the right.
     line("T");
     line("100,100");
-    EXPECT_EQ(prompt(), "Altura <2.000>");
+    EXPECT_EQ(prompt(), "Altura <2>");
     key(kz::Key::Enter);
     line("90");
     line("um");
@@ -331,7 +331,7 @@ TEST_F(Drawing, TextHeightReadsTypedNumbersWithADecimalComma) {
         line("TEXTO");
         line("0;0");
         line(r.typed);
-        EXPECT_EQ(prompt(), "Rotacao (graus) <0.00>");
+        EXPECT_EQ(prompt(), "Rotacao (graus) <0>");
         EXPECT_DOUBLE_EQ(kz::textCommandValues().height, r.height);
         key(kz::Key::Esc);
     }

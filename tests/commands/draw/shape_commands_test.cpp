@@ -191,7 +191,7 @@ TEST_F(Shapes, RectangleCornersRotationAndDimensions) {
     ASSERT_EQ(r.vertices.size(), 4u);
     EXPECT_TRUE(r.closed);
     EXPECT_TRUE(kz::distance(r.vertices[2].xy(), {5, 5}) < 1e-12);
-    EXPECT_EQ(lastLine(), "Retangulo 4.000 x 3.000");
+    EXPECT_EQ(lastLine(), "Retangulo 4,000 x 3,000");
 
     ed->doc.entities.clear();
     answer({"RETANGULO", "0;0", "r", "30", "10;0"});
@@ -200,7 +200,7 @@ TEST_F(Shapes, RectangleCornersRotationAndDimensions) {
     EXPECT_NEAR(std::atan2(t.vertices[1].y, t.vertices[1].x), a, 1e-12) << "first side at 30 degrees";
     EXPECT_TRUE(kz::distance(t.vertices[2].xy(), {10, 0}) < 1e-12) << "the click is the opposite corner";
     EXPECT_EQ(lastLine(),
-              "Retangulo " + kz::formatFixed(10 * std::cos(a), 3) + " x " + kz::formatFixed(10 * std::sin(a), 3));
+              "Retangulo " + kz::formatComma(10 * std::cos(a), 3) + " x " + kz::formatComma(10 * std::sin(a), 3));
 
     struct Case {
         std::vector<std::string> answers;
@@ -224,9 +224,9 @@ TEST_F(Shapes, RectangleCornersRotationAndDimensions) {
     line("x");
     EXPECT_EQ(prompt(), "Canto oposto (ou @dx,dy) [Dimensoes/Rotacao]");
     line("d");
-    EXPECT_EQ(prompt(), "Largura <10.000>");
+    EXPECT_EQ(prompt(), "Largura <10>");
     click({3, 3});
-    EXPECT_EQ(prompt(), "Largura <10.000>") << "clicks do not answer a number step";
+    EXPECT_EQ(prompt(), "Largura <10>") << "clicks do not answer a number step";
 }
 
 TEST_F(Shapes, PolygonSidesInscribedAndCircumscribed) {

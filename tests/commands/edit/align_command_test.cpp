@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/geometry/edit/pair_fit.h"
+#include "core/document/text/number_text.h"
 #include "core/document/model/document.h"
 #include "core/document/editor/doc_tab.h"
 #include "tests/commands/edit/edit_fixture.h"
@@ -167,8 +168,8 @@ TEST_F(Align, OnePairMovesAndReportsNoResiduals) {
     EXPECT_TRUE(near(vertex(id, 1), {13, 4}));
     const size_t n = ed->history.size();
     EXPECT_EQ(ed->history[n - 2],
-              "ALINHAR: 1 par(es)  rotacao 0.000000 graus  escala 1.00000000  deslocamento (3.000, 4.000)");
-    EXPECT_EQ(ed->history[n - 1], "  RMS 0.0000   maximo 0.0000");
+              "ALINHAR: 1 par(es)  rotacao 0,000000 graus  escala 1,00000000  deslocamento (3,000; 4,000)");
+    EXPECT_EQ(ed->history[n - 1], "  RMS 0,0000   maximo 0,0000");
     EXPECT_EQ(ed->undoStack.size(), 1u);
 }
 
@@ -197,12 +198,12 @@ TEST_F(Align, TwoPairsWithAndWithoutScale) {
         EXPECT_TRUE(near(vertex(id, 1), fit.apply({10, 0}), 1e-9));
         const size_t n = ed->history.size();
         EXPECT_EQ(ed->history[n - 4].substr(0, 55),
-                  "ALINHAR: 2 par(es)  rotacao 30.000000 graus  escala " + std::string(c.scale == 2 ? "2.0" : "1.0"));
+                  "ALINHAR: 2 par(es)  rotacao 30,000000 graus  escala " + std::string(c.scale == 2 ? "2,0" : "1,0"));
         EXPECT_EQ(ed->history[n - 3].rfind("  par 1: residuo ", 0), 0u);
-        EXPECT_EQ(ed->history[n - 3].substr(17, 6) == "0.0000", !c.residuals);
+        EXPECT_EQ(ed->history[n - 3].substr(17, 6) == "0,0000", !c.residuals);
         char rms[64];
         std::snprintf(rms, sizeof rms, "  RMS %.4f   maximo %.4f", fit.rms, fit.maxResidual);
-        EXPECT_EQ(ed->history[n - 1], rms);
+        EXPECT_EQ(ed->history[n - 1], kz::withDecimalComma(rms));
         if (c.residuals) {
             EXPECT_NEAR(fit.rms, 5, 1e-9) << "each end misses by 5: sqrt of the mean of 25 and 25";
         }

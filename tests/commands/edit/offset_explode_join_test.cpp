@@ -45,7 +45,7 @@ TEST_F(Construct, OffsetOfCirclesByTable) {
         EXPECT_FALSE(ed->activeCommand);
     }
     line("OFFSET");
-    EXPECT_EQ(prompt(), "Distancia de offset <-1.000>") << "the distance is remembered";
+    EXPECT_EQ(prompt(), "Distancia de offset <-1>") << "the distance is remembered";
     key(kz::Key::Esc);
 }
 
@@ -237,28 +237,28 @@ TEST_F(Construct, DivideAndMeasureTable) {
          0,
          "10",
          {{10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}, {60, 0}, {70, 0}, {80, 0}, {90, 0}},
-         "9 pontos criados (comprimento total 100.000)."},
-        {"divide by 1", "DIVIDIR", 0, "1", {}, "0 pontos criados (comprimento total 100.000)."},
-        {"divide by 1.4", "DIVIDIR", 0, "1,4", {}, "0 pontos criados (comprimento total 100.000)."},
+         "9 pontos criados (comprimento total 100,000)."},
+        {"divide by 1", "DIVIDIR", 0, "1", {}, "0 pontos criados (comprimento total 100,000)."},
+        {"divide by 1.4", "DIVIDIR", 0, "1,4", {}, "0 pontos criados (comprimento total 100,000)."},
         {"divide by 2.5",
          "DIVIDIR",
          0,
          "2.5",
          {{100.0 / 3, 0}, {200.0 / 3, 0}},
-         "2 pontos criados (comprimento total 100.000)."},
+         "2 pontos criados (comprimento total 100,000)."},
         {"measure 20",
          "ME",
          0,
          "20",
          {{20, 0}, {40, 0}, {60, 0}, {80, 0}},
-         "4 pontos criados (comprimento total 100.000)."},
+         "4 pontos criados (comprimento total 100,000)."},
         {"measure a circle",
          "MEDIR",
          1,
          "30",
          {kz::polarPoint({0, 0}, 3, 10), kz::polarPoint({0, 0}, 6, 10)},
-         "2 pontos criados (comprimento total 62.832)."},
-        {"closing segment", "MEDIR", 2, "15", {{10, 5}, {0, 10}}, "2 pontos criados (comprimento total 40.000)."},
+         "2 pontos criados (comprimento total 62,832)."},
+        {"closing segment", "MEDIR", 2, "15", {{10, 5}, {0, 10}}, "2 pontos criados (comprimento total 40,000)."},
         {"too many points", "MEDIR", 0, "0,0001", {}, "Pontos demais (mais de 100000): use um valor maior."},
         {"too many parts", "DIVIDIR", 0, "1e9", {}, "Pontos demais (mais de 100000): use um valor menor."},
     };

@@ -75,7 +75,7 @@ TEST_F(Transform, EachCommandWithEachKindOfSelectionUndoesAsOneStep) {
          1,
          [this] {
              EXPECT_TRUE(near(vertex(a, 1), {0, 10}));
-             EXPECT_EQ(lastLine(), "Rotacionado 90.0000 graus.");
+             EXPECT_EQ(lastLine(), "Rotacionado 90,0000 graus.");
          }},
         {"rotate copies",
          "ROTACIONAR",
@@ -84,7 +84,7 @@ TEST_F(Transform, EachCommandWithEachKindOfSelectionUndoesAsOneStep) {
          [this] {
              EXPECT_EQ(lines(), 5u);
              EXPECT_TRUE(near(vertex(a, 1), {10, 0}));
-             EXPECT_EQ(lastLine(), "Rotacionado 90.0000 graus (copia).");
+             EXPECT_EQ(lastLine(), "Rotacionado 90,0000 graus (copia).");
              EXPECT_TRUE(ed->selection.empty());
          }},
         {"rotate by typed reference",
@@ -258,7 +258,7 @@ TEST_F(Transform, RotateByClickedReferencePoints) {
     click({-5, 8.660254037844387});
     EXPECT_FALSE(ed->activeCommand);
     EXPECT_TRUE(near(vertex(a, 1), {0, 10}, 1e-6));
-    EXPECT_EQ(lastLine(), "Rotacionado 90.0000 graus.");
+    EXPECT_EQ(lastLine(), "Rotacionado 90,0000 graus.");
 }
 
 // A turn of zero (typed "-0", a whole turn, a new angle equal to the reference) or a factor of 1
@@ -269,10 +269,10 @@ TEST_F(Transform, AnswersThatChangeNothingTakeNoUndoStep) {
         const char* printed; // nullptr: the command prints nothing of its own
     };
     const Case cases[] = {
-        {{"ROTACIONAR", "3,4", "-0"}, "Rotacionado 0.0000 graus."},
-        {{"ROTACIONAR", "3,4", "-0d0'0\""}, "Rotacionado 0.0000 graus."},
-        {{"ROTACIONAR", "3,4", "360"}, "Rotacionado 360.0000 graus."},
-        {{"ROTACIONAR", "3,4", "R", "30", "30"}, "Rotacionado 0.0000 graus."},
+        {{"ROTACIONAR", "3,4", "-0"}, "Rotacionado 0,0000 graus."},
+        {{"ROTACIONAR", "3,4", "-0d0'0\""}, "Rotacionado 0,0000 graus."},
+        {{"ROTACIONAR", "3,4", "360"}, "Rotacionado 360,0000 graus."},
+        {{"ROTACIONAR", "3,4", "R", "30", "30"}, "Rotacionado 0,0000 graus."},
         {{"ESCALA", "3,4", "1"}, nullptr},
         {{"ESCALA", "3,4", "1,0"}, nullptr},
     };
@@ -298,7 +298,7 @@ TEST_F(Transform, AnswersThatChangeNothingTakeNoUndoStep) {
     answer({"ROTACIONAR", "3,4", "C", "-0"});
     EXPECT_EQ(lines(), 4u);
     EXPECT_EQ(ed->undoStack.size(), 1u);
-    EXPECT_EQ(lastLine(), "Rotacionado 0.0000 graus (copia).");
+    EXPECT_EQ(lastLine(), "Rotacionado 0,0000 graus (copia).");
 }
 
 TEST_F(Transform, AnEnterOrAnUnreadableAnswerChangesNothing) {

@@ -45,7 +45,7 @@ TEST_F(HatchCommands, SeparateLinesWithOverhangsCloseAnArea) {
     const Entity& h = *hatches()[0];
     ASSERT_EQ(h.loops.size(), 1u);
     EXPECT_NEAR(kz::regionArea(h.loops), 100, 1e-6);
-    EXPECT_TRUE(printedSince(from, "Hachura ANSI31 criada: area 100.000 m2, 1 contorno(s)."));
+    EXPECT_TRUE(printedSince(from, "Hachura ANSI31 criada: area 100,000 m2, 1 contorno(s)."));
     EXPECT_TRUE(printedSince(from, "1 hachura(s) criada(s)."));
 }
 
@@ -176,7 +176,7 @@ TEST_F(HatchCommands, CreationFieldsAndTheAutomaticScale) {
     EXPECT_EQ(h->text, "SOLID");
     EXPECT_EQ(h->radius, 65);
     EXPECT_EQ(h->style, 1);
-    EXPECT_EQ(lastLine(), "MPOLIGONO SOLID criada: area 16.000 m2, 1 contorno(s).");
+    EXPECT_EQ(lastLine(), "MPOLIGONO SOLID criada: area 16,000 m2, 1 contorno(s).");
     ed->doc.hatchDefaults.pattern.clear();
     EXPECT_TRUE(ed->doc.findEntity(kz::createHatch(*ed, square, 0))->text.empty());
 }
@@ -224,7 +224,7 @@ TEST_F(HatchCommands, HatchEditPicksTheLaterOfOverlappingHatches) {
     EXPECT_EQ(running(), "");
     ASSERT_EQ(ed->dialogs.size(), 1u);
     EXPECT_EQ(ed->dialogs.back()->title, "Editar hachura");
-    EXPECT_EQ(ed->dialogs.back()->subtitle, "Area 100.000 m2  -  1 contorno(s)");
+    EXPECT_EQ(ed->dialogs.back()->subtitle, "Area 100,000 m2  -  1 contorno(s)");
     ed->dialogs.clear();
     (void)later;
     (void)from;

@@ -68,7 +68,7 @@ TEST_F(HatchDialog, EditModeRewritesTheHatchInOneUndoStep) {
     kz::openHatchDialogFor(*ed, id);
     kz::Dialog& d = top();
     EXPECT_EQ(d.title, "Editar MPOLIGONO");
-    EXPECT_EQ(d.subtitle, "Area 100.000 m2  -  1 contorno(s)");
+    EXPECT_EQ(d.subtitle, "Area 100,000 m2  -  1 contorno(s)");
     EXPECT_EQ(d.okLabel, "Aplicar");
     ASSERT_EQ(d.fields.size(), 10u); // no mode
     EXPECT_EQ(d.fields[0].value, "SOLID");

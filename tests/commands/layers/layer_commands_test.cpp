@@ -151,7 +151,7 @@ TEST_F(Layers, LineweightWithoutSelectionSetsTheCurrentOne) {
     line("ESPESSURA");
     line("0,5");
     EXPECT_EQ(ed->doc.currentLineweight, 50);
-    EXPECT_TRUE(printed("Espessura atual: 0.50 mm."));
+    EXPECT_TRUE(printed("Espessura atual: 0,50 mm."));
     line("U");
     EXPECT_EQ(ed->doc.currentLineweight, -1);
 }
@@ -187,7 +187,7 @@ TEST_F(Layers, GlobalLinetypeScale) {
     EXPECT_TRUE(printed("Valor invalido."));
     line("2,5");
     EXPECT_EQ(ed->doc.linetypeScale, 2.5);
-    EXPECT_TRUE(printed("LTSCALE = 2.5000."));
+    EXPECT_TRUE(printed("LTSCALE = 2,5000."));
     line("U");
     EXPECT_EQ(ed->doc.linetypeScale, 1);
 }

@@ -50,7 +50,7 @@ TEST_F(Settings, NumberSettingsShowTheCurrentValueAndSwitchOn) {
     ed->gridUnit = 25;
     ed->grid = false;
     line("GRADE");
-    EXPECT_EQ(prompt(), "Espacamento da GRADE <25.000>");
+    EXPECT_EQ(prompt(), "Espacamento da GRADE <25>");
     line("");
     EXPECT_TRUE(ed->grid);
     EXPECT_DOUBLE_EQ(ed->gridUnit, 25);

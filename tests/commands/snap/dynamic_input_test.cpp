@@ -120,7 +120,7 @@ TEST_F(DynamicInput, StepsWithoutABasePoint) {
     line("2");
     type("30");
     kz::DynBox box = kz::dynamicInputBox(*ed);
-    EXPECT_EQ(box.prompt, "Rotacao (graus) <0.00>");
+    EXPECT_EQ(box.prompt, "Rotacao (graus) <0>");
     EXPECT_EQ(fieldsOf(box), (Fields{{"", "30"}}));
 }
 

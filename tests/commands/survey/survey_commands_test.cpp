@@ -353,7 +353,7 @@ TEST_F(Survey, SharedMaximumEdge) {
     EXPECT_EQ(ed->doc.surfaces.front().maxEdge, 25);
     line("SUPERFICIE");
     line("C");
-    EXPECT_EQ(prompt(), "Comprimento maximo de aresta (0 = sem limite) <25.000>"); // kept between runs
+    EXPECT_EQ(prompt(), "Comprimento maximo de aresta (0 = sem limite) <25>"); // kept between runs
 }
 
 // z = x on a 0..40 square: contours at every whole metre are the vertical lines x = 1 .. 39.
@@ -403,7 +403,7 @@ TEST_F(Survey, TrianglesPropertiesAndTerrainHeight) {
     EXPECT_EQ(lastLine(), "COR-EIXO: estilo Padrao, 9 pontos, 8 triangulos, cotas 10.000 a 30.000");
     line("COTATN"); // every surface is derived: the first one answers
     line("5,5");
-    EXPECT_EQ(lastLine(), "E 5.000  N 5.000  Z 15.000");
+    EXPECT_EQ(lastLine(), "E 5,000  N 5,000  Z 15,000");
     line("50,5");
     EXPECT_EQ(lastLine(), "Fora da superficie.");
     EXPECT_EQ(running(), "COTATN");

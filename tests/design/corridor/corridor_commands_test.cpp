@@ -51,11 +51,11 @@ TEST_F(CorridorCommands, AxisElevationsOnAnAlignment) {
         double end;
         const char* message;
     };
-    for (Case k : {Case{"-2", 95, "Greide de EIXO-1: cota 100.000 no inicio, rampa -2.000%, cota 95.000 no fim."},
-                   Case{"0", 100, "Greide de EIXO-1: cota 100.000 constante."}}) {
+    for (Case k : {Case{"-2", 95, "Greide de EIXO-1: cota 100,000 no inicio, rampa -2,000%, cota 95,000 no fim."},
+                   Case{"0", 100, "Greide de EIXO-1: cota 100,000 constante."}}) {
         ed->selection = {ed->doc.alignments[0].id};
         line("COTAEIXO");
-        EXPECT_EQ(prompt(), "Cota no inicio <0.000>");
+        EXPECT_EQ(prompt(), "Cota no inicio <0>");
         line("100");
         line(k.ramp);
         const kz::Alignment& b = ed->doc.alignments[0];
@@ -82,7 +82,7 @@ TEST_F(CorridorCommands, AxisElevationsOnAPolylinePickedOrNot) {
     EXPECT_NEAR(e->vertices[0].z, 10, 1e-12);
     EXPECT_NEAR(e->vertices[1].z, 10.5, 1e-12);
     EXPECT_NEAR(e->vertices[2].z, 11.1, 1e-12);
-    EXPECT_EQ(lastLine(), "Cotas aplicadas a 3 vertices (rampa 10.000%).");
+    EXPECT_EQ(lastLine(), "Cotas aplicadas a 3 vertices (rampa 10,000%).");
     // Enter at the pick ends it with nothing changed.
     ed->selection.clear();
     const size_t undo = ed->undoStack.size();
@@ -107,7 +107,7 @@ TEST_F(CorridorCommands, AutoGradeTerrainAnswers) {
             EXPECT_EQ(running(), "") << k.answer;
             EXPECT_EQ(lastLine().rfind("Greide de EIXO-1 igual ao terreno: 11 PVIs", 0), 0u) << lastLine();
         } else {
-            EXPECT_EQ(prompt(), "Rampa maxima (%) <8.000>");
+            EXPECT_EQ(prompt(), "Rampa maxima (%) <8>");
             line("");
             line("");
             EXPECT_EQ(lastLine().rfind("Greide automatico em EIXO-1: ", 0), 0u) << lastLine();

@@ -75,20 +75,20 @@ TEST_F(CorridorDialog, FieldContractOfANewCorridor) {
         {2, 0, "Alinhamento", "EIXO-1"},
         {3, 0, "Terreno", "TN"},
         {4, 0, "Greide", "Usar o greide existente"},
-        {5, 0, "Cota (constante ou inicial da rampa)", "101.000"},
-        {8, 0, "Automatico: rampa maxima (%)", "8.00"},
-        {9, 0, "Intervalo entre secoes (m)", "10.00"},
-        {10, 1, "Largura de cada pista / meia plataforma (m)", "3.50"},
-        {13, 1, "Caimento do acostamento (%)", "-5.00"},
+        {5, 0, "Cota (constante ou inicial da rampa)", "101"},
+        {8, 0, "Automatico: rampa maxima (%)", "8"},
+        {9, 0, "Intervalo entre secoes (m)", "10"},
+        {10, 1, "Largura de cada pista / meia plataforma (m)", "3,5"},
+        {13, 1, "Caimento do acostamento (%)", "-5"},
         {18, 1, "Aplicar a faixa lateral em", "Os dois lados"},
-        {20, 2, "Talude de aterro (H para 1 V)", "1.50"},
+        {20, 2, "Talude de aterro (H para 1 V)", "1,5"},
         {23, 0, "Inserir quadro de volumes", "0"},
-        {27, 1, "Superelevacao maxima (%; 0 = perfil de normas)", "0.0"},
-        {29, 3, "Eixo", "EIXO-1: de 0.00 a 200.00 m"},
-        {30, 3, "Trecho 1: inicio (m)", "0.00"},
-        {40, 3, "Trecho 4: fim (m)", "200.00"},
+        {27, 1, "Superelevacao maxima (%; 0 = perfil de normas)", "0"},
+        {29, 3, "Eixo", "EIXO-1: de 0,00 a 200,00 m"},
+        {30, 3, "Trecho 1: inicio (m)", "0"},
+        {40, 3, "Trecho 4: fim (m)", "200"},
         {41, 3, "Trecho 4: secao-tipo", "(sem trecho)"},
-        {44, 4, "Largura da berma (m)", "2.00"},
+        {44, 4, "Largura da berma (m)", "2"},
         {45, 4, "Bancadas em", "Corte e aterro"},
         {50, 4, "Terraplenagem ate o subleito (desconta a espessura do pavimento)", "0"},
     };
@@ -107,9 +107,9 @@ TEST_F(CorridorDialog, ModelFillsTheTemplateFields) {
     set(18, "So a direita");
     set(1, "Via urbana com calcada");
     top()->onChange(*ed, *top(), 1);
-    const char* expected[][2] = {{"10", "3.50"}, {"11", "-2.00"}, {"12", "0.00"}, {"13", "0.00"},
-                                 {"15", "2.00"}, {"16", "2.00"},  {"17", "0.15"}, {"19", "1.00"},
-                                 {"20", "1.50"}, {"21", "0.00"},  {"22", "0.00"}};
+    const char* expected[][2] = {{"10", "3,5"}, {"11", "-2"}, {"12", "0"}, {"13", "0"},
+                                 {"15", "2"}, {"16", "2"},  {"17", "0,15"}, {"19", "1"},
+                                 {"20", "1,5"}, {"21", "0"},  {"22", "0"}};
     for (auto& [i, v] : expected) EXPECT_EQ(top()->fields[size_t(std::stoi(i))].value, v) << i;
     EXPECT_EQ(top()->fields[18].value, "So a direita");
     EXPECT_EQ(top()->subtitle,
@@ -180,7 +180,7 @@ TEST_F(CorridorDialog, AutomaticGradeReportedBeforeTheCorridor) {
     site(false);
     ed->openCorridorDialog(-1);
     EXPECT_EQ(top()->fields[4].value, "Automatico pelo terreno");
-    EXPECT_EQ(top()->fields[5].value, "100.000"); // the terrain at the start
+    EXPECT_EQ(top()->fields[5].value, "100"); // the terrain at the start
     confirm();
     ASSERT_EQ(ed->doc.corridors.size(), 1u);
     EXPECT_GE(ed->doc.alignments[0].pvis.size(), 2u);

@@ -7,6 +7,7 @@
 #include "core/design/drainage/drn_network.h"
 #include "core/design/drainage/drn_vocabulary.h"
 #include "core/document/model/document.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/text.h"
 #include "core/host/process_state.h"
 
@@ -106,12 +107,44 @@ TEST(BoxDetail, KindsAndTexts) {
         EXPECT_EQ(circles, c.circles) << c.kind;
         EXPECT_EQ(bars, c.bars) << c.kind;
         bool titled = false;
-        titled = has(all, "DETALHE 4") && has(all, kz::upperAscii(kz::drnNodeTypeName(c.kind)) + " - CX-01");
+        titled = has(all, "DETALHE 4") && has(all, kz::upperUtf8(kz::accentuate(kz::drnNodeTypeName(c.kind))) + " - CX-01");
         EXPECT_TRUE(titled) << c.kind;
         bool hatched = false;
         for (const kz::Entity& e : doc.entities.items())
             hatched |= e.type == kz::EntHatch && e.text == "ANSI31" && e.layer == "DRN-DETALHE-HACH";
         EXPECT_TRUE(hatched) << c.kind;
+    }
+    kz::resetProcessState();
+}
+
+// Every text of a box's detail is drawn in correct Portuguese, capitals too, as the texts beside it
+// on the same sheet ("POÇO DE VISITA", "AUTOMÁTICO", "LANÇAMENTO (SAÍDA)"); the box's label as typed.
+TEST(BoxDetail, EveryTextInCorrectPortuguese) {
+    kz::resetProcessState();
+    const struct {
+        int32_t kind;
+        const char* title;
+    } cases[] = {
+        {0, "AUTOM\xC3\x81TICO - CX-01"},
+        {1, "CAIXA DE PASSAGEM - CX-01"},
+        {2, "PO\xC3\x87O DE VISITA - CX-01"},
+        {3, "BOCA DE LOBO - CX-01"},
+        {6, "LAN\xC3\x87" "AMENTO (SA\xC3\x8D" "DA) - CX-01"},
+        {7, "JUN\xC3\x87\xC3\x83O SEM CAIXA - CX-01"},
+    };
+    for (const auto& c : cases) {
+        kz::Document doc;
+        const kz::DrnNetwork net = boxNetwork(c.kind, 1.2, 2.5, 0.2, 100.1, 0.6);
+        kz::drawBoxDetail(doc, net, net.nodes[0], {10, 20}, 4);
+        const std::vector<std::string> all = texts(doc);
+        EXPECT_TRUE(has(all, c.title)) << c.kind;
+        for (const kz::Entity& e : doc.entities.items()) {
+            if (e.type == kz::EntHatch || e.text.empty()) continue;
+            EXPECT_EQ(kz::accentuate(e.text), e.text) << c.kind;
+        }
+        if (c.kind != 2) continue;
+        EXPECT_TRUE(has(all, "Po\xC3\xA7o de visita em an\xC3\xA9is de concreto com chamin\xC3\xA9 D 0,60 m e "
+                             "tamp\xC3\xA3o de ferro fundido"));
     }
     kz::resetProcessState();
 }

@@ -33,7 +33,7 @@ TEST_F(DrainageShell, TypedPipeReach) {
               "Tipo de secao [Trapezoidal/TRIangular/Meiacana/REtangular/Fechada/Galeria/TUbo/Sarjeta] "
               "<TUbo>");
     answer({"tubo", "0,8"});
-    EXPECT_EQ(prompt(), "Area de contribuicao propria (ha) <0.000>");
+    EXPECT_EQ(prompt(), "Area de contribuicao propria (ha) <0>");
     answer({"1.5"});
     EXPECT_EQ(prompt(), "Coeficiente de escoamento C (Enter = padrao da rede)");
     answer({"x"});

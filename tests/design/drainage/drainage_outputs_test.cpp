@@ -138,7 +138,7 @@ TEST_F(DrainageOutputs, CriteriaTypedAreClampedAndABadCurveRefused) {
     line("DRENREDE");
     answer({"", "", "-20", "", "", "", "", "", "", "", "1,5", "", "s"});
     EXPECT_TRUE(printed("Curva IDF invalida: t + b deve ser positivo (b = -20,000)."));
-    EXPECT_EQ(prompt(), "b <-20.000>");
+    EXPECT_EQ(prompt(), "b <-20>");
     EXPECT_FALSE(ed->doc.meta.count("DRN:CFG"));
     answer({"41", "", "", "", "", "", "", "", "", "", ""});
     kz::DrnConfig stored;
@@ -345,7 +345,7 @@ TEST(DrainageTableRows, MaterialAndOrder) {
     const std::vector<kz::DrnRow> boxes = kz::drnBoxRows(net);
     ASSERT_EQ(boxes.size(), 6u); // the junction is left out, the outfall kept
     EXPECT_EQ(boxes[0][0], "CC-01");
-    EXPECT_EQ(boxes[0][6], "0.000");
+    EXPECT_EQ(boxes[0][6], "0,000"); // the coordinates with the comma of the elevations beside them
     EXPECT_EQ(boxes[5][2], "1,20");
 }
 
@@ -642,7 +642,7 @@ TEST_F(DrainageDialogs, NetworkDialogClampsAndKeeps) {
     ASSERT_EQ(ed->dialogs.size(), 1u);
     EXPECT_EQ(top().title, "Rede de drenagem - parametros");
     ASSERT_EQ(top().fields.size(), 18u);
-    EXPECT_EQ(top().fields[1].value, "5726.640");
+    EXPECT_EQ(top().fields[1].value, "5726,64");
     top().fields[1].value = "abc"; // keeps K
     top().fields[11].value = "1.5";
     top().fields[15].value = "0";
@@ -698,15 +698,15 @@ TEST_F(DrainageDialogs, ReachDialogFieldsFallbacksAndOwnVelocity) {
     line("DRENTRECHO");
     ASSERT_EQ(ed->dialogs.size(), 1u);
     EXPECT_EQ(top().fields[15].value, "Meu");
-    EXPECT_EQ(top().fields[5].value, "Tubo de concreto (n 0.013, Vmax 5.0 m/s)");
+    EXPECT_EQ(top().fields[5].value, "Tubo de concreto (n 0,013, Vmax 5,0 m/s)");
     // Switching the type resets the section but not the flow data.
     top().fields[0].value = kz::drnSectionName(7);
     top().onChange(*ed, top(), 0);
-    EXPECT_EQ(top().fields[1].value, "0.60");
-    EXPECT_EQ(top().fields[3].value, "0.15");
-    EXPECT_EQ(top().fields[4].value, "12.50");
+    EXPECT_EQ(top().fields[1].value, "0,6");
+    EXPECT_EQ(top().fields[3].value, "0,15");
+    EXPECT_EQ(top().fields[4].value, "12,5");
     EXPECT_EQ(top().fields[6].value, "0");
-    EXPECT_EQ(top().fields[7].value, "1.0000");
+    EXPECT_EQ(top().fields[7].value, "1");
     top().fields[0].value = kz::drnSectionName(6);
     top().fields[1].value = "0";    // held to 0.05
     top().fields[2].value = "nada"; // falls back to 0.5

@@ -8,6 +8,7 @@
 #include "core/design/drainage/drn_network.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
+#include "core/document/text/accents.h"
 #include "core/host/process_state.h"
 #include "core/io/dxf/dxf_write.h"
 #include "tests/design/drainage/drainage_fixture.h"
@@ -77,6 +78,42 @@ TEST(TypicalSection, OneDetailPerType) {
         for (const std::string& t : all) line |= t.rfind("n = ", 0) == 0 && t.find("   y = ") != std::string::npos;
         EXPECT_TRUE(line) << c.record;
     }
+    kz::resetProcessState();
+}
+
+// Every text of a typical section is drawn in correct Portuguese, capitals too, as the texts
+// beside it on the same sheet ("pré-moldada", "berço", "removível", "RACHÃO"), and its hydraulic
+// line has one separator: the decimal comma, Manning's n too.
+TEST(TypicalSection, EveryTextInCorrectPortugueseWithOneSeparator) {
+    kz::resetProcessState();
+    const char* const records[] = {"t=0;b=0.5;h=0.5;z=1;rv=6", "t=0;b=0.5;h=0.5;z=1;rv=7", "t=1;h=0.3;z=2;rv=3",
+                                   "t=2;D=0.4",  "t=3;b=0.5;h=0.5", "t=4;b=0.5;h=0.5", "t=5;b=2;h=1.5",
+                                   "t=6;D=0.3;rv=7", "t=6;D=0.3;rv=1", "t=7;h=0.15;z=12.5"};
+    for (const char* record : records) {
+        kz::Document doc;
+        kz::DrnReach r;
+        r.fromText(record);
+        r.depth = 10;
+        kz::drawTypicalSection(doc, r, kz::DrnConfig{}, {0, 0}, 1);
+        bool line = false;
+        for (const kz::Entity& e : doc.entities.items()) {
+            if (e.type == kz::EntHatch || e.text.empty()) continue;
+            EXPECT_EQ(kz::accentuate(e.text), e.text) << record;
+            if (e.text.rfind("n = ", 0) != 0) continue;
+            line = true;
+            EXPECT_EQ(e.text.find('.'), std::string::npos) << record << ": " << e.text;
+            EXPECT_EQ(e.text.rfind("n = 0,0", 0), 0u) << record << ": " << e.text;
+        }
+        EXPECT_TRUE(line) << record;
+    }
+    kz::Document doc;
+    kz::DrnReach half;
+    half.fromText("t=2;D=0.4");
+    kz::drawTypicalSection(doc, half, kz::DrnConfig{}, {0, 0}, 1);
+    bool precast = false;
+    for (const std::string& t : texts(doc))
+        precast |= t.find("pr\xC3\xA9-moldada") != std::string::npos && t.find("ber\xC3\xA7o de brita") != std::string::npos;
+    EXPECT_TRUE(precast);
     kz::resetProcessState();
 }
 

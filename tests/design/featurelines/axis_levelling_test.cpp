@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -82,17 +83,17 @@ TEST_F(AxisLevelling, StraightAlignmentOverAPlaneGivesKnownTotals) {
     const Case cases[] = {
         // Fill of 1 m over 100 x 10 m; offsets -5 -4 -2 0 2 4 5.
         {[](double, double) { return 100.0; }, "5", "2", "101", "0",
-         "Nivelamento pelo eixo: 42 nos em 6 estacas; corte 0.00, aterro 1000.00 m3."},
+         "Nivelamento pelo eixo: 42 nos em 6 estacas; corte 0,00, aterro 1000,00 m3."},
         // z = 100 + 0.01 x against 100.5: d = 0.5, 0.3, 0.1, -0.1, -0.3, -0.5 over lengths 10, 20, ... 10.
         {[](double x, double) { return 100 + 0.01 * x; }, "5", "2", "100.5", "0",
-         "Nivelamento pelo eixo: 42 nos em 6 estacas; corte 130.00, aterro 130.00 m3."},
+         "Nivelamento pelo eixo: 42 nos em 6 estacas; corte 130,00, aterro 130,00 m3."},
         // On the axis only: areas of the profile.
         {[](double x, double) { return 100 + 0.01 * x; }, "0", "2", "100.5", "0",
-         "Nivelamento pelo eixo: 6 nos em 6 estacas; corte 13.00, aterro 13.00 m2 (so no eixo: area do perfil)."},
+         "Nivelamento pelo eixo: 6 nos em 6 estacas; corte 13,00, aterro 13,00 m2 (so no eixo: area do perfil)."},
         // A cross-fall of -2 % over a 5 m band at offsets 0 and +-5: the edges 0.10 m lower, each
         // standing for 2.5 m of the band: 100 x (5 x 1 + 2 x 2.5 x 0.9).
         {[](double, double) { return 100.0; }, "5", "5", "101", "-2",
-         "Nivelamento pelo eixo: 18 nos em 6 estacas; corte 0.00, aterro 950.00 m3."},
+         "Nivelamento pelo eixo: 18 nos em 6 estacas; corte 0,00, aterro 950,00 m3."},
     };
     for (const Case& c : cases) {
         ed->doc.surfaces.clear();
@@ -116,7 +117,7 @@ TEST_F(AxisLevelling, MarksTableAndOneUndo) {
     EXPECT_EQ(count(kz::EntPoint), 3u);
     const kz::Entity* design = nullptr;
     for (const kz::Entity& e : ed->doc.entities.items())
-        if (e.type == kz::EntText && e.text == "C 0.50") design = &e;
+        if (e.type == kz::EntText && e.text == "C 0,50") design = &e;
     ASSERT_NE(design, nullptr);
     EXPECT_EQ(design->color, 5);
     EXPECT_EQ(design->layer, "NIVELAMENTO");
@@ -126,8 +127,8 @@ TEST_F(AxisLevelling, MarksTableAndOneUndo) {
     EXPECT_TRUE(tableTitle);
     bool lengthRow = false, bandRow = false;
     for (const kz::Entity& e : ed->doc.entities.items()) {
-        lengthRow |= e.text == "40.00 m";
-        bandRow |= e.text == "0.00 m";
+        lengthRow |= e.text == "40,00 m";
+        bandRow |= e.text == "0,00 m";
     }
     EXPECT_TRUE(lengthRow);
     EXPECT_TRUE(bandRow);
@@ -182,7 +183,7 @@ TEST_F(AxisLevelling, DesignElevationStep) {
     EXPECT_EQ(e.style, 1);
     EXPECT_EQ(e.vertices[1].z, 101);
     line("0");
-    EXPECT_EQ(lastLine(), "Nivelamento pelo eixo: 15 nos em 5 estacas; corte 0.00, aterro 400.00 m3.");
+    EXPECT_EQ(lastLine(), "Nivelamento pelo eixo: 15 nos em 5 estacas; corte 0,00, aterro 400,00 m3.");
 }
 
 TEST_F(AxisLevelling, StartAndPick) {
@@ -202,17 +203,17 @@ TEST_F(AxisLevelling, StartAndPick) {
     EXPECT_EQ(lastLine(), "Selecione um alinhamento ou uma linha/polilinha.");
     pick(id);
     EXPECT_EQ(ed->selection.count(id), 1u);
-    EXPECT_EQ(prompt(), "Largura da faixa para cada lado do eixo (m; 0 = so no eixo) <5.000>");
+    EXPECT_EQ(prompt(), "Largura da faixa para cada lado do eixo (m; 0 = so no eixo) <5>");
     ed->cancelCommand();
     // One selected alignment starts at the band width and offers its station interval.
     ed->selection = {id};
     line("NIVELAREIXO");
     line("");
-    EXPECT_EQ(prompt(), "Espacamento ao longo do eixo (m) <25.000>");
+    EXPECT_EQ(prompt(), "Espacamento ao longo do eixo (m) <25>");
     ed->cancelCommand();
     // The levelling samples the terrain although the cut/fill map comes first: fill of 1 m.
     level(id, {"0", "", "", "101", ""});
-    EXPECT_EQ(lastLine(), "Nivelamento pelo eixo: 5 nos em 5 estacas; corte 0.00, aterro 100.00 m2 (so no eixo: area "
+    EXPECT_EQ(lastLine(), "Nivelamento pelo eixo: 5 nos em 5 estacas; corte 0,00, aterro 100,00 m2 (so no eixo: area "
                           "do perfil).");
 }
 
@@ -223,11 +224,11 @@ TEST_F(AxisLevelling, NearStationsMergeAndALineKeepsItsElevations) {
     kz::Alignment& a = addAxis(100);
     a.pvis = {{0, 101, 0}, {20.0000005, 101, 0}, {100, 101, 0}};
     level(a.id, {"0", "20", "", "", ""});
-    EXPECT_EQ(lastLine(), "Nivelamento pelo eixo: 6 nos em 6 estacas; corte 0.00, aterro 100.00 m2 (so no eixo: area "
+    EXPECT_EQ(lastLine(), "Nivelamento pelo eixo: 6 nos em 6 estacas; corte 0,00, aterro 100,00 m2 (so no eixo: area "
                           "do perfil).");
     const int32_t poly = addPolyline({{0, 0, 99}, {100, 0, 99}});
     level(poly, {"0", "50", "", "", ""});
-    EXPECT_EQ(lastLine(), "Nivelamento pelo eixo: 3 nos em 3 estacas; corte 100.00, aterro 0.00 m2 (so no eixo: area "
+    EXPECT_EQ(lastLine(), "Nivelamento pelo eixo: 3 nos em 3 estacas; corte 100,00, aterro 0,00 m2 (so no eixo: area "
                           "do perfil).");
 }
 
@@ -243,9 +244,9 @@ TEST_F(AxisLevelling, TooManyNodesAreRefusedWithSpacingsThatFit) {
     EXPECT_EQ(ed->undoStack.size(), undo + 1); // step 4's constant only
     // The spacings offered fit, and not by far: 1000 m of stations by a 2000 m band.
     double along = 0, across = 0;
-    ASSERT_EQ(std::sscanf(message.c_str() + message.find("pelo menos ") + 11, "%lf m ao longo do eixo e %lf", &along,
-                          &across),
-              2);
+    std::string spacings = message.substr(message.find("pelo menos ") + 11);
+    std::replace(spacings.begin(), spacings.end(), ',', '.');
+    ASSERT_EQ(std::sscanf(spacings.c_str(), "%lf m ao longo do eixo e %lf", &along, &across), 2) << message;
     const double nodes = (std::floor(1000 / along) + 2) * (2 * std::ceil(1000 / across) + 1);
     EXPECT_LE(nodes, double(kz::kMaxAxisLevelNodes));
     EXPECT_GT(nodes, 0.8 * double(kz::kMaxAxisLevelNodes));
@@ -268,7 +269,7 @@ TEST_F(AxisLevelling, LevellingCentreChainsIntoTheCommand) {
     next();
     ASSERT_TRUE(ed->activeCommand);
     EXPECT_EQ(ed->activeCommand->name, "NIVELAREIXO");
-    EXPECT_EQ(prompt(), "Largura da faixa para cada lado do eixo (m; 0 = so no eixo) <5.000>");
+    EXPECT_EQ(prompt(), "Largura da faixa para cada lado do eixo (m; 0 = so no eixo) <5>");
 }
 
 } // namespace

@@ -39,7 +39,7 @@ const BuiltCommand kBuilt[] = {
     {"GOTA", "WATERDROP FLUXO", "Gota d'agua: caminho do escoamento sobre a superficie",
      "Clique onde cai a gota d'agua (Enter = fim)"},
     {"SETASDECLIV", "SETAS", "Setas de declividade (sentido do escoamento e rampa %)",
-     "Espacamento das setas (m) <10.000>"},
+     "Espacamento das setas (m) <10>"},
     {"BACIA", "CATCHMENT", "Bacia de contribuicao ate um ponto de saida (area, talvegue, desnivel)",
      "Raio de captura em torno do ponto de saida (m) <66.667>"},
     {"NIVELAREIXO", "NIVEIXO",

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/commands/api/command.h"
+#include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
@@ -48,7 +49,7 @@ TEST_F(FeatureLineCommands, GradeBetweenTwoVerticesByGradeOrEndElevation) {
         EXPECT_EQ(prompt(), "Clique no vertice inicial");
         click(c.first);
         click(c.second);
-        EXPECT_EQ(prompt(), "Cota no vertice inicial <" + kz::formatFixed(c.z0 == 99 ? 101 : c.z0, 3) + ">");
+        EXPECT_EQ(prompt(), "Cota no vertice inicial <" + kz::W::defaultText(c.z0 == 99 ? 101 : c.z0, false) + ">");
         line(c.startZ);
         line(c.answer);
         EXPECT_EQ(prompt(), "<none>") << c.answer;
@@ -121,7 +122,7 @@ TEST_F(FeatureLineCommands, OffsetWithADropInMetresOrPercent) {
         EXPECT_NE(prompt().find(c.nextPrompt), std::string::npos) << prompt();
         ed->keyDown(kz::Key::Esc);
     }
-    EXPECT_TRUE(printed("Linha de recurso paralela a 3.000 m com desnivel -0.060 m."));
+    EXPECT_TRUE(printed("Linha de recurso paralela a 3,000 m com desnivel -0,060 m."));
 }
 
 } // namespace
@@ -186,10 +187,10 @@ TEST_F(FeatureLineCommands, DrawsOnItsLayerWithTypedProposedAndRampElevations) {
     ed->doc.surfaces.push_back(drntest::planeSurface("TERRENO", 0, -50, 100, 10, 0, 1, 0));
     line("LINHARECURSO");
     click({20, 0});
-    EXPECT_EQ(prompt(), "Cota do vertice <20.000>"); // the terrain's, not the first surface's
+    EXPECT_EQ(prompt(), "Cota do vertice <20>"); // the terrain's, not the first surface's
     line("");
     click({200, 0}); // off the terrain: the last vertex's elevation
-    EXPECT_EQ(prompt(), "Cota do vertice <20.000>");
+    EXPECT_EQ(prompt(), "Cota do vertice <20>");
     line("abc");
     EXPECT_TRUE(printed("Cota invalida."));
     line("101,5");
@@ -197,7 +198,7 @@ TEST_F(FeatureLineCommands, DrawsOnItsLayerWithTypedProposedAndRampElevations) {
     line("-2");
     EXPECT_EQ(prompt(), "Proximo ponto [Desfazer/Rampa] (rampa -2.00%)");
     click({200, 50});
-    EXPECT_TRUE(printed("Cota 100.500 (rampa -2.00%)."));
+    EXPECT_TRUE(printed("Cota 100,500 (rampa -2,00%)."));
     line("");
     ASSERT_EQ(ed->selection.size(), 1u);
     const kz::Entity& e = *ed->doc.findEntity(*ed->selection.begin());

@@ -74,7 +74,7 @@ TEST_F(LineSlope, RefusesWithTheirReasons) {
          "cotas com LRELEV"},
         {"off the surface", {{300, 300, 0}, {380, 300, 0}}, 1, 100, "; Talude nao criado: a linha esta fora da superficie TN"},
         {"no daylight in 400 m", {{20, 20, 0}, {80, 20, 0}}, 1, 1100,
-         "; Talude nao criado: o talude nao encontrou o terreno em 400 m (topo 1100.00, terreno 100.00): confira a cota "
+         "; Talude nao criado: o talude nao encontrou o terreno em 400 m (topo 1100,00, terreno 100,00): confira a cota "
          "do topo"},
         {"one vertex", {{20, 20, 5}}, 0, 0, "; Talude nao criado: linha sem vertices"},
         {"thousands of kilometres long", {{20, 20, 0}, {6e6, 20, 0}}, 1, 100,
@@ -117,11 +117,11 @@ TEST_F(LineSlope, TypedStepsBuildTheGroupSurfaceAndVolumeRow) {
     line("TALUDELR");
     EXPECT_EQ(prompt(), "Cota do topo [Linha/Constante/Terreno/Rampa] <Linha>");
     line("");
-    EXPECT_EQ(prompt(), "Talude de corte - horizontal para 1 vertical <1.000>");
+    EXPECT_EQ(prompt(), "Talude de corte - horizontal para 1 vertical <1>");
     line("1:2");
     EXPECT_EQ(prompt(), "Talude de aterro - horizontal para 1 vertical <1.500>");
     line("");
-    EXPECT_EQ(prompt(), "Plataforma do lado contrario: largura em m (0 = nenhuma) <0.000>");
+    EXPECT_EQ(prompt(), "Plataforma do lado contrario: largura em m (0 = nenhuma) <0>");
     line("");
     click({100, 60});
     EXPECT_EQ(prompt(), "<none>");
@@ -187,7 +187,7 @@ TEST_F(LineSlope, TopOfALineWithoutElevations) {
     line("x");
     EXPECT_EQ(lastLine(), "Opcao invalida.");
     line("");
-    EXPECT_EQ(prompt(), "Cota do topo (constante ou inicial da rampa) <0.000>");
+    EXPECT_EQ(prompt(), "Cota do topo (constante ou inicial da rampa) <0>");
     EXPECT_EQ(kz::lineSlopeParams().topMode, 1);
     ed->cancelCommand();
 
@@ -197,8 +197,8 @@ TEST_F(LineSlope, TopOfALineWithoutElevations) {
         int32_t mode;
     };
     const Mode modes[] = {
-        {"T", {"Altura sobre o terreno (m) <0.000>"}, 2},
-        {"r", {"Cota do topo (constante ou inicial da rampa) <0.000>", "Rampa ao longo da linha (%) <0.000>"}, 3},
+        {"T", {"Altura sobre o terreno (m) <0>"}, 2},
+        {"r", {"Cota do topo (constante ou inicial da rampa) <0>", "Rampa ao longo da linha (%) <0>"}, 3},
     };
     for (const Mode& m : modes) {
         ed->selection = {id};
@@ -208,7 +208,7 @@ TEST_F(LineSlope, TopOfALineWithoutElevations) {
             EXPECT_EQ(prompt(), p) << m.answer;
             line("");
         }
-        EXPECT_EQ(prompt(), "Talude de corte - horizontal para 1 vertical <1.000>") << m.answer;
+        EXPECT_EQ(prompt(), "Talude de corte - horizontal para 1 vertical <1>") << m.answer;
         EXPECT_EQ(kz::lineSlopeParams().topMode, m.mode);
         ed->cancelCommand();
     }
@@ -225,7 +225,7 @@ TEST_F(LineSlope, RampTopAndOppositePlatform) {
     p.fillRatio = 2;
     p.platformWidth = 8;
     sideClick(id, {100, 90}); // slope to the south, platform to the north
-    EXPECT_NE(lastLine().find(", plataforma de 8.00 m do lado contrario; corte"), std::string::npos) << lastLine();
+    EXPECT_NE(lastLine().find(", plataforma de 8,00 m do lado contrario; corte"), std::string::npos) << lastLine();
     std::vector<const kz::Entity*> crest, toe;
     for (const kz::Entity& e : ed->doc.entities) {
         if (e.type != kz::EntPolyline || e.id == id) continue;
@@ -463,13 +463,13 @@ TEST_F(LineSlopeDialog, FieldContract) {
     const Field fields[] = {
         {kz::DialogField::kChoice, 0, "Superficie do terreno", "TN"},
         {kz::DialogField::kChoice, 0, "Cota do topo do talude", "Cota constante"},
-        {kz::DialogField::kNumber, 0, "Cota (constante ou inicial da rampa)", "103.000"},
-        {kz::DialogField::kNumber, 0, "Altura sobre o terreno (m)", "0.000"},
-        {kz::DialogField::kNumber, 0, "Rampa ao longo da linha (%)", "0.000"},
-        {kz::DialogField::kNumber, 1, "Talude de corte (H para 1 V)", "1.00"},
-        {kz::DialogField::kNumber, 1, "Talude de aterro (H para 1 V)", "1.50"},
+        {kz::DialogField::kNumber, 0, "Cota (constante ou inicial da rampa)", "103"},
+        {kz::DialogField::kNumber, 0, "Altura sobre o terreno (m)", "0"},
+        {kz::DialogField::kNumber, 0, "Rampa ao longo da linha (%)", "0"},
+        {kz::DialogField::kNumber, 1, "Talude de corte (H para 1 V)", "1"},
+        {kz::DialogField::kNumber, 1, "Talude de aterro (H para 1 V)", "1,5"},
         {kz::DialogField::kInfo, 2, "Como funciona", "O lado contrario ao clique vira plataforma na cota do topo"},
-        {kz::DialogField::kNumber, 2, "Largura da plataforma do lado contrario (m; 0 = nenhuma)", "0.00"},
+        {kz::DialogField::kNumber, 2, "Largura da plataforma do lado contrario (m; 0 = nenhuma)", "0"},
         {kz::DialogField::kCheck, 2, "Talude tambem na borda da plataforma", "1"},
         {kz::DialogField::kCheck, 2, "Linha fechada: o interior vira plataforma na cota do topo", "1"},
     };
@@ -498,13 +498,13 @@ TEST_F(LineSlopeDialog, FieldContract) {
     EXPECT_EQ(lastLine().rfind("Talude TALUDE-1 sobre TN: ", 0), 0u) << lastLine();
 
     // Reopened on the same line: the remembered top; on another line: that line's mean terrain.
-    EXPECT_EQ(openFor(id).fields[2].value, "104.500");
+    EXPECT_EQ(openFor(id).fields[2].value, "104,5");
     ed->dialogs.clear();
     const int32_t other = addPolyline({{10, 10, 0}, {20, 10, 0}, {150, 10, 0}, {160, 90, 0}}, true);
     const kz::Dialog& closed = openFor(other);
-    EXPECT_EQ(closed.fields[2].value, "104.250"); // (100.5 + 101 + 107.5 + 108) / 4
+    EXPECT_EQ(closed.fields[2].value, "104,25"); // (100.5 + 101 + 107.5 + 108) / 4
     EXPECT_EQ(closed.fields[7].value, "Linha fechada: o lado de fora ou de dentro e escolhido pelo clique");
-    EXPECT_EQ(closed.fields[8].value, "0.00");
+    EXPECT_EQ(closed.fields[8].value, "0");
 }
 
 TEST_F(LineSlopeDialog, PickedLineOpensTheDialogUnlessTypedWithADash) {

@@ -43,7 +43,7 @@ TEST_F(AxisLevels, FormContract) {
     const char* labels[] = {"Metodo", "Cota inicial (m)", "Rampa (%)", "Altura sobre o terreno (m)",
                             "Greide automatico: rampa maxima (%)", "Depois, gerar a malha lateral de nivelamento",
                             "Depois, criar um corredor neste eixo"};
-    const char* values[] = {"Cota constante", "100.00", "0.000", "0.00", "8.00", "0", "0"};
+    const char* values[] = {"Cota constante", "100", "0", "0", "8", "0", "0"};
     for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(d.fields[i].label, labels[i]);
         EXPECT_EQ(d.fields[i].value, values[i]) << i;

@@ -148,7 +148,7 @@ TEST_F(CutFill, TheDialogOffersTheSurfacesThatAreNoMaps) {
         EXPECT_EQ(d.fields[0].options, (std::vector<std::string>{"TN", "PROJ"}));
         EXPECT_EQ(d.fields[0].value, "TN");
         EXPECT_EQ(d.fields[1].value, c.comparison);
-        EXPECT_EQ(d.fields[2].value, "1.000");
+        EXPECT_EQ(d.fields[2].value, "1");
         EXPECT_EQ(d.fields[3].label, "Fator de aterro");
         ed->closeDialog();
     }

@@ -77,26 +77,26 @@ TEST_F(LevelCenter, AreaFormContract) {
         {"Modelo pronto", "Personalizado", 0},
         {"Metodo", "Plano horizontal", 0},
         {"Cota compensada: corte x fator = aterro (ignora a cota base)", "1", 0},
-        {"Cota base no centro (m)", "100.200", 0}, // the vertices' mean: 100.1, 100.3, 100.3, 100.1
+        {"Cota base no centro (m)", "100,2", 0}, // the vertices' mean: 100.1, 100.3, 100.3, 100.1
         {"Dica", "Metodo pelos vertices: edite as cotas com LRELEV", 0},
-        {"Declividade de caimento (%)", "2.000", 1},
-        {"Azimute do caimento (graus; 0 = Norte)", "0.00", 1},
-        {"Declividade em X / Leste (%)", "0.000", 1},
-        {"Declividade em Y / Norte (%)", "0.000", 1},
-        {"Altura sobre o terreno (m)", "0.000", 1},
-        {"Espacamento da malha (m)", "5.00", 1},
+        {"Declividade de caimento (%)", "2", 1},
+        {"Azimute do caimento (graus; 0 = Norte)", "0", 1},
+        {"Declividade em X / Leste (%)", "0", 1},
+        {"Declividade em Y / Norte (%)", "0", 1},
+        {"Altura sobre o terreno (m)", "0", 1},
+        {"Espacamento da malha (m)", "5", 1},
         {"Projetar taludes ate o terreno", "0", 2},
-        {"Talude de corte (H para 1 V)", "1.00", 2},
-        {"Talude de aterro (H para 1 V)", "1.50", 2},
-        {"Fator corte -> aterro (empolamento)", "1.000", 2},
+        {"Talude de corte (H para 1 V)", "1", 2},
+        {"Talude de aterro (H para 1 V)", "1,5", 2},
+        {"Fator corte -> aterro (empolamento)", "1", 2},
         {"Rotulos na malha (terreno, projeto, corte/aterro)", "1", 3},
         {"Criar terreno modificado (terreno + projeto)", "0", 3},
         {"Inserir quadro-resumo", "1", 3},
         {"Secoes transversais com graficos (corte/aterro, como na PLATAFORMA)", "1", 3},
         {"Direcao das secoes", kz::grading::sectionDirectionNames[0], 3},
-        {"Intervalo entre secoes (m; 0 = automatico)", "0.00", 3},
+        {"Intervalo entre secoes (m; 0 = automatico)", "0", 3},
         {"Numero de secoes radiais", "4", 3},
-        {"Exagero vertical das secoes (0 = automatico)", "0.00", 3},
+        {"Exagero vertical das secoes (0 = automatico)", "0", 3},
         {"Estilo", "ESTILOSECAO muda cores, escala, grade e rotulos dos graficos", 3},
     };
     ASSERT_EQ(d->fields.size(), std::size(rows));
@@ -120,14 +120,14 @@ TEST_F(LevelCenter, TheLastSettingsComeBackAndAResetClearsThem) {
     ASSERT_TRUE(d);
     EXPECT_EQ(d->fields[1].value, "Uma agua (caimento numa direcao)");
     EXPECT_EQ(d->fields[2].value, "0");
-    EXPECT_EQ(d->fields[3].value, "48.500");
-    EXPECT_EQ(d->fields[6].value, "90.00");
+    EXPECT_EQ(d->fields[3].value, "48,5");
+    EXPECT_EQ(d->fields[6].value, "90");
     EXPECT_EQ(d->fields[16].value, "1");
     EXPECT_EQ(d->fields[15].value, "0"); // the labels the helper switched off
     // A base level confirmed as 0 counts as unset: the next opening proposes the mean again.
     level({id}, {{3, "0"}});
     d = form({id});
-    EXPECT_EQ(d->fields[3].value, "50.000");
+    EXPECT_EQ(d->fields[3].value, "50");
     kz::resetProcessState();
     EXPECT_EQ(rememberedLevelSettings().method, 0);
     EXPECT_TRUE(rememberedLevelSettings().gridLabels);
@@ -152,15 +152,15 @@ TEST_F(LevelCenter, TemplatesFillTheirFields) {
         }
         EXPECT_EQ(d->fields[1].value, kz::grading::levelMethodName(t.method)) << t.name;
         EXPECT_EQ(d->fields[2].value, t.compensated ? "1" : "0") << t.name;
-        EXPECT_EQ(d->fields[5].value, kz::formatFixed(t.fallSlope, 3)) << t.name;
-        EXPECT_EQ(d->fields[6].value, kz::formatFixed(t.fallAzimuth, 2)) << t.name;
-        EXPECT_EQ(d->fields[7].value, kz::formatFixed(t.slopeX, 3)) << t.name;
-        EXPECT_EQ(d->fields[8].value, kz::formatFixed(t.slopeY, 3)) << t.name;
-        EXPECT_EQ(d->fields[9].value, kz::formatFixed(t.heightOverTerrain, 3)) << t.name;
-        EXPECT_EQ(d->fields[10].value, kz::formatFixed(t.gridSpacing, 2)) << t.name;
+        EXPECT_EQ(d->fields[5].value, kz::commaNumberText(t.fallSlope, 3)) << t.name;
+        EXPECT_EQ(d->fields[6].value, kz::commaNumberText(t.fallAzimuth, 2)) << t.name;
+        EXPECT_EQ(d->fields[7].value, kz::commaNumberText(t.slopeX, 3)) << t.name;
+        EXPECT_EQ(d->fields[8].value, kz::commaNumberText(t.slopeY, 3)) << t.name;
+        EXPECT_EQ(d->fields[9].value, kz::commaNumberText(t.heightOverTerrain, 3)) << t.name;
+        EXPECT_EQ(d->fields[10].value, kz::commaNumberText(t.gridSpacing, 2)) << t.name;
         EXPECT_EQ(d->fields[11].value, t.slopesToTerrain ? "1" : "0") << t.name;
-        EXPECT_EQ(d->fields[12].value, kz::formatFixed(t.cutSlope, 2)) << t.name;
-        EXPECT_EQ(d->fields[13].value, kz::formatFixed(t.fillSlope, 2)) << t.name;
+        EXPECT_EQ(d->fields[12].value, kz::commaNumberText(t.cutSlope, 2)) << t.name;
+        EXPECT_EQ(d->fields[13].value, kz::commaNumberText(t.fillSlope, 2)) << t.name;
         for (size_t i : {3u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 22u})
             EXPECT_EQ(d->fields[i].value, before[i].value) << t.name << " " << i;
     }
@@ -171,7 +171,7 @@ TEST_F(LevelCenter, TemplatesFillTheirFields) {
     EXPECT_EQ(d->fields[1].value, "Ponto alto no centro (4 aguas)");
     EXPECT_EQ(d->fields[2].value, "0");
     EXPECT_EQ(d->fields[11].value, "0");
-    EXPECT_EQ(d->fields[10].value, "1.00");
+    EXPECT_EQ(d->fields[10].value, "1");
     const std::vector<kz::DialogField> roof = d->fields;
     d->fields[0].value = "Lote residencial (plano compensado)";
     d->onChange(*ed, *d, 5);

@@ -44,7 +44,7 @@ TEST_F(LevelGrid, StartChecksAndTheFactory) {
     // NIVELAMENTO ended at once and NIVELAREIXO levels along the axis, from its band width.
     ASSERT_TRUE(ed->activeCommand);
     EXPECT_EQ(ed->activeCommand->name, "NIVELAREIXO");
-    EXPECT_EQ(prompt(), "Largura da faixa para cada lado do eixo (m; 0 = so no eixo) <5.000>");
+    EXPECT_EQ(prompt(), "Largura da faixa para cada lado do eixo (m; 0 = so no eixo) <5>");
     ed->cancelCommand();
     EXPECT_EQ(count(kz::EntPoint), 0u);
     // Two objects selected: the pick is asked.
@@ -74,7 +74,7 @@ TEST_F(LevelGrid, CompensatedOnAFlatTerrain) {
     EXPECT_EQ(count(kz::EntPoint), 2u); // x = 10 and 20 on the row y = 10
     const kz::Entity* d = textOf("A ");
     ASSERT_TRUE(d);
-    EXPECT_EQ(d->text, "A 0.00");
+    EXPECT_EQ(d->text, "A 0,00");
     EXPECT_EQ(d->color, 1);
     EXPECT_EQ(lastLine(),
               "Nivelamento: 2 n\xC3\xB3s, cota de projeto 100,000 (compensada) no centro, corte 0,00 m3, aterro 0,00 m3 "

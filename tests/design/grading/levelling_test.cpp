@@ -279,10 +279,13 @@ TEST_F(Levelling, GridLabelsEveryKthNode) {
     // 60 x 60 nodes inside: 3600, every second one labelled.
     const LevelResult r = applyLevel(*ed, s, rect3(0.5, 0.5, 60, 60), 1, false);
     ASSERT_EQ(r.nodeCount, 3600);
-    size_t points = 0, cutTexts = 0;
+    size_t points = 0, cutTexts = 0, groundTexts = 0, designTexts = 0;
     for (const Entity& e : ed->doc.entities) {
         points += e.type == EntPoint;
-        if (e.type == EntText && e.text == "C 0.50") {
+        // The drawn elevations and cut read with the decimal comma of every other drawn text.
+        groundTexts += e.type == EntText && e.text == "100,00";
+        designTexts += e.type == EntText && e.text == "99,50";
+        if (e.type == EntText && e.text == "C 0,50") {
             ++cutTexts;
             EXPECT_EQ(e.color, 5);
             EXPECT_NEAR(e.height, 0.7 * ed->doc.labelHeight, 1e-12);
@@ -290,6 +293,8 @@ TEST_F(Levelling, GridLabelsEveryKthNode) {
     }
     EXPECT_EQ(points, 1800u);
     EXPECT_EQ(cutTexts, 1800u);
+    EXPECT_EQ(groundTexts, 1800u);
+    EXPECT_EQ(designTexts, 1800u);
 }
 
 TEST_F(Levelling, RelevellingReplacesTheSurfaceAndItsRowUnderTheSameId) {

@@ -24,7 +24,7 @@ TEST_F(PlateauCommand, StartChecksStepsAndTheRun) {
     line("PLATOSIMPLES");
     EXPECT_EQ(prompt(), "Cota do plato (Enter = compensada: corte = aterro)");
     line("102");
-    EXPECT_EQ(prompt(), "Talude de corte - horizontal para 1 vertical <1.000>");
+    EXPECT_EQ(prompt(), "Talude de corte - horizontal para 1 vertical <1>");
     line("2");
     line("");
     EXPECT_FALSE(ed->activeCommand);

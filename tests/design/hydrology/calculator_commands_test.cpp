@@ -48,9 +48,9 @@ TEST_F(Calculators, ManningDefaultsWithoutAWindow) {
     EXPECT_TRUE(ed->dialogs.empty());
     EXPECT_EQ(prompt(), "<none>");
     const std::vector<std::string> want = {
-        "MANNING - Tubo circular  D = 0.600 m, i = 1.000%, n = 0.0130",
-        "Capacidade com lamina 0.450 m: Q = 0.5599 m3/s (559.9 L/s)",
-        "Para Q = 0.1000 m3/s: lamina y = 0.164 m (y/D = 0.27), V = 1.60 m/s, Froude = 1.49 (supercritico)",
+        "MANNING - Tubo circular  D = 0,600 m, i = 1,000%, n = 0,0130",
+        "Capacidade com lamina 0,450 m: Q = 0,5599 m3/s (559,9 L/s)",
+        "Para Q = 0,1000 m3/s: lamina y = 0,164 m (y/D = 0,27), V = 1,60 m/s, Froude = 1,49 (supercritico)",
         "OK: lamina dentro do limite.",
     };
     EXPECT_EQ(printedSince(from), want);
@@ -62,7 +62,7 @@ TEST_F(Calculators, RationalWithoutAWindowUsesTheRememberedInputs) {
     EXPECT_EQ(kz::hydrologyCalculators().manning.values[0], 0.1); // nothing handed on
     kz::hydrologyCalculators().rational.intensity = 100;
     line("RACIONAL");
-    EXPECT_EQ(lastLine(), "METODO RACIONAL: C = 0.60, i = 100.00 mm/h, A = 1.0000 ha  ->  Q = 0.1667 m3/s (166.7 L/s)");
+    EXPECT_EQ(lastLine(), "METODO RACIONAL: C = 0,60, i = 100,00 mm/h, A = 1,0000 ha  ->  Q = 0,1667 m3/s (166,7 L/s)");
     // The flow goes to MANNING, as the dialog's ticked box would have it.
     EXPECT_NEAR(kz::hydrologyCalculators().manning.values[0], 0.6 * 100 / 360, 1e-15);
     EXPECT_TRUE(kz::hydrologyCalculators().pendingResultLines.empty());
@@ -103,9 +103,9 @@ TEST_F(Calculators, NonPositiveAreasIntensitiesAndFlowsAreRefused) {
         line("MANNING");
         const std::vector<std::string> said = printedSince(from);
         ASSERT_EQ(said.size(), 3u);
-        EXPECT_EQ(said[1], "Capacidade com lamina 0.450 m: Q = 0.5599 m3/s (559.9 L/s)");
+        EXPECT_EQ(said[1], "Capacidade com lamina 0,450 m: Q = 0,5599 m3/s (559,9 L/s)");
         EXPECT_EQ(said[2],
-                  "; A vazao de projeto Q deve ser maior que zero (Q = " + kz::formatFixed(q, 4) +
+                  "; A vazao de projeto Q deve ser maior que zero (Q = " + kz::formatComma(q, 4) +
                       " m3/s): lamina e velocidade nao calculadas.");
     }
 }
@@ -123,12 +123,12 @@ TEST_F(Calculators, RationalDialogContract) {
     EXPECT_EQ(d.cancelLabel, "Cancelar");
     EXPECT_EQ(d.width, 600);
     ASSERT_EQ(d.fields.size(), 14u);
-    EXPECT_EQ(d.fields[0].value, "2.5000");
+    EXPECT_EQ(d.fields[0].value, "2,5");
     EXPECT_EQ(d.fields[0].hint, "O comando BACIA preenche a area, o talvegue e o desnivel");
     EXPECT_EQ(d.fields[3].kind, kz::DialogField::kHeading);
     EXPECT_EQ(d.fields[8].value, "10");
-    EXPECT_EQ(d.fields[10].value, "1000.00");
-    EXPECT_EQ(d.fields[11].value, "10.00");
+    EXPECT_EQ(d.fields[10].value, "1000");
+    EXPECT_EQ(d.fields[11].value, "10");
     EXPECT_EQ(d.fields[12].value, "1");
     EXPECT_EQ(d.fields[13].value, "0");
 }
@@ -142,22 +142,22 @@ TEST_F(Calculators, RationalCasesThroughTheDialog) {
     };
     const Case cases[] = {
         {{}, {kMissing}},
-        {{{2, "100"}}, {"METODO RACIONAL: C = 0.60, i = 100.00 mm/h, A = 1.0000 ha  ->  Q = 0.1667 m3/s (166.7 L/s)"}},
+        {{{2, "100"}}, {"METODO RACIONAL: C = 0,60, i = 100,00 mm/h, A = 1,0000 ha  ->  Q = 0,1667 m3/s (166,7 L/s)"}},
         // Kirpich for L = 1000 m, H = 10 m: 57 (1 / 10)^0.385 = 23.49 min; K = 1000, a = 0, b = 0, c = 1.
         {{{2, "0"}, {4, "1000"}, {7, "1"}, {10, "1000"}, {11, "10"}},
-         {"Tempo de concentracao (Kirpich): tc = 23.49 min (L = 1000.0 m, H = 10.00 m)",
-          "Intensidade pela IDF: i = 42.57 mm/h (T = 10 anos, t = 23.49 min)",
-          "METODO RACIONAL: C = 0.60, i = 42.57 mm/h, A = 1.0000 ha  ->  Q = 0.0710 m3/s (71.0 L/s)"}},
+         {"Tempo de concentracao (Kirpich): tc = 23,49 min (L = 1000,0 m, H = 10,00 m)",
+          "Intensidade pela IDF: i = 42,57 mm/h (T = 10 anos, t = 23,49 min)",
+          "METODO RACIONAL: C = 0,60, i = 42,57 mm/h, A = 1,0000 ha  ->  Q = 0,0710 m3/s (71,0 L/s)"}},
         // A word in a number field is refused: the window stays open and says which field.
         {{{0, "abc"}, {2, "x"}, {4, "1000"}, {7, "1"}, {9, "2"}},
          {"Valor invalido em \"Area da bacia A (ha)\": \"abc\" nao e um numero."}},
         // A typed 2 minutes is raised to 5; an empty intensity counts as 0, an empty area keeps 1.
         {{{0, ""}, {2, ""}, {4, "1000"}, {7, "1"}, {9, "2"}},
-         {"tc adotado = 5 min (minimo usual).", "Intensidade pela IDF: i = 200.00 mm/h (T = 10 anos, t = 5.00 min)",
-          "METODO RACIONAL: C = 0.60, i = 200.00 mm/h, A = 1.0000 ha  ->  Q = 0.3333 m3/s (333.3 L/s)"}},
+         {"tc adotado = 5 min (minimo usual).", "Intensidade pela IDF: i = 200,00 mm/h (T = 10 anos, t = 5,00 min)",
+          "METODO RACIONAL: C = 0,60, i = 200,00 mm/h, A = 1,0000 ha  ->  Q = 0,3333 m3/s (333,3 L/s)"}},
         // Over 200 ha: computed, with the warning.
         {{{0, "250"}, {2, "50"}, {9, "0"}},
-         {"METODO RACIONAL: C = 0.60, i = 50.00 mm/h, A = 250.0000 ha  ->  Q = 20.8333 m3/s (20833.3 L/s)",
+         {"METODO RACIONAL: C = 0,60, i = 50,00 mm/h, A = 250,0000 ha  ->  Q = 20,8333 m3/s (20833,3 L/s)",
           "ATENCAO: o metodo racional e indicado para bacias pequenas (ate ~1-2 km2)."}},
     };
     for (const Case& c : cases) {
@@ -193,7 +193,7 @@ TEST_F(Calculators, RationalHandsItsFlowToManningAndItsLinesToTheDrawing) {
     EXPECT_EQ(ed->undoStack.size(), undo + 1);
     const std::vector<const kz::Entity*> t = texts();
     ASSERT_EQ(t.size(), 1u);
-    EXPECT_EQ(t[0]->text, "METODO RACIONAL: C = 0.60, i = 100.00 mm/h, A = 1.0000 ha  ->  Q = 0.1667 m3/s (166.7 L/s)");
+    EXPECT_EQ(t[0]->text, "METODO RACIONAL: C = 0,60, i = 100,00 mm/h, A = 1,0000 ha  ->  Q = 0,1667 m3/s (166,7 L/s)");
     EXPECT_EQ(t[0]->layer, "TABELAS");
     EXPECT_EQ(t[0]->height, 2);
     EXPECT_EQ(t[0]->color, 256);
@@ -206,9 +206,9 @@ TEST_F(Calculators, RationalHandsItsFlowToManningAndItsLinesToTheDrawing) {
 
     line("MANNING");
     ASSERT_EQ(ed->dialogs.size(), 1u);
-    EXPECT_EQ(top().fields[1].value, "0.1667");
+    EXPECT_EQ(top().fields[1].value, "0,1667");
     ed->dialogAction("dlg:ok");
-    EXPECT_TRUE(printed("Capacidade com lamina 0.450 m: Q = 0.5599 m3/s (559.9 L/s)"));
+    EXPECT_TRUE(printed("Capacidade com lamina 0,450 m: Q = 0,5599 m3/s (559,9 L/s)"));
     // Writing twice: nothing is left to write, and no checkpoint is taken.
     const size_t before = ed->undoStack.size();
     line("ESCREVERESULTADO");
@@ -232,9 +232,9 @@ TEST_F(Calculators, ManningDialogContractAndBounds) {
         EXPECT_EQ(d.fields[0].options,
                   (std::vector<std::string>{"Tubo circular", "Canal / valeta trapezoidal", "Sarjeta triangular"}));
         EXPECT_EQ(d.fields[0].value, "Tubo circular");
-        EXPECT_EQ(d.fields[1].value, "0.1000");
-        EXPECT_EQ(d.fields[3].value, "0.0130");
-        EXPECT_EQ(d.fields[7].value, "0.750");
+        EXPECT_EQ(d.fields[1].value, "0,1");
+        EXPECT_EQ(d.fields[3].value, "0,013");
+        EXPECT_EQ(d.fields[7].value, "0,75");
         EXPECT_EQ(d.fields[8].value, "0");
     }
     // A gutter without cross slope has no wetted area: capacity 0 and the flow does not fit; n of
@@ -250,15 +250,15 @@ TEST_F(Calculators, ManningDialogContractAndBounds) {
     const size_t from = ed->history.size();
     ed->dialogAction("dlg:ok");
     const std::vector<std::string> want = {
-        "MANNING - Sarjeta triangular  z = 0.00, i = 1.000%, n = 0.0001",
-        "Capacidade com lamina 0.750 m: Q = 0.0000 m3/s (0.0 L/s)",
-        "Q = 0.1000 m3/s NAO CABE nesta secao (aumente a secao ou a declividade).",
+        "MANNING - Sarjeta triangular  z = 0,00, i = 1,000%, n = 0,0001",
+        "Capacidade com lamina 0,750 m: Q = 0,0000 m3/s (0,0 L/s)",
+        "Q = 0,1000 m3/s NAO CABE nesta secao (aumente a secao ou a declividade).",
     };
     EXPECT_EQ(printedSince(from), want);
     line("MANNING");
     EXPECT_EQ(top().fields[0].value, "Sarjeta triangular");
-    EXPECT_EQ(top().fields[3].value, "0.0001");
-    EXPECT_EQ(top().fields[5].value, "0.500");
+    EXPECT_EQ(top().fields[3].value, "0,0001");
+    EXPECT_EQ(top().fields[5].value, "0,5");
     // A section text that is none of the options counts as the pipe; the lines go to the drawing.
     top().fields[0].value = "Aqueduto";
     top().fields[3].value = "0.013";
@@ -269,7 +269,7 @@ TEST_F(Calculators, ManningDialogContractAndBounds) {
     click({0, 0});
     const std::vector<const kz::Entity*> t = texts();
     ASSERT_EQ(t.size(), 4u);
-    EXPECT_EQ(t[0]->text, "MANNING - Tubo circular  D = 0.600 m, i = 1.000%, n = 0.0130");
+    EXPECT_EQ(t[0]->text, "MANNING - Tubo circular  D = 0,600 m, i = 1,000%, n = 0,0130");
     const double ys[] = {0, -2.55, -5.10, -7.65};
     for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(t[i]->vertices[0].y, ys[i], 1e-12) << i;
 }

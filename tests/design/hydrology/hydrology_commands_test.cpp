@@ -78,9 +78,9 @@ TEST_F(HydrologyCommands, WaterDropsUntilEnterOnTheTerrainSurfaceNotTheFirstOne)
     EXPECT_EQ(a, (kz::Vec3{80.2, 61.9, z0}));
     EXPECT_LT(std::hypot(b.x - 50, b.y - 50), 3);
     const double len = first.length(), drop = a.z - b.z;
-    EXPECT_TRUE(printed("Caminho da agua: " + kz::formatFixed(len, 2) + " m, desnivel " + kz::formatFixed(drop, 3) +
-                        " m, declividade media " + kz::formatFixed(drop / len * 100, 2) + "% (termina em " +
-                        kz::formatFixed(b.x, 2) + ", " + kz::formatFixed(b.y, 2) + ", cota " + kz::formatFixed(b.z, 3) +
+    EXPECT_TRUE(printed("Caminho da agua: " + kz::formatComma(len, 2) + " m, desnivel " + kz::formatComma(drop, 3) +
+                        " m, declividade media " + kz::formatComma(drop / len * 100, 2) + "% (termina em " +
+                        kz::formatComma(b.x, 2) + ", " + kz::formatComma(b.y, 2) + ", cota " + kz::formatComma(b.z, 3) +
                         ")."));
 }
 
@@ -128,7 +128,7 @@ TEST_F(HydrologyCommands, CatchmentHatchesLabelsAndHandsItsValuesToTheRationalMe
     EXPECT_EQ(ed->selection, (std::set<int32_t>{hatch.id}));
     const kz::Entity& label = *drawn[1];
     EXPECT_EQ(label.type, kz::EntText);
-    EXPECT_EQ(label.text, "A = " + kz::formatFixed(want.area / 10000, 4) + " ha");
+    EXPECT_EQ(label.text, "A = " + kz::formatComma(want.area / 10000, 4) + " ha");
     EXPECT_EQ(label.height, ed->doc.labelHeight);
     EXPECT_EQ(label.vertices[0], (kz::Vec3{50 + ed->doc.labelHeight, 50 + ed->doc.labelHeight, 0}));
     EXPECT_EQ(ed->doc.findLayer("D-BACIA")->color, 5);
@@ -137,10 +137,10 @@ TEST_F(HydrologyCommands, CatchmentHatchesLabelsAndHandsItsValuesToTheRationalMe
     EXPECT_NEAR(handed.areaHa, 1.0, 1e-9); // the whole square drains to the bottom
     EXPECT_EQ(handed.thalwegM, want.longestFlow);
     EXPECT_EQ(handed.dropM, want.zMax - want.zMin);
-    EXPECT_TRUE(printed("Bacia de contribuicao (aproximada pelo TIN): area " + kz::formatFixed(want.area, 1) + " m2 (" +
-                        kz::formatFixed(want.area / 10000, 4) + " ha), talvegue ~" +
-                        kz::formatFixed(want.longestFlow, 1) + " m, desnivel " +
-                        kz::formatFixed(want.zMax - want.zMin, 2) + " m. Use RACIONAL para a vazao."));
+    EXPECT_TRUE(printed("Bacia de contribuicao (aproximada pelo TIN): area " + kz::formatComma(want.area, 1) + " m2 (" +
+                        kz::formatComma(want.area / 10000, 4) + " ha), talvegue ~" +
+                        kz::formatComma(want.longestFlow, 1) + " m, desnivel " +
+                        kz::formatComma(want.zMax - want.zMin, 2) + " m. Use RACIONAL para a vazao."));
 
     // A second run at another outlet replaces the values: a radius typed below half a cell is
     // raised to half a cell.
@@ -174,11 +174,11 @@ TEST_F(HydrologyCommands, SlopeArrowsFitTheSpacingAndLeaveNoUndoStepWithoutArrow
     // 2,000 m across: a remembered 10 stays, 1 becomes 50.
     ed->doc.surfaces.push_back(hydrotest::gridSurface(4, 500, [](double, double y) { return 0.01 * y; }));
     line("SETASDECLIV");
-    EXPECT_EQ(prompt(), "Espacamento das setas (m) <10.000>");
+    EXPECT_EQ(prompt(), "Espacamento das setas (m) <10>");
     ed->keyDown(kz::Key::Esc);
     kz::hydrologyValues().arrowSpacing = 1;
     line("SETASDECLIV");
-    EXPECT_EQ(prompt(), "Espacamento das setas (m) <50.000>");
+    EXPECT_EQ(prompt(), "Espacamento das setas (m) <50>");
     const size_t undo = ed->undoStack.size();
     line("200");
     EXPECT_EQ(prompt(), "<none>");
@@ -189,7 +189,7 @@ TEST_F(HydrologyCommands, SlopeArrowsFitTheSpacingAndLeaveNoUndoStepWithoutArrow
     EXPECT_EQ(ed->doc.findLayer("D-SETAS")->color, 4);
     EXPECT_EQ(drawn[0]->type, kz::EntPolyline);
     EXPECT_EQ(drawn[0]->vertices.size(), 5u);
-    EXPECT_EQ(drawn[1]->text, "1.0%");
+    EXPECT_EQ(drawn[1]->text, "1,0%");
     EXPECT_NEAR(drawn[1]->height, 0.14 * 200, 1e-12);
 
     // Flat ground: no arrow, no layer, no undo step, the drawing as unmodified as it was.

@@ -12,9 +12,9 @@ TEST(Manning, DefaultsGiveTheHandCheckedPipe) {
     kz::ManningInputs in;
     const std::vector<std::string> lines = kz::manningReport(in);
     const std::vector<std::string> expected = {
-        "MANNING - Tubo circular  D = 0.600 m, i = 1.000%, n = 0.0130",
-        "Capacidade com lamina 0.450 m: Q = 0.5599 m3/s (559.9 L/s)",
-        "Para Q = 0.1000 m3/s: lamina y = 0.164 m (y/D = 0.27), V = 1.60 m/s, Froude = 1.49 (supercritico)",
+        "MANNING - Tubo circular  D = 0,600 m, i = 1,000%, n = 0,0130",
+        "Capacidade com lamina 0,450 m: Q = 0,5599 m3/s (559,9 L/s)",
+        "Para Q = 0,1000 m3/s: lamina y = 0,164 m (y/D = 0,27), V = 1,60 m/s, Froude = 1,49 (supercritico)",
         "OK: lamina dentro do limite.",
     };
     EXPECT_EQ(lines, expected);
@@ -28,11 +28,11 @@ TEST(Manning, SectionsAndBounds) {
         std::string last; // start of the last line
     };
     const Case cases[] = {
-        {0, 1.0, 0.013, 1, 0.75, 3, "Q = 1.0000 m3/s NAO CABE"},            // above the pipe's greatest flow
+        {0, 1.0, 0.013, 1, 0.75, 3, "Q = 1,0000 m3/s NAO CABE"},            // above the pipe's greatest flow
         {0, 0.6, 0.013, 1, 0.75, 4, "ATENCAO: lamina acima do limite"},     // between 0.75 D and 0.938 D
-        {2, 0.1, 0.013, 0, 0.15, 3, "Q = 0.1000 m3/s NAO CABE"},            // a gutter without cross slope
+        {2, 0.1, 0.013, 0, 0.15, 3, "Q = 0,1000 m3/s NAO CABE"},            // a gutter without cross slope
         {1, 0.5, 0.025, 1, 1.0, 4, "OK: lamina dentro do limite."},
-        {7, 0.0, 0.0, 1, 0.75, 2, "Capacidade com lamina 0.750 m"}, // any other: the gutter; no design flow
+        {7, 0.0, 0.0, 1, 0.75, 2, "Capacidade com lamina 0,750 m"}, // any other: the gutter; no design flow
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
@@ -54,7 +54,7 @@ TEST(Manning, PipeLimitAboveOneIsTheFullDiameter) {
     in.values[6] = 1.5;
     const std::vector<std::string> lines = kz::manningReport(in);
     EXPECT_EQ(in.values[6], 1.5);
-    EXPECT_EQ(lines[1].rfind("Capacidade com lamina 0.600 m", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("Capacidade com lamina 0,600 m", 0), 0u);
 }
 
 TEST(Manning, FlowOfTheSections) {

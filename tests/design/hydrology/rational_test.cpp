@@ -33,7 +33,7 @@ TEST(Rational, TypedIntensity) {
     ASSERT_TRUE(kz::rationalFlow(in, lines, q));
     EXPECT_NEAR(q, 0.1667, 5e-5);
     EXPECT_EQ(lines, (std::vector<std::string>{
-                         "METODO RACIONAL: C = 0.60, i = 100.00 mm/h, A = 1.0000 ha  ->  Q = 0.1667 m3/s (166.7 L/s)"}));
+                         "METODO RACIONAL: C = 0,60, i = 100,00 mm/h, A = 1,0000 ha  ->  Q = 0,1667 m3/s (166,7 L/s)"}));
 }
 
 TEST(Rational, IdfWithKirpichAndTheFiveMinuteFloor) {
@@ -42,7 +42,7 @@ TEST(Rational, IdfWithKirpichAndTheFiveMinuteFloor) {
         std::vector<std::string> starts;
     };
     const Case cases[] = {
-        {0, 1000, 10, 10, {"Tempo de concentracao (Kirpich): tc = 23.49 min", "Intensidade pela IDF:", "METODO"}},
+        {0, 1000, 10, 10, {"Tempo de concentracao (Kirpich): tc = 23,49 min", "Intensidade pela IDF:", "METODO"}},
         {2, 0, 0, 10, {"tc adotado = 5 min", "Intensidade pela IDF: i = ", "METODO"}},
         {30, 0, 0, 0.5, {"Intensidade pela IDF: i = ", "METODO"}},
     };
@@ -74,7 +74,7 @@ TEST(Rational, IdfWithKirpichAndTheFiveMinuteFloor) {
     std::vector<std::string> lines;
     double q = 0;
     ASSERT_TRUE(kz::rationalFlow(in, lines, q));
-    EXPECT_NE(lines[1].find("t = 5.00 min"), std::string::npos);
+    EXPECT_NE(lines[1].find("t = 5,00 min"), std::string::npos);
     EXPECT_NE(lines[1].find("(T = 0 anos"), std::string::npos);
     EXPECT_NEAR(q, 0.6 * 1000 / 360, 1e-12); // a = c = 0: i = K whatever T, which enters as 1
 }

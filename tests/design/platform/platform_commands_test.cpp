@@ -348,7 +348,7 @@ TEST_F(PadConversion, PadBecomesAContourPlatform) {
     ASSERT_NE(crest, 0);
     ed->selection = {crest};
     ed->runCommand("PLATOPLATAFORMA");
-    EXPECT_TRUE(printed("Plato 102.457 convertido em plataforma pelo contorno (taludes 1.00H:1V / 2.00H:1V)."));
+    EXPECT_TRUE(printed("Plato 102,457 convertido em plataforma pelo contorno (taludes 1,00H:1V / 2,00H:1V)."));
     EXPECT_EQ(ed->doc.findSurfaceByName("PLATO"), nullptr);
     EXPECT_EQ(ed->doc.findSurfaceByName("TN+PLATO"), nullptr);
     for (const VolumeRow& r : ed->doc.volumeRows) EXPECT_NE(r.comparison, "PLATO");

@@ -75,12 +75,12 @@ TEST_F(PlatformDialog, FieldsTabsAndTexts) {
         EXPECT_TRUE(d.fields[i].hint.empty()) << i;
     }
     EXPECT_EQ(d.fields[kFieldZ0].label, "Cota inicial (m)");
-    EXPECT_EQ(d.fields[kFieldZ0].value, "100.000");
-    EXPECT_EQ(d.fields[kFieldLeftWidth].value, "7.26");
+    EXPECT_EQ(d.fields[kFieldZ0].value, "100");
+    EXPECT_EQ(d.fields[kFieldLeftWidth].value, "7,26");
     EXPECT_EQ(d.fields[kFieldCross].value, "Duas aguas invertidas (calha no eixo)");
     EXPECT_EQ(d.fields[kFieldWidthMode].value, "Fixa (distancias do eixo aos lados)");
     EXPECT_EQ(d.fields[kFieldReverse].value, "0");
-    EXPECT_EQ(d.fields[kFieldProfileExag].value, "0.0");
+    EXPECT_EQ(d.fields[kFieldProfileExag].value, "0");
     EXPECT_EQ(d.fields[kFieldTableRows].value, "Em todas as secoes de calculo");
     EXPECT_EQ(d.fields[kFieldStyle].value, platformStyleNames()[0]);
     EXPECT_EQ(d.fields[kFieldSheet].value, "1");
@@ -190,7 +190,7 @@ TEST_F(PlatformDialog, SpacingsBoundedAsTheBuildBoundsThem) {
     // 100 m of centre line hold at most 20000 calculation sections.
     out = confirmed(base(), {{kFieldStep, "0.000001"}});
     EXPECT_DOUBLE_EQ(out.step, 0.005);
-    EXPECT_TRUE(printed("Espacamento de calculo de 0.0000 m elevado para 0.0050 m (secoes demais)."));
+    EXPECT_TRUE(printed("Espacamento de calculo de 0,0000 m elevado para 0,0050 m (secoes demais)."));
     out = confirmed(base(), {{kFieldSectionInterval, "0.0001"}});
     EXPECT_DOUBLE_EQ(out.secInt, 0.005);
     out = confirmed(base(), {{kFieldSectionInterval, "2e7"}});
@@ -204,7 +204,7 @@ TEST_F(PlatformDialog, TypedStartElevationSwitchesCompensationOff) {
     p.bal = true;
     VolAxisParams out = confirmed(p, {{kFieldZ0, "98.5"}});
     EXPECT_FALSE(out.bal);
-    EXPECT_TRUE(printed("Cota inicial digitada (98.500): a cota compensada foi desligada."));
+    EXPECT_TRUE(printed("Cota inicial digitada (98,500): a cota compensada foi desligada."));
     p.bal = false;
     out = confirmed(p, {{kFieldZ0, "98.5"}, {kFieldBalanced, "1"}});
     EXPECT_TRUE(out.bal);

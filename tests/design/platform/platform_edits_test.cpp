@@ -46,7 +46,7 @@ protected:
 TEST_F(PlatformEdits, FallAlongTheAxisKeepsTheFirstPointsElevation) {
     build(100);
     fall({70, 101}, {120, 99}, "3");
-    EXPECT_TRUE(printed("Caimento longitudinal 3.00% (descendo no sentido do eixo), cota 100.800 mantida no 1o ponto."));
+    EXPECT_TRUE(printed("Caimento longitudinal 3,00% (descendo no sentido do eixo), cota 100,800 mantida no 1o ponto."));
     VolAxisParams p = stored(1);
     EXPECT_DOUBLE_EQ(p.slope, 3);
     EXPECT_NEAR(p.z0, 101.4, 1e-9);
@@ -54,7 +54,7 @@ TEST_F(PlatformEdits, FallAlongTheAxisKeepsTheFirstPointsElevation) {
     EXPECT_FALSE(hasRecord(2));
     // Against the stationing, with the sign typed ignored: 99.3 kept at station 70.
     fall({120, 100}, {70, 100}, "-3");
-    EXPECT_TRUE(printed("Caimento longitudinal 3.00% (subindo no sentido do eixo), cota 99.300 mantida no 1o ponto."));
+    EXPECT_TRUE(printed("Caimento longitudinal 3,00% (subindo no sentido do eixo), cota 99,300 mantida no 1o ponto."));
     p = stored(1);
     EXPECT_DOUBLE_EQ(p.slope, -3);
     EXPECT_NEAR(p.z0, 99.3 - 0.03 * 70, 1e-9);
@@ -66,7 +66,7 @@ TEST_F(PlatformEdits, FallAlongTheAxisKeepsTheFirstPointsElevation) {
 TEST_F(PlatformEdits, FallAcrossTheAxisSetsTheCrossFall) {
     build(100);
     fall({100, 95}, {100, 105}, "2.5"); // the low point on the left
-    EXPECT_TRUE(printed("Caimento transversal 2.50% (Uma agua caindo para a esquerda)."));
+    EXPECT_TRUE(printed("Caimento transversal 2,50% (Uma agua caindo para a esquerda)."));
     EXPECT_EQ(stored(1).cross, 2);
     EXPECT_EQ(stored(1).xs, 2.5);
     fall({100, 105}, {100, 95}, "2.5");
@@ -90,7 +90,7 @@ TEST_F(PlatformEdits, FallNeedsAPlatformNearTheClick) {
     click({100, 158});
     EXPECT_EQ(ed->activeCommand->stepIndex, 1); // the same point again is ignored
     click({100, 150});
-    EXPECT_EQ(prompt(), "Caimento nessa direcao (%) <2.000>");
+    EXPECT_EQ(prompt(), "Caimento nessa direcao (%) <2>");
     enter();
     EXPECT_EQ(stored(2).cross, 1);
     EXPECT_EQ(ed->doc.meta["VOLEIXO:1"], first);
@@ -106,7 +106,7 @@ TEST_F(PlatformEdits, MoveRebuildsInTheNewPlaceAndOneUndoTakesItBack) {
     EXPECT_EQ(lastLine(), "Responda F, T, E ou D.");
     typed("d");
     typed("5");
-    EXPECT_EQ(lastLine(), "Plataforma NIV-EIXO-1 movida 5.00 m para a direita (mesmo azimute); superficie, volumes, "
+    EXPECT_EQ(lastLine(), "Plataforma NIV-EIXO-1 movida 5,00 m para a direita (mesmo azimute); superficie, volumes, "
                           "secoes, perfis e tabelas refeitos com os mesmos parametros.");
     EXPECT_NEAR(ed->doc.findEntity(axis)->vertices[0].y, 95, 1e-9);
     EXPECT_EQ(ed->lastCommand, "MOVERPLATAFORMA");
@@ -144,7 +144,7 @@ TEST_F(PlatformEdits, MoveAtAFullUndoStackIsNotTakenForAFailure) {
     ed->runCommand("MOVERPLATAFORMA");
     typed("E");
     typed("4");
-    EXPECT_EQ(lastLine().rfind("Plataforma NIV-EIXO-1 movida 4.00 m para a esquerda", 0), 0u);
+    EXPECT_EQ(lastLine().rfind("Plataforma NIV-EIXO-1 movida 4,00 m para a esquerda", 0), 0u);
     EXPECT_NEAR(ed->doc.findEntity(axis)->vertices[0].y, 104, 1e-9);
 }
 
@@ -181,14 +181,14 @@ TEST_F(PlatformEdits, SlopesEasedToTheNormProfile) {
     shrunk->vertices[1] = shrunk->vertices[0];
     ed->history.clear();
     ed->runCommand("CORRIGIRTALUDES");
-    const std::string limits = "talude de corte ate " + formatFixed(cut, 2) + "H:1V, de aterro ate " +
-        formatFixed(fill, 2) + "H:1V";
+    const std::string limits = "talude de corte ate " + formatComma(cut, 2) + "H:1V, de aterro ate " +
+        formatComma(fill, 2) + "H:1V";
     ASSERT_FALSE(ed->history.empty());
     EXPECT_NE(ed->history[0].find(limits), std::string::npos) << ed->history[0];
     EXPECT_EQ(stored(1).tCut, cut);
     EXPECT_EQ(stored(1).tFill, fill + 1);
-    EXPECT_TRUE(printed("  Plato NIV-EIXO-1: corte 0.50 -> " + formatFixed(cut, 2) + "H:1V, aterro " +
-                        formatFixed(fill + 1, 2) + " -> " + formatFixed(fill + 1, 2) + "H:1V."));
+    EXPECT_TRUE(printed("  Plato NIV-EIXO-1: corte 0,50 -> " + formatComma(cut, 2) + "H:1V, aterro " +
+                        formatComma(fill + 1, 2) + " -> " + formatComma(fill + 1, 2) + "H:1V."));
     // Platform 10 comes before platform 2 and fails; its record stays as it was.
     EXPECT_EQ(stored(10).tCut, off.tCut);
     EXPECT_TRUE(printed("1 plataforma(s) refeita(s) com os taludes do perfil."));

@@ -82,24 +82,24 @@ TEST_F(PlatformPreviews, SideWidthSamplesAFixedCount) {
     EXPECT_EQ(ops[0].a, 1.5);
     EXPECT_EQ(ops[1].points.size(), 61u);
     EXPECT_NEAR(ops[1].points[0].y, ed->worldToScreen({0, 95}).y, 1e-9);
-    EXPECT_EQ(ops[2].text, "largura 5.00 m");
+    EXPECT_EQ(ops[2].text, "largura 5,00 m");
     EXPECT_NEAR(ops[2].b, ed->worldToScreen({60, 95}).y + 18, 1e-9);
     // On the line itself: the dashed line over the edge and a width of 0.
     ops = record([&](Painter& p) { previewSideWidth(*ed, p, {60, 100}, 1, edge, cache); });
-    EXPECT_EQ(ops[2].text, "largura 0.00 m");
+    EXPECT_EQ(ops[2].text, "largura 0,00 m");
     EXPECT_TRUE(record([&](Painter& p) { previewSideWidth(*ed, p, {60, 95}, 0, edge, cache); }).empty());
     // The line edited while the command waits: the preview follows it.
     ed->doc.findEntity(edge)->vertices = {{0, 0, 0}, {200, 0, 0}};
     ed->markChanged();
     ops = record([&](Painter& p) { previewSideWidth(*ed, p, {60, 95}, 1, edge, cache); });
-    EXPECT_EQ(ops[2].text, "largura 95.00 m");
+    EXPECT_EQ(ops[2].text, "largura 95,00 m");
 }
 
 TEST_F(PlatformPreviews, FallDirectionArrow) {
     const Vec2 high{100, 100};
     std::vector<RecPainter::Op> ops = record([&](Painter& p) { previewFallDirection(*ed, p, {110, 100}, 1, high); });
     ASSERT_EQ(ops.size(), 5u); // pen, shaft, two barbs, label
-    EXPECT_EQ(ops[4].text, "desce  2.00%");
+    EXPECT_EQ(ops[4].text, "desce  2,00%");
     // Within 4 pixels of the first point: no arrowhead.
     ops = record([&](Painter& p) { previewFallDirection(*ed, p, {100.1, 100}, 1, high); });
     EXPECT_EQ(ops.size(), 3u);

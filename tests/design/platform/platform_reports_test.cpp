@@ -224,6 +224,20 @@ TEST_F(PlatformReports, LevelPlatformWritesTheZeroGrade) {
         }
 }
 
+// The grade mark on the plan has the decimal comma of the table beside it ("1,00 %").
+TEST_F(PlatformReports, TheGradeMarkHasTheSeparatorOfTheTable) {
+    params.slope = 1;
+    build();
+    bool mark = false, table = false;
+    for (const Entity& e : ed->doc.entities.items()) {
+        mark = mark || e.text == "i = -1,00%";
+        table = table || e.text == "1,00 %";
+        EXPECT_NE(e.text, "i = -1.00%");
+    }
+    EXPECT_TRUE(mark);
+    EXPECT_TRUE(table);
+}
+
 // The build only appends: the undo step after it shares every chunk of the drawing before it.
 TEST_F(PlatformReports, UndoStepSharesTheUnchangedChunks) {
     for (int i = 0; i < 3000; ++i) {

@@ -140,7 +140,7 @@ TEST(PlatformDraw, MakersFollowTheirRules) {
     addStakeoutPoint(pen, {10, 20}, 101.5, "EIXO", n, stream);
     EXPECT_EQ(n, 3001);
     EXPECT_EQ(stream, "3001;20.0000;10.0000;101.500;EIXO\n");
-    EXPECT_EQ(doc.entities.back().text, "3001  101.500");
+    EXPECT_EQ(doc.entities.back().text, "3001  101,500");
     PlatformSection s;
     s.leftWidth = 10;
     s.rightWidth = 10;
@@ -149,10 +149,10 @@ TEST(PlatformDraw, MakersFollowTheirRules) {
     s.xsPercent = 1.5;
     const SectionCell cell{0, 0, 95, 2};
     addSectionGradeLabel(pen, s, cell, 10, -10, false, 0);
-    EXPECT_EQ(doc.entities.back().text, "-1.50%");
+    EXPECT_EQ(doc.entities.back().text, "-1,50%");
     s.cross = 0;
     addSectionGradeLabel(pen, s, cell, 10, -10, false, 0);
-    EXPECT_EQ(doc.entities.back().text, "+0.00%");
+    EXPECT_EQ(doc.entities.back().text, "+0,00%");
 }
 
 // The end slopes along the axis: 2 m of fill at 2 H:1V run 4 m out at both ends.

@@ -354,7 +354,7 @@ TEST_F(UndoCap, ARunThatEndsWithNoStepLeavesAFullHistoryAsItWas) {
                  u.line("10");
              };
          },
-         "Plataforma NIV-EIXO-1 movida 10.00 m para frente", true},
+         "Plataforma NIV-EIXO-1 movida 10,00 m para frente", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -203,7 +203,7 @@ TEST_F(Mouse, RoseDragSnapsToQuarterTurns) {
     Vec2 p = at(20);
     ed.mouseMove(p.x, p.y);
     EXPECT_NEAR(ed.planRotation, 20 * kPi / 180, 1e-9);
-    EXPECT_EQ(ed.history.back(), "Giro da planta: 20.0 graus  (solte para fixar; N na rosa = norte para cima)");
+    EXPECT_EQ(ed.history.back(), "Giro da planta: 20,0 graus  (solte para fixar; N na rosa = norte para cima)");
     p = at(2);
     ed.mouseMove(p.x, p.y);
     EXPECT_EQ(ed.planRotation, 0); // within 2.5 degrees of north
@@ -212,7 +212,7 @@ TEST_F(Mouse, RoseDragSnapsToQuarterTurns) {
     EXPECT_NEAR(ed.planRotation, kPi / 2, 1e-12);
     ed.mouseUp(kz::MouseButton::Left, p.x, p.y);
     EXPECT_FALSE(ed.mouseDrag.planRotate);
-    EXPECT_EQ(ed.history.back().substr(0, 20), "Planta girada 90.00 ");
+    EXPECT_EQ(ed.history.back().substr(0, 20), "Planta girada 90,00 ");
 }
 
 class SheetMouse : public Mouse {

@@ -133,13 +133,19 @@ TEST(Lineweights, StandardListAndTexts) {
     struct Case {
         int32_t value;
         const char* text;
-    } cases[] = {{-1, "PorCamada"}, {-3, "Padrao"},  {-2, "Padrao"},   {0, "0.00 mm"},
-                 {5, "0.05 mm"},    {25, "0.25 mm"}, {211, "2.11 mm"}, {100, "1.00 mm"}};
+    } cases[] = {{-1, "PorCamada"}, {-3, "Padr\xC3\xA3o"}, {-2, "Padr\xC3\xA3o"}, {0, "0,00 mm"},
+                 {5, "0,05 mm"},    {25, "0,25 mm"},       {211, "2,11 mm"},       {100, "1,00 mm"}};
     for (const Case& c : cases) EXPECT_EQ(lineweightText(c.value), c.text) << c.value;
 
+    // Each text read back, the one shown and the one typed before the comma was shown.
     int32_t v = 7;
     EXPECT_TRUE(lineweightFromText("Padrao", v));
     EXPECT_EQ(v, -3);
+    v = 7;
+    EXPECT_TRUE(lineweightFromText("Padr\xC3\xA3o", v));
+    EXPECT_EQ(v, -3);
+    EXPECT_TRUE(lineweightFromText("1,58 mm", v));
+    EXPECT_EQ(v, 158);
     EXPECT_TRUE(lineweightFromText("1.58 mm", v));
     EXPECT_EQ(v, 158);
     EXPECT_FALSE(lineweightFromText("0.26 mm", v));

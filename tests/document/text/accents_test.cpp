@@ -26,7 +26,7 @@ struct AccentState {
 };
 
 TEST(Accents, WordTableIsWellFormed) {
-    ASSERT_EQ(kz::detail::kAccentWordCount, 417u);
+    ASSERT_EQ(kz::detail::kAccentWordCount, 423u);
     std::set<std::string> keys;
     int selfMapped = 0;
     for (size_t i = 0; i < kz::detail::kAccentWordCount; ++i) {
@@ -162,6 +162,64 @@ TEST(Accents, TitlesOfCapitalsSentencesNamingCommandsAndWordsInContext) {
         {"Apagar as copias", "Apagar as cópias"},
         {"COPIA DE SEGURANCA", "CÓPIA DE SEGURANÇA"},
         {"lotes iguais (sobra redistribuida)", "lotes iguais (sobra redistribuída)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::accentuate(c.in), c.out) << c.in;
+}
+
+// "ha" is the verb "há" unless the text says it is the hectare: a unit after a number or named
+// as one. The first rows are the interface's own sentences, which came out without the accent.
+TEST(Accents, TheVerbHaAndTheHectareAreToldApartByTheText) {
+    const WordCase cases[] = {
+        // the verb
+        {"O programa foi fechado sem salvar (falha ou desligamento). Ha copias automaticas:",
+         "O programa foi fechado sem salvar (falha ou desligamento). Há cópias automáticas:"},
+        {"Nao ha superficie de terreno.", "Não há superfície de terreno."},
+        {"Nao ha superficie para ler as cotas.", "Não há superfície para ler as cotas."},
+        {"Nao ha superficie.", "Não há superfície."},
+        {"Ainda nao ha codigo: escreva o pedido e clique em Gerar.",
+         "Ainda não há código: escreva o pedido e clique em Gerar."},
+        {"Defina o greide (GREIDE) antes - sem greide nao ha volumes.",
+         "Defina o greide (GREIDE) antes - sem greide não há volumes."},
+        {"Nao ha bloco no desenho (crie com BLOCO ou importe um arquivo).",
+         "Não há bloco no desenho (crie com BLOCO ou importe um arquivo)."},
+        {"Nao ha pontos COGO.", "Não há pontos COGO."},
+        {"NAO HA SUPERFICIE", "NÃO HÁ SUPERFÍCIE"},
+        {"ha", "há"},
+        // the hectare
+        {"Area = 1320.000 m2  (0.1320 ha)", "Área = 1320.000 m2  (0.1320 ha)"},
+        {"12 ha", "12 ha"},
+        {"12,5 ha de mata", "12,5 ha de mata"},
+        {"A = 3,2500 ha", "A = 3,2500 ha"},
+        {"Q = C . i . A / 360   (i em mm/h, A em ha)", "Q = C . i . A / 360   (i em mm/h, A em ha)"},
+        {"Area da bacia A (ha)", "Área da bacia A (ha)"},
+        {"A acum (ha)", "A acum (ha)"},
+        {"Rural (area em ha)", "Rural (área em ha)"},
+        {"10 m3/ha por ano", "10 m3/ha por ano"},
+        {"custo por ha", "custo por ha"},
+        {"12ha", "12ha"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::accentuate(c.in), c.out) << c.in;
+}
+
+// Words of the interface that came out without their accents, and "esta", the verb "está" where
+// it says where or how something is and the demonstrative before a noun.
+TEST(Accents, WordsTheInterfaceWroteWithoutAccents) {
+    const WordCase cases[] = {
+        {"pasta temporaria indisponivel para converter o DWG", "pasta temporária indisponível para converter o DWG"},
+        {"agua de chuva pode empocar; use CAIMENTOPLATAFORMA", "água de chuva pode empoçar; use CAIMENTOPLATAFORMA"},
+        {"tendo como datum vertical o Maregrafo de Imbituba-SC", "tendo como datum vertical o Marégrafo de Imbituba-SC"},
+        {"A selecao contem o proprio bloco", "A seleção contém o próprio bloco"},
+        {"O desenho ja esta no PTL", "O desenho já está no PTL"},
+        {"o MDT esta no fuso 23S", "o MDT está no fuso 23S"},
+        {"Nao esta no editor de blocos.", "Não está no editor de blocos."},
+        {"Camada (quando nada esta selecionado)", "Camada (quando nada está selecionado)"},
+        {"a linha esta fora da superficie", "a linha está fora da superfície"},
+        {"fica como esta (apague-o)", "fica como está (apague-o)"},
+        {"esta visivel na tela", "está visível na tela"},
+        {"Esta plataforma", "Esta plataforma"},
+        {"esta camada", "esta camada"},
+        {"vante para esta)", "vante para esta)"},
+        {"Esta lista", "Esta lista"},
     };
     for (const auto& c : cases) EXPECT_EQ(kz::accentuate(c.in), c.out) << c.in;
 }

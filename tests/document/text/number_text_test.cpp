@@ -1,4 +1,5 @@
 #include "core/document/text/number_text.h"
+#include "core/document/text/typed_values.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,59 @@ TEST(WholeNumberText, AnyDoubleWithoutAConversionToAnInteger) {
     };
     for (const auto& c : cases) EXPECT_EQ(kz::wholeNumberText(c.value), c.text) << c.value;
     EXPECT_EQ(kz::wholeNumberText(1e300).substr(0, 4), "1000");
+}
+
+// One separator for a person: the decimal comma; a value that rounds to zero reads as zero,
+// never "-0,000"; the minus between two figures or after a letter stays.
+TEST(FormatComma, TheDecimalCommaAndNoNegativeZero) {
+    struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {13.7, 2, "13,70"}, {1765.5, 1, "1765,5"}, {-1, 2, "-1,00"},   {-0.0004, 3, "0,000"},
+        {-0.0, 2, "0,00"},  {-0.4, 0, "0"},        {-0.6, 0, "-1"},    {0.013, 3, "0,013"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::formatComma(c.value, c.decimals), c.text) << c.value;
+    const struct {
+        const char *in, *out;
+    } texts[] = {
+        {"Erro de nivelamento trigonometrico: -0.000 m", "Erro de nivelamento trigonometrico: 0,000 m"},
+        {"fE -0.000  fN -0.004  total 0.004 m", "fE 0,000  fN -0,004  total 0,004 m"},
+        {"(-0.00 m)", "(0,00 m)"},
+        {"dz = -0 m", "dz = 0 m"},
+        {"Est 1-0", "Est 1-0"},
+        {"NIV-0", "NIV-0"},
+        {"-0.5", "-0,5"},
+        {"-10.00", "-10,00"},
+        {"Erro angular: -0\xC2\xB0" "00'12.0\"", "Erro angular: -0\xC2\xB0" "00'12,0\""},
+        {"-0\xC2\xB0" "00'00.0\"", "0\xC2\xB0" "00'00,0\""},
+        {"-0+5.00", "-0+5,00"},
+        {"-0+000.00", "0+000,00"},
+    };
+    for (const auto& t : texts) EXPECT_EQ(kz::withDecimalComma(t.in), t.out) << t.in;
+}
+
+// A value a person reads in a dialog or the Properties grid and may type back: a whole number
+// without decimals ("10000", never "10000.000", which a Brazilian reads as ten million), another
+// with a decimal comma and no zeros at its end, read back by parseNum to the value shown.
+TEST(CommaNumberText, WholeNumbersBareOthersWithTheComma) {
+    struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {1.5, 3, "1,5"},       {1, 3, "1"},       {10000, 3, "10000"},     {13200, 3, "13200"},
+        {0.013, 4, "0,013"},   {2.25, -1, "2,25"}, {-2.5, 2, "-2,5"},      {-0.0001, 3, "0"},
+        {1234.5678, 2, "1234,57"}, {0.9996, 4, "0,9996"}, {1 + 1e-12, 3, "1"}, {-1e-12, 3, "0"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = kz::commaNumberText(c.value, c.decimals);
+        EXPECT_EQ(text, c.text) << c.value;
+        double back = 0;
+        EXPECT_TRUE(kz::parseNum(text, back)) << text;
+        EXPECT_NEAR(back, c.value, 0.5 * std::pow(10.0, -(c.decimals < 0 ? 3 : c.decimals))) << text;
+    }
 }
 
 TEST(FmtG6, WritesAsPercentPointSixG) {

@@ -238,7 +238,7 @@ namespace {
 
 TEST(OrbitReadout, YawWithinAFullTurn) {
     EXPECT_EQ(orbitReadout(-3.14159265358979323846 / 4, 0.6154797086703873, 2),
-              "Vista 3D   giro 315   elevacao 35   exagero vertical 2.0x    |  arraste = orbitar, botao do meio = pan, "
+              "Vista 3D   giro 315   elevacao 35   exagero vertical 2,0x    |  arraste = orbitar, botao do meio = pan, "
               "roda = zoom");
     EXPECT_EQ(orbitReadout(0, 1.5707963267948966, 1).substr(0, 33), "Vista 3D   giro 0   elevacao 90  ");
 }

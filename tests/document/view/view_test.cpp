@@ -140,7 +140,7 @@ TEST_F(View, PlanRotationRangeAndMessages) {
     EXPECT_EQ(ed.history.back(), "Planta com o norte para cima.");
     ed.setPlanRotation(kPi / 4, true);
     EXPECT_EQ(ed.history.back(),
-              "Planta girada 45.00 graus (anti-horario). Clique no N da rosa dos ventos ou "
+              "Planta girada 45,00 graus (anti-horario). Clique no N da rosa dos ventos ou "
               "GIRARPLANTA N para voltar o norte para cima.");
     double before = ed.planRotation;
     ed.setPlanRotation(std::nan(""), true); // not an angle: nothing changes

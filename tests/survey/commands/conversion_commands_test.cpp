@@ -181,7 +181,7 @@ TEST_F(Conversions, DatumReportsTheShiftAndTablesMoveWithTheirPoints) {
     bool shift = false;
     for (const std::string& l : since(from))
         shift |= l.rfind("Desenho convertido de SAD69 23S para SIRGAS 23S. "
-                         "Deslocamento no centro: dE -45.",
+                         "Deslocamento no centro: dE -45,",
                          0) == 0;
     EXPECT_TRUE(shift);
     EXPECT_TRUE(printedSince(from,
@@ -207,7 +207,7 @@ TEST_F(Conversions, PtlOriginRoundTripAndRefusals) {
     line("U");
     EXPECT_EQ(prompt(), "Origem do PTL: clique (Enter = centro do desenho)");
     line("290000,7465000");
-    EXPECT_EQ(prompt(), "Altitude ortometrica media da area Ht (m) <650.000>");
+    EXPECT_EQ(prompt(), "Altitude ortometrica media da area Ht (m) <650>");
     const size_t from = mark();
     line("");
     EXPECT_FALSE(running());

@@ -279,14 +279,14 @@ TEST_F(EarthworkCommands, BrucknerDrawsTheCorridorDiagramAndTable) {
     k.stations = {{0, 0, 0, 0, 0}, {20, 0, 0, 100, 0}, {40, 0, 0, 0, 200}};
     ed->doc.corridors.push_back(k);
     line("BRUCKNER");
-    EXPECT_EQ(prompt(), "Fator de homogeneizacao do aterro (volume de corte por m3 de aterro compactado) <1.000>");
+    EXPECT_EQ(prompt(), "Fator de homogeneizacao do aterro (volume de corte por m3 de aterro compactado) <1>");
     line("nan");
     EXPECT_TRUE(running()); // refused
     line("1");
     EXPECT_EQ(prompt(), "Ponto de insercao do diagrama (canto inferior esquerdo)");
     line("1000,2000");
     EXPECT_FALSE(running());
-    EXPECT_EQ(lastLine(), "Bruckner (corredor COR-7): 2 trecho(s) de compensacao; falta 100.0 m3 (emprestimo).");
+    EXPECT_EQ(lastLine(), "Bruckner (corredor COR-7): 2 trecho(s) de compensacao; falta 100,0 m3 (emprestimo).");
     EXPECT_EQ(ed->numSetting("LEV:FH", 0), 1.0);
     // Balance line, axis, curve, three ticks and two closing marks.
     EXPECT_EQ(countOn("BRUCKNER"), 3u + 3u + 2u);
@@ -306,9 +306,9 @@ TEST_F(EarthworkCommands, BrucknerDrawsTheCorridorDiagramAndTable) {
     }
     const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
     for (const char* t : {"C1  V=100 m3  DMT=15 m", "C2  V=100 m3  DMT=5 m", "0+0", "1+0", "2+0",
-                          "DIAGRAMA DE BRUCKNER - corredor COR-7 (fh 1.00, escala vertical 1 m = 14 m3)",
+                          "DIAGRAMA DE BRUCKNER - corredor COR-7 (fh 1,00, escala vertical 1 m = 14 m3)",
                           "DISTRIBUI\xC3\x87\xC3\x83O DE TERRAPLENAGEM", "corte -> aterro (avante)", "aterro <- corte (ré)", "1500",
-                          "Falta", "empréstimo", "corte 100.0 / aterro 200.0", "1+10.00"})
+                          "Falta", "empréstimo", "corte 100,0 / aterro 200,0", "1+10.00"})
         EXPECT_TRUE(has(t)) << t;
 }
 
@@ -370,10 +370,10 @@ TEST_F(EarthworkCommands, ServiceNoteTableAndCsv) {
     line("");
     line("0");
     EXPECT_EQ(lastLine(), "O talude deve ser maior que zero (H:V).");
-    EXPECT_EQ(prompt(), "Talude de corte H:V <1.000>");
+    EXPECT_EQ(prompt(), "Talude de corte H:V <1>");
     line("");
     line("");
-    EXPECT_EQ(prompt(), "Intervalo entre estacas (m) <20.000>");
+    EXPECT_EQ(prompt(), "Intervalo entre estacas (m) <20>");
     line("0");
     EXPECT_EQ(lastLine(), "O intervalo deve ser maior que zero.");
     line("");
@@ -382,8 +382,8 @@ TEST_F(EarthworkCommands, ServiceNoteTableAndCsv) {
                           "A = aterro).");
     bool title = false;
     for (const kz::Entity& e : ed->doc.entities)
-        title = title || e.text == "NOTA DE SERVI\xC3\x87O DE TERRAPLENAGEM - EIXO-1 (plataforma 2 x 4.50 m, i -2.0 %, corte "
-                                   "1.00:1, aterro 1.50:1)";
+        title = title || e.text == "NOTA DE SERVI\xC3\x87O DE TERRAPLENAGEM - EIXO-1 (plataforma 2 x 4,50 m, i -2,0 %, corte "
+                                   "1,00:1, aterro 1,50:1)";
     EXPECT_TRUE(title);
     EXPECT_GT(countOn("LEV-TABELAS"), 40u);
     const std::string csv = dir / "nota.csv";

@@ -146,7 +146,7 @@ TEST_F(Gnss, CollectorPointsPrecisionsWarningsAndTable) {
     for (const kz::Entity& e : ed->doc.entities) {
         if (e.type != kz::EntText) continue;
         title |= e.text == "PONTOS GNSS - coletora" && e.layer == "LEV-TABELAS";
-        row |= e.text == "0.410";
+        row |= e.text == "0,410";
     }
     EXPECT_TRUE(title);
     EXPECT_TRUE(row);
@@ -256,7 +256,7 @@ TEST_F(Gnss, RinexHeaderGivesOneApproximatePoint) {
     line(std::string(KZ_TEST_DATA) + "/rinex/braz_211.24o");
     EXPECT_TRUE(printedSince(from,
                              "RINEX 2.11: marco BRAZ, receptor TRIMBLE NETR9, antena TRM59800.00     SCIS (altura "
-                             "0.008 m), inicio 2024     1    15     0     0    0.0000000, intervalo 15.0 s."))
+                             "0,008 m), inicio 2024     1    15     0     0    0.0000000, intervalo 15,0 s."))
         << [&] {
                std::string s;
                for (auto& l : since(from)) s += l + "\n";
@@ -274,7 +274,7 @@ TEST_F(Gnss, RinexHeaderGivesOneApproximatePoint) {
     for (const std::string& l : since(from))
         pointLine |= l.find(" criado com a posicao APROXIMADA do cabecalho (precisao de metros): 15\xC2\xB0") !=
                 std::string::npos &&
-            l.find(", h 1106.01 m.") != std::string::npos;
+            l.find(", h 1106,01 m.") != std::string::npos;
     EXPECT_TRUE(pointLine);
 }
 
@@ -287,7 +287,7 @@ TEST_F(Gnss, RinexWithoutPositionAndUnreadableFiles) {
     EXPECT_EQ(lastLine(),
               "O cabecalho nao traz a posicao aproximada (APPROX POSITION XYZ): processe o arquivo no "
               "IBGE-PPP e importe o resultado.");
-    EXPECT_TRUE(printed("RINEX 3.04: marco (sem nome), receptor , antena  (altura 0.000 m)."));
+    EXPECT_TRUE(printed("RINEX 3.04: marco (sem nome), receptor , antena  (altura 0,000 m)."));
     EXPECT_TRUE(ed->doc.points.empty());
     // A comment that mentions the label sends the file to the RINEX reader.
     line("IMPGNSS");
@@ -312,7 +312,7 @@ TEST_F(Gnss, AnUnnamedStationAndADrawingThatKeepsItsZone) {
     const size_t from = mark();
     line("IMPGNSS");
     line(writeFile(dir, "sem_nome.24o", header));
-    EXPECT_TRUE(printedSince(from, "RINEX 2.11: marco (sem nome), receptor , antena  (altura 0.000 m)."));
+    EXPECT_TRUE(printedSince(from, "RINEX 2.11: marco (sem nome), receptor , antena  (altura 0,000 m)."));
     ASSERT_EQ(ed->doc.points.size(), 1u);
     EXPECT_EQ(ed->doc.utmZone, 22);
     const kz::CogoPoint& p = ed->doc.points[0];

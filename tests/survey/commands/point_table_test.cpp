@@ -49,8 +49,8 @@ TEST_F(PointTable, RowsByNumberAndTheHash) {
     point(2, 5, 6, 7, "ARV");
     const std::string hash = kz::pointTableRows(*ed, "", 2, rows);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "1.23", "2.00", "3.00", ""}));
-    EXPECT_EQ(rows[2], (std::vector<std::string>{"3", "10.00", "20.00", "1.50", "MURO"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "1,23", "2,00", "3,00", ""}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"3", "10,00", "20,00", "1,50", "MURO"}));
     // FNV-1a from its own seed, 0xFF after every text.
     uint64_t h = 0x14650FB0739D0383ull;
     for (const auto& row : rows)
@@ -87,7 +87,7 @@ TEST_F(PointTable, CommandAndItsChecks) {
     EXPECT_EQ(t.title, "TABELA DE PONTOS - Divisa");
     EXPECT_EQ(t.ownerKey, "PONTOS:Divisa");
     ASSERT_EQ(t.rows.size(), 1u);
-    EXPECT_EQ(t.rows[0][1], "110.000");
+    EXPECT_EQ(t.rows[0][1], "110,000");
     EXPECT_EQ(ed->doc.meta[entryKey()].substr(0, 9), "Divisa|3|");
 }
 
@@ -97,7 +97,7 @@ TEST_F(PointTable, RedrawsWhenItsPointsChangeAndGoesWithItsTable) {
     ed->coordDec = 6; // tables keep to 4 decimals
     answer({"TABPONTOS", "", "0,0"});
     ASSERT_EQ(table().rows.size(), 2u);
-    EXPECT_EQ(table().rows[1][3], "11.0000");
+    EXPECT_EQ(table().rows[1][3], "11,0000");
     const std::string before = ed->doc.meta[entryKey()];
     // An input that changed no point leaves the table as it is.
     const size_t undo = ed->undoStack.size();
@@ -107,7 +107,7 @@ TEST_F(PointTable, RedrawsWhenItsPointsChangeAndGoesWithItsTable) {
     ed->doc.points[1].elevation = 12.5;
     ed->markChanged();
     kz::refreshPointTables(*ed);
-    EXPECT_EQ(table().rows[1][3], "12.5000");
+    EXPECT_EQ(table().rows[1][3], "12,5000");
     EXPECT_NE(ed->doc.meta[entryKey()], before);
     EXPECT_EQ(ed->undoStack.size(), undo);
     // Erasing the table drops its entry at the next refresh.
@@ -151,20 +151,20 @@ TEST_F(PointTable, AnEditTouchesOnlyTheCellsOfItsPoint) {
         return n;
     };
     const auto before = ids();
-    ASSERT_EQ(textsOf("17.000"), 1);
+    ASSERT_EQ(textsOf("17,000"), 1);
     ed->doc.points[6].elevation = 99.5; // point 7, in G1
     ed->markChanged();
     kz::refreshLivePointTables(*ed);
     EXPECT_EQ(ids(), before);
     EXPECT_EQ(textsOf("17.000"), 0);
-    EXPECT_EQ(textsOf("99.500"), 1);
+    EXPECT_EQ(textsOf("99,500"), 1);
     int32_t g1 = 0;
     for (const auto& [key, value] : ed->doc.meta)
         if (key.rfind("PTAB:", 0) == 0 && value.rfind("G1|", 0) == 0) g1 = std::atoi(key.c_str() + 5);
     kz::TableSpec stored;
     ASSERT_TRUE(kz::tableSpecFromText(ed->doc.meta.at("TABELA:" + std::to_string(g1)), stored));
     ASSERT_EQ(stored.rows.size(), 5u);
-    EXPECT_EQ(stored.rows[1][3], "99.500");
+    EXPECT_EQ(stored.rows[1][3], "99,500");
     // Points 7 and 10 trade numbers: their rows trade texts, still in place.
     ed->doc.points[6].number = 10;
     ed->doc.points[9].number = 7;
@@ -172,8 +172,8 @@ TEST_F(PointTable, AnEditTouchesOnlyTheCellsOfItsPoint) {
     kz::refreshLivePointTables(*ed);
     EXPECT_EQ(ids(), before);
     ASSERT_TRUE(kz::tableSpecFromText(ed->doc.meta.at("TABELA:" + std::to_string(g1)), stored));
-    EXPECT_EQ(stored.rows[1][3], "20.000"); // number 7 is now the old point 10
-    EXPECT_EQ(stored.rows[4][3], "99.500");
+    EXPECT_EQ(stored.rows[1][3], "20,000"); // number 7 is now the old point 10
+    EXPECT_EQ(stored.rows[4][3], "99,500");
     // A point leaving G1 shortens that table: it alone is redrawn, the others keep their ids.
     ed->doc.points[6].number = 50;
     ed->markChanged();
@@ -324,7 +324,7 @@ TEST_F(PointTable, EachEditChangesExactlyItsRowsAndLeavesTheOtherTablesAlone) {
         if (t != 1) expectFollowsItsPoints(t);
     bool moved = false;
     for (const kz::Entity& e : ed->doc.entities)
-        moved = moved || (e.group == ids[0] && e.type == kz::EntText && e.text == "44.000" && e.vertices[0].x > 100);
+        moved = moved || (e.group == ids[0] && e.type == kz::EntText && e.text == "44,000" && e.vertices[0].x > 100);
     EXPECT_TRUE(moved);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/api/step_machine.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/text/number_text.h"
@@ -68,7 +69,7 @@ TEST_F(SituationPlan, DefaultWidthFromThePropertysSize) {
         pick(id);
         EXPECT_EQ(prompt(), "Fonte do mapa [Osm/Satelite/Topografico] <Osm>");
         line("");
-        EXPECT_EQ(prompt(), "Largura da area mostrada (m) <" + kz::formatFixed(c.width, 3) + ">") << c.w;
+        EXPECT_EQ(prompt(), "Largura da area mostrada (m) <" + kz::W::defaultText(c.width, false) + ">") << c.w;
         ed->keyDown(kz::Key::Esc);
     }
     // An open polyline is refused and asked again.

@@ -72,9 +72,9 @@ TEST_F(SurveyCommands, NumSettingReadsLocaleFreeAndFallsBack) {
 
 TEST_F(SurveyCommands, ConfigWritesTheSixTolerances) {
     line("CONFIGLEVANTAMENTO");
-    EXPECT_EQ(prompt(), "Tolerancia angular da poligonal: k segundos x raiz(n) <20.000>");
+    EXPECT_EQ(prompt(), "Tolerancia angular da poligonal: k segundos x raiz(n) <20>");
     line("");
-    EXPECT_EQ(prompt(), "Precisao linear minima 1:N <10000.000>");
+    EXPECT_EQ(prompt(), "Precisao linear minima 1:N <10000>");
     const size_t from = mark();
     answer({"", "", "", "", ""});
     EXPECT_FALSE(running());
@@ -158,8 +158,8 @@ TEST_F(SurveyCommands, ConfigSaysTheSmallestLimitsAsSet) {
     const size_t from = mark();
     answer({"0,000001", "", "7,25", "", "", ""});
     EXPECT_FALSE(running());
-    EXPECT_TRUE(printedSince(from, "Tolerancias gravadas no desenho: angular 0.000001\" x raiz(n), linear 1:10000, "
-                                   "nivelamento 7.25 mm x raiz(km). Confira os valores da classe exigida na NBR 13133."));
+    EXPECT_TRUE(printedSince(from, "Tolerancias gravadas no desenho: angular 0,000001\" x raiz(n), linear 1:10000, "
+                                   "nivelamento 7,25 mm x raiz(km). Confira os valores da classe exigida na NBR 13133."));
 }
 
 TEST_F(SurveyCommands, ConfigCancelledStoresNothing) {

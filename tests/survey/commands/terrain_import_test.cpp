@@ -305,7 +305,7 @@ TEST_F(TerrainImport, DialogHostOpensTheFiles) {
     host.answers = {data("las/peer_f1_v12.las")};
     ed->host = &host;
     answer({"IMPLAS"});
-    EXPECT_EQ(prompt(), "Tamanho da celula da grade (m) <1.000>");
+    EXPECT_EQ(prompt(), "Tamanho da celula da grade (m) <1>");
     answer({"2.5", ""});
     EXPECT_FALSE(running());
     EXPECT_EQ(ed->doc.surfaces.size(), 1u);

@@ -31,7 +31,7 @@ TEST(CutFillMap, ColourClassesAtTheirBoundaries) {
 
 TEST(CutFillMap, FormatCommaAndScaleBar) {
     EXPECT_EQ(kz::formatComma(1234.56, 1), "1234,6");
-    EXPECT_EQ(kz::formatComma(-0.004, 2), "-0,00");
+    EXPECT_EQ(kz::formatComma(-0.004, 2), "0,00");
     const struct {
         double width, bar;
     } bars[] = {{400, 100}, {560, 100}, {600, 200}, {1000, 200}, {1400, 500}, {3000, 1000}, {2, 0.5}, {0, 1e-12}};

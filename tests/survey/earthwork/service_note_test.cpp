@@ -49,8 +49,8 @@ TEST(ServiceNote, FlatTerrainStakesThreeMetresBeyondTheEdges) {
         EXPECT_GT(r.right.offset, 0);
     }
     const auto cells = kz::serviceNoteTableRows(rows, 20);
-    EXPECT_EQ(cells[0], (std::vector<std::string>{"0+0.00", "100.000", "102.090", "", "2.090", "7.50", "100.000", "A",
-                                                  "7.50", "100.000", "A"}));
+    EXPECT_EQ(cells[0], (std::vector<std::string>{"0+0.00", "100,000", "102,090", "", "2,090", "7,50", "100,000", "A",
+                                                  "7,50", "100,000", "A"}));
     const std::string csv = kz::serviceNoteCsv({rows[0]}, 20);
     EXPECT_EQ(csv, "estaca;cota_tn;greide;h;esq_afast;esq_cota;esq_ca;dir_afast;dir_cota;dir_ca\n"
                    "0+0.00;100,000;102,090;2,090;-7,500;100,000;A;7,500;100,000;A\n");
@@ -85,7 +85,7 @@ TEST(ServiceNote, EdgeCases) {
 
     // h exactly 0 is a fill height of 0.000.
     const kz::Surface level = plane(-10, -100, 110, 100, [](double, double) { return 100.0; });
-    EXPECT_EQ(kz::serviceNoteTableRows(kz::stationRows(level, axis(100, 100), q, 50), 20)[0][4], "0.000");
+    EXPECT_EQ(kz::serviceNoteTableRows(kz::stationRows(level, axis(100, 100), q, 50), 20)[0][4], "0,000");
     EXPECT_EQ(kz::serviceNoteTableRows(kz::stationRows(level, axis(100, 100), q, 50), 20)[0][3], "");
 }
 

@@ -437,6 +437,39 @@ TEST_F(SurveySession, DialogAnswersAreParsedAndClamped) {
     }
 }
 
+// The legal text names the vertical datum "Marégrafo de Imbituba-SC" in the text of every model
+// and plane system, and the PDF (WinAnsi) and the RTF (\\'e9) keep its accent.
+TEST_F(SurveySession, TheVerticalDatumIsNamedWithItsAccentInThePdfAndTheRtf) {
+    const std::string named = "Mar\xC3\xA9grafo de Imbituba-SC";
+    for (const int32_t kind : {0, 1}) {
+        kz::Document doc;
+        kz::CrsDef crs;
+        crs.kind = kind;
+        kz::setDrawingCrs(doc, crs);
+        for (const int32_t model : {0, 1}) {
+            doc.memorial.model = model;
+            const int32_t id = addPolyline(doc, {{500000, 7400000, 0}, {500000, 7400050, 0}, {500050, 7400050, 0}});
+            const kz::MemorialData m = kz::memorialText(doc, kz::memorialVertices(doc, id));
+            EXPECT_NE(m.closing.find(named), std::string::npos) << kind << " " << model << ": " << m.closing;
+            EXPECT_EQ(m.closing.find("Margrafo"), std::string::npos) << m.closing;
+            EXPECT_NE(kz::memorialRtf(m, doc.memorial).find("Mar\\'e9grafo de Imbituba-SC"), std::string::npos);
+        }
+    }
+    TempFolder folder;
+    kz::CrsDef utm;
+    kz::setDrawingCrs(ed->doc, utm);
+    const int32_t id = addPolyline(ed->doc, {{500000, 7400000, 0}, {500000, 7400050, 0}, {500050, 7400050, 0}});
+    line("MEMORIAL");
+    kz::Input pick;
+    pick.kind = kz::kInputPicked;
+    pick.objectId = id;
+    ed->deliverInput(pick);
+    line(folder / "m.pdf");
+    EXPECT_FALSE(running());
+    EXPECT_NE(readWhole(folder.path() / "m.pdf").find("Mar\xE9grafo"), std::string::npos);
+    EXPECT_NE(readWhole(folder.path() / "m.rtf").find("Mar\\'e9grafo de Imbituba-SC"), std::string::npos);
+}
+
 TEST_F(SurveySession, MemorialWithoutDialogsWritesPdfRtfLabelsAndTables) {
     TempFolder folder;
     const int32_t id = addPolyline(ed->doc, {{1000, 2000, 0}, {1000, 2050, 0}, {1050, 2050, 0}, {1050, 2000, 0}});

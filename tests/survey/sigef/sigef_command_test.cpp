@@ -170,7 +170,7 @@ TEST_F(Sigef, WritesVerticesClockwiseWithCodesHeightsSigmasAndNeighbours) {
     EXPECT_TRUE(printedSince(from,
                              "Planilha SIGEF gravada: " + out +
                                  " (4 vertices, sentido horario a partir do mais ao norte, coordenadas "
-                                 "geograficas SIRGAS 2000, h = cota + N -5.200 m)."));
+                                 "geograficas SIRGAS 2000, h = cota + N -5,200 m)."));
     EXPECT_TRUE(printedSince(from,
                              "1 vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do "
                              "CONFIGLEVANTAMENTO."));

@@ -357,7 +357,8 @@ TEST(Traverse, AngularErrorIsWrappedAndReported) {
     ASSERT_TRUE(r.angularTested);
     EXPECT_NEAR(r.angularError, -dms(0, 0, 10), 1e-12);
     EXPECT_EQ(r.angleCount, 2);
-    EXPECT_EQ(r.report[1], "Erro angular: -0°00'10,0\" em 2 ângulos; tolerância 20\" x raiz(n) = 0°00'28,3\"  OK");
+    // The error keeps its sign under one degree: the correction is made against it.
+    EXPECT_EQ(r.report[1], "Erro angular: -0\xC2\xB0" "00'10,0\" em 2 \xC3\xA2ngulos; toler\xC3\xA2ncia 20\" x raiz(n) = 0\xC2\xB0" "00'28,3\"  OK");
     // Corrected by 5" per angle: the first leg turns by +5".
     EXPECT_NEAR(r.points[1].azimuth, deg(90) + dms(0, 0, 5), 1e-12);
 }

@@ -47,8 +47,17 @@ TEST(DialogRecord, DefaultsBuildersAndReaders) {
         double v;
         int decimals;
         const char* text;
-    } cases[] = {{2.0000000001, -1, "2"}, {2.5, -1, "2.500"}, {2.5, 1, "2.5"}, {7.0, -1, "7"}};
-    for (const Case& c : cases) EXPECT_EQ(numberField("x", c.v, c.decimals, "").value, c.text);
+    } cases[] = {{2.0000000001, -1, "2"}, {2.5, -1, "2,5"},    {2.5, 1, "2,5"},        {7.0, -1, "7"},
+                 {1.5, 3, "1,5"},         {1.0, 3, "1"},       {13200, 3, "13200"},   {10000, 3, "10000"},
+                 {0.013, 4, "0,013"},     {-0.00001, 3, "0"},  {1234.5678, 2, "1234,57"}};
+    // A number as a Brazilian reads it (a decimal comma; "1.500" reads as fifteen hundred), a
+    // whole number without decimals, and read back to the value the field shows.
+    for (const Case& c : cases) {
+        Dialog form;
+        form.fields.push_back(numberField("x", c.v, c.decimals, ""));
+        EXPECT_EQ(form.fields[0].value, c.text);
+        EXPECT_NEAR(form.numberAt(0, -1), c.v, 0.005) << c.text;
+    }
     d.fields.push_back(checkField("c", true));
     EXPECT_EQ(d.fields[0].value, "1");
     d.fields.push_back(choiceField("m", {"a", "b"}, "zz"));

@@ -18,10 +18,18 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/host/process_state.h"
+#include "core/document/text/typed_values.h"
 #include "support/editor_session.h"
 
 namespace kztest {
 namespace {
+
+// A field's number as the dialog reads it back (a decimal comma).
+double readNumber(const std::string& text) {
+    double v = 0;
+    kz::parseNum(text, v);
+    return v;
+}
 
 using namespace kz::crsfield;
 
@@ -97,7 +105,7 @@ TEST_F(CrsDialog, ALocalDrawingIsOfferedUtm23SouthOnItsDatum) {
                               "Sul",
                               "-45",
                               "0",
-                              "0.9996",
+                              "0,9996",
                               "500000",
                               "10000000",
                               "0",
@@ -192,8 +200,8 @@ TEST_F(CrsDialog, KindAndDatumChoicesRefillTheParametersAndTheCode) {
     double lat = 0, lon = 0;
     ASSERT_TRUE(kz::drawingToGeo(ed->doc, 330500, 7390500, lat, lon));
     choose(kKind, 4);
-    EXPECT_NEAR(std::stod(value(kOriginLat)), lat, 1e-6);
-    EXPECT_NEAR(std::stod(value(kCentralMeridian)), lon, 1e-6);
+    EXPECT_NEAR(readNumber(value(kOriginLat)), lat, 1e-6);
+    EXPECT_NEAR(readNumber(value(kCentralMeridian)), lon, 1e-6);
     EXPECT_EQ(value(kFalseEasting), "150000");
     EXPECT_EQ(value(kFalseNorthing), "250000");
     EXPECT_EQ(value(kEpsg), "");
@@ -243,9 +251,9 @@ TEST_F(CrsDialog, ReadingIgnoresWhatUtmDerivesAndDefaultsWhatDoesNotRead) {
     tm.scaleFactor = 0.9999;
     tm.falseEasting = 123456.78949;
     kz::crsToDialog(d, tm);
-    EXPECT_EQ(d.fields[kCentralMeridian].value, "-45.123457");
-    EXPECT_EQ(d.fields[kScale].value, "0.9999");
-    EXPECT_EQ(d.fields[kFalseEasting].value, "123456.789");
+    EXPECT_EQ(d.fields[kCentralMeridian].value, "-45,123457");
+    EXPECT_EQ(d.fields[kScale].value, "0,9999");
+    EXPECT_EQ(d.fields[kFalseEasting].value, "123456,789");
     EXPECT_TRUE(kz::crsFromDialog(d).kind == 3);
 }
 

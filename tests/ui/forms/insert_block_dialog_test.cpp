@@ -74,8 +74,8 @@ TEST_F(InsertDialog, TypedInserirOpensTheDialogWithTheCurrentSettings) {
     EXPECT_EQ(d.subtitle, "2 bloco(s) no desenho");
     ASSERT_EQ(d.fields.size(), 6u);
     const std::vector<std::pair<std::string, std::string>> shown = {
-        {"Bloco", "JANELA"},          {"Escala X", "2.5000"},       {"Escala Y (0 = igual a X)", "0.0000"},
-        {"Rotacao (graus)", "30.00"}, {"Explodir ao inserir", "1"}, {"Ou importar arquivo como bloco", ""}};
+        {"Bloco", "JANELA"},          {"Escala X", "2,5"},       {"Escala Y (0 = igual a X)", "0"},
+        {"Rotacao (graus)", "30"}, {"Explodir ao inserir", "1"}, {"Ou importar arquivo como bloco", ""}};
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(d.fields[i].label, shown[i].first);
         EXPECT_EQ(d.fields[i].value, shown[i].second) << shown[i].first;

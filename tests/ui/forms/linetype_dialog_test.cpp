@@ -49,7 +49,7 @@ TEST(LinetypeDialog, TheCommandOpensItWhenDialogsAreAllowed) {
     EXPECT_EQ(d.fields[1].label, "Escala do tipo de linha do objeto (CELTSCALE)");
     EXPECT_EQ(d.fields[1].value, "1");
     EXPECT_EQ(d.fields[2].label, "Escala global (LTSCALE)");
-    EXPECT_EQ(d.fields[2].value, "2.500");
+    EXPECT_EQ(d.fields[2].value, "2,5");
     EXPECT_EQ(d.fields[3].label, "Camada (quando nada esta selecionado)");
     EXPECT_EQ(d.fields[3].value, ed->doc.currentLayer);
     EXPECT_EQ(d.fields[3].options.back(), "MURO");

@@ -112,7 +112,7 @@ TEST(QuickForms, SectionsQueueTheirAnswersForTheAlignmentClick) {
     ed->dialogAction("dlg:ok");
     ASSERT_TRUE(ed->activeCommand);
     EXPECT_EQ(Answers(ed->answerQueue.begin(), ed->answerQueue.end()),
-              (Answers{"20", "30", "7", "2", "1", "1.500", ""}));
+              (Answers{"20", "30", "7", "2", "1", "1,5", ""}));
     ed->cancelCommand();
 
     ed->doc.alignments.resize(1);
@@ -151,7 +151,7 @@ TEST(QuickForms, TextWaitsForTheInsertionClickWithItsAnswers) {
     top(*ed).fields[0].value = "Marco";
     ed->dialogAction("dlg:ok");
     ASSERT_TRUE(ed->activeCommand);
-    EXPECT_EQ(Answers(ed->answerQueue.begin(), ed->answerQueue.end()), (Answers{"2.250", "0", "Marco", ""}));
+    EXPECT_EQ(Answers(ed->answerQueue.begin(), ed->answerQueue.end()), (Answers{"2,25", "0", "Marco", ""}));
     EXPECT_TRUE(printed(*ed, "(valores da janela serao aplicados apos o primeiro clique)"));
     ed->cancelCommand();
 }

@@ -171,7 +171,9 @@ TEST(PointTypeDialog, TheCommandAndItsAliasOpenIt) {
 TEST(Lineweight, LabelsReadBack) {
     EXPECT_EQ(lineweightFromText(std::string("PorCamada")), -1);
     EXPECT_EQ(lineweightFromText(std::string("Padrao")), -3);
+    EXPECT_EQ(lineweightFromText(std::string("Padr\xC3\xA3o")), -3);
     EXPECT_EQ(lineweightFromText(std::string("0.25 mm")), 25);
+    EXPECT_EQ(lineweightFromText(std::string("0,25 mm")), 25);
     EXPECT_EQ(lineweightFromText(std::string("0.33 mm")), -3);
 }
 
@@ -181,7 +183,7 @@ TEST(LineweightDialog, NoSelectionSetsTheCurrentWeightAndDisplay) {
     ed->openLineweightDialog();
     Dialog& d = top(*ed);
     EXPECT_EQ(d.subtitle, "Espessura atual para novos objetos");
-    EXPECT_EQ(d.fields[0].value, "0.25 mm");
+    EXPECT_EQ(d.fields[0].value, "0,25 mm");
     EXPECT_EQ(d.fields[1].value, "0");
     EXPECT_EQ(d.fields[2].value, "1");
     d.fields[0].value = "PorCamada";
@@ -211,7 +213,7 @@ TEST(LineweightDialog, SelectionGetsTheWeightInOneUndoStep) {
     ed->openLineweightDialog();
     Dialog& d = top(*ed);
     EXPECT_EQ(d.subtitle, "2 objeto(s) selecionado(s)");
-    EXPECT_EQ(d.fields[0].value, "0.50 mm");
+    EXPECT_EQ(d.fields[0].value, "0,50 mm");
     d.fields[0].value = "0.35 mm";
     ed->dialogAction("dlg:ok");
     EXPECT_EQ(ed->doc.findEntity(a)->lineweight, 35);
@@ -245,7 +247,7 @@ TEST(LineweightDialog, PreviewLineFollowsThePenRule) {
         double px;
         const char* label;
     } cases[] = {
-        {"0.25 mm", "1", 1, "1.0 px"}, {"2.11 mm", "1", 2.11 * 96 / 25.4, "8.0 px"}, {"2.11 mm", "3", 12, "12.0 px"}};
+        {"0,25 mm", "1", 1, "1,0 px"}, {"2,11 mm", "1", 2.11 * 96 / 25.4, "8,0 px"}, {"2,11 mm", "3", 12, "12,0 px"}};
     for (const Case& c : cases) {
         d.fields[0].value = c.weight;
         d.fields[5].value = c.scale;

@@ -55,21 +55,21 @@ TEST(SurfaceProps, FieldsShowTheSurfaceAndItsVolumes) {
     EXPECT_EQ(d.tabs.size(), 5u);
     EXPECT_EQ(valueLabelled(d, "Origem"), "Importada / malha fixa");
     EXPECT_EQ(valueLabelled(d, "Triangulos"), "2");
-    EXPECT_EQ(valueLabelled(d, "Area 2D"), "100.00 m2  (0.0100 ha)");
-    EXPECT_EQ(valueLabelled(d, "Cota minima / maxima"), "100.000  /  102.000");
-    EXPECT_EQ(valueLabelled(d, "Cota media"), "101.000");
+    EXPECT_EQ(valueLabelled(d, "Area 2D"), "100,00 m2  (0,0100 ha)");
+    EXPECT_EQ(valueLabelled(d, "Cota minima / maxima"), "100,000  /  102,000");
+    EXPECT_EQ(valueLabelled(d, "Cota media"), "101,000");
     EXPECT_EQ(valueLabelled(d, "Cota maxima aceita (vazio = sem limite)"), "");
     EXPECT_EQ(valueLabelled(d, "Cota de referencia do volume (m)"), "100");
-    EXPECT_EQ(valueLabelled(d, "Volume acima da referencia (m3)"), "100.00 m3");
-    EXPECT_EQ(valueLabelled(d, "Volume abaixo da referencia (m3)"), "0.00 m3");
+    EXPECT_EQ(valueLabelled(d, "Volume acima da referencia (m3)"), "100,00 m3");
+    EXPECT_EQ(valueLabelled(d, "Volume abaixo da referencia (m3)"), "0,00 m3");
 
     set(*ed, "Cota de referencia do volume (m)", "102");
     d.onEdit(*ed, d, 34);
-    EXPECT_EQ(valueLabelled(d, "Volume abaixo da referencia (m3)"), "100.00 m3");
-    EXPECT_EQ(valueLabelled(d, "Volume liquido: acima - abaixo (m3)"), "-100.00 m3");
+    EXPECT_EQ(valueLabelled(d, "Volume abaixo da referencia (m3)"), "100,00 m3");
+    EXPECT_EQ(valueLabelled(d, "Volume liquido: acima - abaixo (m3)"), "-100,00 m3");
     set(*ed, "Cota de referencia do volume (m)", "10x");
     d.onEdit(*ed, d, 34);
-    EXPECT_EQ(valueLabelled(d, "Volume total: acima + abaixo (m3)"), "100.00 m3") << "left as last shown";
+    EXPECT_EQ(valueLabelled(d, "Volume total: acima + abaixo (m3)"), "100,00 m3") << "left as last shown";
 }
 
 TEST(SurfaceProps, ASurfaceWithoutVerticesShowsEmptyStatistics) {

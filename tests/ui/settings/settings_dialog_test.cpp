@@ -104,7 +104,7 @@ TEST(SettingsDialog, OpensOnAClampedTabShowingTheCurrentValues) {
     EXPECT_EQ(d.currentTab, 0);
     EXPECT_EQ(dialogValue(d, "Visual da interface"), "Windows 7 preto");
     EXPECT_EQ(dialogValue(d, "Versao do DXF exportado"), "R2000 (AC1015) - espessuras de linha (experimental)");
-    EXPECT_EQ(dialogValue(d, "Incremento polar (graus)"), "22.500");
+    EXPECT_EQ(dialogValue(d, "Incremento polar (graus)"), "22,5");
     EXPECT_EQ(dialogValue(d, "Espacamento da grade"), "10");
     EXPECT_EQ(dialogValue(d, "Estilo inicial das novas superficies"), "(o primeiro da lista)");
     for (size_t i = 18; i <= 31; ++i)

@@ -186,7 +186,7 @@ TEST_F(DesignTabs, VerificationCsvQuotesNeutralisesAndReportsAWriteError) {
     b.unit = "-m";
     lastCheckIssues(*ed) = {a, b};
     ed->openTableWindow(9);
-    EXPECT_EQ(grid().cell(1, 0), "Critico");
+    EXPECT_EQ(grid().cell(1, 0), "Cr\xC3\xADtico");
     EXPECT_NE(grid().cellColor(0, 0), 0u);
     EXPECT_EQ(grid().cellColor(0, 1), 0u);
     host.path = (folder.path() / "verificacao.csv").string();

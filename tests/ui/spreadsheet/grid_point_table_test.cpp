@@ -44,7 +44,7 @@ TEST(GridPointTable, ACellWriteRedrawsTheLiveTableAtOnce) {
     ed.doc.meta["PTAB:" + std::to_string(id)] = "|3|" + hash;
     kz::installPointTableRefresh();
     kz::refreshLivePointTables(ed);
-    ASSERT_EQ(textsOf(ed, "12.000"), 1);
+    ASSERT_EQ(textsOf(ed, "12,000"), 1);
     const kz::GridTab grid = kz::pointsTab(ed, "");
     int32_t row = -1;
     for (int32_t r = 0; r < grid.rows; ++r)
@@ -52,11 +52,11 @@ TEST(GridPointTable, ACellWriteRedrawsTheLiveTableAtOnce) {
     ASSERT_GE(row, 0);
     ASSERT_TRUE(kz::writeGridCell(ed, grid, row, 3, "12.5"));
     EXPECT_EQ(textsOf(ed, "12.000"), 0);
-    EXPECT_EQ(textsOf(ed, "12.500"), 1);
+    EXPECT_EQ(textsOf(ed, "12,500"), 1);
     kz::TableSpec stored;
     ASSERT_TRUE(kz::storedTable(ed, id, stored));
     ASSERT_EQ(stored.rows.size(), 3u);
-    EXPECT_EQ(stored.rows[1][3], "12.500");
+    EXPECT_EQ(stored.rows[1][3], "12,500");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // document compared before and after the write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,7 +115,9 @@ TEST(GridWrites, EachTabTakesWhatItCanUseAndNothingElse) {
         {"colour 256", 5, 1, 1, "256", false, nullptr},
         {"colour", 5, 1, 1, "12.7", true, [](const Document& d) { return d.layers[1].color == 12; }},
         {"lineweight not listed", 5, 1, 4, "PorCamada", false, nullptr},
-        {"lineweight", 5, 1, 4, "0.25 mm", true, [](const Document& d) { return d.layers[1].lineweight == 25; }},
+        {"lineweight", 5, 1, 4, "0,25 mm", true, [](const Document& d) { return d.layers[1].lineweight == 25; }},
+        {"lineweight typed with a point", 5, 1, 4, "0.25 mm", true,
+         [](const Document& d) { return d.layers[1].lineweight == 25; }},
         {"current off", 5, 0, 6, "0", false, nullptr},
         {"current", 5, 1, 6, "1", true, [](const Document& d) { return d.currentLayer == "RUAS"; }},
         {"objects read only", 5, 1, 5, "3", false, nullptr},
@@ -169,6 +172,12 @@ TEST(GridWrites, CellTextsOfTheObjectTabs) {
     const kz::GridTab layers = kz::specOf(ed, 5, "");
     EXPECT_EQ(layers.cell(1, 5), "1");
     EXPECT_EQ(layers.columns[4].choices.size(), 25u);
+    // The Camadas tab names the default lineweight as CAMADA does, and its weights with the comma.
+    ed.doc.layers[1].lineweight = -3;
+    EXPECT_EQ(layers.cell(1, 4), "Padr\xC3\xA3o");
+    EXPECT_EQ(layers.columns[4].choices[0], "Padr\xC3\xA3o");
+    EXPECT_NE(std::find(layers.columns[4].choices.begin(), layers.columns[4].choices.end(), "0,25 mm"),
+              layers.columns[4].choices.end());
     EXPECT_EQ(kz::specOf(ed, 15, "").columns.size(), layers.columns.size()); // any other tab is tab 5
     const kz::GridTab groups = kz::specOf(ed, 1, "");
     EXPECT_EQ(groups.cell(1, 8), "2"); // all points minus the excluded one

@@ -311,11 +311,11 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
             Entity mark = makeEntity(EntPoint, "NIVELAMENTO");
             mark.vertices = {n};
             doc.addEntity(std::move(mark));
-            doc.addEntity(textAt({n.x + 0.4 * h, n.y + 0.4 * h}, formatFixed(n.z, 2), h, 8));
-            doc.addEntity(textAt({n.x + 0.4 * h, n.y - 1.1 * h}, formatFixed(zd, 2), h, 3));
+            doc.addEntity(textAt({n.x + 0.4 * h, n.y + 0.4 * h}, formatComma(n.z, 2), h, 8));
+            doc.addEntity(textAt({n.x + 0.4 * h, n.y - 1.1 * h}, formatComma(zd, 2), h, 3));
             const bool cut = zd < n.z;
             doc.addEntity(textAt({n.x + 0.4 * h, n.y - 2.6 * h},
-                                 (cut ? "C " : "A ") + formatFixed(std::fabs(zd - n.z), 2), h, cut ? 5 : 1));
+                                 (cut ? "C " : "A ") + formatComma(std::fabs(zd - n.z), 2), h, cut ? 5 : 1));
         }
     }
 

@@ -30,15 +30,15 @@ void fillFromTemplate(Dialog& d, int32_t changed) {
     auto check = [](bool on) { return std::string(on ? "1" : "0"); };
     set(kFormMethod, levelMethodName(t->method));
     set(kFormCompensated, check(t->compensated));
-    set(kFormFallSlope, formatFixed(t->fallSlope, 3));
-    set(kFormFallAzimuth, formatFixed(t->fallAzimuth, 2));
-    set(kFormSlopeX, formatFixed(t->slopeX, 3));
-    set(kFormSlopeY, formatFixed(t->slopeY, 3));
-    set(kFormHeight, formatFixed(t->heightOverTerrain, 3));
-    set(kFormGridSpacing, formatFixed(t->gridSpacing, 2));
+    set(kFormFallSlope, commaNumberText(t->fallSlope, 3));
+    set(kFormFallAzimuth, commaNumberText(t->fallAzimuth, 2));
+    set(kFormSlopeX, commaNumberText(t->slopeX, 3));
+    set(kFormSlopeY, commaNumberText(t->slopeY, 3));
+    set(kFormHeight, commaNumberText(t->heightOverTerrain, 3));
+    set(kFormGridSpacing, commaNumberText(t->gridSpacing, 2));
     set(kFormSlopesToTerrain, check(t->slopesToTerrain));
-    set(kFormCutSlope, formatFixed(t->cutSlope, 2));
-    set(kFormFillSlope, formatFixed(t->fillSlope, 2));
+    set(kFormCutSlope, commaNumberText(t->cutSlope, 2));
+    set(kFormFillSlope, commaNumberText(t->fillSlope, 2));
 }
 
 } // namespace grading

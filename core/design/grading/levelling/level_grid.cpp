@@ -160,9 +160,9 @@ int32_t levelGridOn(Editor& ed, const std::vector<Vec2>& outline, const std::str
             Entity p = makeEntity(EntPoint, layer);
             p.vertices = {{n.x, n.y, n.z}};
             doc.addEntity(std::move(p));
-            text(n.x + 0.4 * h, n.y + 0.4 * h, formatFixed(n.z, 2), 8);
-            text(n.x + 0.4 * h, n.y - 1.1 * h, formatFixed(zd, 2), 3);
-            text(n.x + 0.4 * h, n.y - 2.6 * h, (d < 0 ? "C " : "A ") + formatFixed(std::fabs(d), 2), d < 0 ? 5 : 1);
+            text(n.x + 0.4 * h, n.y + 0.4 * h, formatComma(n.z, 2), 8);
+            text(n.x + 0.4 * h, n.y - 1.1 * h, formatComma(zd, 2), 3);
+            text(n.x + 0.4 * h, n.y - 2.6 * h, (d < 0 ? "C " : "A ") + formatComma(std::fabs(d), 2), d < 0 ? 5 : 1);
         }
         // Compensated where the grid's own cut and fill, just summed, agree: the mean level makes
         // them so, but the verdict is what was measured, to the cent.

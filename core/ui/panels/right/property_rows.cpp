@@ -38,7 +38,8 @@ struct Rows {
     }
 };
 
-std::string fixed(double v, int d) { return formatFixed(v, d); }
+// A value as the grid shows it and reads it back when typed over: decimal comma, whole numbers bare.
+std::string fixed(double v, int d) { return commaNumberText(v, d); }
 double degrees(double radians) { return radians * 180.0 / kPi; }
 
 uint32_t layerSwatch(const Document& doc, const std::string& name) {
@@ -232,7 +233,7 @@ void geometryRows(const Document& doc, const Entity& e, Rows& r) {
         r.row("Fechada", e.closed ? "Sim" : "Nao", "", "rp:closed");
         r.row("Cota (todos)", fixed(vx(0).z, 3), "elev");
         for (size_t k = 0; k < std::min<size_t>(e.vertices.size(), 12); ++k)
-            r.row("  V" + std::to_string(k + 1), fixed(e.vertices[k].x, 2) + ", " + fixed(e.vertices[k].y, 2));
+            r.row("  V" + std::to_string(k + 1), fixed(e.vertices[k].x, 2) + "; " + fixed(e.vertices[k].y, 2));
         if (e.vertices.size() > 12) r.row("  ...", "+" + std::to_string(e.vertices.size() - 12));
         break;
     }

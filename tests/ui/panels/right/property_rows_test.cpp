@@ -76,7 +76,7 @@ TEST_F(PropertyRowsTest, OneCogoPointShowsItsGroupStyleAndGroundElevation) {
     rows = gatherProperties(ed);
     EXPECT_EQ(rowNamed(rows, "Grupo")->value, "Divisas");
     ASSERT_NE(rowNamed(rows, "Cota do TN"), nullptr);
-    EXPECT_EQ(rowNamed(rows, "Cota do TN")->value, formatFixed(101.25, ed.coordDec));
+    EXPECT_EQ(rowNamed(rows, "Cota do TN")->value, commaNumberText(101.25, ed.coordDec));
     EXPECT_EQ(rowNamed(rows, "Cota do TN")->key, "");
     // Outside the surface there is no elevation, so no row.
     ed.doc.points[0].easting = 500;
@@ -96,7 +96,7 @@ TEST_F(PropertyRowsTest, ALineOnAUtmDrawingShowsItsGroundDistance) {
     EXPECT_EQ(ground->action, "rp:run:DISTTOPO");
     GroundReduction want;
     ASSERT_TRUE(gridToGround(23, true, {500000, 7400000}, {501000, 7400000}, 0, want));
-    EXPECT_EQ(ground->value, formatFixed(want.groundDistance, 3) + "  (k " + formatFixed(want.combinedFactor, 6) + ")");
+    EXPECT_EQ(ground->value, commaNumberText(want.groundDistance, 3) + "  (k " + commaNumberText(want.combinedFactor, 6) + ")");
     // Two lines: no such row.
     Entity m = l;
     select(ed, m);
@@ -116,7 +116,7 @@ TEST_F(PropertyRowsTest, TheMeanHeightComesFromTheFirstPlainSurfaceUnderBothEnds
     const std::vector<PropertyRow> rows = gatherProperties(ed);
     const PropertyRow* ground = rowNamed(rows, "No terreno");
     ASSERT_NE(ground, nullptr);
-    EXPECT_EQ(ground->value, formatFixed(want.groundDistance, 3) + "  (k " + formatFixed(want.combinedFactor, 6) + ")");
+    EXPECT_EQ(ground->value, formatComma(want.groundDistance, 3) + "  (k " + formatComma(want.combinedFactor, 6) + ")");
 }
 
 TEST_F(PropertyRowsTest, ADimensionShowsKindMeasureTextAndStyle) {
@@ -151,8 +151,8 @@ TEST_F(PropertyRowsTest, AHatchWithAHoleShowsTheRegionsAreaAndPerimeter) {
     select(ed, h);
     const std::vector<PropertyRow> rows = gatherProperties(ed);
     EXPECT_EQ(rowNamed(rows, "Contornos")->value, "2");
-    EXPECT_EQ(rowNamed(rows, "Area")->value, "96.000 m2");
-    EXPECT_EQ(rowNamed(rows, "Perimetro")->value, "48.000");
+    EXPECT_EQ(rowNamed(rows, "Area")->value, "96 m2");
+    EXPECT_EQ(rowNamed(rows, "Perimetro")->value, "48");
     EXPECT_EQ(rowNamed(rows, "Perimetro")->key, "");
     const std::vector<std::string> b = buttons(rows);
     EXPECT_NE(std::find(b.begin(), b.end(), "EXPLODIR"), b.end());
@@ -167,9 +167,9 @@ TEST_F(PropertyRowsTest, ACadPointShowsEditableCoordinates) {
     const std::vector<PropertyRow> rows = gatherProperties(ed);
     EXPECT_EQ(rowNamed(rows, "X (E)")->key, "x1");
     EXPECT_EQ(rowNamed(rows, "Y (N)")->key, "y1");
-    EXPECT_EQ(rowNamed(rows, "Z")->value, "3.000");
+    EXPECT_EQ(rowNamed(rows, "Z")->value, "3");
     EXPECT_EQ(rowNamed(rows, "Z")->key, "z1");
-    EXPECT_EQ(rowNamed(rows, "Cota do TN")->value, "7.000");
+    EXPECT_EQ(rowNamed(rows, "Cota do TN")->value, "7");
     EXPECT_NE(rowNamed(rows, "Tamanho (pontos)"), nullptr);
     EXPECT_EQ(rowNamed(rows, "Espessura"), nullptr);
 }
@@ -213,7 +213,7 @@ TEST_F(PropertyRowsTest, AnInsertWithoutAYScaleShowsItsXScale) {
     in.angle1 = 0;
     select(ed, in);
     const std::vector<PropertyRow> rows = gatherProperties(ed);
-    EXPECT_EQ(rowNamed(rows, "Escala Y")->value, "2.5000");
+    EXPECT_EQ(rowNamed(rows, "Escala Y")->value, "2,5");
 }
 
 TEST_F(PropertyRowsTest, TextsAndPointsHaveNoLineRows) {

@@ -139,6 +139,34 @@ TEST_F(RightPanelTest, MixedSelectionShowsMixedValuesAndTotals) {
     EXPECT_EQ(rowNamed(rows, "Juntar"), nullptr);
 }
 
+// The grid shows a number as a Brazilian reads it and as it reads back when typed over: a decimal
+// comma, and a whole number without decimals ("13200 m2", never "13200.000 m2", read as thousands).
+TEST_F(RightPanelTest, NumbersWithTheDecimalCommaAndWholeNumbersBare) {
+    Editor ed;
+    Entity a = makeEntity(EntPolyline, "0");
+    a.vertices = {{0, 0, 0}, {120, 0, 0}, {120, 110, 0}, {0, 110, 0}};
+    a.closed = true;
+    Entity c = makeEntity(EntCircle, "0");
+    c.vertices = {{1000.25, 2000, 0}};
+    c.radius = 1.5;
+    ed.selection.insert(ed.doc.addEntity(a).id);
+    ed.selection.insert(ed.doc.addEntity(c).id);
+    const std::vector<PropertyRow> rows = gatherProperties(ed);
+    ASSERT_NE(rowNamed(rows, "Area total"), nullptr);
+    EXPECT_EQ(rowNamed(rows, "Area total")->value, "13207,069 m2");
+    ed.selection.clear();
+    ed.selection.insert(ed.doc.entities.items().front().id);
+    const std::vector<PropertyRow> one = gatherProperties(ed);
+    ASSERT_NE(rowNamed(one, "Area"), nullptr);
+    EXPECT_EQ(rowNamed(one, "Area")->value, "13200 m2");
+    ed.selection.clear();
+    ed.selection.insert(ed.doc.entities.items().back().id);
+    const std::vector<PropertyRow> circle = gatherProperties(ed);
+    EXPECT_EQ(rowNamed(circle, "Raio")->value, "1,5");
+    EXPECT_EQ(rowNamed(circle, "Centro X (E)")->value, "1000,25");
+    EXPECT_EQ(rowNamed(circle, "Centro Y (N)")->value, "2000");
+}
+
 TEST_F(RightPanelTest, EditingARowThroughItsRegionChangesTheLine) {
     auto ed = panelEditor();
     ed->rightPanel = true;
@@ -150,7 +178,7 @@ TEST_F(RightPanelTest, EditingARowThroughItsRegionChangesTheLine) {
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawRightPanel(p);
-    const HitRegion* len = findHit(*ed, "rp:prop:len=5.000");
+    const HitRegion* len = findHit(*ed, "rp:prop:len=5");
     ASSERT_NE(len, nullptr);
     EXPECT_EQ(len->tooltip, "Clique para editar");
     EXPECT_NE(findHit(*ed, "rp:run:APAGAR"), nullptr);
@@ -197,8 +225,8 @@ TEST_F(RightPanelTest, OneSurfaceShowsItsCountsAndPlanAreaSkippingBadIndices) {
     EXPECT_EQ(rows[0].label, "Superficie");
     EXPECT_EQ(rowNamed(rows, "Nome")->key, "sf:name");
     EXPECT_EQ(rowNamed(rows, "Triangulos")->value, "2");
-    EXPECT_EQ(rowNamed(rows, "Cota maxima")->value, "5.000");
-    EXPECT_EQ(rowNamed(rows, "Area 2D")->value, "6.00 m2");
+    EXPECT_EQ(rowNamed(rows, "Cota maxima")->value, "5");
+    EXPECT_EQ(rowNamed(rows, "Area 2D")->value, "6 m2");
     EXPECT_EQ(rowNamed(rows, "Mais...")->action, "pros:sprops:0");
     EXPECT_NE(rowNamed(rows, "Apagar"), nullptr); // the object actions
 }
