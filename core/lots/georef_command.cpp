@@ -132,12 +132,10 @@ bool readControlPointText(std::string_view text, const std::string& name, std::v
     size_t pairs = 0, number = 0, at = 0;
     WholeLines whole(FieldLayout::Delimited, FieldKeys::Positional);
     std::vector<std::string_view> tokens;
-    while (at < text.size()) {
-        const size_t end = std::min(text.find('\n', at), text.size());
-        std::string line(text.substr(at, end - at));
-        at = end + 1;
+    std::string_view raw;
+    while (nextLine(text, at, raw)) {
+        std::string line(raw);
         ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find("mapX") != std::string::npos || line.find("mapx") != std::string::npos) {
             qgis = true;
             continue;

@@ -70,6 +70,12 @@ TEST(PairFile, ANumberThatIsNoneOrCutShortIsRefusedAtItsLine) {
                                          "pares.txt", o, d, error))
         << error;
     EXPECT_EQ(d.size(), 3u);
+    // A pair file an editor saved in UTF-8 with its byte order mark reads as the same pairs.
+    std::vector<Vec2> markedOrigins, markedDestinations;
+    ASSERT_TRUE(kz::readControlPointText("\xEF\xBB\xBF" "10.50 20.50 30.50 40.50\r\n11.50 21.50 31.50 41.50\r\n",
+                                         "pares.txt", markedOrigins, markedDestinations, error))
+        << error;
+    EXPECT_EQ(markedOrigins, (std::vector<Vec2>{{10.5, 20.5}, {11.5, 21.5}}));
 }
 
 class Georef : public LotSession {};

@@ -8,6 +8,9 @@
 namespace kz {
 
 bool nextLine(std::string_view text, size_t& pos, std::string_view& line) {
+    // A UTF-8 file an editor saved opens with its byte order mark, which would stick to the first
+    // field (a point named "\xEF\xBB\xBFA" is no drawing's "A").
+    if (pos == 0 && text.starts_with("\xEF\xBB\xBF")) pos = 3;
     if (pos >= text.size()) return false;
     const size_t feed = text.find('\n', pos);
     const size_t end = feed == std::string_view::npos ? text.size() : feed;

@@ -10,7 +10,8 @@ namespace kz {
 
 // The next line of text from pos on, pos moved past it: the text is cut at each line feed and
 // one carriage return before it dropped; the piece after the last line feed is a line only when
-// it is not empty. False when no line is left. The view points into text.
+// it is not empty; a UTF-8 byte order mark at the start of the text is skipped. False when no
+// line is left. The view points into text.
 bool nextLine(std::string_view text, size_t& pos, std::string_view& line);
 
 // Whether the line nextLine gave last (pos where it left off) ends the text with no line feed

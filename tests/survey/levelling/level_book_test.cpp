@@ -29,6 +29,11 @@ TEST(LevelBook, ParsesHeaderCommentsAndDecimalCommas) {
     EXPECT_DOUBLE_EQ(lines[2].backsight, 1.1);
     EXPECT_DOUBLE_EQ(lines[2].foresight, 1.3);
     EXPECT_DOUBLE_EQ(lines[2].distance, 60);
+    // A notebook an editor saved in UTF-8 with its byte order mark and no header: the first point
+    // keeps its own name, the one its drawing point has.
+    const auto marked = parsed("\xEF\xBB\xBF" "RN1;1,500;;;0\r\nA;;1,200;;30\r\n");
+    ASSERT_EQ(marked.size(), 2u);
+    EXPECT_EQ(marked[0].point, "RN1");
 }
 
 TEST(LevelBook, CommaSeparatorCutsDecimalCommas) {

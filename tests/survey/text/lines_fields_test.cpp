@@ -23,6 +23,10 @@ TEST(SurveyLines, SplitLinesCutsAtLineFeeds) {
         {"x\ry\n", {"x\ry"}},       // a lone CR is an ordinary byte
         {"\n", {""}},
         {"a\n\r", {"a", ""}},
+        // The byte order mark an editor opens a UTF-8 file with is no part of its first line.
+        {"\xEF\xBB\xBF" "A;1,523\r\nB", {"A;1,523", "B"}},
+        {"\xEF\xBB\xBF", {}},
+        {"a\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}}, // only at the start of the text
     };
     for (const auto& c : cases) EXPECT_EQ(kz::splitLines(c.text), c.lines) << '[' << c.text << ']';
 }
