@@ -17,6 +17,7 @@
 #include "core/document/view/drawn_boxes.h"
 #include "core/geometry/base/free_place.h"
 #include "core/document/text/accents.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/host/process_state.h"
 
@@ -132,6 +133,29 @@ std::vector<std::vector<std::string>> ownWordsAccented(std::vector<std::vector<s
     return rows;
 }
 
+std::vector<double> tableWidthsFitting(const std::string& title, const std::vector<std::string>& headers,
+                                       const std::vector<std::vector<std::string>>& rows,
+                                       const std::vector<double>& widths, double h) {
+    std::vector<double> out = widths;
+    if (!(h > 0) || !std::isfinite(h) || out.empty()) return out;
+    // In text heights: the text's width and the 0.5 h margin on either side, up to the thousandth
+    // the stored definition keeps.
+    const auto up = [](double w) { return std::ceil(w * 1000 - 1e-6) / 1000; };
+    const auto need = [h, &up](const std::string& text) { return text.empty() ? 0.0 : up(textWidth(text, h) / h + 1.0); };
+    const auto widen = [&out, &need](const std::vector<std::string>& line) {
+        for (size_t j = 0; j < line.size() && j < out.size(); ++j) out[j] = std::max(out[j], need(line[j]));
+    };
+    widen(headers);
+    for (const std::vector<std::string>& row : rows) widen(row);
+    if (!title.empty()) {
+        double across = 0;
+        for (double w : out) across += w;
+        const double titled = textWidth(title, 1.25 * h) / h + 1.2;
+        if (titled > across) out.back() = up(out.back() + titled - across);
+    }
+    return out;
+}
+
 int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
                     double textHeight, const std::string& layer) {
@@ -143,10 +167,10 @@ int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const
     table.ownerKey = processState().tableOwnerKey;
     table.origin = origin;
     table.textHeight = textHeight > 0 && std::isfinite(textHeight) ? textHeight : kTableFallbackTextHeight;
-    table.widths = widths;
     table.headers.reserve(headers.size());
     for (const std::string& h : headers) table.headers.push_back(accentuate(h));
     table.rows = rows;
+    table.widths = tableWidthsFitting(table.title, table.headers, table.rows, widths, table.textHeight);
     const int32_t id = editor.doc.addGroup(groupName(title), true);
     drawTableEntities(editor, table, id);
     editor.doc.meta[tableKey(id)] = tableSpecToText(table);

@@ -29,9 +29,19 @@ int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableI
 // The text height a new table is drawn with when the one asked for is not positive and finite.
 inline constexpr double kTableFallbackTextHeight = 1.5;
 
+// The widths (in text heights) a table drawn by drawTableEntities at text height h needs so that
+// every text stays inside its cell: each column at least as wide as its widest header or cell
+// measured by textWidth plus the half-height margin either side, the last column widened until
+// the title (1.25 h high, 0.6 h in) fits the table's width with the same margin at its end.
+// Only widens; columns beyond `widths` stay out as drawTableEntities leaves them.
+std::vector<double> tableWidthsFitting(const std::string& title, const std::vector<std::string>& headers,
+                                       const std::vector<std::vector<std::string>>& rows,
+                                       const std::vector<double>& widths, double h);
+
 // Inserts a table whose upper-left corner is origin: a new group "Tabela " + title ("sem
 // titulo" for an empty title), the entities, and the definition under "TABELA:" + the group id,
-// owned by processState().tableOwnerKey. widths are in text heights; a text height that is not
+// owned by processState().tableOwnerKey. widths are in text heights, widened by
+// tableWidthsFitting to what the texts need (they are given without accents); a text height that is not
 // positive and finite is kTableFallbackTextHeight. Returns the table id; it never fails and does
 // not mark the drawing modified.
 int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
