@@ -11,6 +11,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/record_names.h"
 #include "core/document/text/accents.h"
+#include "core/host/process_state.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/widgets/panel_text.h"
@@ -212,11 +213,15 @@ void Editor::drawCommandLine(Painter& p) {
     p.line(L + 23, Y + 16, L + 28, Y + 16);
 
     // Prompt, its bracketed options clickable.
-    // A command with no prompt yet (waiting on its file dialog) is named, never shown as a bare ":".
-    const std::string prompt = !activeCommand        ? std::string("Digite um comando: ")
+    // While a file dialog is open the line says what it asks, not the prompt before it; a command
+    // with no prompt yet is named, never shown as a bare ":".
+    const std::string& asking = processState().fileDialogAsking;
+    const std::string prompt = !asking.empty()                 ? asking + ": "
+                               : !activeCommand                ? std::string("Digite um comando: ")
                                : activeCommand->prompt.empty() ? activeCommand->name + ": "
                                                                : activeCommand->prompt + ": ";
-    const uint32_t promptColor = activeCommand ? (framed ? rgba(0, 70, 170) : rgba(120, 190, 255)) : ui.textDim;
+    const uint32_t promptColor =
+        activeCommand || !asking.empty() ? (framed ? rgba(0, 70, 170) : rgba(120, 190, 255)) : ui.textDim;
     const double baseline = Y + 16.5;
     double x = L + 36;
     const size_t open = prompt.find('[');
@@ -251,8 +256,9 @@ void Editor::drawCommandLine(Painter& p) {
     }
     p.fillRect(x + 1, Y + 5, 2, 14, ui.text);
 
-    const std::string hint =
-        activeCommand ? "Enter confirma   Esc cancela   F2 historico" : "Enter repete o ultimo   F2 historico";
+    const std::string hint = !asking.empty()  ? "escolha o arquivo na janela aberta ou Cancelar"
+                             : activeCommand ? "Enter confirma   Esc cancela   F2 historico"
+                                             : "Enter repete o ultimo   F2 historico";
     const double hw = p.textWidth(hint, 10.5);
     if (R - 16 > x + 40 + hw) p.text(R - 18 - hw, Y + 15.5, hint, 10.5, 0, ui.textDim);
 }

@@ -226,6 +226,43 @@ TEST_F(CommandLineTest, GripExpandButtonAndTheirActions) {
     EXPECT_GT(ed->cmdRows, before);
 }
 
+// While a file dialog is open the line says what it asks, whatever was shown before it: the bare
+// command prompt, a command waiting on it with no prompt yet, or the prompt of the step that opened it.
+TEST_F(CommandLineTest, WhileAFileDialogIsOpenTheLineSaysWhatItAsks) {
+    struct Case {
+        const char* what;
+        const char* name;   // of the running command; none when empty
+        const char* prompt; // of its step
+    } cases[] = {
+        {"no command", "", ""},
+        {"a command with no prompt yet", "RELPOLIGONAL", ""},
+        {"the step that opened it", "RELPOLIGONAL", "Classe de tolerancia [Desenho/A/B]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ed = panelEditor();
+        if (*c.name) {
+            auto cmd = std::make_unique<WaitingCommand>();
+            cmd->name = c.name;
+            cmd->prompt = c.prompt;
+            ed->activeCommand = std::move(cmd);
+        }
+        processState().fileDialogAsking = "Salvar relatorio da poligonal";
+        FixedMetric metric;
+        RecPainter p(metric);
+        ed->drawCommandLine(p);
+        EXPECT_NE(findText(p, "Salvar relatorio da poligonal: "), nullptr);
+        EXPECT_EQ(findText(p, "Digite um comando: "), nullptr);
+        EXPECT_EQ(findText(p, "RELPOLIGONAL: "), nullptr);
+        EXPECT_EQ(findText(p, "Classe de tolerancia "), nullptr);
+        EXPECT_EQ(findHit(*ed, "#OPT:A"), nullptr); // the step's options wait for the dialog to close
+        processState().fileDialogAsking.clear();
+        RecPainter q(metric);
+        ed->drawCommandLine(q);
+        EXPECT_EQ(findText(q, "Salvar relatorio da poligonal: "), nullptr); // closed: the line as before
+    }
+}
+
 TEST_F(CommandLineTest, TypedTextKeepsItsAccentsOffAndTheHintNeedsRoom) {
     auto ed = panelEditor();
     ed->commandText = "area";
