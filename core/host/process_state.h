@@ -194,6 +194,10 @@ struct ProcessState {
     // tables again sets it around its inserts and puts the previous value back.
     std::string tableOwnerKey;
 
+    // The title of the file dialog the platform has open (what it asks the user to choose), empty
+    // when none is: the command line shows it as its prompt while the dialog is up.
+    std::string fileDialogAsking;
+
     // The last run number given to a drawing (kz::drawingRunNumber; 0: none yet).
     int32_t recoveryDrawingCounter = 0;
 

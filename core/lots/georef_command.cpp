@@ -118,8 +118,7 @@ void drawTable(Editor& ed, const Georef& c) {
     ed.doc.ensureLayer(kLotTableLayer, 7);
     const Box box = drawingExtents(ed.doc);
     const std::vector<double> widths{6, 14, 14, 14, 14, 11};
-    insertTable(ed, freeTableCorner(ed, {box.xmax + 6 * h, box.ymax}, widths, rows.size(), h, true, box),
-                "GEORREFERENCIAMENTO - " + georefMethodName(c.method),
+    insertTableBeside(ed, {box.xmax + 6 * h, box.ymax}, box, "GEORREFERENCIAMENTO - " + georefMethodName(c.method),
                 {"Par", "X origem", "Y origem", "E destino", "N destino", "Residuo (m)"}, rows, widths, h,
                 kLotTableLayer);
 }

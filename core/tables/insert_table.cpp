@@ -21,6 +21,7 @@
 #include "core/document/view/drawn_boxes.h"
 #include "core/geometry/base/free_place.h"
 #include "core/document/text/accents.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/host/process_state.h"
 
@@ -197,12 +198,6 @@ Vec2 freeTableShift(Editor& editor, const Box& block, double gap, const std::vec
     return freePlaceShift(taken, block, search);
 }
 
-Vec2 freeTableCorner(Editor& editor, Vec2 corner, const std::vector<double>& widths, size_t rows, double h, bool titled,
-                     const Box& beside) {
-    const double height = h > 0 && std::isfinite(h) ? h : kTableFallbackTextHeight;
-    return corner + freeTableShift(editor, tableBox(corner, widths, rows, height, titled), 3 * height, {beside});
-}
-
 std::vector<std::vector<std::string>> ownWordsAccented(std::vector<std::vector<std::string>> rows,
                                                        std::initializer_list<size_t> columns) {
     for (std::vector<std::string>& row : rows)
@@ -210,6 +205,42 @@ std::vector<std::vector<std::string>> ownWordsAccented(std::vector<std::vector<s
             if (column < row.size()) row[column] = accentuate(row[column]);
     return rows;
 }
+
+std::vector<double> tableWidthsFitting(const std::string& title, const std::vector<std::string>& headers,
+                                       const std::vector<std::vector<std::string>>& rows,
+                                       const std::vector<double>& widths, double h) {
+    std::vector<double> out = widths;
+    if (!(h > 0) || !std::isfinite(h) || out.empty()) return out;
+    // In text heights: the text's width and the 0.5 h margin on either side, up to the thousandth
+    // the stored definition keeps.
+    const auto up = [](double w) { return std::ceil(w * 1000 - 1e-6) / 1000; };
+    const auto need = [h, &up](const std::string& text) { return text.empty() ? 0.0 : up(textWidth(text, h) / h + 1.0); };
+    const auto widen = [&out, &need](const std::vector<std::string>& line) {
+        for (size_t j = 0; j < line.size() && j < out.size(); ++j) out[j] = std::max(out[j], need(line[j]));
+    };
+    widen(headers);
+    for (const std::vector<std::string>& row : rows) widen(row);
+    if (!title.empty()) {
+        double across = 0;
+        for (double w : out) across += w;
+        const double titled = textWidth(title, 1.25 * h) / h + 1.2;
+        if (titled > across) out.back() = up(out.back() + titled - across);
+    }
+    return out;
+}
+
+namespace {
+
+double tableTextHeight(double h) { return h > 0 && std::isfinite(h) ? h : kTableFallbackTextHeight; }
+
+std::vector<std::string> accentedHeaders(const std::vector<std::string>& headers) {
+    std::vector<std::string> out;
+    out.reserve(headers.size());
+    for (const std::string& h : headers) out.push_back(accentuate(h));
+    return out;
+}
+
+} // namespace
 
 int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
@@ -221,15 +252,30 @@ int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const
     table.layer = layer;
     table.ownerKey = processState().tableOwnerKey;
     table.origin = origin;
-    table.textHeight = textHeight > 0 && std::isfinite(textHeight) ? textHeight : kTableFallbackTextHeight;
-    table.widths = widths;
-    table.headers.reserve(headers.size());
-    for (const std::string& h : headers) table.headers.push_back(accentuate(h));
+    table.textHeight = tableTextHeight(textHeight);
+    table.headers = accentedHeaders(headers);
     table.rows = rows;
+    table.widths = tableWidthsFitting(table.title, table.headers, table.rows, widths, table.textHeight);
     const int32_t id = editor.doc.addGroup(groupName(title), true);
     drawTableEntities(editor, table, id, parts);
     editor.doc.meta[tableKey(id)] = tableSpecToText(table);
     return id;
+}
+
+Box insertedTableBox(Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
+                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths, double h) {
+    const double height = tableTextHeight(h);
+    const std::string shown = accentuate(title);
+    return tableBox(origin, tableWidthsFitting(shown, accentedHeaders(headers), rows, widths, height), rows.size(),
+                    height, !shown.empty());
+}
+
+int32_t insertTableBeside(Editor& editor, Vec2 corner, const Box& beside, const std::string& title,
+                          const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+                          const std::vector<double>& widths, double h, const std::string& layer) {
+    const Box block = insertedTableBox(corner, title, headers, rows, widths, h);
+    const Vec2 at = corner + freeTableShift(editor, block, 3 * tableTextHeight(h), {beside});
+    return insertTable(editor, at, title, headers, rows, widths, h, layer);
 }
 
 std::map<int32_t, double> tableTextHeights(const Document& doc) {

@@ -34,9 +34,19 @@ int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableI
 // The text height a new table is drawn with when the one asked for is not positive and finite.
 inline constexpr double kTableFallbackTextHeight = 1.5;
 
+// The widths (in text heights) a table drawn by drawTableEntities at text height h needs so that
+// every text stays inside its cell: each column at least as wide as its widest header or cell
+// measured by textWidth plus the half-height margin either side, the last column widened until
+// the title (1.25 h high, 0.6 h in) fits the table's width with the same margin at its end.
+// Only widens; columns beyond `widths` stay out as drawTableEntities leaves them.
+std::vector<double> tableWidthsFitting(const std::string& title, const std::vector<std::string>& headers,
+                                       const std::vector<std::vector<std::string>>& rows,
+                                       const std::vector<double>& widths, double h);
+
 // Inserts a table whose upper-left corner is origin: a new group "Tabela " + title ("sem
 // titulo" for an empty title), the entities, and the definition under "TABELA:" + the group id,
-// owned by processState().tableOwnerKey. widths are in text heights; a text height that is not
+// owned by processState().tableOwnerKey. widths are in text heights, widened by
+// tableWidthsFitting to what the texts need (they are given without accents); a text height that is not
 // positive and finite is kTableFallbackTextHeight. Returns the table id; it never fails and does
 // not mark the drawing modified.
 int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
@@ -56,10 +66,19 @@ Box tableBox(Vec2 origin, const std::vector<double>& widths, size_t rows, double
 // is not moved.
 Vec2 freeTableShift(Editor& editor, const Box& block, double gap, const std::vector<Box>& keepOff = {});
 
-// The upper-left corner a table of `rows` rows (tableBox) asked for at `corner` beside `beside`
-// is drawn at: moved by freeTableShift, 3 h off everything, with h as insertTable takes it.
-Vec2 freeTableCorner(Editor& editor, Vec2 corner, const std::vector<double>& widths, size_t rows, double h, bool titled,
-                     const Box& beside);
+// The box the table insertTable draws from `origin` with these texts takes: its title and headers
+// accented and its widths widened by tableWidthsFitting as insertTable draws them, at its text
+// height (kTableFallbackTextHeight when h is not positive and finite); the title band when it has a
+// title.
+Box insertedTableBox(Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
+                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths, double h);
+
+// Inserts a table the program places by itself beside `beside` (what the command drew, whose
+// inside it must not take): asked for at `corner`, drawn where freeTableShift moves the box it
+// takes (insertedTableBox), 3 h off everything. Returns the table id.
+int32_t insertTableBeside(Editor& editor, Vec2 corner, const Box& beside, const std::string& title,
+                          const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+                          const std::vector<double>& widths, double h, const std::string& layer);
 
 // The rows with the cells of the given columns, which the program fills with its own words (a
 // status, a kind, a material, the label of a total), in correct Portuguese; the other cells

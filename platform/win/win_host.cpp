@@ -8,6 +8,7 @@
 #include "platform/win/process_runner.h"
 #include "platform/win/text_convert.h"
 
+#include "core/host/process_state.h"
 #include "core/io/files/atomic_write.h"
 
 #include <commdlg.h>
@@ -90,6 +91,12 @@ std::string WinHost::runFileDialog(bool save, const std::string& title, const st
     dialog.nMaxFile = kPathBuffer;
     dialog.lpstrTitle = wideTitle.c_str();
     if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
+    // The command line says what is asked while the dialog is up, drawn before it opens: the
+    // window is painted again inside the dialog's loop only where Windows finds it uncovered.
+    const std::string before = processState().fileDialogAsking;
+    processState().fileDialogAsking = title;
+    repaint();
+    if (mainWindow) UpdateWindow(mainWindow);
     BOOL chosen = FALSE;
     if (save) {
         dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT;
@@ -99,6 +106,8 @@ std::string WinHost::runFileDialog(bool save, const std::string& title, const st
         dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
         chosen = GetOpenFileNameW(&dialog);
     }
+    processState().fileDialogAsking = before;
+    repaint();
     if (!chosen) return {};
     if (kind) *kind = int(dialog.nFilterIndex);
     path.back() = L'\0';

@@ -11,6 +11,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/extents.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/geometry/base/free_place.h"
 #include "core/host/process_state.h"
@@ -24,6 +25,41 @@ protected:
     void SetUp() override { kz::resetProcessState(); }
     void TearDown() override { kz::resetProcessState(); }
 };
+
+// The box of the lines and texts a table's group holds, as drawn.
+kz::Box drawnTable(const kz::Editor& ed, int32_t id) {
+    kz::Box box;
+    for (const kz::Entity& e : ed.doc.entities)
+        if (e.group == id) box.add(kz::entityExtents(e));
+    return box;
+}
+
+// A table whose texts are wider than the widths asked for is drawn wider (insertTable fits its
+// columns to them): what it keeps free is the box it is drawn in, so a line just past the asked
+// width but inside the drawn one is kept off, and the box told beforehand is the drawn one.
+TEST_F(FreeTablePlaces, ATableKeepsFreeTheBoxItIsDrawnInNotTheOneAskedFor) {
+    const std::vector<double> widths{3, 3};
+    const std::vector<std::string> headers{"Descricao do item", "Valor"};
+    const std::vector<std::vector<std::string>> rows{{"Caimento transversal", "2,00%"}, {"Volume de corte", "1765,5 m3"}};
+    const double h = 1.5;
+    const kz::Box asked = kz::tableBox({0, 0}, widths, rows.size(), h, true);
+    for (const char* title : {"NIVELAMENTO", "QUADRO DE COORDENADAS - SIRGAS 2000 / UTM 22S", ""}) {
+        SCOPED_TRACE(title);
+        kz::Editor ed;
+        ed.doc.labelHeight = h;
+        kz::Entity l = kz::makeEntity(kz::EntLine, "0");
+        l.vertices = {{asked.xmax + 3 * h + 2, -40, 0}, {asked.xmax + 3 * h + 2, 10, 0}};
+        ed.doc.addEntity(l);
+        ed.markChanged();
+        const kz::Box told = kz::insertedTableBox({0, 0}, title, headers, rows, widths, h);
+        EXPECT_GT(told.xmax, asked.xmax + 3 * h + 2); // the texts need more than was asked
+        const int32_t id = kz::insertTableBeside(ed, {0, 0}, kz::Box{-50, -1, -40, 0}, title, headers, rows, widths, h, "");
+        const kz::Box box = drawnTable(ed, id);
+        EXPECT_NEAR(box.xmax - box.xmin, told.xmax - told.xmin, 1e-6);
+        EXPECT_NEAR(box.ymax - box.ymin, told.ymax - told.ymin, 1e-6);
+        EXPECT_FALSE(kztest::entityMeets(l, kz::grownBox(box, 3 * h - 1e-6)));
+    }
+}
 
 TEST_F(FreeTablePlaces, ATableKeepsOffWhateverIsDrawnWhereItAsks) {
     // The table asks for (100, 0)-(150, -30); the gap is 3.
@@ -180,8 +216,10 @@ TEST_F(FreeTablePlaces, TheSameTablePlacedAgainAtSurveyCoordinatesCoversNothing)
     std::vector<kz::Box> placed;
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
-        const kz::Vec2 at = kz::freeTableCorner(ed, {E + 100, N}, widths, rows.size(), 1.5, true, beside);
-        const kz::Box box = kz::tableBox(at, widths, rows.size(), 1.5, true);
+        const int32_t id = kz::insertTableBeside(ed, {E + 100, N}, beside, "QUADRO DE COORDENADAS",
+                                                 {"Vertice", "E", "N"}, rows, widths, 1.5, "");
+        const kz::Box box = drawnTable(ed, id);
+        const kz::Vec2 at{box.xmin, box.ymax};
         if (run == 0) {
             EXPECT_FALSE(at == (kz::Vec2{E + 100, N})); // the block stands where it asks
         }
@@ -196,7 +234,6 @@ TEST_F(FreeTablePlaces, TheSameTablePlacedAgainAtSurveyCoordinatesCoversNothing)
         for (const kz::Box& b : placed) EXPECT_FALSE(b.intersects(off));
         EXPECT_FALSE(beside.intersects(box));
         EXPECT_LE(std::hypot(at.x - E - 100, at.y - N), 200);
-        kz::insertTable(ed, at, "QUADRO DE COORDENADAS", {"Vertice", "E", "N"}, rows, widths, 1.5, "");
         placed.push_back(box);
     }
 }

@@ -13,6 +13,7 @@
 #include "core/document/model/extents.h"
 #include "core/geometry/base/free_place.h"
 #include "core/host/process_state.h"
+#include "support/table_cells.h"
 
 namespace {
 
@@ -74,6 +75,25 @@ TEST_F(Tables, TitleHeaderAndOneRowAtTheirPlaces) {
               "A\x1f"
               "B\x1e"
               "x\x1f");
+}
+
+// A column too narrow for its texts, or a title longer than the table, is widened until each
+// text stands inside its cell; a column wide enough keeps its width.
+TEST_F(Tables, EveryTextStandsInsideItsCell) {
+    const int32_t id = kz::insertTable(ed, {0, 0}, "VOLUMES - EIXO / PLATO (area da secao em m2)",
+                                       {"ESTACA", "A.ATERRO m2", "V.CORTE m3", "OBS"},
+                                       {{"0+000", "1234,56", "98765,4", ""}}, {9, 6, 6, 20}, 2, "");
+    kz::TableSpec t;
+    ASSERT_TRUE(kz::storedTable(ed, id, t));
+    EXPECT_EQ(kztest::textsPastTheirCells(t), std::vector<std::string>());
+    ASSERT_EQ(t.widths.size(), 4u);
+    EXPECT_DOUBLE_EQ(t.widths[0], 9); // "ESTACA" fits 9 heights
+    EXPECT_GT(t.widths[1], 6);
+    EXPECT_GT(t.widths[2], 6);
+    // The drawn column lines follow the widened widths: the right edge where the widths end.
+    double across = 0;
+    for (double w : t.widths) across += w;
+    EXPECT_TRUE(hasLine(ofType(kz::EntLine), {0, 0}, {across * 2, 0}));
 }
 
 TEST_F(Tables, EveryInsertGetsAGroupAndTextsAreCleanedInTheDefinition) {

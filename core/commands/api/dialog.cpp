@@ -89,7 +89,7 @@ DialogField infoField(const std::string& label, const std::string& value) {
     return makeField(DialogField::kInfo, label, value, {});
 }
 
-bool dialogActionReachesDrawing(const std::string& action) {
+bool dialogActionReachesDrawing(const Dialog& top, const std::string& action) {
     // Prefixes of the actions that change the dialog's record only (or mark what they change).
     static const char* const kOwnRecord[] = {"dlg:cancel", "dlg:close",   "dlg:f:",    "dlg:ch:",     "dlg:dd:",
                                              "dlg:color:", "dlg:browse:", "dlg:tab:",  "dlg:setall:", "dlg:lipg:",
@@ -98,6 +98,8 @@ bool dialogActionReachesDrawing(const std::string& action) {
                                              "dlg:ttab:",  "dlg:trow:",   "dlg:tc:",   "dlg:thsb",    "dlg:tcolrs:"};
     for (const char* prefix : kOwnRecord)
         if (action.rfind(prefix, 0) == 0) return false;
+    // A pick in a popup that a field opened: the field's value, as "dlg:ch:" sets it.
+    if (top.picksIntoForm && (action.rfind("dlg:li:", 0) == 0 || action.rfind("dlg:aci:", 0) == 0)) return false;
     return true;
 }
 

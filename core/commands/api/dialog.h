@@ -68,6 +68,10 @@ struct Dialog {
     std::vector<std::string> tabGroups;
     std::vector<int32_t> tabGroupOf;
     double anchorTop = -1; // list popup: top edge minus 1 of the widget it opened from; -1 none
+    // List or colour popup opened from a field of the form below it (a drop-down, a colour
+    // field): its pick sets that field's value alone, and the form's onChange, when it has one,
+    // marks what it changes itself, as an inline choice does.
+    bool picksIntoForm = false;
     bool showApply = false;
     bool sideTabs = false;
     bool laidOut = false;
@@ -94,14 +98,16 @@ struct Dialog {
 // Menus and popups float over the other dialogs and close when the user clicks elsewhere.
 inline bool isPopup(const Dialog& d) { return d.kind == 3 || d.kind == 5 || d.kind == 6; }
 
-// Whether a click on a dialog's region with this action can change what the drawing shows, so
-// that the drawing's stored image must be drawn again. The actions that only turn a page, focus,
-// tick or choose in a field, select a row, scroll, open a popup or close the dialog change its
-// own record, or mark the drawing themselves where they change it (a layer's flag, a cell of a
-// table, a field's callback); OK and Apply, a pick in a list or colour popup, the context menu,
-// the assistant, the spreadsheet window's toolbar and any other action run their owner's code
-// and can. The dialog is drawn over the image or in its own window, never into it.
-bool dialogActionReachesDrawing(const std::string& action);
+// Whether a click with this action on a region of `top`, the dialog on top of the stack, can
+// change what the drawing shows, so that the drawing's stored image must be drawn again: the one
+// rule of what a dialog input reaches. The actions that only turn a page, focus, tick or choose
+// in a field, pick in a popup opened from a field (a drop-down, a colour field), select a row,
+// scroll, open a popup or close the dialog change its own record, or mark the drawing themselves
+// where they change it (a layer's flag, a cell of a table, a field's callback); OK and Apply, a
+// pick in any other list or colour popup, the context menu, the assistant, the spreadsheet
+// window's toolbar and any other action run their owner's code and can. The dialog is drawn over
+// the image or in its own window, never into it.
+bool dialogActionReachesDrawing(const Dialog& top, const std::string& action);
 
 // The value as a person reads and types it back (commaNumberText): a whole number without
 // decimals ("1000"), another with at most 3 decimals after a decimal comma ("1,5").

@@ -245,8 +245,7 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
     // The items and the unit's note are the program's words, in correct Portuguese; the axis as named.
     const std::string shownUnit = accentuate(unit);
     const std::vector<double> widths{18, 14};
-    insertTable(ed, freeTableCorner(ed, {maxX + 0.5 * a + 4 * h, maxY}, widths, 9, h, true, levelled),
-                "NIVELAMENTO PELO EIXO", {"Item", "Valor"},
+    insertTableBeside(ed, {maxX + 0.5 * a + 4 * h, maxY}, levelled, "NIVELAMENTO PELO EIXO", {"Item", "Valor"},
                 ownWordsAccented({{"Eixo", axisName},
                                   {"Comprimento", formatComma(range.end - range.start, 2) + " m"},
                                   {"Faixa", formatComma(2 * w, 2) + " m"},

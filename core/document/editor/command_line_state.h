@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/document/text/line_kind.h"
+
 namespace kz {
 
 // What the command line shows and remembers: the typed text, the history and its scroll, the
@@ -18,11 +20,13 @@ struct CommandLineState {
     std::deque<std::string> history; // command-line history, at most kHistoryLines
     // Per history line, what of it is shown as it is, never with accents restored: from `typed`
     // to the end the text the user typed (npos: none), and the drawing's record names the
-    // program's words quote (byte ranges, shown as kz::shownName shows them). Kept beside the
-    // history by print and echoTyped.
+    // program's words quote (byte ranges, shown as kz::shownName shows them); and what the line
+    // says (a warning is shown in the warning colour), as its printer said it or, where it did
+    // not, as its words say it (lineKindByWords). Kept beside the history by print and echoTyped.
     struct HistoryMarks {
         size_t typed = std::string::npos;
         std::vector<std::pair<size_t, size_t>> names;
+        LineKind kind = LineKind::Plain;
     };
     std::deque<HistoryMarks> historyMarks;
     int32_t historyScroll = 0; // rows scrolled back from the newest line

@@ -281,6 +281,9 @@ public:
     // print of a message quoting names of the user's, shown as stored like the drawing's own: a
     // name typed that the drawing does not hold, or a record's name once it is removed.
     void print(const std::string& text, std::initializer_list<std::string_view> names);
+    // print of a line whose kind its printer knows (a verdict where it was measured): a passed
+    // check is never shown as a warning, whatever its words.
+    void print(const std::string& text, LineKind kind);
     // Prints prefix + typed, marking typed as the user's own text: names and answers are shown as
     // they were typed, never with accents restored.
     void echoTyped(const std::string& prefix, const std::string& typed);

@@ -4,36 +4,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kz {
 
-void Editor::print(const std::string& text) { print(text, {}); }
+namespace {
 
-void Editor::print(const std::string& text, std::initializer_list<std::string_view> names) {
-    // One history line per piece between line feeds: a text ending in "\n" adds an empty last
-    // line and an empty text adds one empty line.
+// One history line per piece between line feeds: a text ending in "\n" adds an empty last line
+// and an empty text adds one empty line. Each line's kind is `kind` when given, else what its
+// words say.
+void printLines(Editor& ed, const std::string& text, std::initializer_list<std::string_view> names,
+                std::optional<LineKind> kind) {
     size_t start = 0;
     for (;;) {
         size_t end = text.find('\n', start);
         size_t stop = end == std::string::npos ? text.size() : end;
         size_t len = stop - start;
         if (len > 0 && text[stop - 1] == '\r') --len;
-        history.emplace_back(text, start, len);
-        historyMarks.push_back({std::string::npos, recordNameSpans(doc, history.back(), names)});
+        ed.history.emplace_back(text, start, len);
+        const std::string& line = ed.history.back();
+        ed.historyMarks.push_back(
+            {std::string::npos, recordNameSpans(ed.doc, line, names), kind ? *kind : lineKindByWords(line)});
         if (end == std::string::npos) break;
         start = end + 1;
     }
     // The marks follow the lines even where the history was changed without print.
-    while (historyMarks.size() > history.size()) historyMarks.pop_front();
-    while (historyMarks.size() < history.size()) historyMarks.push_front({});
-    while (history.size() > kHistoryLines) {
-        history.pop_front();
-        historyMarks.pop_front();
+    while (ed.historyMarks.size() > ed.history.size()) ed.historyMarks.pop_front();
+    while (ed.historyMarks.size() < ed.history.size()) ed.historyMarks.push_front({});
+    while (ed.history.size() > CommandLineState::kHistoryLines) {
+        ed.history.pop_front();
+        ed.historyMarks.pop_front();
     }
-    historyScroll = 0;
-    markChanged(Change::Shown);
-    ++printStamp;
+    ed.historyScroll = 0;
+    ed.markChanged(Change::Shown);
+    ++ed.printStamp;
 }
+
+} // namespace
+
+void Editor::print(const std::string& text) { printLines(*this, text, {}, std::nullopt); }
+
+void Editor::print(const std::string& text, std::initializer_list<std::string_view> names) {
+    printLines(*this, text, names, std::nullopt);
+}
+
+void Editor::print(const std::string& text, LineKind kind) { printLines(*this, text, {}, kind); }
 
 void Editor::echoTyped(const std::string& prefix, const std::string& typed) {
     print(prefix + typed);

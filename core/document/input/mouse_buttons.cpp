@@ -25,7 +25,7 @@ bool pressReachesDrawing(const Editor& ed, Vec2 s) {
     const int32_t hit = ed.hitAt(s.x, s.y);
     if (hit < 0) return false;
     const std::string& action = ed.hitRegions[size_t(hit)].action;
-    return ed.dialogs.empty() || dialogActionReachesDrawing(action);
+    return ed.dialogs.empty() || dialogActionReachesDrawing(*ed.dialogs.back(), action);
 }
 
 // The quick image ends with the pan: a frame that showed one is drawn again (the view's stamp

@@ -157,10 +157,11 @@ int computeTraverse(FieldBookCommand& c, Editor& ed) {
         ed.print("Poligonal nao calculada: coordenada calculada fora do alcance do programa (ponto " + bad + ").");
         return kFinish;
     }
-    for (const std::string& line : c.result.report) ed.print(line);
+    for (size_t i = 0; i < c.result.report.size(); ++i) ed.print(c.result.report[i], c.result.reportKinds[i]);
     if (withinTolerance(c.result)) return drawTraverse(c, ed);
     ed.print("ATENCAO: fechamento fora da tolerancia (CONFIGLEVANTAMENTO ajusta os limites conforme a classe da "
-             "NBR 13133).");
+             "NBR 13133).",
+             LineKind::Warning);
     return c.confirmStep;
 }
 

@@ -133,10 +133,8 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
     }
     const double h = ed.doc.labelHeight;
     const std::vector<double> widths{8, 13, 14, 10, 7, 7, 7, 9, 12};
-    Vec2 corner = imported > 0 ? Vec2{maxE + 8 * h, maxN} : Vec2{0, 0};
     if (imported > 0) {
-        corner = corner + freeTableShift(ed, tableBox(corner, widths, rows.size(), h, true), 3 * h, {imports});
-        insertTable(ed, corner, "PONTOS GNSS - " + fileStem(path),
+        insertTableBeside(ed, {maxE + 8 * h, maxN}, imports, "PONTOS GNSS - " + fileStem(path),
                     {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
                     widths, h, "LEV-TABELAS");
     }

@@ -185,9 +185,10 @@ int computeLevelling(LevelingCommand& c, Editor& ed, const Input& in) {
         ed.print("Nivelamento nao calculado: " + r.error + ".");
         return kFinish;
     }
-    for (const std::string& line : r.report) ed.print(line);
+    for (size_t i = 0; i < r.report.size(); ++i) ed.print(r.report[i], r.reportKinds[i]);
     if (r.withinTolerance) return applyLevelling(c, ed);
-    ed.print("ATENCAO: fechamento do nivelamento fora da tolerancia (CONFIGLEVANTAMENTO ajusta o limite).");
+    ed.print("ATENCAO: fechamento do nivelamento fora da tolerancia (CONFIGLEVANTAMENTO ajusta o limite).",
+             LineKind::Warning);
     return c.confirmStep;
 }
 

@@ -15,9 +15,10 @@ void insertResultAndClosure(Editor& ed, Vec2 corner, const Box& beside, const st
     for (const std::string& line : report) closure.push_back({line});
     const std::vector<double> closureWidths{72};
     Vec2 below{corner.x, corner.y - 2.2 * h * double(rows.size() + 4)};
-    // Off what is drawn there (a former book's tables, a profile) and off the survey itself.
-    Box block = tableBox(corner, widths, rows.size(), h, true);
-    block.add(tableBox(below, closureWidths, closure.size(), h, true));
+    // Off what is drawn there (a former book's tables, a profile) and off the survey itself, as
+    // wide as the texts make the tables.
+    Box block = insertedTableBox(corner, title, headers, rows, widths, h);
+    block.add(insertedTableBox(below, closureTitle, {"Resultado"}, closure, closureWidths, h));
     const Vec2 shift = freeTableShift(ed, block, 3 * h, {beside});
     insertTable(ed, corner + shift, title, headers, rows, widths, h, "LEV-TABELAS");
     insertTable(ed, below + shift, closureTitle, {"Resultado"}, closure, closureWidths, h, "LEV-TABELAS");

@@ -232,7 +232,8 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
         ed.print("Erro: " + error);
         return;
     }
-    ed.print("Relatorio da poligonal gravado: " + pdfPath + traverseVerdictNote(r));
+    ed.print("Relatorio da poligonal gravado: " + pdfPath + traverseVerdictNote(r),
+             verdict.failed() ? LineKind::Warning : LineKind::Plain);
 }
 
 std::unique_ptr<Command> cTraverseReport() {

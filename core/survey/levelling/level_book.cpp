@@ -176,34 +176,39 @@ LevelBook adjustLevelling(const std::vector<LevelLine>& lines, double startHeigh
     // The report's lines hold only the program's words and figures: shown in correct Portuguese,
     // with the decimal comma of the table they go into.
     char line[256];
+    const auto report = [&book](const std::string& text, LineKind kind) {
+        book.report.push_back(accentuate(withDecimalComma(text)));
+        book.reportKinds.push_back(kind);
+    };
     formatInto(line, sizeof line, "NIVELAMENTO geometrico: %d pontos, %d lances, %.3f km", int(book.points.size()),
                setups, h / 1000);
-    book.report.push_back(accentuate(withDecimalComma(line)));
+    report(line, LineKind::Plain);
     if (book.tested) {
         if (book.toleranceChecked && k <= 0) {
             // No tolerance set: the closure is measured and checked against nothing.
             formatInto(line, sizeof line,
                        "Erro de fechamento %.1f mm; tolerancia nao definida (LEV:NIVK %s): nao verificado",
                        book.closure * 1000, limitText(k).c_str());
-            book.report.push_back(accentuate(withDecimalComma(line)));
+            report(line, LineKind::Plain);
         } else if (book.toleranceChecked) {
             formatInto(line, sizeof line, "Erro de fechamento %.1f mm; tolerancia %s mm x raiz(%.3f km) = %s mm %s",
                        book.closure * 1000, limitText(k).c_str(), book.lengthKm,
                        toleranceText(book.tolerance * 1000, 1).c_str(),
                        book.withinTolerance ? "OK" : "FORA DA TOLERANCIA");
-            book.report.push_back(accentuate(withDecimalComma(line)));
+            report(line, book.withinTolerance ? LineKind::Plain : LineKind::Warning);
         } else {
             // Without distances there is no length to scale the tolerance by.
             formatInto(line, sizeof line,
                        "Erro de fechamento %.1f mm; tolerancia nao verificada (caderneta sem distancias)",
                        book.closure * 1000);
-            book.report.push_back(accentuate(withDecimalComma(line)));
+            report(line, LineKind::Plain);
         }
-        book.report.push_back(accentuate(h > 0 ? "Erro distribuido proporcionalmente à distancia acumulada."
-                                               : "Sem distancias: erro distribuido por lance."));
+        report(h > 0 ? "Erro distribuido proporcionalmente à distancia acumulada."
+                     : "Sem distancias: erro distribuido por lance.",
+               LineKind::Plain);
     } else {
-        book.report.push_back(
-            accentuate("Nivelamento aberto: sem verificacao de fechamento (informe a cota de chegada ou volte a RN)."));
+        report("Nivelamento aberto: sem verificacao de fechamento (informe a cota de chegada ou volte a RN).",
+               LineKind::Plain);
     }
     book.ok = true;
     return book;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/document/text/line_kind.h"
+
 // The geometric (spirit) levelling notebook ("caderneta de nivelamento") and its adjustment by
 // the height-of-instrument method: heights from a known starting benchmark, the closure tested
 // against k x sqrt(km) and the error distributed along the line.
@@ -35,6 +37,7 @@ struct LevelBook {
     bool toleranceChecked = false; // the notebook had distances, so the tolerance means something
     bool withinTolerance = true;
     std::vector<std::string> report;
+    std::vector<LineKind> reportKinds; // what each report line says: a closure out of tolerance warns
 };
 
 // Reads the notebook "ponto;re;vante;intermediaria;distancia" (separator chosen on the first line

@@ -235,15 +235,16 @@ void insertMemorialTables(Editor& editor, const std::vector<MemorialVertex>& ver
     const std::vector<double> summaryWidths{18, 14};
     // Off what is drawn beside the perimeter (a profile, a traverse's tables, a former memorial's)
     // and off the property itself.
-    Box block = tableBox(corner, widths, data.rows.size(), h, true);
-    block.add(tableBox(below, summaryWidths, 1, h, false));
-    const Vec2 shift = freeTableShift(editor, block, 3 * h, {{b.minE, b.minN, b.maxE, b.maxN}});
-    insertTable(editor, corner + shift, (sigef ? "QUADRO DE VERTICES - " : "QUADRO DE COORDENADAS - ") + data.system,
-                data.columns, data.rows, widths, h, kLayer);
+    const std::string title = (sigef ? "QUADRO DE VERTICES - " : "QUADRO DE COORDENADAS - ") + data.system;
     std::string area = memorialNumberText(data.area, 2) + " m2";
     if (editor.doc.memorialSettings().model == 1 || sigef) area += " (" + memorialNumberText(data.area / 10000, 4) + " ha)";
-    insertTable(editor, below + shift, "", {"Area", "Perimetro"},
-                {{area, memorialNumberText(data.perimeter, 2) + " m"}}, summaryWidths, h, kLayer);
+    const std::vector<std::string> summaryHeaders{"Area", "Perimetro"};
+    const std::vector<std::vector<std::string>> summary{{area, memorialNumberText(data.perimeter, 2) + " m"}};
+    Box block = insertedTableBox(corner, title, data.columns, data.rows, widths, h);
+    block.add(insertedTableBox(below, "", summaryHeaders, summary, summaryWidths, h));
+    const Vec2 shift = freeTableShift(editor, block, 3 * h, {{b.minE, b.minN, b.maxE, b.maxN}});
+    insertTable(editor, corner + shift, title, data.columns, data.rows, widths, h, kLayer);
+    insertTable(editor, below + shift, "", summaryHeaders, summary, summaryWidths, h, kLayer);
     editor.markChanged(Change::Drawing);
 }
 

@@ -506,21 +506,32 @@ private:
     bool writeReport() {
         const char* kindText = r_.kind == 1 ? "fechada" : r_.kind == 2 ? "enquadrada" : "aberta (sem verificacao)";
         auto& lines = r_.report;
-        const auto own = [&lines](const std::string& line) { lines.push_back(accentuate(withDecimalComma(line))); };
+        auto& kinds = r_.reportKinds;
+        const auto add = [&lines, &kinds](std::string line, LineKind kind) {
+            lines.push_back(std::move(line));
+            kinds.push_back(kind);
+        };
+        const auto own = [&add](const std::string& line, LineKind kind = LineKind::Plain) {
+            add(accentuate(withDecimalComma(line)), kind);
+        };
+        // A closure checked and found outside its tolerance warns; one within or not checked is a figure.
+        const auto outcome = [](bool checked, bool ok) { return checked && !ok ? LineKind::Warning : LineKind::Plain; };
         own(std::string("POLIGONAL ") + kindText + ": " + decimal(r_.points.size()) + " estacoes, " +
             decimal(r_.radiated.size()) + " pontos irradiados, perimetro " + formatFixed(r_.perimeter, 3) + " m");
-        for (std::string& w : warnings_) lines.push_back(std::move(w));
+        for (std::string& w : warnings_) add(std::move(w), LineKind::Warning);
         const std::string first = name(0);
         if (levelled_ && !r_.heightsFrom.empty() && r_.heightsFrom != first)
-            lines.push_back(accentuate("Cotas a partir de ") + r_.heightsFrom + accentuate(": a estacao de partida ") +
-                            first + accentuate(" nao tem cota conhecida."));
+            add(accentuate("Cotas a partir de ") + r_.heightsFrom + accentuate(": a estacao de partida ") + first +
+                    accentuate(" nao tem cota conhecida."),
+                LineKind::Plain);
         const char* notChecked = ": nao verificado";
         if (r_.angularTested) {
             const std::string tolerance = options_.angularK > 0 ? "; tolerancia " + limitText(options_.angularK) +
                     "\" x raiz(n) = " + angleToleranceText(r_.angularTolerance) + verdict(r_.angularOk)
                                                                 : std::string("; tolerancia nao definida") + notChecked;
             own("Erro angular: " + dmsText(r_.angularError, 1) + " em " + decimal(size_t(r_.angleCount)) + " angulos" +
-                tolerance);
+                    tolerance,
+                outcome(options_.angularK > 0, r_.angularOk));
         } else if (r_.kind != 0) {
             own("Erro angular: nao verificado (sem visada de fechamento do azimute)");
         }
@@ -532,7 +543,8 @@ private:
                 ? " (minimo 1:" + limitText(options_.linearRatio) + ")" + verdict(r_.linearOk)
                 : std::string(" (minimo nao definido)") + notChecked;
             own("Erro linear: fE " + formatFixed(r_.closureE, 3) + "  fN " + formatFixed(r_.closureN, 3) + "  total " +
-                formatFixed(r_.closureTotal, 3) + " m  precisao " + precision + minimum);
+                    formatFixed(r_.closureTotal, 3) + " m  precisao " + precision + minimum,
+                outcome(options_.linearRatio > 0, r_.linearOk));
             own(std::string("Compensacao: ") +
                 (options_.method == 1 ? "metodo do transito" : "Bowditch (proporcional às distancias)"));
         }
@@ -541,7 +553,8 @@ private:
                 ? "  tolerancia " + toleranceText(r_.heightTolerance, 3) + verdict(r_.heightOk)
                 : std::string("; tolerancia nao definida") + notChecked;
             own("Erro de nivelamento trigonometrico: " + formatFixed(r_.heightError, 3) + " m" + tolerance +
-                " (distribuido pela distancia)");
+                    " (distribuido pela distancia)",
+                outcome(options_.trigK > 0, r_.heightOk));
         } else if (!r_.heightNotMeasured.empty()) {
             own("Nivelamento trigonometrico nao verificado (" + r_.heightNotMeasured + ")");
         }

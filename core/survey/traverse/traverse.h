@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/text/line_kind.h"
 #include "core/survey/fieldbook/field_book.h"
 
 // Adjusting a total-station traverse ("poligonal") of a field book: stations and their backsight
@@ -76,6 +77,7 @@ struct TraverseResult {
     std::string heightNotMeasured;
     std::string heightsFrom;         // the known station the heights run from (the first, or the end one)
     std::vector<std::string> report; // title, warnings, closure lines
+    std::vector<LineKind> reportKinds; // what each report line says: a warning or a closure out of tolerance warns
 };
 
 // The verdict every output of an adjusted traverse prints, made of the checks made and only

@@ -99,6 +99,15 @@ void browse(Editor& ed, Dialog& d, int32_t n) {
     fieldChanged(ed, d, n);
 }
 
+// A pick in a popup that field n of the form at `position` opened: the field takes the value and,
+// when `heard`, its form hears of it, as after a choice made inline (a colour is only read at OK).
+void pickIntoField(Editor& ed, size_t position, int32_t n, std::string value, bool heard) {
+    Dialog* form = dialogAt(ed, position);
+    if (!form || !validField(*form, n)) return;
+    form->fields[size_t(n)].value = std::move(value);
+    if (heard) fieldChanged(ed, *form, n);
+}
+
 void dropDown(Editor& ed, Dialog& d, int32_t n) {
     if (!validField(d, n)) return;
     const DialogField& f = d.fields[size_t(n)];
@@ -108,16 +117,16 @@ void dropDown(Editor& ed, Dialog& d, int32_t n) {
         if (options[k] == f.value) current = int32_t(k);
     const size_t position = ed.dialogs.size() - 1;
     auto pick = [position, n, options](Editor& e, int32_t i) {
-        Dialog* form = dialogAt(e, position);
-        if (!form || !validField(*form, n) || i < 0 || size_t(i) >= options.size()) return;
-        form->fields[size_t(n)].value = options[size_t(i)];
-        fieldChanged(e, *form, n);
+        if (i >= 0 && size_t(i) < options.size()) pickIntoField(e, position, n, options[size_t(i)], true);
     };
     const bool raw = d.fields[size_t(n)].raw;
     ed.openListPopup(std::min(ed.windowWidth - 260, ed.cursorScreen.x - 20), ed.cursorScreen.y + 10, 160,
                      std::move(options), pick, current);
     // The list shows the options as the field shows its value.
-    if (!ed.dialogs.empty() && ed.dialogs.back()->kind == 3) ed.dialogs.back()->rawItems = raw;
+    if (!ed.dialogs.empty() && ed.dialogs.back()->kind == 3) {
+        ed.dialogs.back()->rawItems = raw;
+        ed.dialogs.back()->picksIntoForm = true;
+    }
 }
 
 void colorFieldPick(Editor& ed, Dialog& d, int32_t n) {
@@ -125,11 +134,10 @@ void colorFieldPick(Editor& ed, Dialog& d, int32_t n) {
     const size_t position = ed.dialogs.size() - 1;
     Editor* editor = &ed;
     ed.openColorPicker(std::atoi(d.fields[size_t(n)].value.c_str()), true, [editor, position, n](int pick) {
-        Dialog* form = dialogAt(*editor, position);
-        if (!form || !validField(*form, n)) return;
-        form->fields[size_t(n)].value = pick == 256 ? "0" : std::to_string(pick);
+        pickIntoField(*editor, position, n, pick == 256 ? "0" : std::to_string(pick), false);
     });
     ed.dialogs.back()->subtitle = "Automatica";
+    ed.dialogs.back()->picksIntoForm = true;
 }
 
 void clickField(Editor& ed, Dialog& d, int32_t n) {

@@ -138,6 +138,7 @@ bool Editor::editKey(Key key) {
             editorHooks().tableEditNextCell(*this, row, col);
             break;
         }
+        case Key::CtrlA: inlineEdit->replace = !inlineEdit->text.empty(); break;
         default: clipboardKey(*this, key, inlineEdit->text, false); break;
         }
         markChanged(Change::Display);
@@ -148,6 +149,11 @@ bool Editor::editKey(Key key) {
         case Key::Enter: commitInlineEdit(); return true;
         case Key::Esc: inlineEdit->mode = 0; return true;
         case Key::Backspace: backspace(*this, inlineEdit->text); return true;
+        case Key::CtrlA:
+            // The whole text selected: the next key replaces it, as after a double click.
+            inlineEdit->replace = !inlineEdit->text.empty();
+            markChanged(Change::Display);
+            return true;
         default: break;
         }
         if (clipboardKey(*this, key, inlineEdit->text, false)) return true;
@@ -167,6 +173,13 @@ bool Editor::editKey(Key key) {
         if (DialogField* f = focusedField(*this)) {
             if (typable(f->kind)) backspace(*this, f->value);
             edited(*this);
+        }
+        return true;
+    case Key::CtrlA:
+        // The focused field's whole text selected, shown so, and replaced by the next key.
+        if (DialogField* f = focusedField(*this); f && typable(f->kind) && !f->value.empty()) {
+            inlineEdit->replace = true;
+            markChanged(Change::Display);
         }
         return true;
     case Key::CtrlC:

@@ -11,6 +11,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/record_names.h"
 #include "core/document/text/accents.h"
+#include "core/host/process_state.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
 #include "core/ui/widgets/panel_text.h"
@@ -22,35 +23,13 @@ namespace kz {
 namespace {
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
-
-// Whether the word stands whole in the line ("ERRO", never the end of "ATERRO").
-bool hasWord(const std::string& line, std::string_view word) {
-    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || uint8_t(c) >= 0x80; };
-    for (size_t at = line.find(word); at != std::string::npos; at = line.find(word, at + 1))
-        if ((at == 0 || !letter(line[at - 1])) && (at + word.size() >= line.size() || !letter(line[at + word.size()])))
-            return true;
-    return false;
-}
-
-// A warning or an error, which stands out in the history: the words one opens with (after blanks
-// or the "; " of a step's error), or the words that say something went wrong.
-bool isWarningLine(const std::string& line) {
-    size_t at = line.find_first_not_of(" ;");
-    if (at == std::string::npos) return false;
-    const std::string_view head = std::string_view(line).substr(at);
-    for (std::string_view word : {"Aviso", "AVISO", "Atencao", "ATENCAO", "Erro", "erro", "ERRO", "RISCO", "ALERTA"})
-        if (head.starts_with(word)) return true;
-    return hasWord(line, "AVISO") || has(line, "invalid") || hasWord(line, "ERRO") || has(line, "Nao foi possivel") ||
-        has(line, "pode estar truncado");
-}
-
-uint32_t historyColor(const std::string& line, bool latest, bool framed, const UiPalette& ui) {
+// The colour of a history line: a warning by what its printer said it is (HistoryMarks::kind).
+uint32_t historyColor(const std::string& line, LineKind kind, bool latest, bool framed, const UiPalette& ui) {
     if (startsWith(line, "Comando:")) {
         if (latest) return framed ? rgba(0, 70, 170) : rgba(130, 195, 255);
         return framed ? rgba(60, 100, 160) : rgba(96, 150, 205);
     }
-    if (isWarningLine(line)) return framed ? rgba(180, 90, 0) : rgba(240, 180, 70);
+    if (kind == LineKind::Warning) return framed ? rgba(180, 90, 0) : rgba(240, 180, 70);
     if (!line.empty() && line[0] == '<') return framed ? rgba(0, 120, 70) : rgba(120, 215, 170);
     if (latest) return framed ? ui.textLatest : rgba(196, 202, 212);
     return ui.textSecondary;
@@ -205,9 +184,11 @@ void Editor::drawCommandLine(Painter& p) {
         const Row& row = shown[j];
         const std::string& line = history[size_t(row.line)];
         const double y = T + 6 + 0.72 * P + double(size_t(rows) - shown.size() + j) * P;
-        const uint32_t color = historyColor(line, row.line == n - 1, framed, ui);
-        const HistoryMarks& marks = marked ? historyMarks[size_t(row.line)] : kNoMarks;
-        drawHistoryRow(p, L + 14, y, line, row.from, row.to, marks, cmdFont, color);
+        // A line the history took without print says its kind by its words.
+        const HistoryMarks* marks = marked ? &historyMarks[size_t(row.line)] : nullptr;
+        const LineKind kind = marks ? marks->kind : lineKindByWords(line);
+        const uint32_t color = historyColor(line, kind, row.line == n - 1, framed, ui);
+        drawHistoryRow(p, L + 14, y, line, row.from, row.to, marks ? *marks : kNoMarks, cmdFont, color);
     }
     p.popClip();
 
@@ -232,11 +213,15 @@ void Editor::drawCommandLine(Painter& p) {
     p.line(L + 23, Y + 16, L + 28, Y + 16);
 
     // Prompt, its bracketed options clickable.
-    // A command with no prompt yet (waiting on its file dialog) is named, never shown as a bare ":".
-    const std::string prompt = !activeCommand        ? std::string("Digite um comando: ")
+    // While a file dialog is open the line says what it asks, not the prompt before it; a command
+    // with no prompt yet is named, never shown as a bare ":".
+    const std::string& asking = processState().fileDialogAsking;
+    const std::string prompt = !asking.empty()                 ? asking + ": "
+                               : !activeCommand                ? std::string("Digite um comando: ")
                                : activeCommand->prompt.empty() ? activeCommand->name + ": "
                                                                : activeCommand->prompt + ": ";
-    const uint32_t promptColor = activeCommand ? (framed ? rgba(0, 70, 170) : rgba(120, 190, 255)) : ui.textDim;
+    const uint32_t promptColor =
+        activeCommand || !asking.empty() ? (framed ? rgba(0, 70, 170) : rgba(120, 190, 255)) : ui.textDim;
     const double baseline = Y + 16.5;
     double x = L + 36;
     const size_t open = prompt.find('[');
@@ -271,8 +256,9 @@ void Editor::drawCommandLine(Painter& p) {
     }
     p.fillRect(x + 1, Y + 5, 2, 14, ui.text);
 
-    const std::string hint =
-        activeCommand ? "Enter confirma   Esc cancela   F2 historico" : "Enter repete o ultimo   F2 historico";
+    const std::string hint = !asking.empty()  ? "escolha o arquivo na janela aberta ou Cancelar"
+                             : activeCommand ? "Enter confirma   Esc cancela   F2 historico"
+                                             : "Enter repete o ultimo   F2 historico";
     const double hw = p.textWidth(hint, 10.5);
     if (R - 16 > x + 40 + hw) p.text(R - 18 - hw, Y + 15.5, hint, 10.5, 0, ui.textDim);
 }

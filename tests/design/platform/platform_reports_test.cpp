@@ -11,6 +11,7 @@
 #include "core/document/model/text_place.h"
 #include "design/platform/platform_reports_fixture.h"
 #include "support/ink_meets.h"
+#include "support/table_cells.h"
 
 using namespace kz;
 
@@ -149,6 +150,17 @@ TEST_F(PlatformReports, VolumeTableAgreesWithTheSectionRecord) {
     }
     EXPECT_EQ(n, byName.size());
     EXPECT_EQ(volumes->rows.back()[0], "TOTAL");
+}
+
+// Every table a platform draws holds its title, headers and figures inside their frames (the
+// volume table's "A.ATERRO m2" ran over the next column and its title past the frame).
+TEST_F(PlatformReports, EveryTableTextStaysInsideItsCell) {
+    params.sections = true;
+    params.secInt = 10;
+    build();
+    const std::vector<TableSpec> all = tables();
+    ASSERT_GE(all.size(), 3u);
+    for (const TableSpec& t : all) EXPECT_EQ(kztest::textsPastTheirCells(t), std::vector<std::string>()) << t.title;
 }
 
 // Every computed section is a row with table 1.

@@ -284,6 +284,11 @@ TEST_F(FieldBookCommand, AClosedTraverseClosesFromEveryFormat) {
             linear = linear || l.rfind("Erro linear: ", 0) == 0;
         }
         EXPECT_TRUE(title && angular && linear);
+        // A closure within its tolerance is a figure, never a warning, though its line opens with "Erro".
+        for (size_t i = from; i < ed->history.size(); ++i)
+            if (ed->history[i].rfind("Erro ", 0) == 0) {
+                EXPECT_EQ(ed->historyMarks[i].kind, kz::LineKind::Plain) << ed->history[i];
+            }
         ASSERT_NE(polyline(), nullptr);
         EXPECT_TRUE(polyline()->closed);
     }
@@ -387,6 +392,13 @@ TEST_F(FieldBookCommand, ABookOutsideItsToleranceDrawsOnlyWhenTheUserSaysSo) {
         bool verdict = false;
         for (const std::string& l : since(from)) verdict = verdict || l.find("FORA DA TOLERÂNCIA") != std::string::npos;
         EXPECT_TRUE(verdict);
+        // The command says which closure failed where it measured it: that line warns, a passed one does not.
+        for (size_t i = from; i < ed->history.size(); ++i) {
+            const std::string& l = ed->history[i];
+            if (l.rfind("Erro ", 0) != 0 && l.rfind("ATENCAO", 0) != 0) continue;
+            const bool failed = l.find("FORA DA") != std::string::npos || l.rfind("ATENCAO", 0) == 0;
+            EXPECT_EQ(ed->historyMarks[i].kind, failed ? kz::LineKind::Warning : kz::LineKind::Plain) << l;
+        }
         ASSERT_TRUE(running());
         EXPECT_EQ(prompt(), "Fechamento fora da tolerancia: criar os pontos e a poligonal mesmo assim? [Nao/Sim] <Nao>");
         EXPECT_TRUE(ed->doc.points.empty());

@@ -9,6 +9,8 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/geometry/tin/surface.h"
+#include "core/tables/insert_table.h"
+#include "support/table_cells.h"
 #include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
 
@@ -77,6 +79,14 @@ TEST_F(Leveling, UpdatesByNumberOrDescriptionAndDrawsTables) {
     }
     EXPECT_TRUE(title);
     EXPECT_TRUE(closure);
+    // Both tables hold their title and every line of the closure inside their frames.
+    const std::vector<kz::TableEntry> drawn = kz::listTables(*ed);
+    ASSERT_EQ(drawn.size(), 2u);
+    for (const kz::TableEntry& t : drawn) {
+        kz::TableSpec spec;
+        ASSERT_TRUE(kz::storedTable(*ed, t.id, spec));
+        EXPECT_EQ(textsPastTheirCells(spec), std::vector<std::string>()) << spec.title;
+    }
 }
 
 struct ArrivalCase {

@@ -151,6 +151,14 @@ TEST(LevelBook, ReturnToStartWithDistances) {
         "Erro de fechamento 10,0 mm; tolerância 12 mm x raiz(0,140 km) = 4,5 mm FORA DA TOLERÂNCIA",
         "Erro distribuído proporcionalmente à distância acumulada."};
     EXPECT_EQ(b.report, report);
+    // The closure out of tolerance warns; the title and the note on the distribution do not.
+    const std::vector<kz::LineKind> kinds = {kz::LineKind::Plain, kz::LineKind::Warning, kz::LineKind::Plain};
+    EXPECT_EQ(b.reportKinds, kinds);
+    // Within a wider tolerance the same closure line opens with "Erro" and is a figure.
+    const kz::LevelBook within = kz::adjustLevelling(lines, 100, kNaN, 40);
+    ASSERT_TRUE(within.withinTolerance);
+    ASSERT_EQ(within.reportKinds.size(), 3u);
+    EXPECT_EQ(within.reportKinds[1], kz::LineKind::Plain) << within.report[1];
     // k = 0 sets no tolerance: every closure passes, and the report says no check was made
     // instead of "tolerancia 0 mm ... = 0.0 mm OK".
     // The limit is named as it was set: -5 is not said as 0.

@@ -530,6 +530,14 @@ TEST(Traverse, AVerdictOnlyWhereACheckWasMade) {
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_EQ(kz::traverseConclusion(r), c.conclusion);
         EXPECT_EQ(kz::traverseVerdictNote(r), c.note);
+        // A report line warns when it says a check failed, and only then: a closure within or not
+        // checked is a figure although its line opens with "Erro".
+        ASSERT_EQ(r.reportKinds.size(), r.report.size());
+        for (size_t i = 0; i < r.report.size(); ++i)
+            EXPECT_EQ(r.reportKinds[i], r.report[i].find("FORA DA TOLERÂNCIA") != std::string::npos
+                                            ? kz::LineKind::Warning
+                                            : kz::LineKind::Plain)
+                << r.report[i];
         // No report line gives a limit that is none ("1:0"), nor a verdict of a check not made.
         for (const std::string& line : r.report) {
             EXPECT_EQ(line.find("1:0)"), std::string::npos) << line;

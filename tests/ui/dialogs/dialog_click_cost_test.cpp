@@ -130,6 +130,9 @@ void addLines(Editor& ed) {
     ed.zoomWindow({-20, -20}, {220, 60});
 }
 
+// CONFIGURAR's tab of the interface's looks.
+constexpr int32_t kInterfaceTab = 6;
+
 TEST(DialogClickCost, AClickThatChangesOnlyTheDialogLeavesTheDrawingsImageAlone) {
     using Act = std::function<bool(const Clicker&)>; // false: the place to click was not found
     const Act field = [](const Clicker& c) {
@@ -176,6 +179,46 @@ TEST(DialogClickCost, AClickThatChangesOnlyTheDialogLeavesTheDrawingsImageAlone)
         c.ed.keyDown(Key::Esc);
         return true;
     };
+    // A pick in the popup a field opened: the drop-down's second option other than the one shown
+    // (CONFIGURAR's "Cor de destaque"), the colour field's red cell (ESTILOSECAO's grid colour).
+    // The popup may float in its own window.
+    const auto pick = [](const std::string& opener, const std::string& label, const std::string& cell) {
+        return Act([opener, label, cell](const Clicker& c) {
+            const Dialog& form = *c.ed.dialogs.back();
+            Vec2 at;
+            if (!c.region(opener, at, [&](const std::string& a) {
+                    const size_t n = size_t(std::atoi(a.c_str() + opener.size()));
+                    return n < form.fields.size() && form.fields[n].label == label;
+                }))
+                return false;
+            c.click(at);
+            if (c.ed.dialogs.size() < 2) return false;
+            const Clicker popup{c.ed, c.inWindow};
+            // The popup's regions, as its first frame lays them out (another screen than the one
+            // that counts the drawing's redraws): a list floats in the popup window, the colour
+            // picker is a dialog of its own in the dialog window.
+            const bool floating = c.inWindow && isPopup(*c.ed.dialogs.back());
+            FreshPainter window;
+            if (floating) c.ed.drawPopupWindow(window);
+            else if (c.inWindow) c.ed.drawDialogWindow(window);
+            else c.ed.paint(window);
+            const std::vector<HitRegion>& hits = floating ? c.ed.toolWindows->popupHits : popup.hits();
+            for (const HitRegion& h : hits)
+                if (h.action.rfind(cell, 0) == 0 && h.action != cell + std::to_string(c.ed.dialogs.back()->selected)) {
+                    const Vec2 p{h.x + h.w / 2, h.y + h.h / 2};
+                    if (floating) {
+                        c.ed.toolWindows->mouseInPopup = true;
+                        const double wx = p.x - c.ed.toolWindows->popupRect.xmin, wy = p.y - c.ed.toolWindows->popupRect.ymin;
+                        c.ed.popupWindowMouse(ToolWindowMouseEvent::Down, MouseButton::Left, wx, wy, false, 0);
+                        c.ed.popupWindowMouse(ToolWindowMouseEvent::Up, MouseButton::Left, wx, wy, false, 0);
+                    } else {
+                        popup.click(p);
+                    }
+                    return c.ed.dialogs.size() == 1;
+                }
+            return false;
+        });
+    };
     // The layer A is listed second: switching it off hides half the lines.
     const Act layerOff = action("dlg:lon:1");
     const Act ok = [](const Clicker& c) {
@@ -185,24 +228,27 @@ TEST(DialogClickCost, AClickThatChangesOnlyTheDialogLeavesTheDrawingsImageAlone)
         c.click(at);
         return true;
     };
+    enum Opened { kSettings, kInterface, kLayers, kSectionStyle };
     struct Case {
         const char* what;
-        bool layers; // the layer manager, else the settings
+        Opened opened;
         Act act;
         bool redraws;
     } cases[] = {
-        {"a field", false, field, false},
-        {"a check box", false, check, false},
-        {"the body", false, body, false},
-        {"the footer", false, footer, false},
-        {"a tab", false, action("dlg:tab:1"), false},
-        {"Cancelar", false, action("dlg:cancel"), false},
-        {"Esc", false, esc, false},
-        {"the wheel", false, wheel, false},
-        {"a layer row", true, otherRow, false},
-        {"the layer list's body", true, body, false},
-        {"OK", false, ok, true},
-        {"a layer switched off", true, layerOff, true},
+        {"a field", kSettings, field, false},
+        {"a check box", kSettings, check, false},
+        {"the body", kSettings, body, false},
+        {"the footer", kSettings, footer, false},
+        {"a tab", kSettings, action("dlg:tab:1"), false},
+        {"Cancelar", kSettings, action("dlg:cancel"), false},
+        {"Esc", kSettings, esc, false},
+        {"the wheel", kSettings, wheel, false},
+        {"a drop-down's option", kInterface, pick("dlg:dd:", "Cor de destaque", "dlg:li:"), false},
+        {"a colour field's colour", kSectionStyle, pick("dlg:color:", "Cor da grade", "dlg:aci:"), false},
+        {"a layer row", kLayers, otherRow, false},
+        {"the layer list's body", kLayers, body, false},
+        {"OK", kSettings, ok, true},
+        {"a layer switched off", kLayers, layerOff, true},
     };
     for (const Case& c : cases)
         for (const bool inWindow : {true, false}) {
@@ -213,8 +259,9 @@ TEST(DialogClickCost, AClickThatChangesOnlyTheDialogLeavesTheDrawingsImageAlone)
             host.tools = inWindow;
             ed->host = &host;
             addLines(*ed);
-            if (c.layers) ed->openLayerManager();
-            else ed->openSettings(0);
+            if (c.opened == kLayers) ed->openLayerManager();
+            else if (c.opened == kSectionStyle) ed->openSectionStyleDialog();
+            else ed->openSettings(c.opened == kInterface ? kInterfaceTab : 0);
             KeptScreen screen;
             screen.frame(*ed);
             screen.frame(*ed);

@@ -125,6 +125,24 @@ TEST(InlineEdit, ClipboardKeysCopyCutAndPaste) {
     ed->host = nullptr;
 }
 
+// Ctrl+A selects the focused field's whole text: the next key typed replaces it, also after a
+// click put the caret at its end; an empty field has nothing to select.
+TEST(InlineEdit, CtrlASelectsTheFieldsText) {
+    const struct {
+        const char* value;
+        const char* expected;
+    } cases[] = {{"10", "7"}, {"", "7"}, {"Jo\xC3\xA3o", "7"}};
+    for (const auto& c : cases) {
+        auto ed = panelEditor();
+        ed->pushDialog(form(c.value, ""));
+        ed->dialogAction("dlg:f:0"); // the caret at the end: typing appends
+        EXPECT_TRUE(ed->editKey(Key::CtrlA));
+        EXPECT_EQ(ed->inlineEdit->replace, std::string(c.value) != "") << c.value;
+        EXPECT_TRUE(ed->dialogChar('7'));
+        EXPECT_EQ(ed->dialogs.back()->fields[0].value, c.expected) << c.value;
+    }
+}
+
 struct RenameCase {
     const char* from;
     const char* typed;

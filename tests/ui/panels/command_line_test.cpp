@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kz::test {
@@ -121,6 +122,46 @@ TEST_F(CommandLineTest, LineColoursFollowTheirFirstMatchingRule) {
     }
 }
 
+// A line is a warning by what it says or what its printer said of it, never by its first word:
+// a closure within its tolerance opens with "Erro" and is a figure.
+TEST_F(CommandLineTest, AWarningIsWhatTheLineSaysNotItsFirstWord) {
+    auto ed = panelEditor();
+    ed->cmdRows = 10;
+    ed->fitCommandRows();
+    const UiPalette& ui = uiPalette();
+    const uint32_t warning = rgba(180, 90, 0);
+    const struct {
+        const char* line;
+        std::optional<LineKind> said; // what its printer said of it, if it did
+        uint32_t color;
+    } cases[] = {
+        {"Erro angular: 0°00'10,0\" em 4 ângulos; tolerância 20\" x raiz(n) = 0°00'40,0\"  OK", std::nullopt,
+         ui.textSecondary},
+        {"Erro linear: fE 0,010  fN -0,020  total 0,022 m  precisão 1:18000 (mínimo 1:10000)  OK", std::nullopt,
+         ui.textSecondary},
+        {"Erro de fechamento 3,0 mm; tolerância 12 mm x raiz(0,140 km) = 4,5 mm OK", std::nullopt, ui.textSecondary},
+        {"Erro linear: fE 0,050  fN 0,000  total 0,050 m  precisão 1:8000 (mínimo 1:10000)  FORA DA TOLERÂNCIA",
+         std::nullopt, warning},
+        {"Erro: o arquivo não pôde ser lido", std::nullopt, warning},
+        {"Aviso: a ré da estação E2 não é a estação anterior", std::nullopt, warning},
+        {"Relatório gravado (FORA das tolerâncias).", LineKind::Warning, warning},
+        {"Erro de fechamento 10,0 mm OK", LineKind::Plain, ui.textSecondary},
+    };
+    for (const auto& c : cases) {
+        if (c.said) ed->print(c.line, *c.said);
+        else ed->print(c.line);
+    }
+    ed->print("comum");
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandLine(p);
+    for (const auto& c : cases) {
+        const RecPainter::Op* op = findText(p, c.line);
+        ASSERT_NE(op, nullptr) << c.line;
+        EXPECT_EQ(op->color, c.color) << c.line;
+    }
+}
+
 TEST_F(CommandLineTest, PromptOptionsAreClickableAndSendTheirKeys) {
     auto ed = panelEditor();
     auto cmd = std::make_unique<WaitingCommand>();
@@ -183,6 +224,43 @@ TEST_F(CommandLineTest, GripExpandButtonAndTheirActions) {
     const int32_t before = ed->cmdRows;
     EXPECT_TRUE(ed->uiAction("#CMDEXP"));
     EXPECT_GT(ed->cmdRows, before);
+}
+
+// While a file dialog is open the line says what it asks, whatever was shown before it: the bare
+// command prompt, a command waiting on it with no prompt yet, or the prompt of the step that opened it.
+TEST_F(CommandLineTest, WhileAFileDialogIsOpenTheLineSaysWhatItAsks) {
+    struct Case {
+        const char* what;
+        const char* name;   // of the running command; none when empty
+        const char* prompt; // of its step
+    } cases[] = {
+        {"no command", "", ""},
+        {"a command with no prompt yet", "RELPOLIGONAL", ""},
+        {"the step that opened it", "RELPOLIGONAL", "Classe de tolerancia [Desenho/A/B]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ed = panelEditor();
+        if (*c.name) {
+            auto cmd = std::make_unique<WaitingCommand>();
+            cmd->name = c.name;
+            cmd->prompt = c.prompt;
+            ed->activeCommand = std::move(cmd);
+        }
+        processState().fileDialogAsking = "Salvar relatorio da poligonal";
+        FixedMetric metric;
+        RecPainter p(metric);
+        ed->drawCommandLine(p);
+        EXPECT_NE(findText(p, "Salvar relatorio da poligonal: "), nullptr);
+        EXPECT_EQ(findText(p, "Digite um comando: "), nullptr);
+        EXPECT_EQ(findText(p, "RELPOLIGONAL: "), nullptr);
+        EXPECT_EQ(findText(p, "Classe de tolerancia "), nullptr);
+        EXPECT_EQ(findHit(*ed, "#OPT:A"), nullptr); // the step's options wait for the dialog to close
+        processState().fileDialogAsking.clear();
+        RecPainter q(metric);
+        ed->drawCommandLine(q);
+        EXPECT_EQ(findText(q, "Salvar relatorio da poligonal: "), nullptr); // closed: the line as before
+    }
 }
 
 TEST_F(CommandLineTest, TypedTextKeepsItsAccentsOffAndTheHintNeedsRoom) {

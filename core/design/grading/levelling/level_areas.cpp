@@ -195,9 +195,8 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
         rows.push_back({"TOTAL", "", "", formatComma(cutSum, 1), formatComma(fillSum, 1),
                         formatComma(netVolume(cutSum, fillSum), 1)});
         const std::vector<double> widths{11, 9, 9, 9, 9, 9};
-        const Vec2 corner = freeTableCorner(ed, {box.x1 + std::max(5.0, 0.08 * (box.x1 - box.x0)), box.y1}, widths,
-                                            rows.size(), ed.doc.labelHeight, true, {box.x0, box.y0, box.x1, box.y1});
-        insertTable(ed, corner, "NIVELAMENTO - " + method,
+        insertTableBeside(ed, {box.x1 + std::max(5.0, 0.08 * (box.x1 - box.x0)), box.y1},
+                          {box.x0, box.y0, box.x1, box.y1}, "NIVELAMENTO - " + method,
                     {"Superficie", "Area (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "Liquido"}, rows, widths,
                     ed.doc.labelHeight, "NIVELAMENTO");
     }

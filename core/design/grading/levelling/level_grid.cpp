@@ -172,9 +172,7 @@ int32_t levelGridOn(Editor& ed, const std::vector<Vec2>& outline, const std::str
         const std::vector<double> widths{14, 12};
         // The items are the program's words in correct Portuguese ("nos" is also "in the": the
         // nodes are written with their accent).
-        insertTable(ed,
-                    freeTableCorner(ed, {b.x1 + g, b.y1}, widths, 7, doc.labelHeight, true, {b.x0, b.y0, b.x1, b.y1}),
-                    "NIVELAMENTO", {"Item", "Valor"},
+        insertTableBeside(ed, {b.x1 + g, b.y1}, {b.x0, b.y0, b.x1, b.y1}, "NIVELAMENTO", {"Item", "Valor"},
                     ownWordsAccented({{"Malha", formatComma(g, 2) + " m"},
                                       {"Nós", std::to_string(nodes.size())},
                                       {"Cota de projeto (centro)", level},

@@ -54,8 +54,21 @@ double runningCard(Editor& ed, Painter& p, double cx, double cw, double ct) {
     const std::string& prompt = ed.activeCommand->prompt;
     const std::vector<std::string> lines = wrapText(p, prompt, cw - 24, 12);
     const std::vector<std::string> options = promptOptions(prompt);
+    // The option chips, each as wide as its text measures, run on to a new row where the card
+    // ends, so that every option the prompt offers is shown.
+    std::vector<double> chipWidths;
+    size_t chipRows = options.empty() ? 0 : 1;
+    for (double ox = cx + 12; const std::string& o : options) {
+        chipWidths.push_back(p.textWidth(o, 11.5) + 18);
+        if (ox > cx + 12 && ox + chipWidths.back() > cx + cw - 8) {
+            ++chipRows;
+            ox = cx + 12;
+        }
+        ox += chipWidths.back() + 6;
+    }
     const double nl = double(lines.size());
-    const double hc = 16 * nl + 86 + (options.empty() ? 0 : 34) + 10; // the buttons clear of the border
+    const double chips = chipRows == 0 ? 0 : 30 * double(chipRows) + 4;
+    const double hc = 16 * nl + 86 + chips + 10; // the buttons clear of the border
     if (framed) {
         fillRoundRect(p, cx, ct, cw, hc, 4, paletteRgb(118, 160, 210));
         fillGradient(p, cx + 1, ct + 1, cw - 2, hc - 2, paletteRgb(250, 252, 255), paletteRgb(220, 233, 250));
@@ -72,11 +85,15 @@ double runningCard(Editor& ed, Painter& p, double cx, double cw, double ct) {
     for (size_t k = 0; k < lines.size(); ++k)
         p.text(cx + 12, ct + 58 + 16 * double(k), lines[k], 12, 0,
                framed ? paletteRgb(30, 50, 90) : paletteRgb(190, 220, 255));
-    const double yo = ct + 58 + 16 * nl + 2;
+    double yo = ct + 58 + 16 * nl + 2;
     double ox = cx + 12;
-    for (const std::string& o : options) {
-        const double w = p.textWidth(o, 11.5) + 18;
-        if (ox + w > cx + cw - 8) break; // chips never wrap
+    for (size_t k = 0; k < options.size(); ++k) {
+        const std::string& o = options[k];
+        const double w = chipWidths[k];
+        if (ox > cx + 12 && ox + w > cx + cw - 8) {
+            ox = cx + 12;
+            yo += 30;
+        }
         const bool hot = inside(ed, ox, yo, w, 24);
         if (framed) drawButtonFace(p, ox, yo, w, 24, hot, false, false);
         else fillRoundRect(p, ox, yo, w, 24, 12, hot ? pal.accent : paletteRgb(44, 70, 104));
@@ -85,7 +102,7 @@ double runningCard(Editor& ed, Painter& p, double cx, double cw, double ct) {
         ed.addHit(ox, yo, w, 24, "rp:opt:" + o, "Opcao " + o + " (digite " + o.substr(0, 1) + ")");
         ox += w + 6;
     }
-    const double yb = options.empty() ? ct + 58 + 16 * nl : yo + 32;
+    const double yb = ct + 58 + 16 * nl + chips;
     const double bw = (cw - 34) / 2;
     const double ax = cx + 12, bx = cx + 22 + bw;
     const bool hotA = inside(ed, ax, yb, bw, 28), hotB = inside(ed, bx, yb, bw, 28);

@@ -91,6 +91,36 @@ TEST_F(RightPanelTest, RunningCommandShowsChipsThatSendTheWholeKeyword) {
     EXPECT_EQ(raw->answers.back(), "Distancia");
 }
 
+// More options than one row of the card holds run on to a second row inside the card: none is
+// dropped, each chip and the buttons stand inside the card and clear of each other.
+TEST_F(RightPanelTest, EveryOptionOfAPromptIsAChipInsideTheCard) {
+    auto ed = panelEditor();
+    ed->rightPanel = true;
+    auto cmd = std::make_unique<WaitingCommand>();
+    cmd->name = "RELPOLIGONAL";
+    const std::vector<std::string> options = {"Memorial", "Resumo", "Completo", "Arquivo", "Planilha", "VP"};
+    cmd->prompt = "Relatorio [Memorial/Resumo/Completo/Arquivo/Planilha/VP]:";
+    ed->activeCommand = std::move(cmd);
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawRightPanel(p);
+    const HitRegion* first = findHit(*ed, "rp:opt:Memorial");
+    const HitRegion* enter = findHit(*ed, "rp:enter");
+    const HitRegion* esc = findHit(*ed, "rp:esc");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(enter, nullptr);
+    ASSERT_NE(esc, nullptr);
+    bool secondRow = false;
+    for (const std::string& o : options) {
+        const HitRegion* chip = findHit(*ed, "rp:opt:" + o);
+        ASSERT_NE(chip, nullptr) << o;
+        EXPECT_LE(chip->y + chip->h, enter->y) << o; // above the buttons
+        EXPECT_LE(chip->x + chip->w, esc->x + esc->w + 4) << o; // inside the card's right border
+        secondRow = secondRow || chip->y > first->y;
+    }
+    EXPECT_TRUE(secondRow);
+}
+
 TEST(PromptOptions, TakesTheBracketedKeywords) {
     EXPECT_EQ(promptOptions("Ponto [Desfazer/Fechar]:"), (std::vector<std::string>{"Desfazer", "Fechar"}));
     EXPECT_TRUE(promptOptions("] antes [A/B").empty());
@@ -389,7 +419,7 @@ TEST_F(RightPanelTest, TheRunningCardHoldsItsButtonsAndTheirLabels) {
     }
 }
 
-TEST_F(RightPanelTest, ChipsThatDoNotFitAreCutWithoutMovingTheButtons) {
+TEST_F(RightPanelTest, ChipsThatDoNotFitRunOnToARowOfTheirOwnAboveTheButtons) {
     const auto confirmTop = [](const std::string& prompt, size_t& chips) {
         auto ed = openPanel();
         auto cmd = std::make_unique<WaitingCommand>();
@@ -409,10 +439,9 @@ TEST_F(RightPanelTest, ChipsThatDoNotFitAreCutWithoutMovingTheButtons) {
     const double yMany = confirmTop("Opcao [Primeira/Segunda/Terceira/Quarta/Quinta]:", many);
     const double yNone = confirmTop("Opcao ]Aa/Bb/x=1111111111111111111111111111111[:", none);
     EXPECT_EQ(few, 2u);
-    EXPECT_GT(many, 0u);
-    EXPECT_LT(many, 5u);
+    EXPECT_EQ(many, 5u); // none dropped
     EXPECT_EQ(none, 0u);
-    EXPECT_DOUBLE_EQ(yFew, yMany);
+    EXPECT_DOUBLE_EQ(yMany - yFew, 30); // one more row of chips
     EXPECT_DOUBLE_EQ(yFew - yNone, 34);
 }
 
