@@ -14,7 +14,9 @@
 namespace kztest {
 
 // From construction to destruction, passes run on at most `threads` threads and leave their parts
-// to the helper threads (kz::passesLeftToHelpers); both are put back after. Where `threads` > 1
+// to the helper threads (kz::passesLeftToHelpers); both are put back after. The kept helpers are
+// ended first, so the scope's first pass starts its own as a process's first pass does: helpers
+// that an earlier pass started cannot hide one that misses the pass it was started for. Where `threads` > 1
 // and the machine has more than one thread, the test fails unless some part of a pass ran off
 // its caller's thread in between, and fails if a pass split in parts ran them all on its caller.
 class WorkThreads {
@@ -22,6 +24,7 @@ public:
     explicit WorkThreads(unsigned threads, std::source_location where = std::source_location::current())
         : threads_(threads), where_(where), limit_(kz::maxWorkThreads()), left_(kz::passesLeftToHelpers()),
           before_(kz::partsRunOffCaller()), aloneBefore_(kz::passesOnCallerAlone()) {
+        kz::retireKeptThreads();
         kz::maxWorkThreads() = threads;
         kz::passesLeftToHelpers() = true;
     }

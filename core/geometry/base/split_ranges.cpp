@@ -30,6 +30,7 @@ struct KeptThreads {
     std::condition_variable wake, ended;
     size_t started = 0; // helper threads running
     uint64_t pass = 0;  // counts the passes, so that a helper sees a new one
+    uint64_t retired = 0; // counts the calls to retireKeptThreads: a helper that sees it change ends
     void (*part)(const void*, size_t) = nullptr;
     const void* context = nullptr;
     size_t parts = 0, next = 0, running = 0; // parts of the pass; the next not yet taken; not yet ended
@@ -62,17 +63,33 @@ KeptThreads& keptThreads() {
 // seen is the pass counter when the thread was made: the pass that made it raises the counter
 // before this thread can take the lock, so reading it here would skip that pass and leave every
 // part of a process's first pass to its caller.
-void helper(KeptThreads& kept, uint64_t seen) {
+void helper(KeptThreads& kept, uint64_t seen, uint64_t generation) {
     onKeptThread = true;
     std::unique_lock<std::mutex> held(kept.lock);
     for (;;) {
-        kept.wake.wait(held, [&] { return kept.pass != seen; });
+        kept.wake.wait(held, [&] { return kept.pass != seen || kept.retired != generation; });
+        if (kept.retired != generation) break;
         seen = kept.pass;
         kept.work(held, true);
     }
+    --kept.started;
+    kept.ended.notify_all();
 }
 
 } // namespace
+
+bool retireKeptThreads() {
+    KeptThreads& kept = keptThreads();
+    if (onKeptThread || kept.taken.exchange(true, std::memory_order_acquire)) return false;
+    {
+        std::unique_lock<std::mutex> held(kept.lock);
+        ++kept.retired;
+        kept.wake.notify_all();
+        kept.ended.wait(held, [&] { return kept.started == 0; });
+    }
+    kept.taken.store(false, std::memory_order_release);
+    return true;
+}
 
 bool runOnKeptThreads(size_t parts, void (*part)(const void*, size_t), const void* context) {
     if (onKeptThread || parts < 2) return false;
@@ -85,7 +102,7 @@ bool runOnKeptThreads(size_t parts, void (*part)(const void*, size_t), const voi
         // parts to those that run (the caller among them).
         while (kept.started + 1 < parts) {
             try {
-                std::thread(helper, std::ref(kept), kept.pass).detach();
+                std::thread(helper, std::ref(kept), kept.pass, kept.retired).detach();
                 ++kept.started;
             } catch (const std::exception&) {
                 break;

@@ -46,6 +46,11 @@ inline size_t rangeCount(size_t count, size_t perThread) {
 // passes: under Wine each start costs about a millisecond, and a frame makes many short passes.
 bool runOnKeptThreads(size_t parts, void (*part)(const void* context, size_t k), const void* context);
 
+// For tests: ends the kept helper threads and waits until they have, so that the next pass starts
+// its own, as a process's first pass does; a test then checks the start of a pass whatever ran
+// before it. False, nothing ended, while a pass holds the helpers.
+bool retireKeptThreads();
+
 // Runs work(first, last) over contiguous ranges of 0..count side by side, one range per thread
 // while each gets at least perThread items; the calling thread takes the first range. Ranges left
 // over when a thread cannot be started run on the calling thread, so the work is always done

@@ -157,7 +157,8 @@ TEST(LandXmlImport, IdsOfAPrefixAndAFewBytesAreMatchedAsNumbers) {
 
 // A UUID is looked up by its 128 bits, with no text to compare: lower-case ones and upper-case
 // ones in tables apart (the same digits in the two cases are two ids), digits alone with the lower
-// case. Ids of mixed case, braces, a letter past f or a dash out of place go by their text. Each
+// case. Ids of mixed case, braces, blanks, no dashes, a letter past f or a dash out of place go by
+// their text, as does one of a megabyte. Each
 // names its own point, a repeated one the later, and a face names them through the file.
 TEST(LandXmlImport, UuidIdsAreMatchedByTheirBits) {
     using kz::landxml::PointIds;
@@ -174,6 +175,13 @@ TEST(LandXmlImport, UuidIdsAreMatchedByTheirBits) {
         {"3f2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b0g", PointIds::Key::Text},
         {"3f2a9c4e1-b7d-4e8a-9c0f-5d6e7f8a9b0c", PointIds::Key::Text},
         {"3f2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b0", PointIds::Key::Text},
+        {"3f2a9c4e1b7d4e8a9c0f5d6e7f8a9b0c", PointIds::Key::Text},       // no dashes
+        {" 3f2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b0c", PointIds::Key::Text},  // a blank before
+        {"3f2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b0c ", PointIds::Key::Text},  // a blank after
+        {"3f2a9c4e-1b7d-4e8a-9c0f-5d6e7f8a9b 0c", PointIds::Key::Text},  // a blank inside
+        {"------------------------------------", PointIds::Key::Text},   // 36 dashes
+        {std::string(1 << 20, 'q'), PointIds::Key::Text},                // a megabyte
+        {std::string(1 << 20, 'q') + "r", PointIds::Key::Text},          // and a byte more
     };
     PointIds ids;
     ids.add("pt-1", 0); // the first text id fixes a prefix that no UUID has

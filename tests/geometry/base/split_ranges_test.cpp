@@ -41,6 +41,31 @@ TEST_F(SplitRanges, TheFirstPassOfAProcessRunsItsPartsSideBySide) {
     EXPECT_GE(partsRunOffCaller(), 1u);
 }
 
+// A WorkThreads scope starts with fresh helpers: its first pass is checked as a process's first
+// is, though passes outside it started helpers before (a helper that missed the pass it was
+// started for would be hidden by those). Thread limits of 2 and of more threads than parts, and
+// passes of 0 and 1 items, which do not split, in between.
+TEST_F(SplitRanges, AWorkThreadsScopeChecksItsFirstPassAfterPassesOutsideIt) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one thread only";
+    const std::thread::id caller = std::this_thread::get_id();
+    for (unsigned threads : {2u, 4u, 64u}) {
+        maxWorkThreads() = 8;
+        splitRanges(8, 1, [](size_t, size_t) {}); // helpers kept from outside the scope
+        std::atomic<int> items{0}, onCaller{0};
+        {
+            const kztest::WorkThreads scope(threads);
+            splitRanges(0, 1, [&](size_t first, size_t last) { items += int(last - first); });
+            splitRanges(1, 1, [&](size_t first, size_t last) { items += int(last - first); });
+            splitRanges(3, 1, [&](size_t first, size_t last) {
+                items += int(last - first);
+                onCaller += std::this_thread::get_id() == caller;
+            });
+        }
+        EXPECT_EQ(items.load(), 4) << threads;
+        EXPECT_EQ(onCaller.load(), 0) << threads;
+    }
+}
+
 TEST_F(SplitRanges, EveryItemIsDoneOnceWhateverTheThreads) {
     for (unsigned threads : {1u, 2u, 7u}) {
         std::vector<std::atomic<int>> seen(1000);
