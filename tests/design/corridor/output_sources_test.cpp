@@ -14,6 +14,7 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/design/corridor/corridor_state.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/drawn_sources.h"
 #include "core/document/model/owned_objects.h"
@@ -282,6 +283,65 @@ TEST_F(OutputSources, WhatAnOutputReadHoldsAcrossADrawingFile) {
             paint();
         }
         EXPECT_EQ(said("Desenho desatualizado: rótulos e quadros do memorial"), 1u) << lastSaid();
+    }
+}
+
+// A source erased and brought back by DESFAZER leaves the output current and its objects as they
+// were; read again from its file, the output is current, and marked once when the source goes again.
+TEST_F(OutputSources, ASourceErasedAndUndoneAcrossAFileLeavesTheOutputCurrentThenMarked) {
+    struct Case {
+        const char* what;
+        const char* prefix;
+        std::function<void(OutputSources&)> make;
+        std::function<int32_t(OutputSources&)> source;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"memorial, a vertex's point", "owner.MEMORIAL.", &OutputSources::memorial,
+         [](OutputSources& t) { return t.pointId(40, -100); },
+         "rótulos e quadros do memorial (pontos de que foi feito foram apagados)"},
+        {"lot table, a lot", "owner.LOTES.", &OutputSources::lots, [](OutputSources& t) { return t.lot; },
+         "quadro de lotes (objetos de que foi feito foram apagados)"},
+        {"corridor's volume table, the alignment", "TABELA:", &OutputSources::corridorTable,
+         [](OutputSources& t) { return t.editor().doc.alignments[0].id; },
+         "quadro de volumes do corredor COR-1 (o eixo EIXO-1, de que foi feito, não existe mais)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshSite();
+        if (HasFatalFailure()) return;
+        c.make(*this);
+        if (HasFatalFailure()) return;
+        paint();
+        const std::vector<std::string> keys = recorded(c.prefix);
+        ASSERT_EQ(keys.size(), 1u) << lastSaid();
+        const std::string key = keys.front();
+        const std::vector<kz::Entity> drawn = objectsOf(key);
+        ASSERT_FALSE(drawn.empty());
+        const int32_t source = c.source(*this);
+        erase(source);
+        EXPECT_TRUE(kz::isOutOfDate(ed->doc, key));
+        line("DESFAZER");
+        paint();
+        EXPECT_FALSE(kz::isOutOfDate(ed->doc, key)) << "the source is back";
+        EXPECT_TRUE(objectsOf(key) == drawn);
+        std::string text, error;
+        kz::writeKZD(ed->doc, text);
+        kz::Document read;
+        ASSERT_TRUE(kz::readKZD(read, text, error)) << error;
+        ed->doc = std::move(read);
+        ed->undoStack.clear();
+        ed->redoStack.clear();
+        ed->markChanged();
+        paint();
+        ed->history.clear();
+        EXPECT_FALSE(kz::isOutOfDate(ed->doc, key)) << "read again from its file";
+        const std::vector<kz::Entity> reopened = objectsOf(key);
+        EXPECT_EQ(reopened.size(), drawn.size());
+        erase(source);
+        EXPECT_TRUE(kz::isOutOfDate(ed->doc, key));
+        EXPECT_EQ(said(std::string("Desenho desatualizado: ") + c.message), 1u) << lastSaid();
+        EXPECT_TRUE(objectsOf(key) == reopened) << "left as it was";
     }
 }
 

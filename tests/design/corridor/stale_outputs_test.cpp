@@ -55,10 +55,17 @@ public:
     static void expectSame(const std::vector<Seen>& got, const std::vector<Seen>& want, const std::string& what) {
         expectSameSeen(got, want, what);
     }
-    // The user's treatment of a drawing: moved 5000 m east, then every third of its texts erased.
-    void treat(const std::vector<int32_t>& ids) {
+    // The user's treatment of a drawing: moved 5000 m east (or what else `how` answers), then every
+    // third of its texts erased.
+    void treat(const std::vector<int32_t>& ids,
+               const std::vector<std::string>& how = {"MOVER", "0,0", "5000,0"}) {
+        ASSERT_FALSE(ids.empty());
+        const kz::Vec3 before = std::as_const(ed->doc).findEntity(ids.front())->vertices.front();
         ed->selection = {ids.begin(), ids.end()};
-        answer({"MOVER", "0,0", "5000,0"});
+        answer(how);
+        ASSERT_FALSE(ed->activeCommand);
+        const kz::Vec3 after = std::as_const(ed->doc).findEntity(ids.front())->vertices.front();
+        ASSERT_GT(std::hypot(after.x - before.x, after.y - before.y), 1.0) << how.front() << " took the drawing";
         std::vector<int32_t> doomed;
         size_t n = 0;
         for (int32_t id : ids)
@@ -166,8 +173,18 @@ TEST_F(StaleOutputs, BrucknerAndServiceNoteFollowWhereTheUserPutThem) {
              t.typeLines({"NOTASERVICO", "", "", "", "", "", "", "300,-600", ""});
          }},
     };
+    const struct Treatment {
+        const char* what;
+        std::vector<std::string> how;
+    } treatments[] = {
+        {"moved", {"MOVER", "0,0", "5000,0"}},
+        {"rotated", {"ROTACIONAR", "300,-600", "30"}},
+        {"scaled", {"ESCALA", "300,-600", "2"}},
+        {"scaled by half about a survey-sized point", {"ESCALA", "700000,7500000", "0.5"}},
+    };
+    for (const Treatment& how : treatments)
     for (const Output& o : outputs) {
-        SCOPED_TRACE(o.what);
+        SCOPED_TRACE(std::string(o.what) + ", " + how.what);
         auto drawn = [&] {
             std::vector<int32_t> ids;
             for (const kz::Entity& e : ed->doc.entities.items())
@@ -177,7 +194,7 @@ TEST_F(StaleOutputs, BrucknerAndServiceNoteFollowWhereTheUserPutThem) {
         auto drawAndTreat = [&] {
             o.run(*this);
             paint();
-            treat(drawn());
+            treat(drawn(), how.how);
             paint();
         };
         // What a fresh run draws after the edits, given the same treatment.

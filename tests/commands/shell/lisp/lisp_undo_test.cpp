@@ -300,3 +300,42 @@ TEST_F(LispUndo, ARoutineThatNetsNoChangeTakesNoStep) {
 
 } // namespace
 } // namespace kztest
+
+namespace kztest {
+namespace {
+
+// A routine that changes one of the user's lines and puts it back as it was (by ENTMOD, by MOVER
+// there and back) nets no change at the step cap too: every one of the user's lines can still be
+// taken back, the oldest first dropped by the routine's own step included.
+TEST_F(LispUndo, ARoutineThatChangesAPointAndRestoresItTakesNoStepAtTheCap) {
+    const struct Body {
+        const char* what;
+        std::string code;
+    } bodies[] = {
+        {"entmod there and back",
+         "(setq e (entlast) d (entget e)) (entmod (subst '(10 7.25 -3.5 851.0) (assoc 10 d) d)) (entmod d)"},
+        {"MOVER there and back",
+         "(setq e (entlast)) (command \"MOVER\" e \"\" '(0 0) '(5000 7500000)) "
+         "(command \"MOVER\" e \"\" '(5000 7500000) '(0 0))"},
+    };
+    for (int way = 0; way < 3; ++way)
+        for (const Body& b : bodies) {
+            SCOPED_TRACE(std::string(kWays[way]) + ", " + b.what);
+            SetUp();
+            userLines(kz::kUndoMaxSnapshots);
+            const kz::Entity before = ed->doc.entities.items().back();
+            run(Way(way), b.code);
+            ASSERT_EQ(ed->doc.entities.items().back().vertices.size(), before.vertices.size());
+            EXPECT_EQ(ed->doc.entities.items().back().vertices[0].x, before.vertices[0].x);
+            EXPECT_EQ(ed->doc.entities.items().back().vertices[0].y, before.vertices[0].y);
+            EXPECT_EQ(undoSteps(), kz::kUndoMaxSnapshots);
+            const size_t from = mark();
+            for (size_t i = 0; i < kz::kUndoMaxSnapshots; ++i) line("DESFAZER");
+            EXPECT_EQ(count("Desfeito.", from), kz::kUndoMaxSnapshots);
+            EXPECT_EQ(entities(), 0u) << "each of the user's lines was taken back";
+            TearDown();
+        }
+}
+
+} // namespace
+} // namespace kztest
