@@ -960,7 +960,11 @@ TEST_F(Scene, CrossesOfManyPointsBecomeOneImageAFewAreDrawnAsEachAlone) {
     EXPECT_TRUE(r.last == expected);
     for (unsigned n : {1u, 3u, 16u}) {
         MarkerImagePainter again(measure);
-        kztest::atWorkThreads(n, [&] { ed.drawScene(again); });
+        // The marks made again at each count: the image kept of the last frame would serve instead.
+        kztest::atWorkThreads(n, [&] {
+            ed.markChanged();
+            ed.drawScene(again);
+        });
         EXPECT_TRUE(again.last == expected) << n << " threads";
     }
 

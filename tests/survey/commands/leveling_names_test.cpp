@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands/api/step_machine.h"
 #include "core/document/model/document.h"
 #include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
@@ -22,11 +23,8 @@ const char* kBenchmarks = "ponto;re;vante;intermediaria;distancia\n5;1.500;;;0\n
 
 std::string sixFormats(const std::string& name) { return std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/" + name; }
 
-std::string threeDecimals(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", v);
-    return text;
-}
+// A height as the prompt proposes it: whole heights bare, others to the millimetre.
+std::string proposed(double v) { return kz::W::defaultText(v, false); }
 
 class LevelingNames : public SurveySession {
 protected:
@@ -110,7 +108,7 @@ TEST_F(LevelingNames, TheNotebookLevelsThePointsItsBookDrew) {
                 line(c.choice);
             }
             const double start = c.onTheBook ? bookFive : 695;
-            EXPECT_EQ(prompt(), "Cota da RN de partida <" + threeDecimals(start) + ">");
+            EXPECT_EQ(prompt(), "Cota da RN de partida <" + proposed(start) + ">");
             line("");
             line("");
             EXPECT_FALSE(running());
@@ -148,7 +146,7 @@ TEST_F(LevelingNames, ANumberAloneNamesNoPointAFileNamedOtherwise) {
     const size_t from = mark();
     line("NIVGEOMETRICO");
     line(writeFile(dir, "n22.csv", "22;1.500;;;0\n23;;0.300;;60\n"));
-    EXPECT_EQ(prompt(), "Cota da RN de partida <0.000>");
+    EXPECT_EQ(prompt(), "Cota da RN de partida <0>");
     line("700");
     line("");
     EXPECT_FALSE(running());
@@ -162,7 +160,7 @@ TEST_F(LevelingNames, ANumberAloneNamesNoPointAFileNamedOtherwise) {
     const size_t mixed = mark();
     line("NIVGEOMETRICO");
     line(writeFile(dir, "rn5.csv", "RN;1.500;;;0\n5;1.000;0.300;;60\n7;;0.400;;50\n"));
-    EXPECT_EQ(prompt(), "Cota da RN de partida <700.000>");
+    EXPECT_EQ(prompt(), "Cota da RN de partida <700>");
     line("");
     line("");
     EXPECT_FALSE(running());
@@ -188,7 +186,7 @@ TEST_F(LevelingNames, UnderTheFileDialogTheSameQuestionsAreAsked) {
     ed->host = &host;
     host.answers = {notebook};
     line("NIVGEOMETRICO");
-    EXPECT_EQ(prompt(), "Cota da RN de partida <695.000>"); // only the point file's records give 5 and 7
+    EXPECT_EQ(prompt(), "Cota da RN de partida <695>"); // only the point file's records give 5 and 7
     ed->keyDown(kz::Key::Esc);
     EXPECT_FALSE(running());
     ed->host = nullptr;
@@ -202,7 +200,7 @@ TEST_F(LevelingNames, UnderTheFileDialogTheSameQuestionsAreAsked) {
     EXPECT_EQ(prompt(), "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os pontos? "
                         "[obra.txt/irradiada.csv]");
     line("irr");
-    EXPECT_EQ(prompt(), "Cota da RN de partida <" + threeDecimals(described("5 bueiro")->elevation) + ">");
+    EXPECT_EQ(prompt(), "Cota da RN de partida <" + proposed(described("5 bueiro")->elevation) + ">");
     ed->keyDown(kz::Key::Esc);
     ed->host = nullptr;
 }
@@ -219,7 +217,7 @@ TEST_F(LevelingNames, APointFileNameThatIsNoNumberStillNamesItsPoint) {
     line("NIVGEOMETRICO");
     line(writeFile(dir, "nivel.csv",
                    "ponto;re;vante;intermediaria;distancia\nRN1;1.500;;;0\nRN2;1.000;0.300;;60\n-3;;0.500;;30\n"));
-    EXPECT_EQ(prompt(), "Cota da RN de partida <700.000>");
+    EXPECT_EQ(prompt(), "Cota da RN de partida <700>");
     line("");
     line("");
     EXPECT_FALSE(running());

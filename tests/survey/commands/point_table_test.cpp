@@ -299,7 +299,7 @@ TEST_F(PointTable, EachEditChangesExactlyItsRowsAndLeavesTheOtherTablesAlone) {
     // A cell text changed by hand is not what the table last drew: the user's text is not written
     // over, the table is left as it was and marked out of date, said once; the others follow.
     for (kz::Entity& e : ed->doc.entities)
-        if (e.group == ids[1] && e.text == "2.000") e.text = "a mao";
+        if (e.group == ids[1] && e.text == "2,000") e.text = "a mao";
     const std::vector<kz::Entity> edited = entitiesOf(ids[1]);
     ed->history.clear();
     ed->doc.points[7].elevation = 3;
