@@ -47,6 +47,7 @@ public:
     virtual void cancel(Editor& /*editor*/) {}
 
     std::string name;           // canonical name, set when the command becomes active
+    std::string shownName;      // the command the user ran, where this one is a stage it started
     StepKind kind = kStepPoint; // the current step
     std::string prompt;         // shown on the command line and echoed before each typed answer
     bool hasBase = false;

@@ -9,6 +9,7 @@
 #include "core/design/platform/platform_build.h"
 #include "core/design/platform/platform_state.h"
 #include "core/design/platform/platform_styles.h"
+#include "core/commands/api/command.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
@@ -324,7 +325,11 @@ void confirmPlatformDialog(Editor& editor, const Dialog& dialog, const std::vect
         runVolAxis(editor, p.hasPt, {p.px, p.py}, true);
         return;
     }
+    // The build runs as an inner stage; its card shows the command the user ran.
+    const std::string ran = editor.lastCommand;
     editor.runCommand("VOLEIXO2");
+    if (editor.activeCommand && editor.activeCommand->name == "VOLEIXO2" && !ran.empty())
+        editor.activeCommand->shownName = ran;
 }
 
 } // namespace kz

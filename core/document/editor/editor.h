@@ -412,8 +412,11 @@ public:
     void drawDialogs(Painter& painter);
     // Places a dialog of height h and draws its frame, title, icon and close box.
     void drawDialogFrame(Painter& painter, Dialog& dialog, double h, const std::string& iconKey);
+    // A button of a dialog; one of a dialog under another (not `interactive`) is drawn without
+    // hover and answers no click.
     void dialogButton(Painter& painter, double x, double y, double w, double h, const std::string& label,
-                      const std::string& action, bool isDefault, const std::string& tooltip);
+                      const std::string& action, bool isDefault, const std::string& tooltip,
+                      bool interactive = true);
     void openOsnapMenu(double x, double y);
     void openContextMenu(double x, double y);
     // A list of the drawing's point styles at the point; a pick makes that style current.

@@ -107,7 +107,7 @@ struct EditorHooks {
     Hook<bool(Editor&, int32_t, bool)> closeTab;
     Hook<void(Editor&, Painter&, Dialog&, double, const std::string&)> drawDialogFrame;
     Hook<void(Editor&, Painter&, double, double, double, double, const std::string&, const std::string&, bool,
-              const std::string&)>
+              const std::string&, bool)>
         dialogButton;
     Hook<void(Editor&, const std::string&)> assistantAction;
     Hook<bool(Editor&, const std::string&)> tableAction;

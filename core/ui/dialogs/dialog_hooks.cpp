@@ -25,8 +25,9 @@ const HookInstaller installed([](EditorHooks& h) {
     });
     h.dialogButton.install(
         [](Editor& e, Painter& p, double x, double y, double w, double height, const std::string& label,
-           const std::string& action, bool isDefault,
-           const std::string& tooltip) { e.dialogButton(p, x, y, w, height, label, action, isDefault, tooltip); });
+           const std::string& action, bool isDefault, const std::string& tooltip, bool interactive) {
+            e.dialogButton(p, x, y, w, height, label, action, isDefault, tooltip, interactive);
+        });
 });
 
 } // namespace kz

@@ -450,7 +450,9 @@ void drawTabs(Editor& ed, Painter& p, Dialog& d, const FormGeometry& g, bool act
     (void)g;
 }
 
-void drawButtonsRow(Editor& ed, Painter& p, Dialog& d) {
+// The footer is drawn under a popup too (a field's list leaves it in view); only the top dialog's
+// buttons answer the pointer.
+void drawButtonsRow(Editor& ed, Painter& p, Dialog& d, bool active) {
     const UiPalette& pal = uiPalette();
     const double by = d.y + d.height - 48;
     const bool framed = pal.framedStyle;
@@ -459,14 +461,15 @@ void drawButtonsRow(Editor& ed, Painter& p, Dialog& d) {
     if (!framed) p.fillRect(d.x, by - 8, d.width, 1, pal.rule);
     double bx = d.x + d.width - (framed ? 108 : 114);
     if (d.showApply) {
-        ed.dialogButton(p, bx, top, bw, bh, "Aplicar", "dlg:apply", false, "Aplica sem fechar a janela");
+        ed.dialogButton(p, bx, top, bw, bh, "Aplicar", "dlg:apply", false, "Aplica sem fechar a janela",
+                        active);
         bx -= step;
     }
     if (!d.cancelLabel.empty()) {
-        ed.dialogButton(p, bx, top, bw, bh, d.cancelLabel, "dlg:cancel", false, "Esc");
+        ed.dialogButton(p, bx, top, bw, bh, d.cancelLabel, "dlg:cancel", false, "Esc", active);
         bx -= step;
     }
-    ed.dialogButton(p, bx, top, bw, bh, d.okLabel, "dlg:ok", true, "Enter");
+    ed.dialogButton(p, bx, top, bw, bh, d.okLabel, "dlg:ok", true, "Enter", active);
     if (!d.preview) {
         p.text(d.x + 20, by + 21, "Tab = proximo campo", 11, 0, pal.textDim);
         return;
@@ -576,20 +579,21 @@ void drawForm(Editor& ed, Painter& p, Dialog& d, bool active) {
         auto call = d.panel;
         call(ed, p, d, d.x + 20, g.contentTop + g.rows * g.rowHeight + 6, d.width - 40, d.panelHeight - 12, active);
     }
-    if (active) drawButtonsRow(ed, p, d);
+    drawButtonsRow(ed, p, d, active);
 }
 
 } // namespace
 
 void Editor::dialogButton(Painter& p, double x, double y, double w, double h, const std::string& label,
-                          const std::string& action, bool isDefault, const std::string& tooltip) {
+                          const std::string& action, bool isDefault, const std::string& tooltip,
+                          bool interactive) {
     const UiPalette& pal = uiPalette();
-    const bool hot = inside(*this, x, y, w, h);
+    const bool hot = interactive && inside(*this, x, y, w, h);
     drawButtonFace(p, x, y, w, h, hot, isDefault, false);
     const double tw = p.textWidth(label, 12.5);
     p.text(x + (w - tw) / 2, y + h / 2 + 4.5, label, 12.5, 0,
            isDefault && !pal.framedStyle ? rgba(255, 255, 255) : pal.text);
-    addHit(x, y, w, h, action, tooltip);
+    if (interactive) addHit(x, y, w, h, action, tooltip);
 }
 
 void Editor::drawDialogFrame(Painter& p, Dialog& d, double h, const std::string& iconKey) {

@@ -61,7 +61,7 @@ void drawColorPicker(Editor& ed, Painter& p, Dialog& d, bool active) {
         for (int32_t c = 0; c < 24; ++c) drawAciCell(cell, x0 + 19.0 * c, base + 82 + 17.0 * r, 19, 10 + 10 * c + r);
     p.text(x0, base + 270, "Cinzas", 11, 0, pal.textSecondary);
     for (int32_t k = 0; k < 6; ++k) drawAciCell(cell, x0 + 60 + 26.0 * k, base + 260, 24, 250 + k);
-    if (!active) return;
+    // The footer stays drawn under a dialog above; its buttons answer only on top.
     const double by = d.y + 380 - 46;
     const std::string special = d.subtitle.empty() ? "Por camada" : d.subtitle;
     std::string info;
@@ -70,8 +70,9 @@ void drawColorPicker(Editor& ed, Painter& p, Dialog& d, bool active) {
     else info = "Atual: ACI " + std::to_string(d.number);
     p.text(d.x + 20, by + 21, info, 12, 0, pal.text);
     if (d.allowByLayer)
-        editorHooks().dialogButton(ed, p, d.x + d.width - 236, by, 112, 30, special, "dlg:aci:256", false, "");
-    editorHooks().dialogButton(ed, p, d.x + d.width - 116, by, 100, 30, "Cancelar", "dlg:cancel", false, "");
+        editorHooks().dialogButton(ed, p, d.x + d.width - 236, by, 112, 30, special, "dlg:aci:256", false, "",
+                                     active);
+    editorHooks().dialogButton(ed, p, d.x + d.width - 116, by, 100, 30, "Cancelar", "dlg:cancel", false, "", active);
 }
 
 } // namespace kz

@@ -94,14 +94,13 @@ void drawLayerManager(Editor& ed, Painter& p, Dialog& d, bool active) {
     const double h = std::min(520.0, ed.windowHeight - ed.drawingArea().ymin - 40);
     editorHooks().drawDialogFrame(ed, p, d, h, iconKeyFor("CAMADA"));
     const double x = d.x, y = d.y, lx = x + 16, ty = y + 56, listW = d.width - 32;
-    if (active) {
-        editorHooks().dialogButton(ed, p, lx, ty, 120, 30, "+  Nova camada", "dlg:lnew", true,
-                                   "Criar camada (renomeie digitando)");
-        editorHooks().dialogButton(ed, p, lx + 128, ty, 96, 30, "Excluir", "dlg:ldel", false,
-                                   "Excluir camada vazia selecionada");
-        editorHooks().dialogButton(ed, p, lx + 232, ty, 120, 30, "Tornar atual", "dlg:lsetcur", false, "");
-        editorHooks().dialogButton(ed, p, lx + 360, ty, 110, 30, "Ligar todas", "dlg:lallon", false, "");
-    }
+    // The buttons stay drawn under a popup a row opened; they answer only on top.
+    editorHooks().dialogButton(ed, p, lx, ty, 120, 30, "+  Nova camada", "dlg:lnew", true,
+                               "Criar camada (renomeie digitando)", active);
+    editorHooks().dialogButton(ed, p, lx + 128, ty, 96, 30, "Excluir", "dlg:ldel", false,
+                               "Excluir camada vazia selecionada", active);
+    editorHooks().dialogButton(ed, p, lx + 232, ty, 120, 30, "Tornar atual", "dlg:lsetcur", false, "", active);
+    editorHooks().dialogButton(ed, p, lx + 360, ty, 110, 30, "Ligar todas", "dlg:lallon", false, "", active);
     const double hy = ty + 44;
     const Column cols[] = {{"ATUAL", lx, 60},      {"NOME", lx + 60, 238},       {"LIGADA", lx + 298, 70},
                            {"COR", lx + 368, 104}, {"ESPESSURA", lx + 472, 130}, {"OBJETOS", lx + 602, 80}};
@@ -196,7 +195,7 @@ void drawLayerManager(Editor& ed, Painter& p, Dialog& d, bool active) {
     p.popClip();
     drawListScrollSign(p, lx + listW, lt, lh, d.scroll, content, lx + listW / 2);
 
-    if (!active) return;
+    // The footer stays drawn under a popup a row opened; only its button answers, and only on top.
     const double fy = y + h - 48;
     {
         // The counts and hints are the program's; the layer name appears as stored.
@@ -205,7 +204,8 @@ void drawLayerManager(Editor& ed, Painter& p, Dialog& d, bool active) {
         AccentSuppressScope verbatim;
         p.text(x + 20, fy + 21, before + ed.doc.currentLayer + after, 11.5, 0, pal.textSecondary);
     }
-    editorHooks().dialogButton(ed, p, x + d.width - 114, fy, 100, 32, "Fechar", "dlg:close", true, "Enter / Esc");
+    editorHooks().dialogButton(ed, p, x + d.width - 114, fy, 100, 32, "Fechar", "dlg:close", true, "Enter / Esc",
+                                 active);
 }
 
 } // namespace kz

@@ -10,6 +10,7 @@
 #include "core/design/platform/platform_pad.h"
 #include "core/document/editor/editor.h"
 #include "design/platform/platform_session.h"
+#include "ui/panels/panel_support.h"
 
 using namespace kz;
 
@@ -20,6 +21,28 @@ using PlatformCommands = kztest::PlatformSession;
 constexpr const char* kPointPrompt = "Ponto dos desenhos: perfil, secoes e tabela (Enter = so calcular)";
 
 } // namespace
+
+// The build runs as an inner stage of PLATAFORMA: the running command's card names what the
+// user ran, through the dialog confirmed as shown and through the dialog's Calcular.
+TEST_F(PlatformCommands, TheRunningCardShowsTheCommandTheUserRan) {
+    for (const bool dialog : {false, true}) {
+        if (dialog) allowDialogs();
+        const int32_t left = line({50, 110}, {150, 110});
+        const int32_t axis = line({50, 100}, {150, 100});
+        const int32_t right = line({50, 90}, {150, 90});
+        ed->selection = {left, axis, right};
+        ed->runCommand("PLATAFORMA");
+        click({149, 100});
+        if (dialog) confirm();
+        ASSERT_EQ(running(), "VOLEIXO2") << dialog;
+        ed->rightPanel = true;
+        kz::test::FreshPainter p;
+        ed->drawRightPanel(p);
+        EXPECT_NE(kz::test::findText(p, "PLATAFORMA"), nullptr) << dialog;
+        EXPECT_EQ(kz::test::findText(p, "VOLEIXO2"), nullptr) << dialog;
+        ed->cancelCommand();
+    }
+}
 
 TEST_F(PlatformCommands, ThreeSelectedLinesAreAxisAndSides) {
     const int32_t left = line({50, 110}, {150, 110});

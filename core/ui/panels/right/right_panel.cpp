@@ -39,6 +39,7 @@ void chevron(Painter& p, double x, double y, bool left) {
 
 std::string displayName(const Editor& ed) {
     if (!ed.activeCommand) return {};
+    if (!ed.activeCommand->shownName.empty()) return ed.activeCommand->shownName;
     return ed.activeCommand->name == "LISP" ? ed.lastCommand : ed.activeCommand->name;
 }
 
