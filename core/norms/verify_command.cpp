@@ -4,6 +4,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/text/line_kind.h"
 #include "core/norms/norm_presets.h"
 #include "core/norms/norms_state.h"
 #include "core/norms/project_checks.h"
@@ -36,7 +37,8 @@ void Editor::verifyProjectCommand() {
         for (size_t i = 0; i < list.size() && i < kListedOnCommandLine; ++i) {
             const CheckIssue& c = list[i];
             print("  " + findingCode(c.severity, i + 1) + " [" + severityName(c.severity) + "] " + c.category + " - " +
-                  c.object + ": " + c.problem);
+                  c.object + ": " + c.problem,
+                  LineKind::Warning); // a finding is a check the project failed, whatever its words
         }
         if (list.size() > kListedOnCommandLine) print("  ... lista completa na Planilha > Verificacao.");
     }

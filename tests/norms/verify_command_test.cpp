@@ -5,6 +5,7 @@
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/text/line_kind.h"
 #include "core/host/process_state.h"
 #include "core/norms/norms_state.h"
 #include "core/norms/verify_marks.h"
@@ -69,6 +70,22 @@ TEST_F(VerifyCommand, ThirtyAndThirtyOneFindings) {
         EXPECT_EQ(printed("  ... lista completa na Planilha > Verificacao."), n == 31);
         EXPECT_FALSE(printed("  N31 [Atencao] Secao-tipo - COR-30: Faixa de 3.00 m menor que 3.50 m"));
     }
+}
+
+// A finding is a check the project failed: it is painted as a warning though its words ("Faixa de
+// 3,00 m menor que 3,50 m") hold none a reader of words knows; the summary and the notes stay plain.
+TEST_F(VerifyCommand, EachFindingIsAWarningAndTheSummaryIsNot) {
+    corridors(2);
+    const size_t from = ed->history.size();
+    typeLine("VERIFICAR");
+    size_t findings = 0;
+    for (size_t i = from; i < ed->history.size(); ++i) {
+        const std::string& l = ed->history[i];
+        const bool finding = l.rfind("  N", 0) == 0 && l.find(" [") != std::string::npos;
+        findings += finding;
+        EXPECT_EQ(ed->historyMarks[i].kind, finding ? kz::LineKind::Warning : kz::LineKind::Plain) << l;
+    }
+    EXPECT_EQ(findings, 2u);
 }
 
 TEST_F(VerifyCommand, MarksOnlyItsOwnGroupAndRedrawsThem) {

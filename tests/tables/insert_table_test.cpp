@@ -96,6 +96,43 @@ TEST_F(Tables, EveryTextStandsInsideItsCell) {
     EXPECT_TRUE(hasLine(ofType(kz::EntLine), {0, 0}, {across * 2, 0}));
 }
 
+// Texts at the edges of what a table holds, at survey coordinates and other text heights: every
+// text inside its cell as stored, and the table's entities within the box insertedTableBox gives.
+TEST_F(Tables, EdgeTextsStayInsideTheirCellsAndTheBox) {
+    const std::string longCell(120, 'W');
+    const struct {
+        const char* title;
+        std::vector<std::string> headers;
+        std::vector<std::vector<std::string>> rows;
+        std::vector<double> widths;
+        double h;
+    } cases[] = {
+        {"SECAO TRANSVERSAL - DESCRICAO DA CONFORMACAO DO TERRENO", {"ESTACAO", "COTA"}, {{"E1", "1,000"}}, {2, 2}, 1},
+        {"", {"N"}, {{longCell}}, {1}, 2.5},
+        {"X", {"ID"}, {{"123456789012"}, {"-98765432109,123"}}, {1}, 0.25},
+        {"AREA E PERIMETRO DA POLIGONAL (CONFERENCIA DE CALCULO)", {"A"}, {}, {3}, 7.3},
+        {"T", {"ÁÉÍÓÚ ÇÃÕ", "MMMMMMMM"}, {{"ÂÊÔ", "WWWWWWWWWWWW"}}, {0.5, 0.5}, 1.8},
+    };
+    const kz::Vec2 at{500000.25, 7500000.75};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("title '") + c.title + "'");
+        ed.doc = kz::Document();
+        const int32_t id = kz::insertTable(ed, at, c.title, c.headers, c.rows, c.widths, c.h, "");
+        kz::TableSpec t;
+        ASSERT_TRUE(kz::storedTable(ed, id, t));
+        EXPECT_EQ(kztest::textsPastTheirCells(t), std::vector<std::string>());
+        const kz::Box box = kz::insertedTableBox(at, c.title, c.headers, c.rows, c.widths, c.h);
+        kz::Box drawn;
+        for (const kz::Entity& e : std::as_const(ed.doc).entities)
+            if (e.type == kz::EntLine)
+                for (const kz::Vec3& v : e.vertices) drawn.add(v.xy());
+        EXPECT_NEAR(drawn.xmin, box.xmin, 1e-6);
+        EXPECT_NEAR(drawn.xmax, box.xmax, 1e-6);
+        EXPECT_NEAR(drawn.ymin, box.ymin, 1e-6);
+        EXPECT_NEAR(drawn.ymax, box.ymax, 1e-6);
+    }
+}
+
 TEST_F(Tables, EveryInsertGetsAGroupAndTextsAreCleanedInTheDefinition) {
     kz::insertTable(ed, {5, 5}, "", {"a|b"}, {{"1\n2"}, {"3"}}, {4}, 2, "VOL");
     kz::insertTable(ed, {50, 5}, "", {"c"}, {}, {4}, 2, "VOL");

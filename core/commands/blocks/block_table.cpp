@@ -118,7 +118,7 @@ std::string insertFileAsBlock(Editor& editor, const std::string& path) {
     bool read =
         extensionOf(path) == "DXF" ? readDXF(file, path, error, nullptr, 0, nullptr) : openKZD(file, path, error);
     if (!read) {
-        editor.print("; " + error);
+        editor.print("; " + error, LineKind::Warning);
         return {};
     }
     if (const std::string end = dxfEndWarning(file, path); !end.empty()) editor.print(end);

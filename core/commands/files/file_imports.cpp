@@ -21,7 +21,7 @@ void importDxfInto(Editor& ed, const std::string& path) {
         const bool ok =
             ed.host ? ed.host->convertDwgToDxf(path, converted, error) : Host().convertDwgToDxf(path, converted, error);
         if (!ok || converted.empty()) {
-            ed.print("DWG: " + error);
+            ed.print("DWG: " + error, LineKind::Warning);
             return;
         }
         readPath = converted;

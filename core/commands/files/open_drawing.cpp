@@ -109,7 +109,7 @@ bool Editor::openDrawing(const std::string& path) {
     if (dwg) {
         std::string converted;
         if (!host || !host->convertDwgToDxf(path, converted, error) || converted.empty()) {
-            print("DWG: " + error);
+            print("DWG: " + error, LineKind::Warning);
             return false;
         }
         readPath = converted;

@@ -42,7 +42,7 @@ void insertOrthophoto(Editor& ed, const std::string& path) {
     auto image = std::make_shared<GeoImage>();
     std::string error;
     if (!loadGeoImage(path, *image, error)) {
-        ed.print("Ortofoto: " + error);
+        ed.print("Ortofoto: " + error, LineKind::Warning);
         return;
     }
     baseMapEngine(ed).orthophotos.publish(baseMapEngine(ed), path, image);

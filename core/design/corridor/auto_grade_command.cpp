@@ -36,7 +36,7 @@ bool gradeWithUndo(AutoGradeCommand& c, Editor& ed, double step, double ramp, do
     std::string error, note;
     if (!a.gradeFromTerrain(ed.doc.surfaces[size_t(terrain)], step, ramp, height, &error, &note)) {
         checkpoint.drop();
-        ed.print("; " + error);
+        ed.print("; " + error, LineKind::Warning);
         return false;
     }
     ed.markChanged(Change::Drawing);

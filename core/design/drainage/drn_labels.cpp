@@ -15,6 +15,7 @@
 #include "core/document/model/group_ids.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/model/owned_objects.h"
+#include "core/document/text/line_kind.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
@@ -229,7 +230,9 @@ void labelDrainageNetwork(Editor& ed) {
     for (const std::string& m : net.messages) ed.print(m);
     for (const DrnReach& r : net.reaches) {
         if (!r.resize.empty()) ed.print(r.label + ": secao aumentada " + r.resize + " (dimensionamento automatico).");
-        for (const std::string& p : r.problems) ed.print(r.label + ": " + p + ".");
+        // Each problem is a criterion the reach fails, known here; its words ("secao insuficiente",
+        // "velocidade ... acima da maxima") name no failure a reader of words would see.
+        for (const std::string& p : r.problems) ed.print(r.label + ": " + p + ".", LineKind::Warning);
     }
     ed.print("Drenagem: " + drnNetworkSummary(net) + ".");
 }

@@ -155,7 +155,7 @@ std::unique_ptr<Command> lineSlopeCommand() {
                 std::string message;
                 const int32_t id = buildLineSlope(ed, self->objectId, in.point, message);
                 if (id == 0) {
-                    ed.print("; Talude nao criado: " + message);
+                    ed.print("; Talude nao criado: " + message, LineKind::Warning);
                     return kFinish;
                 }
                 ed.print(message);

@@ -46,7 +46,8 @@ LineKind lineKindByWords(std::string_view line) {
     for (std::string_view failed :
          {"FORA DA TOLERANCIA", "FORA DA TOLERÂNCIA", "FORA das tolerancias", "FORA das tolerâncias", "NAO atende",
           "NÃO atende", "NAO ATENDE", "NÃO ATENDE", "nao se compensaram", "não se compensaram", "invalid", "inválid",
-          "Nao foi possivel", "Não foi possível", "pode estar truncado"})
+          "Nao foi possivel", "Não foi possível", "nao foi possivel", "não foi possível", "falhou",
+          "pode estar truncado"})
         if (has(line, failed)) return LineKind::Warning;
     return LineKind::Plain;
 }

@@ -80,7 +80,7 @@ bool runPythonBridge(Editor& editor, const std::string& code) {
                                {joinPath(folder, "macro.py"), code},
                                {joinPath(folder, "saida.txt"), std::string_view()}},
                               error)) {
-        editor.print("; Python: " + error);
+        editor.print("; Python: " + error, LineKind::Warning);
         return false;
     }
     std::string output;
@@ -99,7 +99,7 @@ bool runPythonBridge(Editor& editor, const std::string& code) {
     std::string saida;
     std::vector<std::string> lines;
     if (readWholeFile(joinPath(folder, "saida.txt"), saida, error, kMaxSaidaBytes)) lines = pythonReplayLines(saida);
-    else editor.print("; Python: " + error);
+    else editor.print("; Python: " + error, LineKind::Warning);
 
     struct LineOnly {
         Editor& editor;

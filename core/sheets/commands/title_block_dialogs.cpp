@@ -146,7 +146,7 @@ void applyTitleBlockDialog(Editor& ed, const Dialog& d, int32_t sheet) {
     if (ok) {
         if (ed.paperSpace.currentSheet != sheet) ed.enterSpace(sheet);
     } else if (!error.empty()) {
-        ed.print("Carimbo nao importado: " + error);
+        ed.print("Carimbo nao importado: " + error, LineKind::Warning);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/design/drainage/drn_calc.h"
 #include "core/design/drainage/drn_labels.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/text/line_kind.h"
 #include "core/host/host.h"
 #include "support/temp_folder.h"
 #include "core/document/model/drawn_footprint.h"
@@ -302,6 +303,17 @@ TEST_F(DrainageLabels, LabelsArrowsBoxesAndTheReport) {
         }
     EXPECT_TRUE(warned);
     EXPECT_TRUE(printed("T-02: secao aumentada TUBO D30 -> TUBO D175 (dimensionamento automatico)."));
+    // A reach's problem is a criterion it fails and is painted as a warning, whatever its words; the
+    // automatic resize is a note.
+    size_t problems = 0;
+    for (size_t i = 0; i < ed->history.size(); ++i) {
+        const std::string& l = ed->history[i];
+        if (l.rfind("T-0", 0) != 0) continue;
+        const bool note = l.find("secao aumentada") != std::string::npos;
+        problems += !note;
+        EXPECT_EQ(ed->historyMarks[i].kind, note ? kz::LineKind::Plain : kz::LineKind::Warning) << l;
+    }
+    EXPECT_GE(problems, 1u);
     EXPECT_EQ(ed->history.back(),
               "Drenagem: 2 trecho(s), 2 caixa(s); vazao no lancamento 10932,5 L/s; 1 trecho(s) com "
               "problema.");

@@ -187,6 +187,7 @@ TEST(DialogClickCost, AClickThatChangesOnlyTheDialogLeavesTheDrawingsImageAlone)
             const Dialog& form = *c.ed.dialogs.back();
             Vec2 at;
             if (!c.region(opener, at, [&](const std::string& a) {
+                    if (label.empty()) return true; // a popup no form field opened
                     const size_t n = size_t(std::atoi(a.c_str() + opener.size()));
                     return n < form.fields.size() && form.fields[n].label == label;
                 }))
@@ -249,6 +250,8 @@ TEST(DialogClickCost, AClickThatChangesOnlyTheDialogLeavesTheDrawingsImageAlone)
         {"the layer list's body", kLayers, body, false},
         {"OK", kSettings, ok, true},
         {"a layer switched off", kLayers, layerOff, true},
+        // The layer manager's colour picker sets the layer's colour at once: the lines change.
+        {"a layer's colour", kLayers, pick("dlg:lcol:1", "", "dlg:aci:"), true},
     };
     for (const Case& c : cases)
         for (const bool inWindow : {true, false}) {

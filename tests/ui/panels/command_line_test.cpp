@@ -126,7 +126,7 @@ TEST_F(CommandLineTest, LineColoursFollowTheirFirstMatchingRule) {
 // a closure within its tolerance opens with "Erro" and is a figure.
 TEST_F(CommandLineTest, AWarningIsWhatTheLineSaysNotItsFirstWord) {
     auto ed = panelEditor();
-    ed->cmdRows = 10;
+    ed->cmdRows = 16;
     ed->fitCommandRows();
     const UiPalette& ui = uiPalette();
     const uint32_t warning = rgba(180, 90, 0);
@@ -145,6 +145,12 @@ TEST_F(CommandLineTest, AWarningIsWhatTheLineSaysNotItsFirstWord) {
         {"Erro: o arquivo não pôde ser lido", std::nullopt, warning},
         {"Aviso: a ré da estação E2 não é a estação anterior", std::nullopt, warning},
         {"Relatório gravado (FORA das tolerâncias).", LineKind::Warning, warning},
+        // A failure said in words after the writer's prefix, in lower case, is still a failure.
+        {"Ortofoto: nao foi possivel ler /pasta/com espaco.tif", std::nullopt, warning},
+        {"Configurações aplicadas, mas não foi possível gravar config.ini.", std::nullopt, warning},
+        {"Carimbo não importado: conversão de DWG falhou", std::nullopt, warning},
+        {"Todos os trechos atendem aos critérios adotados.", std::nullopt, ui.textSecondary},
+        {"  Nenhuma não conformidade encontrada com o perfil atual", std::nullopt, ui.textSecondary},
         {"Erro de fechamento 10,0 mm OK", LineKind::Plain, ui.textSecondary},
     };
     for (const auto& c : cases) {

@@ -104,7 +104,7 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
     const int32_t firstId = doc.nextId;
     if (!computeVolume(r, &error)) {
         checkpoint.drop();
-        print("; " + error);
+        print("; " + error, LineKind::Warning);
         return;
     }
     // A map of these surfaces already drawn is made again where the user put it; one marked out of
