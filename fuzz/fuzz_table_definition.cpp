@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     editor.doc.entities.clear();
     editor.doc.meta.clear();
     editor.doc.meta["TABELA:1"] = text;
-    if (kz::updateTable(editor, 1, nullptr) != reads) __builtin_trap();
+    // A definition that does not read is never drawn; one that reads, with nothing of it left in
+    // the drawing, may be refused as erased by the user.
+    if (kz::updateTable(editor, 1, nullptr) && !reads) __builtin_trap();
     // A redrawn table stays within the coordinates the program takes.
     for (const kz::Entity& e : std::as_const(editor.doc).entities)
         for (const kz::Vec3& v : e.vertices)

@@ -21,7 +21,9 @@ namespace {
 // From benchmark 5 to benchmark 7, 1.2 m up, open.
 const char* kBenchmarks = "ponto;re;vante;intermediaria;distancia\n5;1.500;;;0\n7;;0.300;;60\n";
 
-std::string sixFormats(const std::string& name) { return std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/" + name; }
+std::string sixFormats(const std::string& name) {
+    return std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/" + name;
+}
 
 // A height as the prompt proposes it: whole heights bare, others to the millimetre.
 std::string proposed(double v) { return kz::W::defaultText(v, false); }
@@ -67,7 +69,8 @@ TEST_F(LevelingNames, TheNotebookLevelsThePointsItsBookDrew) {
             SCOPED_TRACE(std::string(ext) + " " + c.name);
             ed->doc = kz::Document();
             if (std::string(c.earlier) == "typed") {
-                for (int32_t n = 1; n <= 30; ++n) addCogoPoint(ed->doc, n, 250100 + 9.0 * n, 7499800, 690 + n, "obra antiga");
+                for (int32_t n = 1; n <= 30; ++n)
+                    addCogoPoint(ed->doc, n, 250100 + 9.0 * n, 7499800, 690 + n, "obra antiga");
             } else {
                 std::string text;
                 for (int32_t n = 1; n <= 30; ++n)
@@ -100,9 +103,10 @@ TEST_F(LevelingNames, TheNotebookLevelsThePointsItsBookDrew) {
             line("NIVGEOMETRICO");
             line(writeFile(dir, "rn.csv", kBenchmarks));
             if (c.choice) {
-                EXPECT_EQ(prompt(), "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os "
-                                    "pontos? [obra.txt/irradiada" +
-                                        std::string(ext) + "]");
+                EXPECT_EQ(prompt(),
+                          "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os "
+                          "pontos? [obra.txt/irradiada" +
+                              std::string(ext) + "]");
                 line("");
                 EXPECT_TRUE(printedSince(from, "Opcao invalida."));
                 line(c.choice);
@@ -119,9 +123,10 @@ TEST_F(LevelingNames, TheNotebookLevelsThePointsItsBookDrew) {
                 EXPECT_NEAR(bookPoint7.elevation, start + 1.2, 1e-9);
                 EXPECT_DOUBLE_EQ(numbered(5)->elevation, 695);
                 EXPECT_DOUBLE_EQ(numbered(7)->elevation, 697);
-                EXPECT_TRUE(printedSince(from, "2 ponto(s) COGO do desenho com a cota atualizada: 2 pelo nome registrado "
-                                               "do arquivo que os desenhou (irradiada" +
-                                                   std::string(ext) + ")."));
+                EXPECT_TRUE(printedSince(from,
+                                         "2 ponto(s) COGO do desenho com a cota atualizada: 2 pelo nome registrado "
+                                         "do arquivo que os desenhou (irradiada" +
+                                             std::string(ext) + ")."));
             } else {
                 EXPECT_DOUBLE_EQ(bookPoint5.elevation, bookFive);
                 EXPECT_NEAR(numbered(7)->elevation, 696.2, 1e-9);
@@ -164,8 +169,9 @@ TEST_F(LevelingNames, ANumberAloneNamesNoPointAFileNamedOtherwise) {
     line("");
     line("");
     EXPECT_FALSE(running());
-    EXPECT_TRUE(printedSince(mixed, "3 ponto(s) COGO do desenho com a cota atualizada: 2 pelo nome registrado do "
-                                    "arquivo que os desenhou (irradiada.csv), 1 pelo mesmo número ou descrição."));
+    EXPECT_TRUE(printedSince(mixed,
+                             "3 ponto(s) COGO do desenho com a cota atualizada: 2 pelo nome registrado do "
+                             "arquivo que os desenhou (irradiada.csv), 1 pelo mesmo número ou descrição."));
     ASSERT_NE(numbered(5), nullptr); // the book's shot 5, under its own number in this drawing
     EXPECT_EQ(numbered(5)->description, "bueiro");
     EXPECT_NEAR(numbered(5)->elevation, 701.2, 1e-9);
@@ -197,8 +203,9 @@ TEST_F(LevelingNames, UnderTheFileDialogTheSameQuestionsAreAsked) {
     ed->host = &host;
     host.answers = {notebook};
     line("NIVGEOMETRICO");
-    EXPECT_EQ(prompt(), "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os pontos? "
-                        "[obra.txt/irradiada.csv]");
+    EXPECT_EQ(prompt(),
+              "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os pontos? "
+              "[obra.txt/irradiada.csv]");
     line("irr");
     EXPECT_EQ(prompt(), "Cota da RN de partida <" + proposed(described("5 bueiro")->elevation) + ">");
     ed->keyDown(kz::Key::Esc);
@@ -210,7 +217,8 @@ TEST_F(LevelingNames, UnderTheFileDialogTheSameQuestionsAreAsked) {
 // it numbers -3 is its point -3.
 TEST_F(LevelingNames, APointFileNameThatIsNoNumberStillNamesItsPoint) {
     line("IMPPONTOS");
-    line(writeFile(dir, "rn.txt", "RN1;7500000;250000;700.000\nRN2;7500060;250000;700.500\n-3;7500090;250000;700.700\n"));
+    line(writeFile(dir, "rn.txt",
+                   "RN1;7500000;250000;700.000\nRN2;7500060;250000;700.500\n-3;7500090;250000;700.700\n"));
     line("PNEZ");
     ASSERT_EQ(ed->doc.points.size(), 3u);
     const size_t from = mark();
@@ -226,8 +234,9 @@ TEST_F(LevelingNames, APointFileNameThatIsNoNumberStillNamesItsPoint) {
     // A number below 1 the file gave is its name too (the free numbers handed out are 1 and up).
     ASSERT_EQ(ed->doc.points[2].number, -3);
     EXPECT_NEAR(ed->doc.points[2].elevation, 701.7, 1e-9);
-    EXPECT_TRUE(printedSince(from, "3 ponto(s) COGO do desenho com a cota atualizada: 1 pelo nome registrado do "
-                                   "arquivo que os desenhou (rn.txt), 2 pelo mesmo número ou descrição."));
+    EXPECT_TRUE(printedSince(from,
+                             "3 ponto(s) COGO do desenho com a cota atualizada: 1 pelo nome registrado do "
+                             "arquivo que os desenhou (rn.txt), 2 pelo mesmo número ou descrição."));
 }
 
 // Two point files of one name in two folders: the question names them by their whole paths.
@@ -235,7 +244,11 @@ TEST_F(LevelingNames, FilesOfOneNameAreAskedForByTheirPaths) {
     std::vector<std::string> paths;
     for (const char* folder : {"a", "b"}) {
         std::filesystem::create_directories(dir.path() / folder);
-        paths.push_back(writeFile(dir, std::string(folder) + "/obra.txt", "5;1;2;695;x\n7;3;4;697;y\n"));
+        // As the system writes a path (Windows turns the separator), so that the question names it so.
+        paths.push_back(
+            std::filesystem::path(writeFile(dir, std::string(folder) + "/obra.txt", "5;1;2;695;x\n7;3;4;697;y\n"))
+                .make_preferred()
+                .string());
         line("IMPPONTOS");
         line(paths.back());
         line("PNEZD");
@@ -243,8 +256,9 @@ TEST_F(LevelingNames, FilesOfOneNameAreAskedForByTheirPaths) {
     ASSERT_EQ(ed->doc.points.size(), 4u);
     line("NIVGEOMETRICO");
     line(writeFile(dir, "rn.csv", kBenchmarks));
-    EXPECT_EQ(prompt(), "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os pontos? [" +
-                            paths[0] + "/" + paths[1] + "]");
+    EXPECT_EQ(prompt(),
+              "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os pontos? [" + paths[0] +
+                  "/" + paths[1] + "]");
     line(paths[1]);
     line("");
     line("");
