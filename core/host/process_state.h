@@ -158,7 +158,7 @@ struct ProcessState {
     // Threads a whole-data pass may use at most; tests lower it to check that a result does not
     // depend on how the work was split.
     unsigned maxWorkThreads = 8;
-    // Parts of side-by-side passes run off their caller's thread (kz::partsRunOffCaller); added to
+    // The shares of side-by-side passes run off their caller's thread (kz::partsRunOffCaller); added to
     // from any thread.
     SharedValue<uint64_t> partsRunOffCaller{0};
     // Passes split in parts that all ran on their caller all the same (kz::passesOnCallerAlone);

@@ -671,7 +671,7 @@ bool carryUserWork(Document& doc, const UserWork& work, const std::vector<int32_
         textKinds[groupOf(place)] = shape.isText() && !shape.entity->text.empty();
         places.push_back(place);
     }
-    // Parts the user erased whole go whole, whatever they hold now.
+    // What the user erased of a drawn part whole goes whole, whatever that part holds now.
     std::map<uint32_t, bool> partStands;
     for (size_t i = 0; i < work.places.size(); ++i) {
         recordedOfKind[groupOf(work.places[i])].push_back(i);

@@ -83,9 +83,9 @@ TEST_F(Leveling, UpdatesByNumberOrDescriptionAndDrawsTables) {
     const std::vector<kz::TableEntry> drawn = kz::listTables(*ed);
     ASSERT_EQ(drawn.size(), 2u);
     for (const kz::TableEntry& t : drawn) {
-        kz::TableSpec spec;
-        ASSERT_TRUE(kz::storedTable(*ed, t.id, spec));
-        EXPECT_EQ(textsPastTheirCells(spec), std::vector<std::string>()) << spec.title;
+        kz::TableSpec table;
+        ASSERT_TRUE(kz::storedTable(*ed, t.id, table));
+        EXPECT_EQ(textsPastTheirCells(table), std::vector<std::string>()) << table.title;
     }
 }
 
