@@ -362,6 +362,18 @@ void D2DPainter::endViewCache() {
     if (!patch) drawCachedRegion(state_.viewCache, viewRect_);
 }
 
+// Draws from here into the cache target, clipped to the pixels of rect, until the cache ends.
+void D2DPainter::beginClippedOn(ID2D1BitmapRenderTarget* cache, CacheMode mode, const PixelRect& rect) {
+    popPushedClip();
+    beginOn(cache);
+    panelClipActive_ = true;
+    cacheMode_ = mode;
+    panelClip_ = D2D1::RectF(float(rect.left / scale_), float(rect.top / scale_), float(rect.right / scale_),
+                             float(rect.bottom / scale_));
+    current_->PushAxisAlignedClip(&panelClip_, D2D1_ANTIALIAS_MODE_ALIASED);
+    clipPushed_ = true;
+}
+
 bool D2DPainter::beginViewPatch(uint64_t from, uint64_t to, double x, double y, double w, double h) {
     if (cacheMode_ != kNone || !state_.viewCache || !state_.viewValid ||
         (state_.viewStamp != from && state_.viewStamp != to))
@@ -371,14 +383,7 @@ bool D2DPainter::beginViewPatch(uint64_t from, uint64_t to, double x, double y, 
     const PixelRect rect = screen::coveringPixels(x, y, w, h, scale_);
     pendingStamp_ = to;
     patching_ = true;
-    popPushedClip();
-    beginOn(state_.viewCache);
-    panelClipActive_ = true;
-    cacheMode_ = kView;
-    panelClip_ = D2D1::RectF(float(rect.left / scale_), float(rect.top / scale_), float(rect.right / scale_),
-                             float(rect.bottom / scale_));
-    current_->PushAxisAlignedClip(&panelClip_, D2D1_ANTIALIAS_MODE_ALIASED);
-    clipPushed_ = true;
+    beginClippedOn(state_.viewCache, kView, rect);
     return true;
 }
 
@@ -398,14 +403,7 @@ bool D2DPainter::beginSlotCache(int index, uint64_t stamp, double x, double y, d
     pendingStamp_ = stamp;
     panelIndex_ = index;
     panelRect_ = rect;
-    popPushedClip();
-    beginOn(state_.panelCache);
-    panelClipActive_ = true;
-    cacheMode_ = kPanel;
-    panelClip_ = D2D1::RectF(float(rect.left / scale_), float(rect.top / scale_), float(rect.right / scale_),
-                             float(rect.bottom / scale_));
-    current_->PushAxisAlignedClip(&panelClip_, D2D1_ANTIALIAS_MODE_ALIASED);
-    clipPushed_ = true;
+    beginClippedOn(state_.panelCache, kPanel, rect);
     return false;
 }
 
@@ -418,14 +416,7 @@ bool D2DPainter::beginSlotPatch(int index, uint64_t stamp, double x, double y, d
     panelIndex_ = index;
     panelRect_ = rect;
     patching_ = true;
-    popPushedClip();
-    beginOn(state_.panelCache);
-    panelClipActive_ = true;
-    cacheMode_ = kPanel;
-    panelClip_ = D2D1::RectF(float(rect.left / scale_), float(rect.top / scale_), float(rect.right / scale_),
-                             float(rect.bottom / scale_));
-    current_->PushAxisAlignedClip(&panelClip_, D2D1_ANTIALIAS_MODE_ALIASED);
-    clipPushed_ = true;
+    beginClippedOn(state_.panelCache, kPanel, rect);
     return true;
 }
 

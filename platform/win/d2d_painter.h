@@ -68,6 +68,7 @@ private:
     // Ends drawing into a cache target and goes back to the window; false when it failed.
     bool finishCacheDrawing();
     void beginOn(ID2D1BitmapRenderTarget* cache);
+    void beginClippedOn(ID2D1BitmapRenderTarget* cache, CacheMode mode, const screen::PixelRect& rect);
     bool ensureCacheTarget(ID2D1BitmapRenderTarget*& cache, bool& created);
     void drawCachedRegion(ID2D1BitmapRenderTarget* cache, const screen::PixelRect& rect);
     D2D1_MATRIX_3X2_F scaling() const { return D2D1::Matrix3x2F::Scale(scale_, scale_); }

@@ -777,22 +777,33 @@ void GdipPainter::endViewCache() {
     copyToTarget(screen_->view, viewRect_.left, viewRect_.top, viewRect_.right, viewRect_.bottom);
 }
 
+// The pixels a patch of the given box redraws: those it covers, within the window.
+PixelRect GdipPainter::patchPixels(double x, double y, double w, double h) const {
+    PixelRect rect = screen::intersect(screen::coveringPixels(x, y, w, h, scale_), {0, 0, pixelWidth_, pixelHeight_});
+    rect.right = std::max(rect.right, rect.left);
+    rect.bottom = std::max(rect.bottom, rect.top);
+    return rect;
+}
+
+// What is drawn into the open cache from here stays within the pixels of rect.
+void GdipPainter::clipCacheTo(const PixelRect& rect) {
+    panelClip_ = Gdiplus::RectF(float(rect.left / scale_), float(rect.top / scale_),
+                                float((rect.right - rect.left) / scale_), float((rect.bottom - rect.top) / scale_));
+    panelClipActive_ = true;
+    gp::GdipSetClipRect(graphics_, panelClip_.X, panelClip_.Y, panelClip_.Width, panelClip_.Height,
+                        Gdiplus::CombineModeReplace);
+}
+
 bool GdipPainter::beginViewPatch(uint64_t from, uint64_t to, double x, double y, double w, double h) {
     drawHeld();
     if (!supportsCache() || !graphics_ || cacheMode_ != kNone || !screen_->viewValid ||
         (screen_->viewStamp != from && screen_->viewStamp != to) || screen_->view.width != pixelWidth_ ||
         screen_->view.height != pixelHeight_)
         return false;
-    PixelRect rect = screen::intersect(screen::coveringPixels(x, y, w, h, scale_), {0, 0, pixelWidth_, pixelHeight_});
-    rect.right = std::max(rect.right, rect.left);
-    rect.bottom = std::max(rect.bottom, rect.top);
+    const PixelRect rect = patchPixels(x, y, w, h);
     if (!openCache(screen_->view, kView, to)) return false;
     patching_ = true;
-    panelClip_ = Gdiplus::RectF(float(rect.left / scale_), float(rect.top / scale_),
-                                float((rect.right - rect.left) / scale_), float((rect.bottom - rect.top) / scale_));
-    panelClipActive_ = true;
-    gp::GdipSetClipRect(graphics_, panelClip_.X, panelClip_.Y, panelClip_.Width, panelClip_.Height,
-                        Gdiplus::CombineModeReplace);
+    clipCacheTo(rect);
     return true;
 }
 
@@ -848,11 +859,7 @@ bool GdipPainter::beginSlotCache(int index, uint64_t stamp, double x, double y, 
     if (!openCache(screen_->ui, kPanel, stamp)) return false;
     panelIndex_ = index;
     panelRect_ = rect;
-    panelClip_ = Gdiplus::RectF(float(rect.left / scale_), float(rect.top / scale_),
-                                float((rect.right - rect.left) / scale_), float((rect.bottom - rect.top) / scale_));
-    panelClipActive_ = true;
-    gp::GdipSetClipRect(graphics_, panelClip_.X, panelClip_.Y, panelClip_.Width, panelClip_.Height,
-                        Gdiplus::CombineModeReplace);
+    clipCacheTo(rect);
     return false;
 }
 
@@ -861,18 +868,12 @@ bool GdipPainter::beginSlotPatch(int index, uint64_t stamp, double x, double y, 
     if (!supportsCache() || !graphics_ || cacheMode_ != kNone || index < 0 || index > 4) return false;
     if (!screen_->panelValid[index] || screen_->ui.width != pixelWidth_ || screen_->ui.height != pixelHeight_)
         return false;
-    PixelRect rect = screen::intersect(screen::coveringPixels(x, y, w, h, scale_), {0, 0, pixelWidth_, pixelHeight_});
-    rect.right = std::max(rect.right, rect.left);
-    rect.bottom = std::max(rect.bottom, rect.top);
+    const PixelRect rect = patchPixels(x, y, w, h);
     if (!openCache(screen_->ui, kPanel, stamp)) return false;
     patching_ = true;
     panelIndex_ = index;
     panelRect_ = rect;
-    panelClip_ = Gdiplus::RectF(float(rect.left / scale_), float(rect.top / scale_),
-                                float((rect.right - rect.left) / scale_), float((rect.bottom - rect.top) / scale_));
-    panelClipActive_ = true;
-    gp::GdipSetClipRect(graphics_, panelClip_.X, panelClip_.Y, panelClip_.Width, panelClip_.Height,
-                        Gdiplus::CombineModeReplace);
+    clipCacheTo(rect);
     return true;
 }
 

@@ -130,6 +130,8 @@ private:
 
     bool openCache(GdipSurface& surface, CacheMode mode, uint64_t stamp);
     void closeCache();
+    screen::PixelRect patchPixels(double x, double y, double w, double h) const;
+    void clipCacheTo(const screen::PixelRect& rect);
     void copyChrome(const GdipSurface& from);
     // Copies a device rectangle of a cache into the target, only within the damage when one is set.
     void copyToTarget(const GdipSurface& from, int left, int top, int right, int bottom);

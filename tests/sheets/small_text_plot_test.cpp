@@ -61,6 +61,26 @@ bool inside(const Op& op, const kz::Box& device) {
     return !at.empty() && std::all_of(at.begin(), at.end(), [&](kz::Vec2 p) { return device.contains(p); });
 }
 
+// Plots the sheet, recording which tables cannot be read, and checks that every rule drawn over
+// the table's paper box `mm` is no thicker than a quarter of its rows of `row` device units, or
+// than the page's finest line where that is thicker.
+void plotRulesThinnerThanRows(kz::Editor& ed, kz::Painter& measure, const kz::Box& mm, double row) {
+    const kz::Box device{(mm.xmin - 1) * kPage, (mm.ymin - 1) * kPage, (mm.xmax + 1) * kPage, (mm.ymax + 1) * kPage};
+    const double thinnest = 0.1 / 0.75;
+    ed.paperSpace.unreadableTables.clear();
+    kz::RecPainter rec(measure);
+    kz::plotSheetOnto(ed, rec, ed.doc.sheets[0], kPage, 1);
+    double pen = 0;
+    int rules = 0;
+    for (const Op& op : rec.ops()) {
+        if (op.kind == kz::RecPainter::kSetPen) pen = op.a;
+        if (op.kind != kz::RecPainter::kLine || !inside(op, device)) continue;
+        ++rules;
+        EXPECT_LE(pen, std::max(row / 4, thinnest) + 1e-9) << "a rule of " << pen << " over rows of " << row;
+    }
+    EXPECT_GT(rules, 0);
+}
+
 // What a sheet draws over a table's cells at a scale that makes its texts tiny: on a page (and in
 // the preview, which draws as a page does) each text goes as the text while it keeps 0.5 device
 // units, on the screen it is left out below 2 pixels, and nowhere does a line or a fill stand for
@@ -123,21 +143,7 @@ TEST_F(SmallTextPlot, TableRulesStayThinnerThanItsRows) {
     for (int32_t scale : {1000, 5000, 10000, 25000}) {
         SCOPED_TRACE("1:" + std::to_string(scale));
         fixture(scale);
-        const kz::Box mm = tablePaper();
-        const kz::Box device{(mm.xmin - 1) * kPage, (mm.ymin - 1) * kPage, (mm.xmax + 1) * kPage, (mm.ymax + 1) * kPage};
-        const double row = 2.2 * ed->doc.labelHeight * 1000.0 / scale * kPage, thinnest = 0.1 / 0.75;
-        ed->paperSpace.unreadableTables.clear();
-        kz::RecPainter rec(measure);
-        kz::plotSheetOnto(*ed, rec, ed->doc.sheets[0], kPage, 1);
-        double pen = 0;
-        int rules = 0;
-        for (const Op& op : rec.ops()) {
-            if (op.kind == kz::RecPainter::kSetPen) pen = op.a;
-            if (op.kind != kz::RecPainter::kLine || !inside(op, device)) continue;
-            ++rules;
-            EXPECT_LE(pen, std::max(row / 4, thinnest) + 1e-9) << "a rule of " << pen << " over rows of " << row;
-        }
-        EXPECT_GT(rules, 0);
+        plotRulesThinnerThanRows(*ed, measure, tablePaper(), 2.2 * ed->doc.labelHeight * 1000.0 / scale * kPage);
         const bool unreadable = !ed->paperSpace.unreadableTables.empty();
         EXPECT_EQ(unreadable, scale == 25000);
         // PLOTAR says it of the table.
@@ -179,21 +185,8 @@ TEST_F(SmallTextPlot, TableRulesFollowTheTableAsTheUserScaledIt) {
         line("ESCALA");
         line("0,0");
         line(c.factor);
-        const double row = 2.2 * ed->doc.labelHeight * c.f * 1000.0 / c.scale * kPage, thinnest = 0.1 / 0.75;
-        const kz::Box mm = tablePaper(c.f);
-        const kz::Box device{(mm.xmin - 1) * kPage, (mm.ymin - 1) * kPage, (mm.xmax + 1) * kPage, (mm.ymax + 1) * kPage};
-        ed->paperSpace.unreadableTables.clear();
-        kz::RecPainter rec(measure);
-        kz::plotSheetOnto(*ed, rec, ed->doc.sheets[0], kPage, 1);
-        double pen = 0;
-        int rules = 0;
-        for (const Op& op : rec.ops()) {
-            if (op.kind == kz::RecPainter::kSetPen) pen = op.a;
-            if (op.kind != kz::RecPainter::kLine || !inside(op, device)) continue;
-            ++rules;
-            EXPECT_LE(pen, std::max(row / 4, thinnest) + 1e-9) << "a rule of " << pen << " over rows of " << row;
-        }
-        EXPECT_GT(rules, 0);
+        plotRulesThinnerThanRows(*ed, measure, tablePaper(c.f),
+                                 2.2 * ed->doc.labelHeight * c.f * 1000.0 / c.scale * kPage);
         EXPECT_EQ(!ed->paperSpace.unreadableTables.empty(), c.unreadable);
         ed->doc = kz::Document{};
     }

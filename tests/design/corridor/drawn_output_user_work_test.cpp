@@ -118,10 +118,6 @@ public:
         kz::NullPainter painter;
         ed->paint(painter);
     }
-    void paint() {
-        kz::NullPainter painter;
-        ed->paint(painter);
-    }
     // Each output given each action, then a point edit: the refresh draws what a fresh run after
     // the edit given the same action draws, or, for a turn the output cannot carry, leaves it as
     // it was and says so.

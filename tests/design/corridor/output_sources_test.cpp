@@ -31,15 +31,6 @@ class OutputSources : public TerrainSite {
 public:
     kz::Editor& editor() { return *ed; }
     void typeLines(const std::vector<std::string>& lines) { answer(lines); }
-    void paint() {
-        kz::NullPainter painter;
-        ed->paint(painter);
-    }
-    size_t said(const std::string& part) const {
-        size_t n = 0;
-        for (const std::string& l : ed->history) n += l.find(part) != std::string::npos;
-        return n;
-    }
     std::string lastSaid() const { return ed->history.empty() ? std::string() : ed->history.back(); }
     // The owner keys recorded with sources whose keys begin with the prefix.
     std::vector<std::string> recorded(const std::string& prefix) const {

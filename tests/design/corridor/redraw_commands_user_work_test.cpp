@@ -29,21 +29,6 @@ class RedrawCommands : public TerrainSite {
 public:
     kz::Editor& editor() { return *ed; }
     void type(const std::vector<std::string>& lines) { answer(lines); }
-    void paint() {
-        kz::NullPainter painter;
-        ed->paint(painter);
-    }
-    void editPoint(double e, double n, const std::string& z) {
-        ed->selection = {ed->doc.points[pointAt(e, n)].id};
-        ed->setPropertyValue("pt:z", z);
-        ed->selection.clear();
-        paint();
-    }
-    size_t said(const std::string& part) const {
-        size_t n = 0;
-        for (const std::string& l : ed->history) n += l.find(part) != std::string::npos;
-        return n;
-    }
     std::vector<Seen> seen(const std::vector<int32_t>& ids) const { return seenOf(ed->doc, ids); }
     static void expectSame(const std::vector<Seen>& got, const std::vector<Seen>& want, const std::string& what) {
         expectSameSeen(got, want, what);

@@ -34,16 +34,6 @@ class StaleOutputs : public TerrainSite {
 public:
     void typeLines(const std::vector<std::string>& lines) { answer(lines); }
     kz::Editor& editor() { return *ed; }
-    void paint() {
-        kz::NullPainter painter;
-        ed->paint(painter);
-    }
-    void editPoint(double e, double n, const std::string& z) {
-        ed->selection = {ed->doc.points[pointAt(e, n)].id};
-        ed->setPropertyValue("pt:z", z);
-        ed->selection.clear();
-        paint();
-    }
     // The owner keys of the drawings recorded under the prefix, in key order.
     std::vector<std::string> keys(const std::string& prefix) const {
         std::vector<std::string> out;
@@ -76,11 +66,6 @@ public:
         ed->selection = {doomed.begin(), doomed.end()};
         line("APAGAR");
         ASSERT_FALSE(ed->activeCommand);
-    }
-    size_t said(const std::string& part) const {
-        size_t n = 0;
-        for (const std::string& l : ed->history) n += l.find(part) != std::string::npos;
-        return n;
     }
     // A compensated platform with slopes beside the axis, its report drawn away from the plan.
     void platform() {

@@ -12,6 +12,26 @@
 namespace kztest {
 
 class TerrainSite : public CorridorSession {
+public:
+    // A frame drawn: what follows its sources follows them here.
+    void paint() {
+        kz::NullPainter painter;
+        ed->paint(painter);
+    }
+    // The height of the point at (e, n) typed in the properties, then a frame.
+    void editPoint(double e, double n, const std::string& z) {
+        ed->selection = {ed->doc.points[pointAt(e, n)].id};
+        ed->setPropertyValue("pt:z", z);
+        ed->selection.clear();
+        paint();
+    }
+    // How many history lines say the part.
+    size_t said(const std::string& part) const {
+        size_t n = 0;
+        for (const std::string& l : ed->history) n += l.find(part) != std::string::npos;
+        return n;
+    }
+
 protected:
     // 13 x 13 points 20 m apart around a 200 m axis along y = 0, on a plane rising across it:
     // 169 points, more than the corridor's stamp samples one by one.
