@@ -11,6 +11,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/owned_objects.h"
+#include "core/document/text/listed_names.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/alignment/alignment_hash.h"
@@ -49,19 +50,14 @@ void printTable(Editor& e, const std::vector<SectionVolumeRow>& rows) {
 // how many and where.
 void warnCutShort(Editor& e, const std::vector<SectionVolumeRow>& rows) {
     constexpr size_t kListed = 20;
-    size_t count = 0;
-    std::string stations;
-    for (const SectionVolumeRow& r : rows) {
-        if (!r.cutShort) continue;
-        if (count < kListed) stations += (count ? ", " : "") + stationText(r.station);
-        ++count;
-    }
-    if (count == 0) return;
-    if (count > kListed) stations += " e mais " + std::to_string(count - kListed);
-    e.print("Atencao: " + std::to_string(count) +
+    std::vector<std::string> stations;
+    for (const SectionVolumeRow& r : rows)
+        if (r.cutShort) stations.push_back(stationText(r.station));
+    if (stations.empty()) return;
+    e.print("Atencao: " + std::to_string(stations.size()) +
             " secao(oes) cortada(s) pela meia largura: o talude nao encontra o terreno e so a plataforma conta "
             "(volume subestimado). Estacas: " +
-            stations + ".");
+            listedNames(stations, kListed) + ".");
 }
 
 void addText(Document& doc, const std::string& layer, Vec2 at, const std::string& text, double height) {

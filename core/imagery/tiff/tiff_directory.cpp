@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/document/text/listed_names.h"
 
 namespace kz {
 
@@ -100,11 +104,10 @@ std::string tiffTagsOutsideNote(const TiffDirectory& dir) {
     std::vector<uint32_t> distinct;
     for (const uint32_t tag : dir.tagsOutside)
         if (std::find(distinct.begin(), distinct.end(), tag) == distinct.end()) distinct.push_back(tag);
-    std::string tags;
-    for (size_t k = 0; k < distinct.size() && k < kNamed; ++k)
-        tags += (k == 0 ? "" : ", ") + std::to_string(distinct[k]);
-    if (distinct.size() > kNamed) tags += " e mais " + std::to_string(distinct.size() - kNamed);
-    return std::to_string(distinct.size()) + " tag(s) com valores fora do arquivo ignorada(s) (" + tags + ")";
+    std::vector<std::string> tags;
+    for (const uint32_t tag : distinct) tags.push_back(std::to_string(tag));
+    return std::to_string(distinct.size()) + " tag(s) com valores fora do arquivo ignorada(s) (" +
+           listedNames(tags, kNamed) + ")";
 }
 
 std::vector<uint8_t> tiffTagBytes(const TiffDirectory& dir, uint32_t tag) {

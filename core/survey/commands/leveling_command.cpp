@@ -15,6 +15,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/point_source.h"
+#include "core/document/text/listed_names.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/tin/surface.h"
@@ -106,13 +107,6 @@ std::vector<std::string> fileOptions(const std::vector<std::string>& files) {
     return options;
 }
 
-std::string listed(const std::vector<std::string>& names, size_t most) {
-    std::string out;
-    for (size_t i = 0; i < names.size() && i < most; ++i) out += (i == 0 ? "" : ", ") + names[i];
-    if (names.size() > most) out += " e mais " + std::to_string(names.size() - most);
-    return out;
-}
-
 int loadNotebook(LevelingCommand& c, Editor& ed) {
     c.lines.clear();
     c.sharedNames.clear();
@@ -156,7 +150,7 @@ std::string updatedText(size_t byRecord, const std::vector<std::string>& files, 
     const std::string count = std::to_string(byRecord + byNumber) + " ponto(s) COGO do desenho com a cota atualizada";
     if (byRecord == 0) return count + " (mesmo numero ou descricao).";
     std::string text = count + ": " + std::to_string(byRecord) + " pelo nome registrado do arquivo que os desenhou (" +
-        listed(files, 4) + ")";
+        listedNames(files, 4) + ")";
     if (byNumber > 0) text += ", " + std::to_string(byNumber) + " pelo mesmo número ou descrição";
     return text + ".";
 }
@@ -232,8 +226,8 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
                            "FECHAMENTO DO NIVELAMENTO", r.report);
     ed.print(updatedText(byRecord, files, byNumber));
     if (!unresolved.empty())
-        ed.print("Aviso: nomes em pontos de mais de um arquivo, sem cota gravada: " + listed(unresolved, 10) + ".");
-    if (!missing.empty()) ed.print("Aviso: nomes da caderneta sem ponto no desenho: " + listed(missing, 10) + ".");
+        ed.print("Aviso: nomes em pontos de mais de um arquivo, sem cota gravada: " + listedNames(unresolved, 10) + ".");
+    if (!missing.empty()) ed.print("Aviso: nomes da caderneta sem ponto no desenho: " + listedNames(missing, 10) + ".");
     for (Surface& s : doc.surfaces)
         if (s.fromPoints && s.autoRebuild) ed.rebuildSurface(s);
     ed.markChanged(Change::Drawing);
@@ -252,7 +246,7 @@ std::unique_ptr<Command> cLeveling() {
     addChoice(
         self,
         [self] {
-            return "Nomes da caderneta em pontos de mais de um arquivo (" + listed(self->sharedNames, 6) +
+            return "Nomes da caderneta em pontos de mais de um arquivo (" + listedNames(self->sharedNames, 6) +
                 "): de qual arquivo são os pontos?";
         },
         &self->options, &self->chosen, [self](Editor& ed) {
