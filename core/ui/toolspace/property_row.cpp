@@ -11,7 +11,7 @@
 
 namespace kz {
 
-double drawPropertyRow(Editor& ed, Painter& p, double X, double Y, double W, const PropertyRow& row) {
+double drawPropertyRow(Editor& ed, Painter& p, double X, double Y, double W, const PropertyGridRow& row) {
     const UiPalette& pal = uiPalette();
     // While a property value is edited, inlineEdit->field holds its key.
     const bool editing = ed.inlineEdit->mode == 2 && ed.inlineEdit->field == row.key;
