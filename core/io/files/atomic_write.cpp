@@ -281,12 +281,20 @@ bool syncUnsupported(const std::error_code& ec) {
         ec == std::errc::invalid_argument;
 }
 
-// Whether the system would refuse the name for its length: a part longer than kLongestFileName,
-// or on Windows a whole path of MAX_PATH (260) units, which its file functions refuse with "path
-// not found" for a folder that is there.
-bool nameTooLongForTheSystem(const std::filesystem::path& file) {
+// Whether a part of the path is longer than kLongestFileName, in the units the system counts
+// (bytes on Linux, UTF-16 units on Windows): no file system of either takes such a name, whatever
+// a call that tries it answers (Wine's rename answers "input/output error").
+bool partLongerThanTheSystemTakes(const std::filesystem::path& file) {
     for (const std::filesystem::path& part : file)
         if (part.native().size() > kLongestFileName) return true;
+    return false;
+}
+
+// Whether the system would refuse the name for its length: a part longer than it takes, or on
+// Windows a whole path of MAX_PATH (260) units, which its file functions refuse with "path not
+// found" for a folder that is there (where long paths are not enabled).
+bool nameTooLongForTheSystem(const std::filesystem::path& file) {
+    if (partLongerThanTheSystemTakes(file)) return true;
 #ifdef _WIN32
     std::error_code ec;
     const std::filesystem::path whole = std::filesystem::absolute(file, ec);
@@ -342,6 +350,12 @@ bool writeTemporary(Staged& s, const std::function<void(std::ostream&)>& body, b
     error = "nao foi possivel gravar " + s.path;
     if (s.path.empty() || !pathFromUtf8(s.path, s.target)) return false;
     std::error_code why;
+    if (partLongerThanTheSystemTakes(s.target)) {
+        // Said before anything is written: the length is measured, not read from what a refusal
+        // of it happens to answer.
+        error = writeFailureText(s.path, std::make_error_code(std::errc::filename_too_long));
+        return false;
+    }
     Descriptor fd = -1;
     if (!openTemporaryFor(s.path, s.tempName, fd, why) || !pathFromUtf8(s.tempName, s.temp)) {
         if (fd >= 0) closeDescriptor(fd);

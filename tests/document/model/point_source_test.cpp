@@ -87,7 +87,7 @@ TEST(PointSource, APasteKeepsTheRecordOnceACopyNever) {
     EXPECT_EQ(recordName(into, into.points[0]), "B");
     EXPECT_EQ(recordName(into, into.points[1]), "5");
     EXPECT_EQ(into.points[2].source, kSourceUnknown);
-    EXPECT_EQ(into.pointSources[1]->file, "/campo/a.gsi");
+    EXPECT_EQ(into.pointSources[1]->file, absolutePath("/campo/a.gsi")); // as the system writes it
 
     pasteClipboardDocument(into, clip, {5, 0}); // the same points again: copies of the user's
     ASSERT_EQ(into.points.size(), 6u);

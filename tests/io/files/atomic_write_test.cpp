@@ -30,6 +30,7 @@
 #include "core/host/process_ids.h"
 #include "core/host/process_state.h"
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/utf8_path.h"
 #include "core/io/files/write_failure.h"
 #include "core/io/native/kzd_disk.h"
 #include "core/io/native/kzd_file.h"
@@ -48,7 +49,8 @@ struct AtomicWrite : ::testing::Test {
         dir = scratch.path();
     }
     void TearDown() override { kz::resetProcessState(); }
-    std::string at(const std::string& name) const { return (dir / name).string(); }
+    // The UTF-8 path the program passes: a name is UTF-8, whatever the system's own code page.
+    std::string at(const std::string& name) const { return kz::pathInFolder(kz::utf8FromPath(dir), name); }
 };
 
 TEST_F(AtomicWrite, WritesTheWholeFileAndLeavesNoTemporary) {
