@@ -114,7 +114,7 @@ void drawTable(Editor& ed, const Georef& c) {
                         formatComma(c.destinations[i].x, 3), formatComma(c.destinations[i].y, 3),
                         formatComma(c.fit.residuals[i], 3)});
     rows.push_back({"RMS", "", "", "", "", formatComma(c.fit.rms, 3)});
-    const double h = ed.doc.labelHeight;
+    const double h = ed.doc.labelTextHeight();
     ed.doc.ensureLayer(kLotTableLayer, 7);
     const Box box = drawingExtents(ed.doc);
     const std::vector<double> widths{6, 14, 14, 14, 14, 11};

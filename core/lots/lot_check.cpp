@@ -181,7 +181,7 @@ void verifyLots(Editor& editor) {
         for (Vec2 p : markers) {
             Entity circle = makeEntity(EntCircle, kLotCheckLayer);
             circle.vertices = {{p.x, p.y, 0}};
-            circle.radius = 1.5 * doc.labelHeight;
+            circle.radius = 1.5 * doc.labelTextHeight();
             doc.addEntity(std::move(circle));
         }
     }

@@ -34,7 +34,7 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
     Document& doc = editor.doc;
     editor.pushUndo();
     doc.ensureLayer(kLotDimLayer, 2);
-    const double h = 0.6 * doc.labelHeight;
+    const double h = 0.6 * doc.labelTextHeight();
     // What a side label keeps off, with a gap of a quarter of its height: every text drawn round
     // the lots (their names and areas, the labels placed before it), the points and their labels.
     Box round;

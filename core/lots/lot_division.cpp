@@ -110,7 +110,7 @@ void divideBlock(Editor& editor, int32_t blockId, Vec2 first, Vec2 second, const
     doc.ensureLayer(kLotTextLayer, 7);
     const double amin = editor.numSetting("LOT:AMIN", 125), fmin = editor.numSetting("LOT:FMIN", 5),
                  pmin = editor.numSetting("LOT:PMIN", 0);
-    const double h = doc.labelHeight;
+    const double h = doc.labelTextHeight();
     std::vector<int32_t> ids;
     std::vector<std::string> names;
     std::string red;

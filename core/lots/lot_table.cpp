@@ -65,7 +65,7 @@ int32_t insertLotTable(Editor& editor, const std::vector<int32_t>& ids, Vec2 cor
     const int32_t firstId = editor.doc.nextId;
     insertTable(editor, corner, "QUADRO DE LOTES",
                 {"Quadra", "Lote", "Area (m2)", "Perimetro (m)", "Frente (m)", "Profund. (m)", "Situacao"},
-                ownWordsAccented(cells, {6}), {9, 10, 12, 12, 10, 10, 17}, editor.doc.labelHeight, kLotTableLayer);
+                ownWordsAccented(cells, {6}), {9, 10, 12, 12, 10, 10, 17}, editor.doc.labelTextHeight(), kLotTableLayer);
     // Made from the lots' outlines, names and records and the minimums: marked out of date when one
     // of them changes or is erased.
     recordDrawingSince(editor.doc, firstId, "LOTES", "quadro de lotes", "TABELALOTES", reading);

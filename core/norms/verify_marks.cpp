@@ -82,7 +82,7 @@ std::string labelOf(const std::vector<CheckIssue>& list, const MarkGroup& g) {
 } // namespace
 
 void drawVerifyMarks(Document& doc, const std::vector<CheckIssue>& list, int fromSeverity) {
-    const MarkSizes m = markSizes(doc.labelHeight);
+    const MarkSizes m = markSizes(doc.labelTextHeight());
     const double s = m.symbol, t = m.text;
     const std::vector<MarkGroup> groups = groupFindings(list, fromSeverity, m.grouping);
     if (groups.empty()) return;

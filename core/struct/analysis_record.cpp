@@ -39,7 +39,7 @@ void addAnalysisNote(Editor& editor, Vec2 at, const std::string& text, double he
 
 void addAnalysisNotes(Editor& e, bool axis, const std::vector<AnalysisRow>& rows) {
     e.doc.ensureLayer(kLayer, 4);
-    const double h = e.doc.labelHeight;
+    const double h = e.doc.labelTextHeight();
     int32_t k = 0;
     for (const AnalysisRow& row : rows) {
         const AnalyzedObject& o = row.object;
@@ -106,7 +106,7 @@ void insertAnalysisTable(Editor& e, Vec2 corner, const AnalyzedObject& reference
                          o.circular ? "-" : inclinationText(r.angle), f3(r.offset), f3(r.along),
                          r.hasClearance && !axis ? f3(r.clearance) : "-", f3(r.centreDistance)});
     }
-    insertTable(e, corner, "ANALISE - referencia: " + reference.typeName, headers, cells, widths, e.doc.labelHeight,
+    insertTable(e, corner, "ANALISE - referencia: " + reference.typeName, headers, cells, widths, e.doc.labelTextHeight(),
                 kLayer);
 }
 

@@ -53,7 +53,7 @@ int32_t insertStructTable(Editor& editor, Vec2 corner) {
     for (const StructMember& m : members) rows.push_back(structTableRow(m));
     const int32_t firstId = editor.doc.nextId;
     const int32_t id = insertTable(editor, corner, "ESTRUTURAS - PRE-DIMENSIONAMENTO", structTableHeaders(), rows,
-                                   structTableWidths(), editor.doc.labelHeight, "EST-TEXTO");
+                                   structTableWidths(), editor.doc.labelTextHeight(), "EST-TEXTO");
     recordDrawingSince(editor.doc, firstId, "ESTRUTURAS", "quadro de estruturas", "QUADROESTRUTURA", reading);
     editor.markChanged();
     return id;

@@ -95,7 +95,7 @@ uint64_t Editor::profileSignature(const Alignment& al, const Surface& surface) c
         h.u64(b ? 1 : 0);
     for (int32_t c : {st.gridColor, st.terrainColor, st.designColor, st.textColor}) h.i64(c);
     h.str(st.title);
-    h.f64(doc.labelHeight);
+    h.f64(doc.labelTextHeight());
     h.f64(al.profileTextHeight);
     return h.value;
 }

@@ -172,8 +172,8 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
         const Alignment& a = doc.alignments[size_t(index)];
         const int32_t N = std::max(doc.annotationScale, 1);
         const std::string annoKey = "ANNOREF:" + std::to_string(gid);
-        if (a.profileTextHeight > 0 && doc.labelHeight > 0)
-            doc.meta[annoKey] = formatFixed(N * a.profileTextHeight / doc.labelHeight, 3) + "|Perfil " + name;
+        if (a.profileTextHeight > 0 && doc.labelTextHeight() > 0)
+            doc.meta[annoKey] = formatFixed(N * a.profileTextHeight / doc.labelTextHeight(), 3) + "|Perfil " + name;
         else doc.meta.erase(annoKey);
 
         const std::string P = "PRF-" + name;
@@ -186,7 +186,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
 
         const double W = (L + a.profileExtendBefore + a.profileExtendAfter) * hs;
         const double Z =
-            a.profileTextHeight > 0 ? a.profileTextHeight : (st.textHeight > 0 ? st.textHeight : doc.labelHeight);
+            a.profileTextHeight > 0 ? a.profileTextHeight : (st.textHeight > 0 ? st.textHeight : doc.labelTextHeight());
         auto X = [&](double s) { return profilePointOf(a, s, B).x; };
         auto point = [&](double s, double z) { return profilePointOf(a, s, z); };
 

@@ -42,7 +42,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
     Document& doc = editor.doc;
     const SectionStyle& st = doc.sectionStyle;
     const int32_t firstId = doc.nextId;
-    const double Z = st.textHeight > 0 ? st.textHeight : doc.labelHeight;
+    const double Z = st.textHeight > 0 ? st.textHeight : doc.labelTextHeight();
     double ex = st.verticalExaggeration > 0.1 ? st.verticalExaggeration : 0.1;
     const double hs = st.horizontalScale > 0.05 ? st.horizontalScale : 0.05;
     if (!std::isfinite(w) || !(w > 0)) w = 1;

@@ -71,7 +71,7 @@ void addText(Document& doc, const std::string& layer, Vec2 at, const std::string
 // Each row a part of the table, named by its station, the titles and the total parts of their own.
 void drawTable(Document& doc, const std::string& layer, Vec2 at, const std::vector<SectionVolumeRow>& rows,
                DrawnParts& parts) {
-    const double h = doc.labelHeight;
+    const double h = doc.labelTextHeight();
     parts.begin(doc, "ESTACA");
     const char* titles[] = {"ESTACA", "A.CORTE", "A.ATERRO", "V.CORTE", "V.ATERRO", "ACUM.CORTE", "ACUM.ATERRO"};
     for (int i = 0; i < 7; ++i) addText(doc, layer, {at.x + i * 9 * h, at.y}, titles[i], h);

@@ -26,7 +26,7 @@ namespace {
 constexpr size_t kMaxTowerEntries = 100000;
 
 void addTowerObjects(Document& doc, const TowerRow& r, double stationLength) {
-    const double u = doc.labelHeight, H = 2 * u;
+    const double u = doc.labelTextHeight(), H = 2 * u;
     const double phi = kPi / 2 - r.azimuth, d = r.deflection;
     const std::string layer = "LT-TORRES", textLayer = "LT-TORRES-TXT";
     Entity square = makeEntity(EntPolyline, layer);

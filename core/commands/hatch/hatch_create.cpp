@@ -22,7 +22,7 @@ int32_t createHatch(Editor& ed, const std::vector<std::vector<Vec2>>& loops, int
     h.lineweight = -1;
     h.text = multi ? "SOLID" : d.pattern;
     // Automatic scale: the pattern follows the drawing's label height (10 at the default 1.5).
-    h.height = d.scale > 0 ? d.scale : std::max(doc.labelHeight / 0.15, 0.01);
+    h.height = d.scale > 0 ? d.scale : std::max(doc.labelTextHeight() / 0.15, 0.01);
     h.rotation = d.angle * kPi / 180;
     h.radius = multi ? 65 : d.transparency;
     h.angle1 = d.spacing;

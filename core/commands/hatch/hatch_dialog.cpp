@@ -102,7 +102,7 @@ void applyHatchDialog(Editor& ed, const Dialog& d, int32_t id) {
     Entity& e = *ed.doc.findEntity(id);
     e.text = pattern;
     e.angle1 = spacing;
-    e.height = scale > 0 ? scale : std::max(ed.doc.labelHeight / 0.15, 0.01);
+    e.height = scale > 0 ? scale : std::max(ed.doc.labelTextHeight() / 0.15, 0.01);
     e.rotation = angle * kPi / 180;
     e.color = color;
     e.angle2 = crossed ? 1.0 : 0.0;

@@ -61,7 +61,7 @@ std::unique_ptr<Command> cSetVal(Setting setting, const char* prompt) {
         if (!(self->value > 0)) return kFinish;
         if (setting == Setting::LabelHeight) {
             // The label height belongs to the drawing: the change can be undone and is saved.
-            if (editor.doc.labelHeight == self->value) return kFinish;
+            if (editor.doc.labelTextHeight() == self->value) return kFinish;
             editor.pushUndo();
             editor.markChanged();
         }

@@ -359,7 +359,7 @@ int32_t Editor::insertCorridorVolumeTable(const Input& in) {
     const int32_t table = insertTable(
         *this, in.point, "VOLUMES DO CORREDOR " + c.name,
         {"Estaca", "A. corte (m2)", "A. aterro (m2)", "V. corte (m3)", "V. aterro (m3)", "Acum. corte", "Acum. aterro"},
-        corridorVolumeRows(c, corridorStationInterval(doc, c)), {9, 10, 10, 10, 10, 10, 10}, doc.labelHeight,
+        corridorVolumeRows(c, corridorStationInterval(doc, c)), {9, 10, 10, 10, 10, 10, 10}, doc.labelTextHeight(),
         "TABELAS");
     owner = saved;
     if (table != 0) recordCorridorTable(*this, c, table);

@@ -155,7 +155,7 @@ void labelDrainageNetwork(Editor& ed) {
 
     // The labels in a group of their own, each reach's and each box's a part, drawn where the
     // network puts them and then moved by `at` (the user's move of the whole).
-    const double H = doc.labelHeight > 0 ? doc.labelHeight : 1.5;
+    const double H = doc.labelTextHeight() > 0 ? doc.labelTextHeight() : 1.5;
     int32_t group = 0;
     auto draw = [&](Vec2 at, DrawnObjects& drawn, std::string&) {
         const int32_t first = doc.nextId;

@@ -109,7 +109,7 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
     const std::vector<int32_t> path = drnDownstreamPath(net, start);
     const Surface* terrain = drainageTerrain(doc);
     const double ex = net.config.ex;
-    const double X = doc.labelHeight > 0 ? doc.labelHeight : 1.5;
+    const double X = doc.labelTextHeight() > 0 ? doc.labelTextHeight() : 1.5;
     ensureStyledLayer(doc, "DRN-PERFIL", 7, "");
     ensureStyledLayer(doc, "DRN-PERFIL-TN", 3, "");
     ensureStyledLayer(doc, "DRN-PERFIL-FUNDO", 5, "");

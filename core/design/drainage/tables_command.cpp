@@ -84,7 +84,7 @@ void insertDrainageTables(Editor& ed, Vec2 P) {
     recalcDrainageNetwork(doc, net);
     doc.ensureLayer("TABELAS", 7);
     const int32_t firstId = doc.nextId;
-    const double X = doc.labelHeight > 0 ? doc.labelHeight : 1.5;
+    const double X = doc.labelTextHeight() > 0 ? doc.labelTextHeight() : 1.5;
 
     const std::vector<DrnRow> calc = drnCalcRows(net);
     const std::vector<std::string> calcHeaders(drnCalcColumns.begin(), drnCalcColumns.end());

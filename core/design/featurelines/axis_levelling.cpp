@@ -209,7 +209,7 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
     const int32_t firstId = doc.nextId;
     const std::string layer = "NIVELAMENTO";
     doc.ensureLayer(layer, 7);
-    const double h = doc.labelHeight, th = 0.8 * h;
+    const double h = doc.labelTextHeight(), th = 0.8 * h;
     const size_t n = offsets.size();
     const double meanAcross = n > 1 ? 2 * w / double(n - 1) : 1;
     double cut = 0, fill = 0;

@@ -101,7 +101,7 @@ int32_t catchmentAt(Editor& editor, const Input& input) {
     const double drop = std::max(result.zMax - result.zMin, 0.0);
     setRationalCatchment(hectares, result.longestFlow, drop);
 
-    const double h = editor.doc.labelHeight;
+    const double h = editor.doc.labelTextHeight();
     Entity label = makeEntity(EntText, "D-BACIA");
     label.vertices = {{input.point.x + h, input.point.y + h, 0}};
     label.height = h;

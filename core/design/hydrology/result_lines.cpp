@@ -35,7 +35,7 @@ int32_t writeResultLines(Editor& ed, const Input& in) {
     ed.pushUndo();
     Document& doc = ed.doc;
     doc.ensureLayer("TABELAS", 7);
-    const double h = doc.labelHeight;
+    const double h = doc.labelTextHeight();
     for (size_t i = 0; i < lines.size(); ++i) {
         Entity e = makeEntity(EntText, "TABELAS");
         e.vertices = {{in.point.x, in.point.y - double(i) * 1.7 * h, 0}};

@@ -229,7 +229,7 @@ void recordPlatformSources(Editor& editor, int32_t id, const PlatformMade& made,
 void writePlatformAnnoRefs(Editor& editor, int32_t id, double textHeight) {
     Document& doc = editor.doc;
     const PlatformNames n = namesOf(doc, id);
-    const double reference = doc.annotationScale * textHeight / std::max(0.8 * doc.labelHeight, 1e-9);
+    const double reference = doc.annotationScale * textHeight / std::max(0.8 * doc.labelTextHeight(), 1e-9);
     const std::string ending = " [" + n.name + "]";
     for (const auto& [gid, gname] : doc.groups) {
         bool mine = gname == "Plato pelo eixo " + n.name || hasLayerSuffix(gname, ending);

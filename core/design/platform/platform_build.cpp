@@ -369,7 +369,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at, bool reportAfresh) {
         axis.alignment.profileMarks.push_back({startStation + sections[d.index].station, d.name});
     doc.meta["VOLSEC:" + std::to_string(n)] = drawnSectionsText(drawn, sections, startStation);
 
-    const double h = platformTextHeight(p, doc.labelHeight, sections, axis.length);
+    const double h = platformTextHeight(p, doc.labelTextHeight(), sections, axis.length);
     axis.alignment.profileTextHeight = h;
     doc.alignments.push_back(axis.alignment);
     doc.assignIds();

@@ -280,7 +280,7 @@ bool platformSectionLineAt(Editor& editor, Vec2 point, int32_t& platformId, doub
     axis->pointAtStation(station, 0, centre);
     double left = 0, right = 0;
     if (record.lines || record.contour) {
-        left = right = 15 * doc.labelHeight;
+        left = right = 15 * doc.labelTextHeight();
         for (const Alignment& a : doc.alignments) {
             const bool isLeft = a.name == record.an1, isRight = a.name == record.an2;
             if (!isLeft && !isRight) continue;

@@ -46,7 +46,7 @@ bool groupVisible(const PointGroup* g) { return !g || g->visible; }
 // (pointLabelReach), 60 pixels beyond for the marker's room, and never less than a label of 24
 // characters each an em wide.
 Box pointPickArea(Editor& ed, Vec2 p) {
-    double e = ed.doc.labelHeight * ed.viewScale;
+    double e = ed.doc.labelTextHeight() * ed.viewScale;
     return around(p, std::max(std::max(e, 6.0) * 24 / ed.viewScale, pointLabelReach(ed.doc, 1)) + 60 / ed.viewScale);
 }
 
@@ -66,7 +66,7 @@ void pointCandidates(Editor& ed, Vec2 p, double aperture, std::vector<Candidate>
     Document& doc = ed.doc;
     double scale = ed.viewScale;
     double aw = aperture / scale;
-    double e = doc.labelHeight * scale;
+    double e = doc.labelTextHeight() * scale;
     std::vector<int32_t>& found = scratch();
     ed.pickIndex->pointGrid.query(pointPickArea(ed, p), found);
     if (found.empty()) return;
@@ -120,7 +120,7 @@ void alignmentCandidates(const Editor& ed, Vec2 p, double aw, std::vector<Candid
         }
         double interval = a.stationInterval;
         if (ok && interval > 0 && interval * scale > 6) {
-            double k = std::max(4 / scale, ed.doc.labelHeight);
+            double k = std::max(4 / scale, ed.doc.labelTextHeight());
             double nearest = std::round(st / interval) * interval;
             if (std::fabs(off) <= 1.1 * k + 0.5 * aw && std::fabs(st - nearest) <= 0.4 * k + aw) {
                 out.push_back({0.4 * aw, a.id});

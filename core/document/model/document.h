@@ -147,6 +147,13 @@ struct Document {
     // none or it does not read as a number; the value read is what is noted.
     double numberSetting(const std::string& key, double fallback) const;
     const MemorialSettings& memorialSettings() const;
+    // The drawing's text height (labelHeight), as what is drawn from it reads it: noted as one of
+    // its sources, so that a change of the height marks or redraws it.
+    double labelTextHeight() const {
+        if (reading.open) [[unlikely]]
+            reading.note(ReadKind::Record, kTextHeightRecord);
+        return labelHeight;
+    }
     // The volume definitions with their last results, which are made from the surfaces each compares.
     const std::vector<VolumeRow>& volumeDefinitions() const;
     // The structural members, whose design results are recomputed from them.

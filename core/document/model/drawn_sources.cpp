@@ -207,6 +207,10 @@ bool hashRecord(FnvWords& h, const Document& doc, const std::string& name) {
         }
         return true;
     }
+    if (name == kTextHeightRecord) {
+        h.f64(doc.labelHeight);
+        return true;
+    }
     if (name == kStructRecord) {
         for (const StructMember& m : doc.structMembers) {
             h.i64(m.kind);

@@ -39,6 +39,7 @@ private:
 inline constexpr const char* kMemorialRecord = "memorial";
 inline constexpr const char* kVolumesRecord = "volumes";
 inline constexpr const char* kStructRecord = "estruturas";
+inline constexpr const char* kTextHeightRecord = "altura-texto";
 // A number setting of the drawing's properties as read with its fallback: kNumberSettingRecord +
 // key + "=" + the fallback, stamped by the value read (numberSettingRecord).
 inline constexpr const char* kNumberSettingRecord = "num:";

@@ -61,7 +61,7 @@ void drawPis(const Editor& ed, Painter& p, const Alignment& al) {
 void drawStations(const Editor& ed, Painter& p, const Alignment& al) {
     double I = al.stationInterval, scale = ed.viewScale;
     if (!(I > 0) || !(I * scale > 6)) return;
-    double lh = ed.doc.labelHeight;
+    double lh = ed.doc.labelTextHeight();
     double h = al.profileTextHeight > 0 ? std::min(al.profileTextHeight, lh) : lh;
     double size = ed.paperSpace.annotationFactor * h * scale;
     double tick = std::max(4 / scale, h);

@@ -773,7 +773,7 @@ bool keptDots(Editor& ed, Painter& p, const Box& view, DensePointMarks& m, doubl
 void drawPoints(Editor& ed, Painter& p, const Box& view) {
     Document& doc = ed.doc;
     double scale = ed.viewScale, af = ed.paperSpace.annotationFactor;
-    double defaultSize = doc.labelHeight * af * scale;
+    double defaultSize = doc.labelTextHeight() * af * scale;
     bool mainView = !ed.viewAnchored && !ed.projAnchored;
     if (mainView) {
         ed.pickIndex->pointLabelBoxes.clear();

@@ -208,7 +208,7 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
 
     if (!s.showContours) return;
     bool labels = st.labelMajorContours;
-    double labelHeight = st.labelHeight > 0 ? st.labelHeight : doc.labelHeight;
+    double labelHeight = st.labelHeight > 0 ? st.labelHeight : doc.labelTextHeight();
     int32_t decimals = st.labelDecimals();
     const bool minorShown = minorContoursShown(s, bounds, scale);
 
@@ -257,7 +257,7 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
 void drawSurfacePoints(const Editor& ed, Painter& p, const Surface& s, const Box& view) {
     const SurfaceStyle& st = ed.doc.surfaceStyleOf(s);
     if (!st.showVertexElevations || !meets(view, pointsBounds(s))) return;
-    double sp = ed.doc.labelHeight * 0.8 * ed.viewScale;
+    double sp = ed.doc.labelTextHeight() * 0.8 * ed.viewScale;
     // The main view's marks go in one run, the labels over them; a sheet view, printed too,
     // draws each mark and its label in turn.
     const bool mainView = !ed.viewAnchored && !ed.projAnchored;

@@ -69,7 +69,7 @@ void onePointBoxes(Document& doc, const DrawnQuery& q, const CogoPoint& pt, doub
 
 void pointBoxes(Document& doc, const DrawnQuery& q, const std::vector<int32_t>* found, std::vector<Box>& out) {
     if (doc.points.empty()) return;
-    const double lh = doc.labelHeight * q.textFactor;
+    const double lh = doc.labelTextHeight() * q.textFactor;
     const size_t n = found ? found->size() : doc.points.size();
     if (n == 0) return;
     doc.beginPointCache(doc.changeStamp);
@@ -99,7 +99,7 @@ void entityBoxes(const Document& doc, const DrawnQuery& q, const Entity& e, std:
 
 // The axis of one alignment with the band of its station marks, in pieces, meeting the area.
 void oneAlignmentBoxes(const Document& doc, const DrawnQuery& q, const Alignment& al, std::vector<Box>& out) {
-    const double band = 2 * doc.labelHeight * q.textFactor;
+    const double band = 2 * doc.labelTextHeight() * q.textFactor;
     std::vector<Box> pieces;
     if (!al.elements.empty()) {
         for (const AlignElement& el : al.elements) {
@@ -158,7 +158,7 @@ double pointLabelReach(Document& doc, double textFactor) {
         for (int c = 0; c < 256; ++c) w = std::max(w, helveticaAdvance(static_cast<unsigned char>(c), false));
         return w / 1000.0;
     }();
-    double em = doc.labelHeight, absElevation = 0;
+    double em = doc.labelTextHeight(), absElevation = 0;
     auto take = [&em](double h) {
         if (h > 0 && std::isfinite(h)) em = std::max(em, h);
     };
@@ -309,7 +309,7 @@ DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore,
         if (meets(boxes)) ++(e.type == EntText ? out.textsTouched : out.othersTouched);
     }
     editor.queryPointRect(pointReach(doc, q), found);
-    const double lh = doc.labelHeight * q.textFactor;
+    const double lh = doc.labelTextHeight() * q.textFactor;
     doc.beginPointCache(doc.changeStamp);
     for (int32_t i : found) {
         if (i < 0 || size_t(i) >= doc.points.size()) continue;

@@ -67,7 +67,7 @@ void drawFeatureLineMarks(const Editor& editor, Painter& painter, const Entity& 
                              {s.x - kTriangleHalfWidth, s.y + kTriangleBase}},
                             colour);
     }
-    const double t = 0.75 * editor.doc.labelHeight * editor.viewScale;
+    const double t = 0.75 * editor.doc.labelTextHeight() * editor.viewScale;
     if (!(t >= kMinLabelSize)) return;
     const double h = std::min(kMaxLabelSize, t);
     for (size_t i = 0; i < n; ++i)

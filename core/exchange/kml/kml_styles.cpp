@@ -239,7 +239,7 @@ void entityPlacemark(KmlWriteContext& ctx, const Entity& e) {
         if (e.text.empty() || e.vertices.empty()) return;
         std::string coord;
         if (!appendKmlCoord(ctx, coord, e.vertices[0].x, e.vertices[0].y, e.vertices[0].z)) return;
-        const double H = doc.labelHeight > 1e-9 ? doc.labelHeight : 1.5;
+        const double H = doc.labelTextHeight() > 1e-9 ? doc.labelTextHeight() : 1.5;
         const double h = std::max(e.height, 1e-9);
         const double r = 0.9 * std::sqrt(h / H);
         const long s10 = r < 0.5 ? 5 : r > 2 ? 20 : std::lround(10 * r);

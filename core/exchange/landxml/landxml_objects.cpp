@@ -191,7 +191,7 @@ bool readFeatures(ReadState& st) {
                 text.entity = makeEntity(EntText, "LX-LOTES-TXT");
                 text.entity.vertices = {{centre.x, centre.y, 0}};
                 text.entity.text = name;
-                text.entity.height = 1.5 * st.doc.labelHeight;
+                text.entity.height = 1.5 * st.doc.labelTextHeight();
                 text.entity.style = 21; // middle centre, on the lot's middle
                 text.layerColor = 7;
                 st.out.entities.push_back(std::move(text));

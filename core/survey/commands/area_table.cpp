@@ -100,7 +100,7 @@ int32_t placeAreaTable(Editor& ed, Vec2 at) {
     const int32_t firstId = ed.doc.nextId;
     // The rows' labels are the program's classes and words: shown in correct Portuguese.
     insertTable(ed, at, "QUADRO DE AREAS", {"Discriminacao", "Quant.", "Area (m2)", "%"}, ownWordsAccented(rows, {0}),
-                {22, 7, 13, 9}, ed.doc.labelHeight, "LEV-TABELAS");
+                {22, 7, 13, 9}, ed.doc.labelTextHeight(), "LEV-TABELAS");
     // Made from the outlines it measured: marked out of date when one of them changes or is erased.
     recordDrawingSince(ed.doc, firstId, "AREAS", "quadro de áreas", "QUADROAREAS", reading);
     ed.markChanged();

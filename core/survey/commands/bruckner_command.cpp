@@ -162,7 +162,7 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
     const double M = 0.35 * L / range;
     const double yb = p.y - minO * M, yt = yb + maxO * M;
     const auto X = [&](double s) { return p.x + (s - first); };
-    const double h = ed.doc.labelHeight > 0 ? ed.doc.labelHeight : 1.5;
+    const double h = ed.doc.labelTextHeight() > 0 ? ed.doc.labelTextHeight() : 1.5;
 
     ed.doc.ensureLayer("BRUCKNER", 4);
     ed.doc.ensureLayer("BRUCKNER-TEXTO", 7);

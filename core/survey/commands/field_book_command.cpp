@@ -128,7 +128,7 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
                         i == 0 ? std::string() : formatComma(s.distance, 3), formatComma(s.east, 3),
                         formatComma(s.north, 3), heightText(s.hasHeight, s.height)});
     }
-    const double h = doc.labelHeight;
+    const double h = doc.labelTextHeight();
     insertResultAndClosure(ed, box.valid() ? Vec2{box.xmax + 8 * h, box.ymax} : Vec2{0, 0}, box, "POLIGONAL - " + stem,
                            {"Estacao", "Azimute", "Distancia (m)", "E (m)", "N (m)", "Cota (m)"}, rows,
                            {12, 12, 11, 13, 14, 10}, "FECHAMENTO", r.report);

@@ -131,7 +131,7 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
         maxN = std::max(maxN, n);
         imports.add(Vec2{e, n});
     }
-    const double h = ed.doc.labelHeight;
+    const double h = ed.doc.labelTextHeight();
     const std::vector<double> widths{8, 13, 14, 10, 7, 7, 7, 9, 12};
     if (imported > 0) {
         insertTableBeside(ed, {maxE + 8 * h, maxN}, imports, "PONTOS GNSS - " + fileStem(path),

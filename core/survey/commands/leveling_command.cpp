@@ -218,7 +218,7 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
     rows.reserve(r.points.size());
     for (const LevelPoint& lp : r.points) rows.push_back({lp.name, formatComma(lp.height, 4)});
     doc.ensureLayer("LEV-TABELAS", 7);
-    const double h = doc.labelHeight;
+    const double h = doc.labelTextHeight();
     // Heights of a levelling that closes on nothing are carried, not compensated.
     insertResultAndClosure(ed, extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0}, extents,
                            "NIVELAMENTO GEOMETRICO - " + fileStem(c.path),

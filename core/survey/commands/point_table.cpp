@@ -493,7 +493,7 @@ std::unique_ptr<Command> cPointTable() {
         owner = "PONTOS:" + self->group;
         const size_t count = rows.size();
         insertTable(ed, in.point, "TABELA DE PONTOS" + (self->group.empty() ? std::string() : " - " + self->group),
-                    {"Ponto", "E (m)", "N (m)", "Cota (m)", "Descricao"}, rows, {7, 13, 14, 10, 18}, ed.doc.labelHeight,
+                    {"Ponto", "E (m)", "N (m)", "Cota (m)", "Descricao"}, rows, {7, 13, 14, 10, 18}, ed.doc.labelTextHeight(),
                     "TABELAS");
         owner = before;
         ed.doc.assignIds();

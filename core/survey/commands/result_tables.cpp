@@ -10,7 +10,7 @@ void insertResultAndClosure(Editor& ed, Vec2 corner, const Box& beside, const st
                             const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
                             const std::vector<double>& widths, const std::string& closureTitle,
                             const std::vector<std::string>& report) {
-    const double h = ed.doc.labelHeight;
+    const double h = ed.doc.labelTextHeight();
     std::vector<std::vector<std::string>> closure;
     for (const std::string& line : report) closure.push_back({line});
     const std::vector<double> closureWidths{72};

@@ -126,7 +126,7 @@ int32_t drawNoteTable(Editor& ed, const Alignment& a, const std::vector<ServiceN
                        {"Estaca", "Cota TN", "Greide", "h corte", "h aterro", "Esq. afast.", "Esq. cota", "C/A",
                         "Dir. afast.", "Dir. cota", "C/A"},
                        serviceNoteTableRows(rows, a.stationInterval), {11, 9, 9, 8, 8, 9, 9, 4, 9, 9, 4},
-                       ed.doc.labelHeight, "LEV-TABELAS", parts);
+                       ed.doc.labelTextHeight(), "LEV-TABELAS", parts);
 }
 
 std::vector<int32_t> groupEntities(const Document& doc, int32_t group) {

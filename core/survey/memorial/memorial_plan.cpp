@@ -163,7 +163,7 @@ Sheet memorialPlanSheet(Editor& editor, int32_t polygonId, const std::vector<Mem
 void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& vertices) {
     Document& doc = editor.doc;
     doc.ensureLayer(kLayer, kLayerColour);
-    const double h = doc.labelHeight;
+    const double h = doc.labelTextHeight();
     double ge = 0, gn = 0;
     Box round;
     for (const MemorialVertex& v : vertices) {
@@ -223,7 +223,7 @@ void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& ve
 void insertMemorialTables(Editor& editor, const std::vector<MemorialVertex>& vertices, const MemorialData& data) {
     if (vertices.empty()) return;
     editor.doc.ensureLayer(kLayer, kLayerColour);
-    const double h = editor.doc.labelHeight;
+    const double h = editor.doc.labelTextHeight();
     const Extent b = extentOf(vertices);
     const double m = std::max(b.width(), b.height());
     const double x0 = b.maxE + 0.1 * m + 4 * h;

@@ -27,7 +27,7 @@ int32_t placeBlankTable(Editor& e, const Input& in) {
     processState().tableOwnerKey.clear();
     const int32_t id =
         insertTable(e, in.point, "TABELA", {"COLUNA 1", "COLUNA 2", "COLUNA 3"},
-                    {{"", "", ""}, {"", "", ""}, {"", "", ""}}, {10, 10, 10}, e.doc.labelHeight, "TABELAS");
+                    {{"", "", ""}, {"", "", ""}, {"", "", ""}}, {10, 10, 10}, e.doc.labelTextHeight(), "TABELAS");
     processState().tableOwnerKey = owner;
     e.doc.assignIds();
     e.tableWindow->chosenTableId = id;

@@ -185,7 +185,7 @@ void exaggerationForm(Editor& e) {
 void labelForm(Editor& e) {
     auto d = newForm("ROTULO");
     d->title = "Rotulos topograficos";
-    d->fields.push_back(numberField("Altura dos rotulos (unid.)", e.doc.labelHeight));
+    d->fields.push_back(numberField("Altura dos rotulos (unid.)", e.doc.labelTextHeight()));
     d->onOk = [](Editor& ed, Dialog& f) {
         double v = 0;
         if (parseSize(f.fields[0].value, v)) {
@@ -231,7 +231,7 @@ void textForm(Editor& e) {
     d->title = "Texto";
     d->subtitle = "Apos OK, clique o ponto de insercao";
     d->fields.push_back(textField("Conteudo", ""));
-    d->fields.push_back(numberField("Altura", 1.5 * e.doc.labelHeight));
+    d->fields.push_back(numberField("Altura", 1.5 * e.doc.labelTextHeight()));
     d->fields.push_back(numberField("Rotacao (graus)", 0));
     d->onOk = [](Editor& ed, Dialog& f) {
         if (f.fields[0].value.empty()) return;

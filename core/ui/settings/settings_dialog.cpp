@@ -209,7 +209,7 @@ void buildFields(const Editor& ed, Dialog& d) {
     b.indexChoice("Fundo do desenho", backgroundOptions(), "bg");
     b.num("Casas decimais (coordenadas e distancias)", "coordDec");
     b.choice("Formato do azimute", {"Graus min seg", "Graus decimais"}, ed.angFormat != 0);
-    b.add(numberField("Altura dos rotulos topograficos", ed.doc.labelHeight));
+    b.add(numberField("Altura dos rotulos topograficos", ed.doc.labelTextHeight()));
 
     b.tab = 3;
     b.check("Virgula ou Tab passam para o campo seguinte (E -> N, distancia -> angulo)", "dynComma");
@@ -358,10 +358,10 @@ void applyDrawingValues(Editor& ed, const FormReader& r) {
     double v = 0;
     if (r.parsed(fUtmZone, v) && v > -1 && v < 61) zone = int32_t(v);
     const bool south = r.value(fHemisphere) != "Norte";
-    double height = ed.doc.labelHeight;
+    double height = ed.doc.labelTextHeight();
     if (parseSize(r.value(fLabelHeight), v)) height = v;
     const bool zoneChanged = zone != ed.doc.utmZone || south != ed.doc.utmSouth;
-    if (!zoneChanged && height == ed.doc.labelHeight) return;
+    if (!zoneChanged && height == ed.doc.labelTextHeight()) return;
     ed.pushUndo();
     if (zoneChanged) setZone(ed.doc, zone, south);
     ed.doc.labelHeight = height;

@@ -401,7 +401,7 @@ bool designToolbarAction(Editor& ed, Dialog& d, const GridTab& grid, const std::
         const std::vector<CheckIssue>& issues = lastCheckIssues(ed);
         if (!validRow(d, grid) || size_t(d.selected) >= issues.size()) return true;
         const CheckIssue& i = issues[size_t(d.selected)];
-        const double r = std::max({i.viewRadius, 8 * ed.doc.labelHeight, 10.0});
+        const double r = std::max({i.viewRadius, 8 * ed.doc.labelTextHeight(), 10.0});
         Box box;
         box.add(Vec2{i.position.x - r, i.position.y - r});
         box.add(Vec2{i.position.x + r, i.position.y + r});

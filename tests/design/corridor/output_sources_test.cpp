@@ -185,6 +185,12 @@ TEST_F(OutputSources, EveryOutputIsMarkedWhenWhatItReadChangesOrGoes) {
         {"lot table, the minimum area raised", "owner.LOTES.", &OutputSources::lots,
          [](OutputSources& t) { t.typeLines({"-CONFIGLOTES", "1000", "", "", ""}); },
          "quadro de lotes (as configurações de que foi feito mudaram)"},
+        {"lot table, the drawing's text height changed", "owner.LOTES.", &OutputSources::lots,
+         [](OutputSources& t) {
+             t.typeLines({"(setvar \"TEXTSIZE\" 3.5)"});
+             t.paint();
+         },
+         "quadro de lotes (as configurações de que foi feito mudaram)"},
         {"lot table, a lot renamed", "owner.LOTES.", &OutputSources::lots,
          [](OutputSources& t) { t.setProperty(t.lotLabel, "txt", "L7"); },
          "quadro de lotes (objetos de que foi feito mudaram)"},

@@ -38,7 +38,7 @@ void defineVariableBuiltins(Lisp& lisp) {
         if (name == "CLAYER") return lispString(ed.doc.currentLayer);
         if (name == "ORTHOMODE") return lispInt(ed.ortho ? 1 : 0);
         if (name == "OSMODE") return lispInt(ed.osnap ? ed.osmode : 0);
-        if (name == "LABELH" || name == "TEXTSIZE") return lispReal(ed.doc.labelHeight);
+        if (name == "LABELH" || name == "TEXTSIZE") return lispReal(ed.doc.labelTextHeight());
         if (name == "POLARANG") return lispReal(ed.polarInc * kPi / 180.0);
         if (name == "LASTPOINT") return lispPointList(ed.lisp.lastPoint);
         if (name == "DWGNAME") return lispString(ed.doc.filePath);

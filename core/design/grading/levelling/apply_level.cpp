@@ -304,7 +304,7 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
 
     if (params.gridLabels) {
         const size_t k = std::max<size_t>(1, size_t(std::sqrt(double(nodes.size()) / 900)));
-        const double h = 0.7 * doc.labelHeight;
+        const double h = 0.7 * doc.labelTextHeight();
         for (size_t i = 0; i < nodes.size(); i += k) {
             const Vec3 n = nodes[i];
             const double zd = nodeDesign[i];

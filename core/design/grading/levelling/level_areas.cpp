@@ -198,7 +198,7 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
         insertTableBeside(ed, {box.x1 + std::max(5.0, 0.08 * (box.x1 - box.x0)), box.y1},
                           {box.x0, box.y0, box.x1, box.y1}, "NIVELAMENTO - " + method,
                     {"Superficie", "Area (m2)", "Cota base", "Corte (m3)", "Aterro (m3)", "Liquido"}, rows, widths,
-                    ed.doc.labelHeight, "NIVELAMENTO");
+                    ed.doc.labelTextHeight(), "NIVELAMENTO");
     }
     if (settings.sectionGraphs && box.valid())
         drawLevelSectionSheets(ed, levelled, {box.x0, box.y0}, settings.sectionExaggeration);

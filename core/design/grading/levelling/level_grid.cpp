@@ -141,7 +141,7 @@ int32_t levelGridOn(Editor& ed, const std::vector<Vec2>& outline, const std::str
     const int32_t firstId = doc.nextId;
     const std::string layer = "NIVELAMENTO";
     doc.ensureLayer(layer, 7);
-    const double h = 0.8 * doc.labelHeight;
+    const double h = 0.8 * doc.labelTextHeight();
     double cut = 0, fill = 0;
     {
         GroupScope scope(doc, doc.addGroup("Malha de nivelamento", true));
@@ -181,7 +181,7 @@ int32_t levelGridOn(Editor& ed, const std::vector<Vec2>& outline, const std::str
                                       {"Aterro", formatComma(fill, 2) + " m3"},
                                       {"Liquido", formatComma(netVolume(cut, fill), 2) + " m3"}},
                                      {0}),
-                    widths, doc.labelHeight, layer);
+                    widths, doc.labelTextHeight(), layer);
         ed.print("Nivelamento: " + std::to_string(nodes.size()) + " nós, cota de projeto " + level +
                  " no centro, corte " + formatComma(cut, 2) + " m3, aterro " + formatComma(fill, 2) +
                  " m3 (por malha).");

@@ -167,7 +167,7 @@ void buildLevelSections(Editor& editor, const LevelSettings& params, const std::
     const bool radial = params.sectionDirection == 2 ||
         (params.sectionDirection == 0 && (isCircle || (P > 0 && 4 * kPi * A / (P * P) > 0.88 && outline.size() >= 12)));
     result.radialSections = radial;
-    const double h = doc.labelHeight;
+    const double h = doc.labelTextHeight();
 
     std::vector<SectionCut> cuts;
     auto addSectionCut = [&](SectionCut cut) {
@@ -294,7 +294,7 @@ void drawLevelSectionSheets(Editor& editor, const std::vector<LevelResult>& resu
     Document& doc = editor.doc;
     const SectionStyle saved = doc.sectionStyle;
     doc.sectionStyle.adaptiveExaggeration = false;
-    const double m = doc.labelHeight;
+    const double m = doc.labelTextHeight();
     double y = corner.y - 8;
     int32_t count = 0;
     for (const LevelResult& r : results) {

@@ -41,7 +41,7 @@ void Editor::insertVolumeTable(Vec2 corner) {
     const int32_t firstId = doc.nextId;
     insertTable(*this, corner, "QUADRO DE VOLUMES",
                 {"Nome", "Base", "Comparacao", "Fator C/A", "Area (m2)", "Corte (m3)", "Aterro (m3)", "Liquido (m3)"},
-                volumeTableRows(doc.volumeDefinitions()), {9, 7, 9, 7, 8, 8, 8, 8}, doc.labelHeight, "TABELAS");
+                volumeTableRows(doc.volumeDefinitions()), {9, 7, 9, 7, 8, 8, 8, 8}, doc.labelTextHeight(), "TABELAS");
     // Made from the definitions and the surfaces they compare: marked out of date when one changes.
     recordDrawingSince(doc, firstId, "TABVOLUME", "quadro de volumes", "TABVOLUME", reading);
     // A definition that could not be computed is still listed with the values it held, so the

@@ -69,7 +69,7 @@ const std::vector<PropertyRow>& cachedProperties(const Editor& ed) {
     h.f64(ed.gridUnit);
     h.i64(ed.coordDec);
     h.i64(ed.doc.entities.size());
-    h.f64(ed.doc.labelHeight);
+    h.f64(ed.doc.labelTextHeight());
     h.i64(ed.doc.utmZone);
     h.i64(ed.doc.utmSouth ? 1 : 0);
     PropertyRowsCache& c = processCache<PropertyRowsCache>(processState().propertyRows);

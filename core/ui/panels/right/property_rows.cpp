@@ -97,7 +97,7 @@ void drawingSummary(const Editor& ed, Rows& r) {
     r.row("Superficies", std::to_string(doc.surfaces.size()));
     r.row("Alinhamentos", std::to_string(doc.alignments.size()));
     r.section("Ajustes");
-    r.row("Altura dos rotulos", fixed(doc.labelHeight, 3), "labelH");
+    r.row("Altura dos rotulos", fixed(doc.labelTextHeight(), 3), "labelH");
     r.row("Incremento polar", fixed(ed.polarInc, 2), "polar");
     r.row("Espac. do SNAP", fixed(ed.snapX, 3), "snapU");
     r.row("Espac. da GRADE", fixed(ed.gridUnit, 3), "gridU");
