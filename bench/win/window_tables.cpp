@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
         printSteps(name, "first MOVER after the open", timeSteps(ed, window, 1, mover));
         printSteps(name, "MOVER of one point", timeSteps(ed, window, kEdits, mover));
         // The table shows where the point now is.
-        const std::string shown = formatFixed(ed.doc.points[4].easting, 3);
+        const std::string shown = formatComma(ed.doc.points[4].easting, 3);
         bool found = false;
         for (const Entity& e : static_cast<const Document&>(ed.doc).entities)
             found = found || (e.type == EntText && e.text == shown);
