@@ -34,19 +34,20 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
     Document& doc = editor.doc;
     editor.pushUndo();
     doc.ensureLayer(kLotDimLayer, 2);
-    const double h = 0.6 * doc.labelTextHeight();
     // What a side label keeps off, with a gap of a quarter of its height: every text drawn round
     // the lots (their names and areas, the labels placed before it), the points and their labels.
     Box round;
     for (int32_t id : ids)
         if (const Entity* lot = std::as_const(doc).findEntity(id)) round.add(entityExtents(*lot));
     DrawnQuery query;
-    query.area = grownBox(round, 14 * h);
+    query.area = grownBox(round, 14 * (0.6 * doc.labelTextHeight())); // 14 labels' heights
     query.kinds = DrawnKinds::Labels;
     TakenBoxes taken(drawnBoxes(editor, query));
-    // What the labels say is read from here on (the lots' outlines); where they are placed is kept
-    // off what stands round them, which is no source of what they say.
+    // What the labels say and the height they are drawn at are read from here on (the lots'
+    // outlines, the drawing's text height); where they are placed is kept off what stands round
+    // them, which is no source of what they say.
     const SourceReading reading(doc);
+    const double h = 0.6 * doc.labelTextHeight();
     int32_t count = 0;
     const int32_t firstId = doc.nextId;
     {

@@ -283,9 +283,17 @@ bool syncUnsupported(const std::error_code& ec) {
 
 // Whether a part of the path is longer than kLongestFileName, in the units the system counts
 // (bytes on Linux, UTF-16 units on Windows): no file system of either takes such a name, whatever
-// a call that tries it answers (Wine's rename answers "input/output error").
+// a call that tries it answers (Wine's rename answers "input/output error"). Only the names the
+// system looks up count: Windows takes out "." and a folder name that a ".." undoes before it
+// looks a file up (save in a path marked "\\?\", which it takes as it is); Linux looks up each.
 bool partLongerThanTheSystemTakes(const std::filesystem::path& file) {
-    for (const std::filesystem::path& part : file)
+#ifdef _WIN32
+    const bool asItIs = file.native().rfind(L"\\\\?\\", 0) == 0;
+    const std::filesystem::path looked = asItIs ? file : file.lexically_normal();
+#else
+    const std::filesystem::path& looked = file;
+#endif
+    for (const std::filesystem::path& part : looked)
         if (part.native().size() > kLongestFileName) return true;
     return false;
 }

@@ -1,6 +1,7 @@
 #include "core/io/recovery/recovery_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -67,7 +68,18 @@ std::string runTag(const std::string& runId) { return "~" + runId + "-"; }
 std::string recoveryCopyName(const std::string& folder, const std::string& drawingPath, const std::string& runId,
                              int32_t number) {
     if (folder.empty()) return {};
-    return folder + "/" + recoveryBaseName(drawingPath) + runTag(runId) + std::to_string(number) + ".kzd";
+    // A drawing whose own name the system takes has its copy too: the base is cut (never inside a
+    // character) so that the copy's name and its companion's keep within the 255 bytes a file name
+    // may have, the run tag and number that tell the copies apart kept whole.
+    constexpr size_t kLongestName = 255, kCompanionEnd = 4; // ".txt"
+    const std::string tail = runTag(runId) + std::to_string(number) + ".kzd";
+    std::string base = recoveryBaseName(drawingPath);
+    if (base.size() + tail.size() + kCompanionEnd > kLongestName) {
+        size_t cut = kLongestName > tail.size() + kCompanionEnd ? kLongestName - tail.size() - kCompanionEnd : 0;
+        while (cut > 0 && (uint8_t(base[cut]) & 0xC0) == 0x80) --cut;
+        base.resize(cut);
+    }
+    return folder + "/" + base + tail;
 }
 
 bool writeRecoveryFiles(const Document& doc, const std::string& name, const std::string& folder, std::string& error) {

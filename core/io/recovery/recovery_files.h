@@ -27,7 +27,8 @@ std::string recoveryFolderFor(const std::string& configPath);
 // when nothing is left.
 std::string recoveryBaseName(const std::string& drawingPath);
 
-// folder "/" base "~" runId "-" number ".kzd"; empty when the folder is.
+// folder "/" base "~" runId "-" number ".kzd", the base cut so that the file name and its
+// companion's (".txt" more) keep within 255 bytes; empty when the folder is.
 std::string recoveryCopyName(const std::string& folder, const std::string& drawingPath, const std::string& runId,
                              int32_t number);
 

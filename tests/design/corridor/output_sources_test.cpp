@@ -88,7 +88,7 @@ public:
     }
     // Two lots of 600 m2, the first named by its label.
     int32_t lot = 0, lotLabel = 0;
-    void lots() {
+    void twoLots() {
         lot = polyline({{300, 0, 0}, {320, 0, 0}, {320, 30, 0}, {300, 30, 0}}, "LOTES");
         polyline({{320, 0, 0}, {340, 0, 0}, {340, 30, 0}, {320, 30, 0}}, "LOTES");
         kz::Entity label = kz::makeEntity(kz::EntText, "LOTES-TEXTO");
@@ -96,7 +96,15 @@ public:
         label.text = "L1";
         label.height = 1;
         lotLabel = ed->doc.addEntity(label).id;
+    }
+    void lots() {
+        twoLots();
         typeLines({"TABELALOTES", "400,0"});
+    }
+    // The two lots' sides labelled with their lengths.
+    void lotSides() {
+        twoLots();
+        typeLines({"COTARLOTES", ""});
     }
     int32_t outline = 0;
     void levelGrid() {
@@ -162,6 +170,10 @@ TEST_F(OutputSources, EveryOutputIsMarkedWhenWhatItReadChangesOrGoes) {
         const char* message;
     };
     const auto vertex = [](OutputSources& t) { return t.pointId(40, -100); };
+    const auto textHeight = [](OutputSources& t) {
+        t.typeLines({"(setvar \"TEXTSIZE\" 3.5)"});
+        t.paint();
+    };
     const std::vector<Case> cases = {
         {"memorial, a vertex's height in the property grid", "owner.MEMORIAL.", &OutputSources::memorial,
          [vertex](OutputSources& t) { t.setProperty(vertex(t), "pt:z", "105.25"); },
@@ -185,12 +197,10 @@ TEST_F(OutputSources, EveryOutputIsMarkedWhenWhatItReadChangesOrGoes) {
         {"lot table, the minimum area raised", "owner.LOTES.", &OutputSources::lots,
          [](OutputSources& t) { t.typeLines({"-CONFIGLOTES", "1000", "", "", ""}); },
          "quadro de lotes (as configurações de que foi feito mudaram)"},
-        {"lot table, the drawing's text height changed", "owner.LOTES.", &OutputSources::lots,
-         [](OutputSources& t) {
-             t.typeLines({"(setvar \"TEXTSIZE\" 3.5)"});
-             t.paint();
-         },
+        {"lot table, the drawing's text height changed", "owner.LOTES.", &OutputSources::lots, textHeight,
          "quadro de lotes (as configurações de que foi feito mudaram)"},
+        {"lot side labels, the drawing's text height changed", "owner.COTASLOTES.", &OutputSources::lotSides,
+         textHeight, "cotas dos lotes (as configurações de que foi feito mudaram)"},
         {"lot table, a lot renamed", "owner.LOTES.", &OutputSources::lots,
          [](OutputSources& t) { t.setProperty(t.lotLabel, "txt", "L7"); },
          "quadro de lotes (objetos de que foi feito mudaram)"},
@@ -356,7 +366,8 @@ TEST_F(OutputSources, ACorridorWhoseAlignmentIsGoneIsMarked) {
 }
 
 // What the drawing read and nothing else: a minimum no lot table reads, a label that names no lot,
-// a line beside the levelling grid's outline leave each current.
+// a line beside the levelling grid's outline, the text height set again to what it is leave each
+// current.
 TEST_F(OutputSources, WhatAnOutputDidNotReadLeavesItCurrent) {
     freshSite();
     if (HasFatalFailure()) return;
@@ -375,6 +386,7 @@ TEST_F(OutputSources, WhatAnOutputDidNotReadLeavesItCurrent) {
     beside.vertices = {{80, 60, 0}, {120, 60, 0}};
     ed->doc.addEntity(beside);
     ed->markChanged();
+    typeLines({"(setvar \"TEXTSIZE\" (getvar \"TEXTSIZE\"))"});
     paint();
     expectAllCurrent();
 }

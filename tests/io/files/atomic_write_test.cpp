@@ -836,6 +836,91 @@ TEST_F(AtomicWrite, ANameTheSystemTakesIsSavedWhateverItsLength) {
     kz::setProcessRunning(nullptr);
 }
 
+namespace {
+
+// Whether the system's own file functions take the UTF-8 path: a file made there directly, then
+// removed. What the program saves and refuses is measured against this, not against a count.
+bool systemTakes(const std::string& path) {
+    const fs::path file(std::u8string(path.begin(), path.end()));
+    bool made = false;
+    {
+        std::ofstream out(file, std::ios::binary);
+        made = bool(out);
+    }
+    std::error_code ignored;
+    if (made) fs::remove(file, ignored);
+    return made;
+}
+
+// Whether a name in the path is longer than the 255 units (bytes on Linux, UTF-16 units on
+// Windows) a name may have.
+bool hasOverlongName(const std::string& path) {
+    for (const fs::path& name : fs::path(std::u8string(path.begin(), path.end())))
+        if (name.native().size() > 255) return true;
+    return false;
+}
+
+} // namespace
+
+// A path is saved, alone and in a set, exactly when the system takes it, and what the system
+// refuses leaves nothing behind: a long folder name, one a ".." undoes (which Windows takes out
+// before it looks the file up, Linux never), ".", accented names longer than 255 bytes but not
+// 255 UTF-16 units, and the backup copy of a name of 255 bytes, whose ".bak" the system does not
+// take. One the system refuses that holds a name too long for it says so.
+TEST_F(AtomicWrite, APathIsSavedExactlyWhenTheSystemTakesIt) {
+    const auto accented = [](int n) {
+        std::string a;
+        for (int i = 0; i < n; ++i) a += "\xC3\xA1"; // two bytes of UTF-8, one UTF-16 unit
+        return a;
+    };
+    const std::string root = kz::utf8FromPath(dir);
+    const auto in = [](const std::string& folder, const std::string& name) { return kz::pathInFolder(folder, name); };
+    const struct {
+        const char* what;
+        std::string path;
+    } rows[] = {
+        {"a folder name of 256 bytes", in(at(std::string(256, 'd')), "planta.kzd")},
+        {"a folder name of 256 bytes a \"..\" undoes", in(in(at(std::string(256, 'd')), ".."), "planta.kzd")},
+        {"a folder name of 255 bytes a \"..\" undoes", in(in(at(std::string(255, 'd')), ".."), "planta.kzd")},
+        {"\".\" folders", in(in(in(root, "."), "."), "planta.kzd")},
+        {"200 accented letters, 404 bytes", at(accented(200) + ".kzd")},
+        {"251 accented letters, 255 UTF-16 units", at(accented(251) + ".kzd")},
+        {"252 accented letters, 256 UTF-16 units", at(accented(252) + ".kzd")},
+        {"a name of 255 bytes", at(std::string(251, 'p') + ".kzd")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const bool takes = systemTakes(row.path);
+        std::string error;
+        EXPECT_EQ(kz::writeFileAtomically(row.path, "desenho", error), takes) << error;
+        const fs::path file(std::u8string(row.path.begin(), row.path.end()));
+        if (takes) {
+            EXPECT_EQ(kztest::fileBytes(file), "desenho");
+            // Its backup copy is made exactly when the system takes the copy's name, and never
+            // touches the file.
+            const std::string backup = kz::backupPathFor(row.path);
+            const bool backupTaken = systemTakes(backup);
+            EXPECT_EQ(kz::makeBackupCopy(row.path), backupTaken);
+            EXPECT_EQ(kztest::fileBytes(file), "desenho");
+            std::error_code ignored;
+            fs::remove(fs::path(std::u8string(backup.begin(), backup.end())), ignored);
+        } else if (hasOverlongName(row.path)) {
+            EXPECT_EQ(error, "nao foi possivel gravar " + row.path + " (nome longo demais)");
+        }
+        // A set with it: every member saved, or none and nothing of it left.
+        const std::string companion = at("planta.csv");
+        EXPECT_EQ(kz::writeFilesAtomically({{companion, "csv"}, {row.path, "conjunto"}}, error), takes) << error;
+        EXPECT_EQ(fs::exists(fs::path(std::u8string(companion.begin(), companion.end()))), takes);
+        if (takes) {
+            EXPECT_EQ(kztest::fileBytes(file), "conjunto");
+        }
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        fs::remove(fs::path(std::u8string(companion.begin(), companion.end())), ignored);
+        EXPECT_TRUE(fs::is_empty(dir)) << "nothing left behind";
+    }
+}
+
 // A name beside the set that is not this program's lock (a user's note "par.csv.lock", a folder
 // of that name, a link to nothing) is never removed, and holds no save: the renames go on
 // without the lock, at once, as in a folder that refuses one.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/io/recovery/recovery_files.h"
 #include "tests/support/temp_folder.h"
@@ -48,4 +50,43 @@ TEST(RecoveryFiles, MarkersAndCompanionsNeverTrustTheirBytes) {
     }
     ASSERT_TRUE(kz::writeRunMarker(dir.string(), "s2", {77, 88}));
     EXPECT_EQ(kz::readRunMarker(kz::runMarkerName(dir.string(), "s2")), (kz::RunOwner{77, 88}));
+}
+
+// A drawing whose own name the system takes has its recovery copy and companion too, whatever
+// the name's length: the copy's base is cut (never inside a character) so that both names keep
+// within the 255 bytes a file name may have, and the copy is found again by its run.
+TEST(RecoveryFiles, ADrawingWhoseNameTheSystemTakesHasACopy) {
+    const kztest::TempFolder scratch;
+    const std::string folder = scratch.text();
+    std::string accented;
+    for (int i = 0; i < 78; ++i) accented += "\xC3\xA1"; // two bytes of UTF-8, one character
+    const std::string names[] = {
+        "planta.kzd",
+        std::string(251, 'p') + ".kzd",           // 255 bytes
+        std::string(95, 'p') + accented + ".kzd", // 255 bytes, the cut among the accented letters
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        const std::string drawing = scratch / name;
+        const std::string copy = kz::recoveryCopyName(folder, drawing, "s123456789012", 12);
+        const std::string file = copy.substr(folder.size() + 1), tail = "~s123456789012-12.kzd";
+        EXPECT_LE(file.size() + 4, 255u) << "its companion's name too";
+        ASSERT_GE(file.size(), tail.size());
+        EXPECT_EQ(file.substr(file.size() - tail.size()), tail) << file;
+        EXPECT_EQ(kz::runIdOfCopy(file), "s123456789012");
+        const std::string base = file.substr(0, file.size() - tail.size());
+        EXPECT_EQ(name.compare(0, base.size(), base), 0) << "the drawing's own name, cut";
+        if (base.size() < name.size() - 4) {
+            EXPECT_NE(uint8_t(name[base.size()]) & 0xC0, 0x80) << "inside a character";
+        }
+        kz::Document doc;
+        doc.filePath = drawing;
+        std::string error;
+        EXPECT_TRUE(kz::writeRecoveryFiles(doc, copy, folder, error)) << error;
+        EXPECT_EQ(kz::readCompanion(copy + ".txt"), drawing);
+        const std::vector<kz::RecoveryEntry> found =
+            kz::listRecoveryFiles(folder, "s1", [](const std::string&) { return false; });
+        EXPECT_EQ(found, (std::vector<kz::RecoveryEntry>{{copy, drawing}}));
+        kz::removeRecoveryFiles(copy);
+    }
 }
