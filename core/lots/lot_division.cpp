@@ -9,6 +9,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/model/text_place.h"
+#include "core/document/text/text.h"
 #include "core/geometry/tin/surface.h"
 #include "core/lots/lot_geometry.h"
 #include "core/lots/lot_records.h"
@@ -22,13 +23,7 @@ namespace {
 std::string lotName(const std::string& prefix, int64_t number) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%02lld", static_cast<long long>(number));
-    std::string name = prefix + digits;
-    if (name.size() > 63) {
-        size_t cut = 63;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-        name.resize(cut);
-    }
-    return name;
+    return cutUtf8(prefix + digits, 63);
 }
 
 // The lot's name above its area, both level, about the ring's interior point. In a lot too narrow

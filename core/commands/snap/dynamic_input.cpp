@@ -41,12 +41,6 @@ bool withinScreenRange(Vec2 s) { return std::fabs(s.x) <= kMaxScreenRange && std
 // Clockwise from north.
 double azimuthOf(Vec2 d) { return std::atan2(d.x, d.y); }
 
-// The first n bytes, moved back to the start of a UTF-8 character.
-std::string cutUtf8(const std::string& s, size_t n) {
-    while (n > 0 && n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-    return s.substr(0, n);
-}
-
 bool atPointStep(const Editor& e) { return e.activeCommand && e.activeCommand->kind == kStepPoint; }
 
 bool withBase(const Editor& e) { return atPointStep(e) && e.activeCommand->hasBase; }

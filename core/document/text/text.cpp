@@ -172,6 +172,13 @@ bool isWellFormedUtf8(std::string_view s) {
     return true;
 }
 
+std::string cutUtf8(std::string_view s, size_t maxBytes) {
+    if (s.size() <= maxBytes) return std::string(s);
+    size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(s.substr(0, cut));
+}
+
 std::string ensureUtf8(std::string_view s) {
     if (isWellFormedUtf8(s)) return std::string(s);
     std::string out;

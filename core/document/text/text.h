@@ -78,6 +78,9 @@ std::string stripAccents(std::string_view s);
 bool isWellFormedUtf8(std::string_view s);
 // The text unchanged when it is well-formed UTF-8, else the whole text re-encoded from Latin-1.
 std::string ensureUtf8(std::string_view s);
+// The longest start of the text within maxBytes that ends at a UTF-8 character's start: a name or
+// field cut to a byte limit never ends inside a character.
+std::string cutUtf8(std::string_view s, size_t maxBytes);
 
 // Wildcard match, byte-wise: "*" any run, "?" any one byte, ASCII letters compare ignoring case.
 bool globMatch(const char* pattern, const char* text);

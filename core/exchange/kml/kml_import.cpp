@@ -202,14 +202,6 @@ StyleTable readStyles(std::string_view text) {
     return table;
 }
 
-// The first bytes of a text up to max, never cutting a UTF-8 character.
-std::string cutUtf8(const std::string& s, size_t max) {
-    if (s.size() <= max) return s;
-    size_t n = max;
-    while (n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80) --n;
-    return s.substr(0, n);
-}
-
 bool isElevationKey(const std::string& k) {
     for (const char* key : {"z", "cota", "elev", "elevation", "elevacao", "altitude", "alt", "h", "ortometrica"})
         if (k == key) return true;

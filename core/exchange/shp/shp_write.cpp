@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/document/text/local_date.h"
+#include "core/document/text/text.h"
 #include "core/exchange/zip/crc32.h"
 #include "core/exchange/shp/shp_layout.h"
 #include "core/io/files/atomic_write.h"
@@ -54,14 +55,6 @@ std::string header(int32_t shapeType, int32_t lengthWords, const Box& box) {
     putBox(h, box);
     h.append(32, '\0');
     return h;
-}
-
-// A text cut to at most n bytes without splitting a UTF-8 sequence.
-std::string cutUtf8(const std::string& text, size_t n) {
-    if (text.size() <= n) return text;
-    size_t cut = n;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut);
 }
 
 } // namespace

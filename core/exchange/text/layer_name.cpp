@@ -20,13 +20,7 @@ bool refused(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F 
 std::string sanitizeLayerName(std::string& name) {
     for (char& c : name)
         if (refused(c)) c = '_';
-    name = trim(name);
-    if (name.size() > kMaxLayerBytes) {
-        size_t cut = kMaxLayerBytes;
-        // Back to the lead byte of a character the cut would split.
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-        name.resize(cut);
-    }
+    name = cutUtf8(trim(name), kMaxLayerBytes);
     return name.empty() ? std::string("KML") : name;
 }
 

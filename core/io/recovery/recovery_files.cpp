@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/document/text/text.h"
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/write_failure.h"
 #include "core/io/native/kzd_disk.h"
@@ -73,13 +74,8 @@ std::string recoveryCopyName(const std::string& folder, const std::string& drawi
     // may have, the run tag and number that tell the copies apart kept whole.
     constexpr size_t kLongestName = 255, kCompanionEnd = 4; // ".txt"
     const std::string tail = runTag(runId) + std::to_string(number) + ".kzd";
-    std::string base = recoveryBaseName(drawingPath);
-    if (base.size() + tail.size() + kCompanionEnd > kLongestName) {
-        size_t cut = kLongestName > tail.size() + kCompanionEnd ? kLongestName - tail.size() - kCompanionEnd : 0;
-        while (cut > 0 && (uint8_t(base[cut]) & 0xC0) == 0x80) --cut;
-        base.resize(cut);
-    }
-    return folder + "/" + base + tail;
+    const size_t room = kLongestName > tail.size() + kCompanionEnd ? kLongestName - tail.size() - kCompanionEnd : 0;
+    return folder + "/" + cutUtf8(recoveryBaseName(drawingPath), room) + tail;
 }
 
 bool writeRecoveryFiles(const Document& doc, const std::string& name, const std::string& folder, std::string& error) {

@@ -133,9 +133,7 @@ bool parseAiReply(const Editor& editor, const std::string& reply, std::string& c
         return false;
     }
     // Cut at a character's start, so that the status line stays valid text.
-    size_t cut = std::min<size_t>(reply.size(), 200);
-    while (cut > 0 && cut < reply.size() && (static_cast<unsigned char>(reply[cut]) & 0xC0) == 0x80) --cut;
-    error = "resposta nao reconhecida: " + ensureUtf8(reply.substr(0, cut));
+    error = "resposta nao reconhecida: " + ensureUtf8(cutUtf8(reply, 200));
     return false;
 }
 
