@@ -47,7 +47,7 @@ LineKind lineKindByWords(std::string_view line) {
          {"FORA DA TOLERANCIA", "FORA DA TOLERÂNCIA", "FORA das tolerancias", "FORA das tolerâncias", "NAO atende",
           "NÃO atende", "NAO ATENDE", "NÃO ATENDE", "nao se compensaram", "não se compensaram", "invalid", "inválid",
           "Nao foi possivel", "Não foi possível", "nao foi possivel", "não foi possível", "falhou",
-          "pode estar truncado"})
+          "pode estar truncado", "fora do intervalo"})
         if (has(line, failed)) return LineKind::Warning;
     return LineKind::Plain;
 }

@@ -14,7 +14,8 @@ enum class LineKind : uint8_t { Plain, Warning };
 // first word alone: an error ("Erro: ...", "Erro ao gravar ...", "erro interno", "erro LISP", "ERRO"), a line
 // opened by a warning or alert ("Aviso", "Atenção", "ALERTA", "RISCO", "AVISO" anywhere), a check
 // said failed ("FORA DA TOLERÂNCIA", "FORA das tolerâncias", "NÃO atende", "não se compensaram")
-// or a failure said in words ("inválido", "Não foi possível", "pode estar truncado"). A measured
+// or a failure said in words ("inválido", "Não foi possível", "pode estar truncado", a value refused
+// as "fora do intervalo"). A measured
 // error is a figure ("Erro angular: 0°00'10" ... OK", "Erro de fechamento 3,0 mm ...") and plain
 // unless the line says its check failed. Accented and unaccented words alike; blanks and the
 // "; " of a step's message before the first word are passed over.

@@ -126,7 +126,7 @@ TEST_F(CommandLineTest, LineColoursFollowTheirFirstMatchingRule) {
 // a closure within its tolerance opens with "Erro" and is a figure.
 TEST_F(CommandLineTest, AWarningIsWhatTheLineSaysNotItsFirstWord) {
     auto ed = panelEditor();
-    ed->cmdRows = 16;
+    ed->cmdRows = 20;
     ed->fitCommandRows();
     const UiPalette& ui = uiPalette();
     const uint32_t warning = rgba(180, 90, 0);
@@ -149,6 +149,10 @@ TEST_F(CommandLineTest, AWarningIsWhatTheLineSaysNotItsFirstWord) {
         {"Ortofoto: nao foi possivel ler /pasta/com espaco.tif", std::nullopt, warning},
         {"Configurações aplicadas, mas não foi possível gravar config.ini.", std::nullopt, warning},
         {"Carimbo não importado: conversão de DWG falhou", std::nullopt, warning},
+        // A value refused for its range is a refusal, whoever printed it.
+        {"Valor fora do intervalo: 1e400", std::nullopt, warning},
+        {"Tamanho fora do intervalo: 1e10", std::nullopt, warning},
+        {"Numero de ponto fora do intervalo (-2147483648 a 2147483647): 3000000000", std::nullopt, warning},
         {"Todos os trechos atendem aos critérios adotados.", std::nullopt, ui.textSecondary},
         {"  Nenhuma não conformidade encontrada com o perfil atual", std::nullopt, ui.textSecondary},
         {"Erro de fechamento 10,0 mm OK", LineKind::Plain, ui.textSecondary},
