@@ -14,6 +14,8 @@
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/model/owned_objects.h"
+#include "core/document/model/sheet_labels.h"
+#include "core/document/model/text_place.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
@@ -193,12 +195,9 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
         // Frame.
         addPolyline(doc, grid, {{bx, by}, {bx + W, by}, {bx + W, by + H}, {bx, by + H}}, true);
 
-        // Elevation grid and labels, every m-th level.
-        int64_t m = 1;
-        if (!(ex * dz >= 1.35 * Z)) {
-            m = 2;
-            while (m < 1000 && !(double(m) * dz * ex >= 1.35 * Z)) ++m;
-        }
+        // Elevation grid on every level, its labels on every m-th, where they stand 0.35 Z apart.
+        const int64_t m = gridLabelStride(ex * dz, Z, 0.35 * Z);
+        const int levelDecimals = gridLabelDecimals(double(m) * dz);
         for (int64_t k = 0; k <= kMaxProfileLevels + 2; ++k) {
             const double z = B + double(k) * dz;
             if (!(z <= T + 1e-9)) break;
@@ -209,8 +208,8 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 addLine(editor, {bx, y}, {bx + 0.6 * Z, y}, grid);
                 addLine(editor, {bx + W - 0.6 * Z, y}, {bx + W, y}, grid);
             }
-            if (k % m == 0) {
-                const std::string t = formatComma(z, double(m) * dz < 1 ? 1 : 0);
+            if (gridLabelled(z, dz, m)) {
+                const std::string t = formatComma(z, levelDecimals);
                 addText(editor, {bx - textWidth(t, Z) - 0.7 * Z, y - 0.5 * Z}, t, Z, txt, 0);
                 addText(editor, {bx + W + 0.7 * Z, y - 0.5 * Z}, t, Z, txt, 0);
             }
@@ -329,29 +328,34 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
             if (!fill.loops.empty()) doc.addEntity(std::move(fill));
         }
 
-        // PVI labels.
+        // PVI labels, turned up over the frame: the first and the last PIVs', then the others' in
+        // order where their drawn boxes stand clear of those kept; the title goes over the tallest.
         bool pviLabelled = false;
+        double pviTop = by + H;
         if (graded && st.pviLabels && a.profileTextHeight <= 0) {
             const size_t n = a.pvis.size();
-            const double fitRaw = std::floor(W / (22 * Z)) + 1;
-            const size_t fit = fitRaw > 1e6 ? size_t(1e6) : size_t(std::max(fitRaw, 1.0));
-            std::vector<size_t> chosen;
-            if (n <= fit || n <= 3) {
-                for (size_t i = 0; i < n; ++i) chosen.push_back(i);
-            } else {
-                const size_t count = std::max<size_t>(fit, 3);
-                for (size_t k = 0; k < count; ++k) {
-                    const size_t i = size_t(std::llround(double(k) * double(n - 1) / double(count - 1)));
-                    if (chosen.empty() || chosen.back() != i) chosen.push_back(i);
-                }
+            std::vector<Entity> labels(n, makeEntity(EntText, proj));
+            std::vector<char> kept(n, 0);
+            LabelRoom room(Box{}, 0.35 * Z);
+            std::vector<size_t> order{0, n - 1};
+            for (size_t i = 1; i + 1 < n; ++i) order.push_back(i);
+            for (size_t i : order) {
+                const Pvi& v = a.pvis[i];
+                Entity& label = labels[i];
+                label.vertices = {toVec3({point(v.station, v.elevation).x - 0.35 * Z, by + H + 1.2 * Z})};
+                label.text = "PIV " + stationTextShort(v.station) + "  cota " + formatComma(v.elevation, 3);
+                if (v.curveLength > 0) label.text += "  L=" + formatFixed(v.curveLength, 0);
+                label.height = 0.8 * Z;
+                label.rotation = kPi / 2;
+                kept[i] = room.place({label}) == 0;
             }
-            for (size_t i : chosen) {
+            for (size_t i = 0; i < n; ++i) {
+                if (!kept[i]) continue;
                 const Pvi& v = a.pvis[i];
                 const Vec2 p = point(v.station, v.elevation);
                 addLine(editor, p, {p.x, by + H + 0.8 * Z}, proj);
-                std::string text = "PIV " + stationTextShort(v.station) + "  cota " + formatFixed(v.elevation, 3);
-                if (v.curveLength > 0) text += "  L=" + formatFixed(v.curveLength, 0);
-                addText(editor, {p.x - 0.35 * Z, by + H + 1.2 * Z}, text, 0.8 * Z, proj, kPi / 2);
+                addText(editor, labels[i].vertices[0].xy(), labels[i].text, labels[i].height, proj, kPi / 2);
+                pviTop = std::max(pviTop, textExtents(labels[i]).ymax);
                 pviLabelled = true;
             }
         }
@@ -366,9 +370,9 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 const double g = (pb.elevation - pa.elevation) / (pb.station - pa.station) * 100;
                 const std::string text = std::string(g >= 0 ? "+" : "") + formatComma(g, 2) + "%   " +
                     formatComma(pb.station - pa.station, 2) + " m";
-                const double lenText = double(text.size());
-                const Vec2 at{(A.x + Bp.x) / 2 - 0.5 * Z * std::sin(theta) - 0.31 * Z * lenText * std::cos(theta),
-                              (A.y + Bp.y) / 2 + 0.5 * Z * std::cos(theta) - 0.31 * Z * lenText * std::sin(theta)};
+                const double half = textWidth(text, 0.85 * Z) / 2;
+                const Vec2 at{(A.x + Bp.x) / 2 - 0.5 * Z * std::sin(theta) - half * std::cos(theta),
+                              (A.y + Bp.y) / 2 + 0.5 * Z * std::cos(theta) - half * std::sin(theta)};
                 addText(editor, at, text, 0.85 * Z, proj, theta);
             }
 
@@ -458,11 +462,13 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
         const std::string title = !a.profileTitle.empty() ? a.profileTitle
             : !st.title.empty()                           ? st.title
                                                           : "PERFIL LONGITUDINAL - " + name;
-        const double yt = pviLabelled ? by + H + 20 * Z : by + H + 1.5 * Z;
+        // The scale line, 0.8 Z high, 1.6 Z under the title's baseline, stands 0.5 Z over the frame
+        // or over the PVI labels.
+        const double yt = pviLabelled ? std::max(by + H + 20 * Z, pviTop + 2.1 * Z) : by + H + 2.1 * Z;
         addText(editor, {bx, yt}, title, 1.5 * Z, txt, 0);
         addText(editor, {bx, yt - 1.6 * Z},
                 "Escala H " + scaleRatioText(N / hs) + "   V " + scaleRatioText(N / std::max(ex, 0.01)) +
-                    "   (V/H = " + formatFixed(ex / hs, 2) + "x)   estacas de " + formatFixed(si, 0) + " m",
+                    "   (V/H = " + formatComma(ex / hs, 2) + "x)   estacas de " + formatFixed(si, 0) + " m",
                 0.8 * Z, txt, 0);
     }
     fresh = entitiesSince(doc, firstId);

@@ -3,12 +3,14 @@
 // caption and areas, in the style of the drawing.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/model/sheet_labels.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
@@ -32,6 +34,57 @@ bool lineAt(const std::vector<Vec2>& line, double x, double& y) {
         return true;
     }
     return false;
+}
+
+// The design elevations of one section, `height` high: each a text turned up from its point (its
+// width then runs along y) where its drawn box stands clear of those placed before and inside the
+// frame, so off the caption over it and the labels round it: above its point, else below it,
+// moved in at the frame's sides; one with no such place is left out (a frame lower than a label
+// shows none). Always turned, so that a
+// redraw finds them as one kind of text (drawn_footprint.h). The axis and the two ends are placed
+// first, then the rest from the axis out; they are drawn in the design line's order.
+void addDesignElevations(Editor& editor, const std::vector<Vec2>& design,
+                         const std::function<Vec2(double, double)>& map, const Box& frame, double Z, double height,
+                         double gap, const std::string& layer) {
+    std::vector<size_t> order;
+    for (size_t i = 0; i < design.size(); ++i)
+        if (std::isfinite(design[i].x) && std::isfinite(design[i].y)) order.push_back(i);
+    if (order.empty()) return;
+    size_t axis = order.front();
+    for (size_t i : order)
+        if (std::fabs(design[i].x) < std::fabs(design[axis].x)) axis = i;
+    const size_t first = order.front(), last = order.back();
+    auto rank = [&](size_t i) { return i == axis || i == first || i == last ? 0 : 1; };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (rank(a) != rank(b)) return rank(a) < rank(b);
+        return std::fabs(design[a].x) < std::fabs(design[b].x);
+    });
+    // Off the frame's lines by a tenth of the text height.
+    const Box inside{frame.xmin + 0.1 * Z, frame.ymin + 0.1 * Z, frame.xmax - 0.1 * Z, frame.ymax - 0.1 * Z};
+    LabelRoom room(inside, gap);
+    Entity label = makeEntity(EntText, layer);
+    label.height = height;
+    label.rotation = kPi / 2;
+    std::vector<Entity> places(2, label);
+    std::vector<Vec2> at(design.size());
+    std::vector<char> placed(design.size(), 0);
+    for (size_t i : order) {
+        const Vec2 q = map(design[i].x, design[i].y);
+        const std::string t = formatComma(design[i].y, 2);
+        // A turned text takes its height leftwards of its anchor: at the frame's sides it moves in.
+        const double x = std::clamp(q.x + 0.25 * Z, inside.xmin + height, std::max(inside.xmax, inside.xmin + height));
+        const Vec2 above{x, q.y + 0.4 * Z}, below{x, q.y - 0.4 * Z - textWidth(t, height)};
+        places[0].vertices = {toVec3(above)};
+        places[1].vertices = {toVec3(below)};
+        places[0].text = places[1].text = t;
+        const size_t k = room.place(places);
+        if (k < places.size()) {
+            at[i] = k == 0 ? above : below;
+            placed[i] = 1;
+        }
+    }
+    for (size_t i = 0; i < design.size(); ++i)
+        if (placed[i]) addText(editor, at[i], formatComma(design[i].y, 2), height, layer, kPi / 2);
 }
 
 } // namespace
@@ -85,9 +138,43 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
         gi = niceInterval(2 * w, kMaxSectionGridLines);
         editor.print("Intervalo da grade das secoes aumentado para " + withDecimalComma(fmtNumTrim(gi, 3)) + " m.");
     }
-    while (gi * hs < 2.2 * Z && gi < 1e15) gi *= 2;
+    // Labels stand a quarter of the text height apart at least, each measured as it is drawn.
+    const double gap = 0.25 * Z;
+    // The offsets' lines and labels no closer than the widest label and the gap (measured with the
+    // most decimals the grid's offsets need): lines and labels together, at a 1-2-5 multiple.
+    {
+        const int decimals = gridLabelDecimals(gi);
+        const double first = std::ceil(-w / gi) * gi;
+        double widest = 0;
+        for (double j = 0; j <= kMaxSectionGridLines + 1; ++j) {
+            const double o = first + j * gi;
+            if (!(o <= w + 1e-9)) break;
+            widest = std::max(widest, textWidth(formatComma(o, decimals), 0.75 * Z));
+        }
+        gi *= double(gridLabelStride(gi * hs, widest, gap));
+    }
+    // The levels are drawn every dz and labelled every `levelStride`-th, whose labels stand apart.
+    const int64_t levelStride = gridLabelStride(dz * ex, 0.75 * Z, gap);
+    const int levelDecimals = gridLabelDecimals(double(levelStride) * dz);
     const double H = (std::ceil(R / dz) + 2) * dz * ex;
     const size_t perColumn = size_t(std::max(st.sectionsPerColumn, 1));
+    // A column is as wide as its frames with their labels, or as its widest caption or areas line
+    // and a gap, so that the next column's stand clear of them.
+    std::vector<std::string> captions, areas;
+    double widestLine = 0;
+    for (const SectionResult& s : sections) {
+        std::string caption = s.label.empty() ? "Est " + stationText(s.station) : s.label;
+        if (s.valid) caption += "   greide " + formatComma(s.gradeElevation, 3);
+        if (std::fabs(ex / hs - 1) > 1e-9) caption += "   V/H " + formatComma(ex / hs, 2) + "x";
+        widestLine = std::max(widestLine, textWidth(caption, 0.95 * Z));
+        captions.push_back(std::move(caption));
+        std::string area;
+        if (st.cutFillAreas && s.valid)
+            area = "Corte " + formatComma(s.cutArea, 2) + " m2    Aterro " + formatComma(s.fillArea, 2) + " m2";
+        widestLine = std::max(widestLine, textWidth(area, 0.8 * Z));
+        areas.push_back(std::move(area));
+    }
+    const double pitch = std::max(2 * hw + 12 * Z, widestLine + 2 * Z);
 
     auto gridLine = [&](Vec2 a, Vec2 b) { addLine(editor, a, b, grid); };
     auto text = [&](Vec2 at, const std::string& t, double height, double rotation) {
@@ -98,7 +185,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
         const std::string station = s.label.empty() ? "Est " + stationText(s.station) : s.label;
         if (parts) parts->begin(doc, station);
         const double k = double(i / perColumn), r = double(i % perColumn);
-        const double x0 = base.x + k * (2 * hw + 12 * Z) + hw + 7 * Z;
+        const double x0 = base.x + k * pitch + hw + 7 * Z;
         const double y0 = base.y - r * (9 * Z + H) - H;
         double lo = 0, hi = 0;
         lowHigh(s, lo, hi);
@@ -122,7 +209,8 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
             if (!(z <= zb + H / ex + 1e-9)) break;
             const double y = y0 + (z - zb) * ex;
             if (st.gridLines && z > zb + 1e-9 && y < y0 + H - 1e-9) gridLine({x0 - hw, y}, {x0 + hw, y});
-            const std::string t = formatComma(z, dz < 1 ? 1 : 0);
+            if (!gridLabelled(z, dz, levelStride)) continue;
+            const std::string t = formatComma(z, levelDecimals);
             text({x0 - hw - textWidth(t, 0.75 * Z) - 0.6 * Z, y - 0.35 * Z}, t, 0.75 * Z, 0);
         }
         const double firstOffset = std::ceil(-w / gi) * gi;
@@ -132,7 +220,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
             const double x = x0 + o * hs;
             if (st.gridLines && std::fabs(o) > 1e-9 && std::fabs(std::fabs(o) - w) > 1e-9)
                 gridLine({x, y0}, {x, y0 + H});
-            const std::string t = formatFixed(o, 0);
+            const std::string t = formatComma(o, gridLabelDecimals(gi));
             text({x - textWidth(t, 0.75 * Z) / 2, y0 - 1.3 * Z}, t, 0.75 * Z, 0);
         }
         Entity centre = makeEntity(EntLine, grid);
@@ -168,18 +256,9 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
             if (!fill.loops.empty()) doc.addEntity(std::move(fill));
         }
         if (st.designElevations)
-            for (Vec2 p : s.design) {
-                const Vec2 q = map(p.x, p.y);
-                text({q.x + 0.25 * Z, q.y + 0.4 * Z}, formatComma(p.y, 2), 0.62 * Z, kPi / 2);
-            }
-        std::string caption = station;
-        if (s.valid) caption += "   greide " + formatFixed(s.gradeElevation, 3);
-        if (std::fabs(ex / hs - 1) > 1e-9) caption += "   V/H " + formatFixed(ex / hs, 2) + "x";
-        text({x0 - hw, y0 + H + 0.6 * Z}, caption, 0.95 * Z, 0);
-        if (st.cutFillAreas && s.valid)
-            text({x0 - hw, y0 - 3.2 * Z},
-                 "Corte " + formatComma(s.cutArea, 2) + " m2    Aterro " + formatComma(s.fillArea, 2) + " m2", 0.8 * Z,
-                 0);
+            addDesignElevations(editor, s.design, map, {x0 - hw, y0, x0 + hw, y0 + H}, Z, 0.62 * Z, gap, txt);
+        text({x0 - hw, y0 + H + 0.6 * Z}, captions[i], 0.95 * Z, 0);
+        if (!areas[i].empty()) text({x0 - hw, y0 - 3.2 * Z}, areas[i], 0.8 * Z, 0);
     }
     return entitiesSince(doc, firstId);
 }

@@ -13,6 +13,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_sources.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/model/sheet_labels.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/tin/surface.h"
@@ -141,10 +142,13 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
         const DrnPen ground{&doc, "DRN-PERFIL-TN", 3}, invert{&doc, "DRN-PERFIL-FUNDO", 5};
         const DrnPen water{&doc, "DRN-PERFIL-NA", 4}, box{&doc, "DRN-CAIXA", 30};
         frame.polyline({P, {P.x + total, P.y}, {P.x + total, ytop}, {P.x, ytop}}, true);
+        // Every level is marked; labelled every `every`-th, where the labels stand apart.
+        const int64_t every = gridLabelStride(grid.step * ex, 0.7 * X, 0.25 * X);
         for (double z = zb; z <= zt + 1e-9; z += grid.step) {
             const double y = Y(z);
             frame.line({P.x - 0.6 * X, y}, {P.x, y});
-            text.text({P.x - X, y}, fmtComma(z, 2), 0.7 * X, kDrnRightMiddle, 0, 7);
+            if (gridLabelled(z, grid.step, every))
+                text.text({P.x - X, y}, fmtComma(z, 2), 0.7 * X, kDrnRightMiddle, 0, 7);
             if (z > zb + 1e-9 && z < zt - 1e-9) gridPen.line({P.x, y}, {P.x + total, y});
         }
 

@@ -11,7 +11,9 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/model/sheet_labels.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/tin/surface.h"
@@ -195,6 +197,14 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
     }
     const double g = c.D > 120 ? 20 : c.D > 50 ? 10 : 5;
     const double firstOffset = std::ceil(from / g) * g;
+    // Every line is marked; labelled every `every`-th, where the widest label and a gap fit.
+    double widest = 0;
+    for (int64_t k = 0; k <= kMaxCellSamples; ++k) {
+        const double o = firstOffset + double(k) * g;
+        if (!(o <= to + 1e-9)) break;
+        widest = std::max(widest, textWidth(formatComma(std::fabs(o), 0), 0.75 * h));
+    }
+    const int64_t every = gridLabelStride(g, widest, 0.25 * h);
     for (int64_t k = 0; k <= kMaxCellSamples; ++k) {
         const double o = firstOffset + double(k) * g;
         if (!(o <= to + 1e-9)) break;
@@ -202,7 +212,8 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
         if (x < left - 1e-6 || x > right + 1e-6) continue;
         addPlatformLine(pen, "VE-GRADE", {x, bottom}, {x, areaTop});
         addPlatformLine(pen, "VE-TEXTO", {x, bottom}, {x, bottom - 0.6 * h});
-        addPlatformText(pen, "VE-TEXTO", {x, bottom - 1.7 * h}, formatComma(std::fabs(o), 0), 0.75 * h, 0, 1);
+        if (gridLabelled(o, g, every))
+            addPlatformText(pen, "VE-TEXTO", {x, bottom - 1.7 * h}, formatComma(std::fabs(o), 0), 0.75 * h, 0, 1);
     }
     addPlatformLine(pen, "VE-MOLDURA", {left, bottom}, {right, bottom});
     addPlatformLine(pen, "VE-MOLDURA", {left, bottom}, {left, areaTop});

@@ -16,7 +16,9 @@
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/drawn_sources.h"
 #include "core/document/model/owned_objects.h"
+#include "core/document/model/sheet_labels.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/alignment/section.h"
 #include "core/host/process_state.h"
@@ -177,11 +179,19 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
     ed.addPolyline("BRUCKNER", curve, false, 4);
 
     const double spacing = brucknerTickSpacing(L, processState().stationInterval);
+    // Every tick is drawn; labelled every `every`-th from the first, where the widest label fits.
+    double widest = 0;
+    for (int64_t k = 0; k <= 1000000; ++k) {
+        const double s = first + double(k) * spacing;
+        if (!(s <= last + 1e-6)) break;
+        widest = std::max(widest, textWidth(stationTextShort(s), 0.8 * h));
+    }
+    const int64_t every = gridLabelStride(spacing, widest, 0.25 * h);
     for (int64_t k = 0;; ++k) {
         const double s = first + double(k) * spacing;
         if (!(s <= last + 1e-6)) break;
         ed.addPolyline("BRUCKNER", {{X(s), yb - 0.4 * h}, {X(s), yb + 0.4 * h}}, false, 8);
-        ed.addText("BRUCKNER-TEXTO", {X(s), yb - 1.6 * h}, stationTextShort(s), 0.8 * h, 1);
+        if (k % every == 0) ed.addText("BRUCKNER-TEXTO", {X(s), yb - 1.6 * h}, stationTextShort(s), 0.8 * h, 1);
     }
 
     for (size_t i = 0; i < mh.segments.size(); ++i) {

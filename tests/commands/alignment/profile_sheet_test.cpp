@@ -1,10 +1,14 @@
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/document/model/document.h"
+#include "core/document/model/text_place.h"
+#include "core/document/text/typed_values.h"
 #include "core/io/native/kzd_file.h"
 #include "core/paint/null_painter.h"
+#include "support/label_overlaps.h"
 #include "tests/commands/alignment/alignment_fixture.h"
 
 namespace kztest {
@@ -58,11 +62,11 @@ TEST_F(ProfileSheet, TheScaleLineNeverRoundsARatioAway) {
         double horizontal, exaggeration;
         const char* line;
     } cases[] = {
-        {1, 1, 10, "Escala H 1:1   V 10:1   (V/H = 10.00x)"},
-        {1, 0.5, 4, "Escala H 1:2   V 4:1   (V/H = 8.00x)"},
-        {500, 1, 10, "Escala H 1:500   V 1:50   (V/H = 10.00x)"},
-        {250, 1, 3, "Escala H 1:250   V 1:83.33   (V/H = 3.00x)"},
-        {1000, 2, 10, "Escala H 1:500   V 1:100   (V/H = 5.00x)"},
+        {1, 1, 10, "Escala H 1:1   V 10:1   (V/H = 10,00x)"},
+        {1, 0.5, 4, "Escala H 1:2   V 4:1   (V/H = 8,00x)"},
+        {500, 1, 10, "Escala H 1:500   V 1:50   (V/H = 10,00x)"},
+        {250, 1, 3, "Escala H 1:250   V 1:83.33   (V/H = 3,00x)"},
+        {1000, 2, 10, "Escala H 1:500   V 1:100   (V/H = 5,00x)"},
     };
     makeAlignment({{0, 0}, {100, 0}});
     const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double x, double) { return 100 + 0.05 * x; });
@@ -77,6 +81,104 @@ TEST_F(ProfileSheet, TheScaleLineNeverRoundsARatioAway) {
         ASSERT_EQ(found.size(), 1u) << "the profile drawn again replaces its scale line";
         EXPECT_EQ(found[0].substr(0, std::string(c.line).size()), c.line) << found[0];
     }
+}
+
+// Levels 0.5 m apart at an exaggeration of 1 stand closer than their labels are high: every
+// labelled level stands clear of the next and reads the level it is drawn at (never 1.5 m steps
+// written without their decimal), and the PIV labels of close PIVs stand apart under the title.
+TEST_F(ProfileSheet, LabelsStandApartAndReadTheirLevels) {
+    struct Case {
+        double exaggeration;
+        bool pviLabels;
+    };
+    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}});
+    al.pvis = {{0, 101, 0}, {50, 99, 20}, {50.5, 99.2, 0}, {100, 102, 0}};
+    const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double, double) { return 100; });
+    ed->doc.labelHeight = 1;
+    ed->doc.profileStyle.adaptiveExaggeration = false;
+    for (const Case& c : {Case{1, false}, Case{2, false}, Case{5, true}, Case{1, true}}) {
+        SCOPED_TRACE(c.exaggeration);
+        ed->doc.profileStyle.pviLabels = c.pviLabels;
+        ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 500}, c.exaggeration));
+        std::vector<kz::Entity> texts, levels;
+        for (const kz::Entity& e : ed->doc.entities) {
+            if (e.type != kz::EntText || e.vertices.empty()) continue;
+            if (e.layer == "PRF-EIXO-1-TXT" || e.layer == "PRF-EIXO-1-PROJ") texts.push_back(e);
+            // The labels on the frame's left.
+            double v = 0;
+            if (e.layer == "PRF-EIXO-1-TXT" && kz::textExtents(e).xmax < 0 && e.vertices[0].y > 480 &&
+                kz::parseNum(e.text, v))
+                levels.push_back(e);
+        }
+        const std::vector<std::string> covering = textsCovering(texts);
+        EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+        kz::Box frame;
+        for (const kz::Entity& e : ed->doc.entities)
+            if (e.layer == "PRF-EIXO-1-GRADE" && e.type == kz::EntPolyline && e.closed)
+                for (const kz::Vec3& v : e.vertices) frame.add(v.xy());
+        ASSERT_TRUE(frame.valid());
+        const std::vector<std::string> crossing =
+            textsCrossing(texts, {frame.xmin, frame.ymax}, {frame.xmax, frame.ymax});
+        EXPECT_TRUE(crossing.empty()) << "over the frame's top: " << crossing.front();
+        ASSERT_GE(levels.size(), 2u);
+        for (size_t i = 0; i + 1 < levels.size(); ++i) {
+            double v0 = 0, v1 = 0;
+            ASSERT_TRUE(kz::parseNum(levels[i].text, v0) && kz::parseNum(levels[i + 1].text, v1));
+            EXPECT_NEAR((v1 - v0) * c.exaggeration, levels[i + 1].vertices[0].y - levels[i].vertices[0].y, 1e-6)
+                << levels[i].text << " " << levels[i + 1].text;
+        }
+        size_t pvis = 0;
+        for (const kz::Entity& e : texts) pvis += e.text.rfind("PIV ", 0) == 0;
+        EXPECT_EQ(pvis > 0, c.pviLabels);
+        // A grade's label is centred over the middle of its grade, by its drawn width.
+        const kz::Alignment& drawn = ed->doc.alignments[0];
+        auto at = [&](const kz::Pvi& v) {
+            return kz::Vec2{(v.station - drawn.startStation + drawn.profileExtendBefore) * drawn.profileHScale +
+                                drawn.profileOrigin.x,
+                            (v.elevation - drawn.profileDatum) * drawn.profileVScale + drawn.profileOrigin.y};
+        };
+        size_t grades = 0;
+        for (const kz::Entity& e : texts) {
+            if (e.layer != "PRF-EIXO-1-PROJ" || e.text.find('%') == std::string::npos) continue;
+            const std::vector<kz::Vec2> box = kz::textOutline(e);
+            const kz::Vec2 middle = (box[0] + box[1]) * 0.5;
+            double nearest = 1e300;
+            for (size_t i = 0; i + 1 < drawn.pvis.size(); ++i) {
+                const kz::Vec2 a = at(drawn.pvis[i]), b = at(drawn.pvis[i + 1]);
+                const double t = std::atan2(b.y - a.y, b.x - a.x);
+                const kz::Vec2 over = (a + b) * 0.5 + kz::Vec2{-std::sin(t), std::cos(t)} * 0.5;
+                nearest = std::min(nearest, kz::distance(middle, over));
+            }
+            EXPECT_LT(nearest, 1e-6) << e.text;
+            ++grades;
+        }
+        EXPECT_GT(grades, 0u);
+    }
+}
+
+// Long PIV labels (stations past 10000, elevations past 1000, curves) reach past 20 text heights over
+// the frame: the title and the scale line stand over the tallest; two PIVs half a metre apart
+// keep one label.
+TEST_F(ProfileSheet, PviLabelsStandUnderTheTitle) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}}, 0, 246900);
+    al.pvis = {{246900, 1234.5, 0}, {246910, 1232.25, 12}, {246910.5, 1232.5, 0}, {247000, 1236.75, 0}};
+    const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double, double) { return 1234; });
+    ed->doc.labelHeight = 1;
+    ed->doc.profileStyle.adaptiveExaggeration = false;
+    ed->doc.profileStyle.pviLabels = true;
+    ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 500}, 5));
+    std::vector<kz::Entity> texts;
+    size_t pvis = 0;
+    for (const kz::Entity& e : ed->doc.entities)
+        if (e.type == kz::EntText && (e.layer == "PRF-EIXO-1-TXT" || e.layer == "PRF-EIXO-1-PROJ")) {
+            texts.push_back(e);
+            pvis += e.text.rfind("PIV ", 0) == 0;
+        }
+    EXPECT_EQ(pvis, 3u);
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const kz::Entity& e) { return e.text == "PIV 12345+10  cota 1232,250  L=12"; }));
+    const std::vector<std::string> covering = textsCovering(texts);
+    EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
 }
 
 // Layer by kind counts of a small profile: what each step of the sheet draws.
@@ -261,8 +363,8 @@ TEST_F(ProfileSheet, SectionsInColumnsWithCaptionsAndAreas) {
     EXPECT_EQ(frames[10].y, frames[0].y);
     EXPECT_LT(frames[1].y, frames[0].y);
     // Captions: the station text, or the label; no V/H at true scale.
-    ASSERT_TRUE(textStarting(ed->doc, "Est 0+0.00   greide 99.000"));
-    EXPECT_EQ(textStarting(ed->doc, "Est 0+0.00")->text, "Est 0+0.00   greide 99.000");
+    ASSERT_TRUE(textStarting(ed->doc, "Est 0+0.00   greide 99,000"));
+    EXPECT_EQ(textStarting(ed->doc, "Est 0+0.00")->text, "Est 0+0.00   greide 99,000");
     EXPECT_TRUE(textStarting(ed->doc, "S-3   greide"));
     EXPECT_TRUE(textStarting(ed->doc, "Corte 1,00 m2    Aterro 2,00 m2"));
     // The terrain lies wholly above the design: only blue loops.
@@ -285,7 +387,7 @@ TEST_F(ProfileSheet, SectionExaggerationInTheCaptionAndEmptySections) {
     empty.station = 40;
     kz::drawSections(*ed, al, {flatSection(20, 100, 101), empty}, 10, {0, 0}, "SEC-EIXO-1");
     ASSERT_TRUE(textStarting(ed->doc, "Est 1+0.00"));
-    EXPECT_EQ(textStarting(ed->doc, "Est 1+0.00")->text, "Est 1+0.00   greide 101.000   V/H 2.00x");
+    EXPECT_EQ(textStarting(ed->doc, "Est 1+0.00")->text, "Est 1+0.00   greide 101,000   V/H 2,00x");
     EXPECT_FALSE(textStarting(ed->doc, "Est 2+0.00")); // no points: its frame only
     EXPECT_LT(ed->doc.entities.size(), 20000u);
 }

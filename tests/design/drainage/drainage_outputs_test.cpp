@@ -1,5 +1,6 @@
 // DRENCAIXA, DRENREDE, DRENPERFIL, DRENTABELA and DRENRELATORIO through the Editor.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,8 +16,10 @@
 #include "core/design/drainage/drn_vocabulary.h"
 #include "core/document/text/accents.h"
 #include "core/document/text/latin1.h"
+#include "core/document/text/typed_values.h"
 #include "core/host/host.h"
 #include "tests/design/drainage/drainage_fixture.h"
+#include "tests/support/label_overlaps.h"
 #include "tests/support/peer_table.h"
 #include "tests/support/temp_folder.h"
 
@@ -245,6 +248,34 @@ TEST_F(DrainageOutputs, ProfileCaptionKeepsTheExaggeration) {
             if (e.type == kz::EntText && e.text.rfind("EXAGERO VERTICAL ", 0) == 0) found = &e;
         ASSERT_NE(found, nullptr) << ex;
         EXPECT_EQ(found->text.substr(0, std::string(caption).size() + 2), std::string(caption) + "  ") << found->text;
+        ed->undo();
+    }
+}
+
+// At a small exaggeration the levels, 0.5 m apart, stand closer than their labels are high: only
+// levels whose labels keep clear of each other are labelled, each with the level it stands at.
+TEST_F(DrainageOutputs, ProfileElevationLabelsStandApart) {
+    for (const char* ex : {"1", "2", "10"}) {
+        SCOPED_TRACE(ex);
+        ed->doc.meta["DRN:CFG"] = std::string("ex=") + ex;
+        line("DRENPERFIL");
+        line("");
+        click({1000, 0});
+        const double X = ed->doc.labelTextHeight();
+        std::vector<kz::Entity> labels;
+        for (const kz::Entity& e : ed->doc.entities.items())
+            if (e.type == kz::EntText && e.layer == "DRN-PERFIL" && std::fabs(e.vertices[0].x - (1000 - X)) < 1e-9)
+                labels.push_back(e);
+        ASSERT_GE(labels.size(), 2u);
+        const std::vector<std::string> covering = kztest::textsCovering(labels);
+        EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+        double e = 0;
+        ASSERT_TRUE(kz::parseNum(ex, e));
+        for (size_t i = 0; i + 1 < labels.size(); ++i) {
+            double v0 = 0, v1 = 0;
+            ASSERT_TRUE(kz::parseNum(labels[i].text, v0) && kz::parseNum(labels[i + 1].text, v1));
+            EXPECT_NEAR((v1 - v0) * e, labels[i + 1].vertices[0].y - labels[i].vertices[0].y, 1e-6);
+        }
         ed->undo();
     }
 }

@@ -10,6 +10,7 @@
 #include "core/geometry/base/geom2d.h"
 #include "design/grading/terrain_fixtures.h"
 #include "support/dense_balance.h"
+#include "support/label_overlaps.h"
 #include "support/editor_session.h"
 
 using namespace kz;
@@ -391,4 +392,24 @@ TEST_F(Levelling, SectionSheetsDrawGraphsTitleAndTable) {
     size_t again = 0;
     for (const Entity& e : ed->doc.entities) again += e.layer.rfind("SEC-NIV-1-", 0) == 0;
     EXPECT_EQ(again, onSheet);
+}
+
+// At a large text height the first sections' captions, and the labels on a level design's many
+// vertices, keep off the sheet's title and off each other.
+TEST_F(Levelling, SectionSheetLabelsKeepOffTheTitle) {
+    withTerrain(kztest::inclinedTerrain());
+    LevelSettings s = params();
+    s.sectionGraphs = true;
+    std::vector<LevelResult> results{applyLevel(*ed, s, rect3(50, 90, 100, 20), 1, false)};
+    for (double height : {1.5, 3.0}) {
+        SCOPED_TRACE(height);
+        ed->doc.labelHeight = height;
+        drawLevelSectionSheets(*ed, results, {50, 90}, 0);
+        std::vector<Entity> texts;
+        for (const Entity& e : ed->doc.entities)
+            if (e.type == EntText && e.layer == "SEC-NIV-1-TXT") texts.push_back(e);
+        ASSERT_GT(texts.size(), 20u);
+        const std::vector<std::string> covering = kztest::textsCovering(texts);
+        EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+    }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/document/model/text_place.h"
 #include "design/platform/platform_reports_fixture.h"
 #include "support/ink_meets.h"
+#include "support/label_overlaps.h"
 #include "support/table_cells.h"
 
 using namespace kz;
@@ -333,4 +335,30 @@ TEST_F(PlatformReports, TheOverlapMessageSaysWhatWasMeasured) {
     // Of every text drawn before the report: the labels and the build's own plan marks, which the
     // first build, on an empty drawing, counted alone.
     EXPECT_NE(line.find(" dos " + std::to_string(texts + ownMarks) + " textos"), std::string::npos) << line;
+}
+
+// The offsets under a section cell are labelled only where their drawn widths keep them apart: at
+// a text height the cell's 5 m grid is too close for, every other line or fewer, 0 among them.
+TEST_F(PlatformReports, SectionOffsetLabelsStandApart) {
+    for (double height : {0.4, 5.0}) {
+        SCOPED_TRACE(height);
+        params.txtH = height;
+        build();
+        std::map<int32_t, std::vector<Entity>> cells;
+        for (const Entity& e : ed->doc.entities.items()) {
+            const auto g = ed->doc.groups.find(e.group);
+            if (e.type == EntText && e.layer == "VE-TEXTO" && e.style == 1 && e.rotation == 0 &&
+                std::fabs(e.height - 0.75 * height) < 1e-9 && g != ed->doc.groups.end() &&
+                g->second.rfind("Secao ", 0) == 0)
+                cells[e.group].push_back(e);
+        }
+        ASSERT_FALSE(cells.empty());
+        for (const auto& [group, labels] : cells) {
+            ASSERT_GE(labels.size(), 2u);
+            const std::vector<std::string> covering = kztest::textsCovering(labels);
+            EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const Entity& e) { return e.text == "0"; }));
+        }
+        ed->undo();
+    }
 }

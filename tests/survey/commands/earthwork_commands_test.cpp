@@ -9,6 +9,7 @@
 #include "core/geometry/tin/surface.h"
 #include "core/host/process_state.h"
 #include "core/survey/commands/survey_report.h"
+#include "support/label_overlaps.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
 #include "survey/commands/survey_files.h"
@@ -310,6 +311,32 @@ TEST_F(EarthworkCommands, BrucknerDrawsTheCorridorDiagramAndTable) {
                           "DISTRIBUI\xC3\x87\xC3\x83O DE TERRAPLENAGEM", "corte -> aterro (avante)", "aterro <- corte (ré)", "1500",
                           "Falta", "empréstimo", "corte 100,0 / aterro 200,0", "1+10.00"})
         EXPECT_TRUE(has(t)) << t;
+}
+
+// At a text height the 20 m ticks are too close for, their station labels stand apart, measured:
+// every other tick is labelled, the first among them.
+TEST_F(EarthworkCommands, BrucknerStationLabelsStandApart) {
+    kz::Corridor k;
+    k.name = "COR-7";
+    k.stations = {{0, 0, 0, 0, 0}, {20, 0, 0, 100, 0}, {40, 0, 0, 0, 200}};
+    ed->doc.corridors.push_back(k);
+    for (double height : {1.5, 12.0}) {
+        SCOPED_TRACE(height);
+        ed->doc.labelHeight = height;
+        line("BRUCKNER");
+        line("1");
+        line("1000,2000");
+        std::vector<kz::Entity> stations;
+        for (const kz::Entity& e : ed->doc.entities)
+            if (e.type == kz::EntText && e.layer == "BRUCKNER-TEXTO" && e.text.find('+') != std::string::npos &&
+                e.text.find(' ') == std::string::npos)
+                stations.push_back(e);
+        ASSERT_GE(stations.size(), 2u);
+        EXPECT_EQ(stations.front().text, "0+0");
+        const std::vector<std::string> covering = textsCovering(stations);
+        EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+        ed->doc.entities.clear();
+    }
 }
 
 TEST_F(EarthworkCommands, BrucknerSingleStationAndStoredFactor) {

@@ -6,6 +6,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/text/accents.h"
 #include "core/document/model/document.h"
+#include "core/document/model/text_place.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/base/geom2d.h"
@@ -325,10 +326,16 @@ void drawLevelSectionSheets(Editor& editor, const std::vector<LevelResult>& resu
         doc.eraseObjects(old);
         Alignment sheet;
         sheet.name = P;
-        editor.drawSectionSheet(sheet, r.sections, r.sectionHalfWidth, {corner.x, y - 3}, P);
+        const std::vector<int32_t> drawn =
+            editor.drawSectionSheet(sheet, r.sections, r.sectionHalfWidth, {corner.x, y - 3}, P);
+        // The title stands over the sheet's first captions, however high their text is drawn.
+        double sheetTop = y - 3;
+        for (int32_t id : drawn)
+            if (const Entity* e = doc.findEntity(id); e && e->type == EntText)
+                sheetTop = std::max(sheetTop, textExtents(*e).ymax);
 
         doc.ensureLayer(txt, doc.sectionStyle.textColor);
-        doc.addEntity(textAt({corner.x, y},
+        doc.addEntity(textAt({corner.x, std::max(y, sheetTop + 0.5)},
                              accentuate("SECOES TRANSVERSAIS - ") + N +
                                  (r.radialSections ? " (radiais pelo centro)" : " (perpendiculares ao eixo maior)"),
                              1.3, txt));

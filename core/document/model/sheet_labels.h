@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/geometry/base/free_place.h"
+#include "core/geometry/base/vec.h"
+
+// How the labels a sheet writes by itself (the levels and offsets of a profile's or a section's
+// grid, the elevations at its points) stand clear of one another, each measured as it is drawn
+// (textExtents, textWidth) rather than guessed from its height.
+namespace kz {
+
+struct Entity;
+
+// The smallest of 1, 2, 5, 10, 20, 50, ... m for which labels on every m-th line of a grid
+// `step` apart (drawing units) stand apart: m x step >= extent + gap, `extent` the largest label's
+// size along the grid (its drawn height for levels labelled beside it, its textWidth for labels
+// centred on their lines). So the labelled values keep the grid's 1-2-5 series. `most` when none
+// up to it will do (a step or an extent that is not finite, a step that is not positive).
+int64_t gridLabelStride(double step, double extent, double gap, int64_t most = 1000000);
+
+// True when the line at `value` of a grid `interval` apart carries a label with every `stride`-th
+// line labelled: value is a whole multiple of stride x interval (within a millionth of the
+// interval), so that 0 and the round values are the ones labelled wherever the grid begins.
+bool gridLabelled(double value, double interval, int64_t stride);
+
+// The fewest decimals (0 to 6) that write every multiple of `step` as it is: 0 for 1, 5 or 10,
+// 1 for 0.5, 2 for 0.25; 0 for a step that is not finite and positive.
+int gridLabelDecimals(double step);
+
+// The room the labels of one part of a sheet take, placed one after another: each at the first of
+// its candidate places (text entities of one line, in order of preference) whose drawn box
+// (textExtents; a turned text's width runs along its direction), grown by the gap, meets none of
+// the boxes taken before and lies wholly inside `within` (anywhere when it is not valid).
+class LabelRoom {
+public:
+    LabelRoom(Box within, double gap) : within_(within), gap_(gap) {}
+    // The index of the place taken, whose box is then taken; candidates.size() when none is free,
+    // the label then left out.
+    size_t place(const std::vector<Entity>& candidates);
+    // A box taken beforehand (what the labels keep off besides each other).
+    void take(const Box& b) { taken_.add(b); }
+    // The boxes of the places taken, in order (and of `take`).
+    const std::vector<Box>& taken() const { return taken_.boxes(); }
+
+private:
+    Box within_;
+    double gap_ = 0;
+    TakenBoxes taken_;
+};
+
+} // namespace kz

@@ -1,0 +1,96 @@
+#include "core/document/model/sheet_labels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/document/model/entity.h"
+#include "core/document/model/text_place.h"
+#include "core/document/text/text_metrics.h"
+#include "core/geometry/base/geom2d.h"
+
+namespace {
+
+using namespace kz;
+
+TEST(SheetLabels, StridesKeepTheOneTwoFiveSeries) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct Case {
+        double step, extent, gap;
+        int64_t stride;
+    } cases[] = {
+        {2.5, 0.75, 0.25, 1},    // room to spare
+        {1, 0.75, 0.25, 1},      // exactly the label and its gap
+        {0.5, 0.75, 0.25, 2},    // dz 0.5 at true scale: whole metres
+        {0.5, 1, 0.35, 5},       // 3 would do, 5 keeps the series
+        {0.005, 4.3, 0.5, 1000}, // a grid much finer than its labels
+        {0, 1, 0, 1000000},      // no step: nothing labelled but multiples of a million
+        {-1, 1, 0, 1000000},     //
+        {1, inf, 0, 1000000},    //
+        {0.5, 0.75, 0.25, 2},    //
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gridLabelStride(c.step, c.extent, c.gap), c.stride) << c.step << " " << c.extent;
+    EXPECT_EQ(gridLabelStride(1e-9, 1, 0, 50), 50);
+}
+
+TEST(SheetLabels, LabelledLinesAreTheRoundValues) {
+    const struct Case {
+        double value, interval;
+        int64_t stride;
+        bool labelled;
+    } cases[] = {
+        {99.5, 0.5, 1, true},   {99.5, 0.5, 2, false},       {100, 0.5, 2, true},
+        {-10, 5, 2, true},      {-5, 5, 2, false},           {0, 5, 5, true},
+        {815, 2.5, 5, false},   {812.5, 2.5, 5, true},       {7412345.5, 0.5, 1, true},
+        {100.1, 0.1, 2, false}, {100.2, 0.1, 2, true},       {1, 0, 1, false},
+        {1, 1, 0, false},       {std::nan(""), 1, 1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gridLabelled(c.value, c.interval, c.stride), c.labelled) << c.value << " " << c.interval;
+}
+
+TEST(SheetLabels, DecimalsOfAStep) {
+    const struct Case {
+        double step;
+        int decimals;
+    } cases[] = {{1, 0},    {5, 0},   {20, 0},    {0.5, 1},  {0.2, 1}, {0.1, 1}, {0.25, 2},
+                 {0.05, 2}, {1.5, 1}, {0.001, 3}, {1e-9, 6}, {0, 0},   {-1, 0},  {std::nan(""), 0}};
+    for (const Case& c : cases) EXPECT_EQ(gridLabelDecimals(c.step), c.decimals) << c.step;
+}
+
+Entity label(Vec2 at, const std::string& text, double height, double rotation) {
+    Entity e = makeEntity(EntText, "0");
+    e.vertices = {toVec3(at)};
+    e.text = text;
+    e.height = height;
+    e.rotation = rotation;
+    return e;
+}
+
+// Turned texts measured with their width along y; a label that fits nowhere is left out.
+TEST(SheetLabels, RoomPlacesEachLabelClearOfTheOthers) {
+    LabelRoom room({0, 0, 20, 10}, 0.2);
+    const double w = textWidth("100,00", 1);
+    // Up from a point at (5, 1): the width runs along y, from 1 to 1 + w; 1 wide along x.
+    EXPECT_EQ(room.place({label({5, 1}, "100,00", 1, kPi / 2)}), 0u);
+    ASSERT_EQ(room.taken().size(), 1u);
+    EXPECT_NEAR(room.taken()[0].ymax, 1 + w, 1e-9);
+    EXPECT_NEAR(room.taken()[0].xmin, 4, 1e-9);
+    // 1.1 further right is within the gap: the second place, level under it, is taken.
+    EXPECT_EQ(room.place({label({6.1, 1}, "100,50", 1, kPi / 2), label({6.5, 8.5}, "100,50", 1, 0)}), 1u);
+    // Up from near the top it would leave the frame; beyond its left edge too: left out.
+    EXPECT_EQ(room.place({label({15, 9}, "101,00", 1, kPi / 2), label({-1, 5}, "101,00", 1, 0)}), 2u);
+    EXPECT_EQ(room.taken().size(), 2u);
+    // A box taken beforehand is kept off.
+    room.take({10, 0, 12, 10});
+    EXPECT_EQ(room.place({label({11.5, 1}, "99,00", 1, kPi / 2), label({13.5, 1}, "99,00", 1, kPi / 2)}), 1u);
+    // Without a frame every place is inside.
+    LabelRoom open(Box{}, 0);
+    EXPECT_EQ(open.place({label({-1e6, 1e6}, "1", 1, 0)}), 0u);
+}
+
+} // namespace
