@@ -195,9 +195,11 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
         // Frame.
         addPolyline(doc, grid, {{bx, by}, {bx + W, by}, {bx + W, by + H}, {bx, by + H}}, true);
 
-        // Elevation grid on every level, its labels on every m-th, where they stand 0.35 Z apart.
+        // Elevation grid on every level, its labels on every m-th, where they stand 0.35 Z apart:
+        // the round levels of the stride, or, in a frame that holds none, from its lowest level.
         const int64_t m = gridLabelStride(ex * dz, Z, 0.35 * Z);
-        const int levelDecimals = gridLabelDecimals(double(m) * dz);
+        const double levelOrigin = gridLabelOrigin(B, T, dz, m);
+        const int levelDecimals = gridLabelDecimals(levelOrigin == 0 ? double(m) * dz : dz);
         for (int64_t k = 0; k <= kMaxProfileLevels + 2; ++k) {
             const double z = B + double(k) * dz;
             if (!(z <= T + 1e-9)) break;
@@ -208,7 +210,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 addLine(editor, {bx, y}, {bx + 0.6 * Z, y}, grid);
                 addLine(editor, {bx + W - 0.6 * Z, y}, {bx + W, y}, grid);
             }
-            if (gridLabelled(z, dz, m)) {
+            if (gridLabelled(z, dz, m, levelOrigin)) {
                 const std::string t = formatComma(z, levelDecimals);
                 addText(editor, {bx - textWidth(t, Z) - 0.7 * Z, y - 0.5 * Z}, t, Z, txt, 0);
                 addText(editor, {bx + W + 0.7 * Z, y - 0.5 * Z}, t, Z, txt, 0);
@@ -336,7 +338,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
             const size_t n = a.pvis.size();
             std::vector<Entity> labels(n, makeEntity(EntText, proj));
             std::vector<char> kept(n, 0);
-            LabelRoom room(Box{}, 0.35 * Z);
+            SheetLabelRoom room(0.35 * Z);
             std::vector<size_t> order{0, n - 1};
             for (size_t i = 1; i + 1 < n; ++i) order.push_back(i);
             for (size_t i : order) {

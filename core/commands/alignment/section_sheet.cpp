@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/document/editor/editor.h"
@@ -39,13 +40,16 @@ bool lineAt(const std::vector<Vec2>& line, double x, double& y) {
 // The design elevations of one section, `height` high: each a text turned up from its point (its
 // width then runs along y) where its drawn box stands clear of those placed before and inside the
 // frame, so off the caption over it and the labels round it: above its point, else below it,
-// moved in at the frame's sides; one with no such place is left out (a frame lower than a label
-// shows none). Always turned, so that a
-// redraw finds them as one kind of text (drawn_footprint.h). The axis and the two ends are placed
-// first, then the rest from the axis out; they are drawn in the design line's order.
+// moved in at the frame's sides; one with no such place is left out (a frame lower or narrower
+// than a label shows none). Always turned, so that a redraw finds them as one kind of text
+// (drawn_footprint.h). The axis and the two ends are placed first, then the rest from the axis
+// out; they are drawn in the design line's order. Which of them find room changes with the
+// design, so each is a part of its own, named by the section, its point and the design line's
+// number of points: a refresh matches the one the user erased to its point's, not to the n-th
+// of a number that has changed (DrawnParts).
 void addDesignElevations(Editor& editor, const std::vector<Vec2>& design,
                          const std::function<Vec2(double, double)>& map, const Box& frame, double Z, double height,
-                         double gap, const std::string& layer) {
+                         double gap, const std::string& layer, DrawnParts* parts, const std::string& section) {
     std::vector<size_t> order;
     for (size_t i = 0; i < design.size(); ++i)
         if (std::isfinite(design[i].x) && std::isfinite(design[i].y)) order.push_back(i);
@@ -61,7 +65,7 @@ void addDesignElevations(Editor& editor, const std::vector<Vec2>& design,
     });
     // Off the frame's lines by a tenth of the text height.
     const Box inside{frame.xmin + 0.1 * Z, frame.ymin + 0.1 * Z, frame.xmax - 0.1 * Z, frame.ymax - 0.1 * Z};
-    LabelRoom room(inside, gap);
+    SheetLabelRoom room(inside, gap);
     Entity label = makeEntity(EntText, layer);
     label.height = height;
     label.rotation = kPi / 2;
@@ -83,8 +87,13 @@ void addDesignElevations(Editor& editor, const std::vector<Vec2>& design,
             placed[i] = 1;
         }
     }
-    for (size_t i = 0; i < design.size(); ++i)
-        if (placed[i]) addText(editor, at[i], formatComma(design[i].y, 2), height, layer, kPi / 2);
+    for (size_t i = 0; i < design.size(); ++i) {
+        if (!placed[i]) continue;
+        if (parts)
+            parts->begin(editor.doc,
+                         section + "\ncota " + std::to_string(i) + " de " + std::to_string(design.size()));
+        addText(editor, at[i], formatComma(design[i].y, 2), height, layer, kPi / 2);
+    }
 }
 
 } // namespace
@@ -155,7 +164,6 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
     }
     // The levels are drawn every dz and labelled every `levelStride`-th, whose labels stand apart.
     const int64_t levelStride = gridLabelStride(dz * ex, 0.75 * Z, gap);
-    const int levelDecimals = gridLabelDecimals(double(levelStride) * dz);
     const double H = (std::ceil(R / dz) + 2) * dz * ex;
     const size_t perColumn = size_t(std::max(st.sectionsPerColumn, 1));
     // A column is as wide as its frames with their labels, or as its widest caption or areas line
@@ -204,12 +212,16 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
         }
         // A section without any point shows its frame only.
         if (!points) continue;
+        // The round levels of the stride, or, in a frame that holds none, its first level and
+        // every stride-th from it.
+        const double levelOrigin = gridLabelOrigin(zb, zb + H / ex, dz, levelStride);
+        const int levelDecimals = gridLabelDecimals(levelOrigin == 0 ? double(levelStride) * dz : dz);
         for (double j = 0; j <= kMaxSectionGridLines; ++j) {
             const double z = zb + j * dz;
             if (!(z <= zb + H / ex + 1e-9)) break;
             const double y = y0 + (z - zb) * ex;
             if (st.gridLines && z > zb + 1e-9 && y < y0 + H - 1e-9) gridLine({x0 - hw, y}, {x0 + hw, y});
-            if (!gridLabelled(z, dz, levelStride)) continue;
+            if (!gridLabelled(z, dz, levelStride, levelOrigin)) continue;
             const std::string t = formatComma(z, levelDecimals);
             text({x0 - hw - textWidth(t, 0.75 * Z) - 0.6 * Z, y - 0.35 * Z}, t, 0.75 * Z, 0);
         }
@@ -256,7 +268,9 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
             if (!fill.loops.empty()) doc.addEntity(std::move(fill));
         }
         if (st.designElevations)
-            addDesignElevations(editor, s.design, map, {x0 - hw, y0, x0 + hw, y0 + H}, Z, 0.62 * Z, gap, txt);
+            addDesignElevations(editor, s.design, map, {x0 - hw, y0, x0 + hw, y0 + H}, Z, 0.62 * Z, gap, txt,
+                                parts, station);
+        if (parts) parts->begin(doc, station);
         text({x0 - hw, y0 + H + 0.6 * Z}, captions[i], 0.95 * Z, 0);
         if (!areas[i].empty()) text({x0 - hw, y0 - 3.2 * Z}, areas[i], 0.8 * Z, 0);
     }

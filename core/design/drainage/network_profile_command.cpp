@@ -142,12 +142,14 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
         const DrnPen ground{&doc, "DRN-PERFIL-TN", 3}, invert{&doc, "DRN-PERFIL-FUNDO", 5};
         const DrnPen water{&doc, "DRN-PERFIL-NA", 4}, box{&doc, "DRN-CAIXA", 30};
         frame.polyline({P, {P.x + total, P.y}, {P.x + total, ytop}, {P.x, ytop}}, true);
-        // Every level is marked; labelled every `every`-th, where the labels stand apart.
+        // Every level is marked; labelled every `every`-th, where the labels stand apart: the round
+        // levels, or, in a grid that holds none, its lowest and every `every`-th from it.
         const int64_t every = gridLabelStride(grid.step * ex, 0.7 * X, 0.25 * X);
+        const double origin = gridLabelOrigin(zb, zt, grid.step, every);
         for (double z = zb; z <= zt + 1e-9; z += grid.step) {
             const double y = Y(z);
             frame.line({P.x - 0.6 * X, y}, {P.x, y});
-            if (gridLabelled(z, grid.step, every))
+            if (gridLabelled(z, grid.step, every, origin))
                 text.text({P.x - X, y}, fmtComma(z, 2), 0.7 * X, kDrnRightMiddle, 0, 7);
             if (z > zb + 1e-9 && z < zt - 1e-9) gridPen.line({P.x, y}, {P.x + total, y});
         }

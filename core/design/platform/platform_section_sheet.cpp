@@ -205,6 +205,7 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
         widest = std::max(widest, textWidth(formatComma(std::fabs(o), 0), 0.75 * h));
     }
     const int64_t every = gridLabelStride(g, widest, 0.25 * h);
+    const double origin = gridLabelOrigin(firstOffset, to, g, every);
     for (int64_t k = 0; k <= kMaxCellSamples; ++k) {
         const double o = firstOffset + double(k) * g;
         if (!(o <= to + 1e-9)) break;
@@ -212,7 +213,7 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
         if (x < left - 1e-6 || x > right + 1e-6) continue;
         addPlatformLine(pen, "VE-GRADE", {x, bottom}, {x, areaTop});
         addPlatformLine(pen, "VE-TEXTO", {x, bottom}, {x, bottom - 0.6 * h});
-        if (gridLabelled(o, g, every))
+        if (gridLabelled(o, g, every, origin))
             addPlatformText(pen, "VE-TEXTO", {x, bottom - 1.7 * h}, formatComma(std::fabs(o), 0), 0.75 * h, 0, 1);
     }
     addPlatformLine(pen, "VE-MOLDURA", {left, bottom}, {right, bottom});

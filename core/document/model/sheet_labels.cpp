@@ -18,11 +18,22 @@ int64_t gridLabelStride(double step, double extent, double gap, int64_t most) {
     return most;
 }
 
-bool gridLabelled(double value, double interval, int64_t stride) {
-    if (!(interval > 0) || !std::isfinite(value) || stride < 1) return false;
+bool gridLabelled(double value, double interval, int64_t stride, double origin) {
+    if (!(interval > 0) || !std::isfinite(value) || !std::isfinite(origin) || stride < 1) return false;
     const double every = double(stride) * interval;
-    const double r = value / every - std::round(value / every);
+    const double r = (value - origin) / every - std::round((value - origin) / every);
     return std::fabs(r) * every <= 1e-6 * interval;
+}
+
+double gridLabelOrigin(double first, double last, double interval, int64_t stride) {
+    if (!(interval > 0) || !std::isfinite(first) || !std::isfinite(last) || !std::isfinite(interval) || stride < 1)
+        return 0;
+    const double every = double(stride) * interval;
+    // The lowest whole multiple of the stride at or over the first line; a line when it is a whole
+    // number of intervals from the first.
+    const double lowest = std::ceil((first - 1e-6 * interval) / every) * every;
+    if (lowest <= last + 1e-6 * interval && gridLabelled(lowest, interval, 1, first)) return 0;
+    return first;
 }
 
 int gridLabelDecimals(double step) {
@@ -35,13 +46,13 @@ int gridLabelDecimals(double step) {
     return 6;
 }
 
-size_t LabelRoom::place(const std::vector<Entity>& candidates) {
+size_t SheetLabelRoom::place(const std::vector<Entity>& candidates) {
     for (size_t i = 0; i < candidates.size(); ++i) {
         const Box b = textExtents(candidates[i]);
         if (!b.valid() || !std::isfinite(b.xmin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymin) ||
             !std::isfinite(b.ymax))
             continue;
-        if (within_.valid() &&
+        if (bounded_ &&
             !(b.xmin >= within_.xmin && b.xmax <= within_.xmax && b.ymin >= within_.ymin && b.ymax <= within_.ymax))
             continue;
         if (taken_.covers(grownBox(b, gap_))) continue;

@@ -21,9 +21,15 @@ struct Entity;
 int64_t gridLabelStride(double step, double extent, double gap, int64_t most = 1000000);
 
 // True when the line at `value` of a grid `interval` apart carries a label with every `stride`-th
-// line labelled: value is a whole multiple of stride x interval (within a millionth of the
-// interval), so that 0 and the round values are the ones labelled wherever the grid begins.
-bool gridLabelled(double value, double interval, int64_t stride);
+// line labelled: value - origin is a whole multiple of stride x interval (within a millionth of
+// the interval). With origin 0 the round values are the ones labelled wherever the grid begins.
+bool gridLabelled(double value, double interval, int64_t stride, double origin = 0);
+
+// The origin the labelled lines of a grid from `first` to `last`, `interval` apart, are counted
+// from: 0 where one of those lines is a whole multiple of stride x interval, so that the round
+// values are labelled; else `first`, so that a grid shorter than a stride of round values still
+// reads a level, at its first line and every stride-th from it. 0 for a grid that is not finite.
+double gridLabelOrigin(double first, double last, double interval, int64_t stride);
 
 // The fewest decimals (0 to 6) that write every multiple of `step` as it is: 0 for 1, 5 or 10,
 // 1 for 0.5, 2 for 0.25; 0 for a step that is not finite and positive.
@@ -32,10 +38,15 @@ int gridLabelDecimals(double step);
 // The room the labels of one part of a sheet take, placed one after another: each at the first of
 // its candidate places (text entities of one line, in order of preference) whose drawn box
 // (textExtents; a turned text's width runs along its direction), grown by the gap, meets none of
-// the boxes taken before and lies wholly inside `within` (anywhere when it is not valid).
-class LabelRoom {
+// the boxes taken before and, given a box to keep within, lies wholly inside it (a box that holds
+// nothing, as a frame shrunk past its size gives, takes no label). Named apart from the view's
+// LabelRoom (label_room.h): one name in one namespace is one class in the whole program.
+class SheetLabelRoom {
 public:
-    LabelRoom(Box within, double gap) : within_(within), gap_(gap) {}
+    // Labels anywhere.
+    explicit SheetLabelRoom(double gap) : gap_(gap) {}
+    // Labels within the box.
+    SheetLabelRoom(Box within, double gap) : within_(within), bounded_(true), gap_(gap) {}
     // The index of the place taken, whose box is then taken; candidates.size() when none is free,
     // the label then left out.
     size_t place(const std::vector<Entity>& candidates);
@@ -46,6 +57,7 @@ public:
 
 private:
     Box within_;
+    bool bounded_ = false;
     double gap_ = 0;
     TakenBoxes taken_;
 };

@@ -59,7 +59,7 @@ std::string fmtNumTrim(double value, int decimals) {
 
 std::string scaleRatioText(double n) {
     if (!(n > 0) || !std::isfinite(n)) return "1:?";
-    return n >= 1 ? "1:" + fmtNumTrim(n, 2) : fmtNumTrim(1 / n, 2) + ":1";
+    return withDecimalComma(n >= 1 ? "1:" + fmtNumTrim(n, 2) : fmtNumTrim(1 / n, 2) + ":1");
 }
 
 std::string significantText(double value, int digits) {

@@ -32,10 +32,10 @@ void appendFixed(std::string& out, double value, int decimals);
 // point removed ("12.5", "100"). The minus stays when only zeros are left: -0.0001 with 3 reads "-0".
 std::string fmtNumTrim(double value, int decimals);
 
-// A scale of n drawing units to one unit of paper as a drawing or a report writes it: "1:" and n
-// with at most two decimals from 1 on ("1:500", "1:2.5"), and below 1 the enlargement it is,
-// 1/n with at most two decimals before ":1" ("10:1" for 0.1, "2.5:1" for 0.4); "1:?" when n is
-// not a finite positive number.
+// A scale of n drawing units to one unit of paper as a drawing or a report writes it, for a
+// person to read (the decimal comma): "1:" and n with at most two decimals from 1 on ("1:500",
+// "1:2,5"), and below 1 the enlargement it is, 1/n with at most two decimals before ":1" ("10:1"
+// for 0.1, "2,5:1" for 0.4); "1:?" when n is not a finite positive number.
 std::string scaleRatioText(double n);
 
 // The value with at least `digits` significant digits (1 to 12) and no zeros after them, never

@@ -65,7 +65,7 @@ TEST_F(ProfileSheet, TheScaleLineNeverRoundsARatioAway) {
         {1, 1, 10, "Escala H 1:1   V 10:1   (V/H = 10,00x)"},
         {1, 0.5, 4, "Escala H 1:2   V 4:1   (V/H = 8,00x)"},
         {500, 1, 10, "Escala H 1:500   V 1:50   (V/H = 10,00x)"},
-        {250, 1, 3, "Escala H 1:250   V 1:83.33   (V/H = 3,00x)"},
+        {250, 1, 3, "Escala H 1:250   V 1:83,33   (V/H = 3,00x)"},
         {1000, 2, 10, "Escala H 1:500   V 1:100   (V/H = 5,00x)"},
     };
     makeAlignment({{0, 0}, {100, 0}});
@@ -179,6 +179,45 @@ TEST_F(ProfileSheet, PviLabelsStandUnderTheTitle) {
                             [](const kz::Entity& e) { return e.text == "PIV 12345+10  cota 1232,250  L=12"; }));
     const std::vector<std::string> covering = textsCovering(texts);
     EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+}
+
+// A flat profile a metre or so high, whose levels are labelled every few metres at large text
+// or a small exaggeration, holds no round level of the stride: its lowest level is labelled and
+// every stride-th from it, on both sides, each at the height of the level it reads.
+TEST_F(ProfileSheet, AShallowProfileReadsALevel) {
+    struct Case {
+        double ground, exaggeration, textHeight;
+    };
+    for (const Case& c : {Case{101.2, 1, 1}, Case{102.2, 1, 2.5}, Case{103.7, 0.5, 5}, Case{101.2, 0.5, 2.5}}) {
+        SCOPED_TRACE(testing::Message() << c.ground << " " << c.exaggeration << " " << c.textHeight);
+        ed->doc.entities.clear();
+        ed->doc.alignments.clear();
+        ed->doc.surfaces.clear();
+        kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}});
+        al.pvis = {{0, c.ground + 0.1, 0}, {100, c.ground + 0.4, 0}};
+        const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [&](double, double) { return c.ground; });
+        ed->doc.labelHeight = c.textHeight;
+        ed->doc.profileStyle.adaptiveExaggeration = false;
+        ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 500}, c.exaggeration));
+        const kz::Alignment& drawn = ed->doc.alignments[0];
+        const double W = alignmentLength(drawn) * drawn.profileHScale;
+        size_t left = 0, right = 0;
+        for (const kz::Entity& e : ed->doc.entities) {
+            double v = 0;
+            if (e.type != kz::EntText || e.layer != "PRF-EIXO-1-TXT" || e.rotation != 0 ||
+                std::fabs(e.height - c.textHeight) > 1e-9 || !kz::parseNum(e.text, v))
+                continue;
+            const kz::Box b = kz::textExtents(e);
+            if (b.xmax < 0) ++left;
+            else if (b.xmin > W) ++right;
+            else continue;
+            EXPECT_NEAR(500 + (v - drawn.profileDatum) * drawn.profileVScale, e.vertices[0].y + 0.5 * c.textHeight,
+                        1e-6)
+                << e.text;
+        }
+        EXPECT_GE(left, 1u);
+        EXPECT_EQ(left, right);
+    }
 }
 
 // Layer by kind counts of a small profile: what each step of the sheet draws.

@@ -173,5 +173,68 @@ TEST_F(SectionSheet, CaptionReadsWithTheDecimalComma) {
     EXPECT_EQ(captions[0], "Est 1+0.00   greide 100,250   V/H 2,50x");
 }
 
+// Where the levels stand too close for every one to be labelled and the frame holds no round
+// level of the stride, its first level is labelled and every stride-th from it: each frame reads
+// at least one level, at the height it is drawn at (the terrain's own heights, kept as the z of
+// its line, tell the frame's datum). A frame narrower or lower than the text shows no design
+// elevation: none is written over the caption, the areas or the offsets.
+TEST_F(SectionSheet, EveryFrameReadsALevelAndNoElevationLeavesIt) {
+    struct Case {
+        const char* name;
+        double halfWidth, textHeight, exaggeration;
+        std::vector<kz::Vec2> terrain, design;
+    };
+    const std::vector<Case> cases = {
+        // Levels 0.05 apart on the sheet under labels 1.9 high: labelled every 20th, 10 m, and
+        // the frame runs from 102.5 to 105.5.
+        {"exaggeration 0.1 at the drawing's text height", 8, 2.5, 0.1, {{-8, 103.6}, {8, 103.6}},
+         ditchedRoad(103.5, 8)},
+        // Labels 2.25 high on levels 0.5 apart: every 10th, 5 m; the frame from 100.5 to 104.5.
+        {"large text at true scale", 8, 3, 1, {{-8, 101.6}, {8, 101.6}}, ditchedRoad(101.5, 8)},
+        // A frame 1 m wide and 0.3 high under text 1.6 high.
+        {"narrow and low frame", 0.5, 1.6, 0.1, {{-0.5, 100.6}, {0.5, 100.6}},
+         {{-0.5, 100.2}, {0, 100.3}, {0.5, 100.2}}},
+        {"text far larger than the frame", 8, 1000, 1, {{-8, 100.6}, {8, 100.6}}, ditchedRoad(100.5, 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed->doc.entities.clear();
+        kz::Alignment& al = makeAlignment({{0, 0}, {300, 0}});
+        kz::SectionStyle& st = ed->doc.sectionStyle;
+        st = kz::SectionStyle{};
+        st.textHeight = c.textHeight;
+        st.verticalExaggeration = c.exaggeration;
+        kz::drawSections(*ed, al, {sectionOf(20, c.terrain, c.design)}, c.halfWidth, {500000, 7500000},
+                         "SEC-EIXO-1");
+        const double Z = c.textHeight;
+        std::vector<kz::Entity> texts;
+        kz::Box frame;
+        const kz::Entity* ground = nullptr;
+        for (const kz::Entity& e : ed->doc.entities) {
+            if (e.type == kz::EntText && e.layer == "SEC-EIXO-1-TXT") texts.push_back(e);
+            if (e.type == kz::EntPolyline && e.closed && e.layer == "SEC-EIXO-1-GRADE")
+                for (const kz::Vec3& v : e.vertices) frame.add(v.xy());
+            if (e.type == kz::EntPolyline && e.layer == "SEC-EIXO-1-TN") ground = &e;
+        }
+        ASSERT_TRUE(frame.valid());
+        ASSERT_NE(ground, nullptr);
+        const double datum = ground->vertices[0].z - (ground->vertices[0].y - frame.ymin) / c.exaggeration;
+        const std::vector<std::string> covering = textsCovering(texts);
+        EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+        size_t levels = 0;
+        for (const kz::Entity& t : texts) {
+            double v = 0;
+            if (t.rotation == 0 && std::fabs(t.height - 0.75 * Z) < 1e-9 && kz::textExtents(t).xmax < frame.xmin &&
+                kz::parseNum(t.text, v)) {
+                ++levels;
+                EXPECT_NEAR(frame.ymin + (v - datum) * c.exaggeration, t.vertices[0].y + 0.35 * Z, 1e-6 * Z)
+                    << t.text;
+            }
+            if (t.rotation != 0) ADD_FAILURE() << "a design elevation in a frame too small for it: " << t.text;
+        }
+        EXPECT_GE(levels, 1u);
+    }
+}
+
 } // namespace
 } // namespace kztest

@@ -359,6 +359,45 @@ TEST_F(DrawnOutputUserWork, AnErasedValueStaysErasedWhenItsSignTurns) {
     expectSame(refreshed, seen(layers), "against a fresh run with the same value erased");
 }
 
+// A section's design elevations are each placed where they stand clear of one another, and an
+// edit that moves the slopes' ends changes which of them find room: the axis's elevations the user
+// erased stay erased, and every other one stands as a fresh run given the same erasure draws it.
+TEST_F(DrawnOutputUserWork, ErasedDesignElevationsStayErasedWhenTheOthersFindOtherRoom) {
+    const Output sheet = outputs()[1];
+    auto eraseAxisElevations = [this](const std::string& layers) {
+        // A design elevation stands turned up from its point, 0.25 text heights right of it.
+        std::vector<double> axes;
+        for (const kz::Entity& e : ed->doc.entities.items())
+            if (e.layer == layers + "GRADE" && e.type == kz::EntLine && e.color == 1) axes.push_back(e.vertices[0].x);
+        std::vector<int32_t> doomed;
+        for (const kz::Entity& e : ed->doc.entities.items())
+            if (e.layer == layers + "TXT" && e.type == kz::EntText && e.rotation != 0 &&
+                std::any_of(axes.begin(), axes.end(), [&](double x) {
+                    return std::fabs(e.vertices[0].x - x - 0.25 * ed->doc.labelHeight) < 1e-6;
+                }))
+                doomed.push_back(e.id);
+        ASSERT_GE(doomed.size(), 8u);
+        ed->selection = {doomed.begin(), doomed.end()};
+        line("APAGAR");
+        ASSERT_FALSE(ed->activeCommand);
+    };
+    freshSite();
+    if (HasFatalFailure()) return;
+    sheet.draw(*this);
+    paint();
+    const std::string layers = prefix(sheet);
+    eraseAxisElevations(layers);
+    if (HasFatalFailure()) return;
+    paint();
+    ed->history.clear();
+    for (double e : {80.0, 100.0, 120.0}) editPoint(e, 0, "104");
+    EXPECT_FALSE(printedPart("desatualizado")) << lastLine();
+    const std::vector<Seen> refreshed = seen(layers);
+    sheet.draw(*this);
+    eraseAxisElevations(layers);
+    expectSame(refreshed, seen(layers), "against a fresh run with the same elevations erased");
+}
+
 // The terrain or the alignment renamed is the same source: the corridor on them and every output
 // made from them follow the next edit where the user put them, what the user erased erased, as a
 // fresh run after the rename given the same treatment draws them.

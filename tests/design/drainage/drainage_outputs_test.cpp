@@ -280,6 +280,39 @@ TEST_F(DrainageOutputs, ProfileElevationLabelsStandApart) {
     }
 }
 
+// A shallow network under large text: its levels, 0.5 m apart, are labelled every 10 m, and its
+// grid holds no multiple of 10 m; its lowest level is labelled, each label at its level.
+TEST_F(DrainageOutputs, AShallowProfileReadsALevel) {
+    ed->doc.surfaces[0] = drntest::planeSurface("Terreno", -50, -50, 300, 10, 107, -0.02, 0);
+    ed->doc.labelHeight = 10;
+    ed->doc.meta["DRN:CFG"] = "ex=1";
+    line("DRENPERFIL");
+    line("");
+    click({1000, 0});
+    const double X = ed->doc.labelTextHeight();
+    std::vector<kz::Entity> labels;
+    for (const kz::Entity& e : ed->doc.entities.items())
+        if (e.type == kz::EntText && e.layer == "DRN-PERFIL" && std::fabs(e.vertices[0].x - (1000 - X)) < 1e-9)
+            labels.push_back(e);
+    const kz::Entity* frame = nullptr;
+    for (const kz::Entity& e : ed->doc.entities.items())
+        if (e.type == kz::EntPolyline && e.layer == "DRN-PERFIL" && e.closed) frame = &e;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_GE(labels.size(), 1u);
+    double lowest = 1e300;
+    for (const kz::Entity& e : labels) {
+        double v = 0;
+        ASSERT_TRUE(kz::parseNum(e.text, v)) << e.text;
+        lowest = std::min(lowest, v);
+    }
+    // The lowest label stands at the frame's foot, as the lowest level does.
+    for (const kz::Entity& e : labels) {
+        double v = 0;
+        ASSERT_TRUE(kz::parseNum(e.text, v));
+        EXPECT_NEAR(e.vertices[0].y - frame->vertices[0].y, v - lowest, 1e-6) << e.text;
+    }
+}
+
 TEST_F(DrainageOutputs, ProfilePickAndStartChecks) {
     line("DRENPERFIL");
     click({500, 500});

@@ -73,7 +73,7 @@ Entity label(Vec2 at, const std::string& text, double height, double rotation) {
 
 // Turned texts measured with their width along y; a label that fits nowhere is left out.
 TEST(SheetLabels, RoomPlacesEachLabelClearOfTheOthers) {
-    LabelRoom room({0, 0, 20, 10}, 0.2);
+    SheetLabelRoom room({0, 0, 20, 10}, 0.2);
     const double w = textWidth("100,00", 1);
     // Up from a point at (5, 1): the width runs along y, from 1 to 1 + w; 1 wide along x.
     EXPECT_EQ(room.place({label({5, 1}, "100,00", 1, kPi / 2)}), 0u);
@@ -89,8 +89,46 @@ TEST(SheetLabels, RoomPlacesEachLabelClearOfTheOthers) {
     room.take({10, 0, 12, 10});
     EXPECT_EQ(room.place({label({11.5, 1}, "99,00", 1, kPi / 2), label({13.5, 1}, "99,00", 1, kPi / 2)}), 1u);
     // Without a frame every place is inside.
-    LabelRoom open(Box{}, 0);
+    SheetLabelRoom open(0);
     EXPECT_EQ(open.place({label({-1e6, 1e6}, "1", 1, 0)}), 0u);
+    // A frame shrunk past its size (narrower than the margins taken off it) holds no label.
+    for (const Box& empty : {Box{5, 0, 4, 10}, Box{0, 5, 20, 4}, Box{}}) {
+        SheetLabelRoom none(empty, 0);
+        EXPECT_EQ(none.place({label({4.5, 4.5}, "1", 0.1, 0), label({-1e6, 1e6}, "1", 1, 0)}), 2u);
+    }
+}
+
+// The round values of the stride where the grid holds one; else its first line, so that a grid
+// shorter than one stride of round values reads a level.
+TEST(SheetLabels, LabelsCountFromARoundValueOrTheFirstLine) {
+    const struct Case {
+        double first, last, interval;
+        int64_t stride;
+        double origin;
+    } cases[] = {
+        {99.5, 102.5, 0.5, 2, 0},     // 100, 101 and 102
+        {100.5, 104.5, 0.5, 10, 100.5}, // no multiple of 5 among them
+        {102.5, 105.5, 0.5, 20, 102.5}, // nor of 10
+        {100, 104.5, 0.5, 10, 0},     // 100 is the first line
+        {100.5, 105, 0.5, 10, 0},     // 105 the last
+        {-3, -1, 0.5, 10, -3},        // negative levels
+        {-10, 10, 5, 5, 0},           // offsets about the axis: 0
+        {7412340.5, 7412344.5, 0.5, 20, 7412340.5},
+        {7412340.5, 7412344.5, 0.5, 4, 0},
+        {0.3, 2.3, 1, 1, 0.3},        // lines off the interval's multiples: from the first
+        {std::nan(""), 1, 1, 1, 0},
+        {1, 2, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        const double origin = gridLabelOrigin(c.first, c.last, c.interval, c.stride);
+        EXPECT_EQ(origin, c.origin) << c.first << " " << c.stride;
+        // At least one line labelled wherever the grid is finite.
+        if (!(c.interval > 0) || !std::isfinite(c.first)) continue;
+        size_t labelled = 0;
+        for (double v = c.first; v <= c.last + 1e-9; v += c.interval)
+            labelled += gridLabelled(v, c.interval, c.stride, origin);
+        EXPECT_GE(labelled, 1u) << c.first << " " << c.stride;
+    }
 }
 
 } // namespace

@@ -135,11 +135,11 @@ TEST_F(SheetSeries, TheProfileScalesAreTheRatiosOnTheSheet) {
         const char* name;
     } cases[] = {
         {"50", 1, 100, "PERFIL LONGITUDINAL  (H 1:50  V 2:1)"},
-        {"100", 1, 30, "PERFIL LONGITUDINAL  (H 1:100  V 1:3.33)"},
+        {"100", 1, 30, "PERFIL LONGITUDINAL  (H 1:100  V 1:3,33)"},
         {"1000", 1, 10, "PERFIL LONGITUDINAL  (H 1:1000  V 1:100)"},
         {"1000", 0.5, 10, "PERFIL LONGITUDINAL  (H 1:2000  V 1:100)"},
-        {"250", 1, 3, "PERFIL LONGITUDINAL  (H 1:250  V 1:83.33)"},
-        {"50", 1, 20, "PERFIL LONGITUDINAL  (H 1:50  V 1:2.5)"},
+        {"250", 1, 3, "PERFIL LONGITUDINAL  (H 1:250  V 1:83,33)"},
+        {"50", 1, 20, "PERFIL LONGITUDINAL  (H 1:50  V 1:2,5)"},
     };
     kz::Alignment& a = straight(200);
     a.profilePlaced = true;
