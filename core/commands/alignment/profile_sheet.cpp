@@ -349,8 +349,8 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 const Pvi& v = a.pvis[i];
                 const Vec2 p = point(v.station, v.elevation);
                 addLine(editor, p, {p.x, by + H + 0.8 * Z}, proj);
-                std::string text = "PIV " + stationTextShort(v.station) + "  cota " + formatFixed(v.elevation, 3);
-                if (v.curveLength > 0) text += "  L=" + formatFixed(v.curveLength, 0);
+                std::string text = "PIV " + stationTextShort(v.station) + "  cota " + formatComma(v.elevation, 3);
+                if (v.curveLength > 0) text += "  L=" + formatComma(v.curveLength, 0);
                 addText(editor, {p.x - 0.35 * Z, by + H + 1.2 * Z}, text, 0.8 * Z, proj, kPi / 2);
                 pviLabelled = true;
             }
@@ -460,10 +460,12 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                                                           : "PERFIL LONGITUDINAL - " + name;
         const double yt = pviLabelled ? by + H + 20 * Z : by + H + 1.5 * Z;
         addText(editor, {bx, yt}, title, 1.5 * Z, txt, 0);
-        addText(editor, {bx, yt - 1.6 * Z},
-                "Escala H " + scaleRatioText(N / hs) + "   V " + scaleRatioText(N / std::max(ex, 0.01)) +
-                    "   (V/H = " + formatFixed(ex / hs, 2) + "x)   estacas de " + formatFixed(si, 0) + " m",
-                0.8 * Z, txt, 0);
+        // The ratios as the drawing reads them: the decimal comma ("1:83,33") beside the V/H figure's.
+        addText(
+            editor, {bx, yt - 1.6 * Z},
+            withDecimalComma("Escala H " + scaleRatioText(N / hs) + "   V " + scaleRatioText(N / std::max(ex, 0.01))) +
+                "   (V/H = " + formatComma(ex / hs, 2) + "x)   estacas de " + formatComma(si, 0) + " m",
+            0.8 * Z, txt, 0);
     }
     fresh = entitiesSince(doc, firstId);
     return true;

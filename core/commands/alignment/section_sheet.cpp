@@ -173,8 +173,8 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
                 text({q.x + 0.25 * Z, q.y + 0.4 * Z}, formatComma(p.y, 2), 0.62 * Z, kPi / 2);
             }
         std::string caption = station;
-        if (s.valid) caption += "   greide " + formatFixed(s.gradeElevation, 3);
-        if (std::fabs(ex / hs - 1) > 1e-9) caption += "   V/H " + formatFixed(ex / hs, 2) + "x";
+        if (s.valid) caption += "   greide " + formatComma(s.gradeElevation, 3);
+        if (std::fabs(ex / hs - 1) > 1e-9) caption += "   V/H " + formatComma(ex / hs, 2) + "x";
         text({x0 - hw, y0 + H + 0.6 * Z}, caption, 0.95 * Z, 0);
         if (st.cutFillAreas && s.valid)
             text({x0 - hw, y0 - 3.2 * Z},

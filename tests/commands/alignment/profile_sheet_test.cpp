@@ -58,11 +58,11 @@ TEST_F(ProfileSheet, TheScaleLineNeverRoundsARatioAway) {
         double horizontal, exaggeration;
         const char* line;
     } cases[] = {
-        {1, 1, 10, "Escala H 1:1   V 10:1   (V/H = 10.00x)"},
-        {1, 0.5, 4, "Escala H 1:2   V 4:1   (V/H = 8.00x)"},
-        {500, 1, 10, "Escala H 1:500   V 1:50   (V/H = 10.00x)"},
-        {250, 1, 3, "Escala H 1:250   V 1:83.33   (V/H = 3.00x)"},
-        {1000, 2, 10, "Escala H 1:500   V 1:100   (V/H = 5.00x)"},
+        {1, 1, 10, "Escala H 1:1   V 10:1   (V/H = 10,00x)"},
+        {1, 0.5, 4, "Escala H 1:2   V 4:1   (V/H = 8,00x)"},
+        {500, 1, 10, "Escala H 1:500   V 1:50   (V/H = 10,00x)"},
+        {250, 1, 3, "Escala H 1:250   V 1:83,33   (V/H = 3,00x)"},
+        {1000, 2, 10, "Escala H 1:500   V 1:100   (V/H = 5,00x)"},
     };
     makeAlignment({{0, 0}, {100, 0}});
     const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double x, double) { return 100 + 0.05 * x; });
@@ -261,8 +261,8 @@ TEST_F(ProfileSheet, SectionsInColumnsWithCaptionsAndAreas) {
     EXPECT_EQ(frames[10].y, frames[0].y);
     EXPECT_LT(frames[1].y, frames[0].y);
     // Captions: the station text, or the label; no V/H at true scale.
-    ASSERT_TRUE(textStarting(ed->doc, "Est 0+0.00   greide 99.000"));
-    EXPECT_EQ(textStarting(ed->doc, "Est 0+0.00")->text, "Est 0+0.00   greide 99.000");
+    ASSERT_TRUE(textStarting(ed->doc, "Est 0+0.00   greide 99,000"));
+    EXPECT_EQ(textStarting(ed->doc, "Est 0+0.00")->text, "Est 0+0.00   greide 99,000");
     EXPECT_TRUE(textStarting(ed->doc, "S-3   greide"));
     EXPECT_TRUE(textStarting(ed->doc, "Corte 1,00 m2    Aterro 2,00 m2"));
     // The terrain lies wholly above the design: only blue loops.
@@ -285,7 +285,7 @@ TEST_F(ProfileSheet, SectionExaggerationInTheCaptionAndEmptySections) {
     empty.station = 40;
     kz::drawSections(*ed, al, {flatSection(20, 100, 101), empty}, 10, {0, 0}, "SEC-EIXO-1");
     ASSERT_TRUE(textStarting(ed->doc, "Est 1+0.00"));
-    EXPECT_EQ(textStarting(ed->doc, "Est 1+0.00")->text, "Est 1+0.00   greide 101.000   V/H 2.00x");
+    EXPECT_EQ(textStarting(ed->doc, "Est 1+0.00")->text, "Est 1+0.00   greide 101,000   V/H 2,00x");
     EXPECT_FALSE(textStarting(ed->doc, "Est 2+0.00")); // no points: its frame only
     EXPECT_LT(ed->doc.entities.size(), 20000u);
 }
