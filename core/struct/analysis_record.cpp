@@ -18,7 +18,8 @@ namespace {
 constexpr const char* kLayer = "ANALISE";
 constexpr double kDeg = 180 / std::numbers::pi;
 
-std::string f3(double v) { return formatFixed(v, 3); }
+// A figure of a note or of the table, as a person reads it; the CSV keeps the point.
+std::string f3(double v) { return formatComma(v, 3); }
 
 void addNoteLine(Editor& e, Vec2 a, Vec2 b, int32_t color) {
     Entity line = makeEntity(EntLine, kLayer);

@@ -20,7 +20,8 @@ namespace {
 
 constexpr double kDeg = 180 / std::numbers::pi;
 
-std::string f3(double v) { return formatFixed(v, 3); }
+// A figure of a message, the read-out or the report, with the decimal comma.
+std::string f3(double v) { return formatComma(v, 3); }
 
 double wrapTwoPi(double a) {
     a = std::fmod(a, 2 * std::numbers::pi);
@@ -93,9 +94,9 @@ int32_t referenceStep(C& c, Editor& e, const Input& in) {
     e.selection.clear();
     const Vec2 g = c.reference.direction;
     const std::string size =
-        c.reference.circular ? std::string() : ", " + f3(c.reference.length) + " x " + f3(c.reference.width);
+        c.reference.circular ? std::string() : "; " + f3(c.reference.length) + " x " + f3(c.reference.width);
     e.print("Referencia: " + c.reference.typeName + ", direcao " + f3(wrapTwoPi(std::atan2(g.y, g.x)) * kDeg) +
-            " graus (azimute " + formatAzimuth(wrapTwoPi(std::atan2(g.x, g.y))) + ")" + size +
+            " graus (azimute " + withDecimalComma(formatAzimuth(wrapTwoPi(std::atan2(g.x, g.y)))) + ")" + size +
             ". Passe o cursor sobre os objetos para ver os valores.");
     return kNext;
 }
@@ -279,18 +280,29 @@ std::string fitColumns(const std::string& text, size_t columns) {
 std::string formatAnalysisRow(int32_t number, const std::string& typeName, double length, double width,
                               const std::string& angle, const std::string& inclination, double offset, double along,
                               const std::string& clearance, double centreDistance) {
-    char head[32], sizes[64], tail[160];
+    char head[32];
     formatInto(head, sizeof head, "%3d  ", number);
-    formatInto(sizes, sizeof sizes, " %7.3f x %-7.3f", length, width);
     // Texts carrying a multi-byte sign are padded by characters, not bytes.
-    auto pad = [](const std::string& s, size_t w) {
-        size_t chars = 0;
-        for (unsigned char ch : s) chars += continuationByte(ch) ? 0 : 1;
-        return chars >= w ? s : std::string(w - chars, ' ') + s;
+    const auto chars = [](const std::string& s) {
+        size_t n = 0;
+        for (unsigned char ch : s) n += continuationByte(ch) ? 0 : 1;
+        return n;
     };
-    formatInto(tail, sizeof tail, " %9.3f %9.3f %10s %12.3f", offset, along, pad(clearance, 10).c_str(),
-               centreDistance);
-    std::string out = head + fitColumns(typeName, 20) + sizes + " " + pad(angle, 8) + " " + pad(inclination, 9) + tail;
+    const auto pad = [&chars](const std::string& s, size_t columns) {
+        return chars(s) >= columns ? s : std::string(columns - chars(s), ' ') + s;
+    };
+    // The figures with the decimal comma, each right-aligned in its column under the headings and
+    // the width after the "x" left-aligned.
+    std::string shownWidth = f3(width);
+    if (chars(shownWidth) < 7) shownWidth.append(7 - chars(shownWidth), ' ');
+    std::string out = head;
+    out += fitColumns(typeName, 20);
+    for (const std::string& piece :
+         {pad(f3(length), 7), std::string("x"), shownWidth, pad(angle, 8), pad(inclination, 9), pad(f3(offset), 9),
+          pad(f3(along), 9), pad(clearance, 10), pad(f3(centreDistance), 12)}) {
+        out += ' ';
+        out += piece;
+    }
     if (out.size() > 319) out = fitColumns(out, 319);
     return out;
 }
@@ -311,7 +323,7 @@ std::vector<std::string> analysisReport(const AnalyzedObject& reference, bool ax
                                         r.relation.along, clearance, r.relation.centreDistance));
     }
     if (const std::optional<AnalysisSummary> s = summarizeAnalysis(rows))
-        out.push_back("Espacamento ao longo da referencia: minimo " + f3(s->minSpacing) + ", maximo " +
+        out.push_back("Espacamento ao longo da referencia: minimo " + f3(s->minSpacing) + "; maximo " +
                       f3(s->maxSpacing) + ".  Desalinhamento (variacao do afastamento): " + f3(s->misalignment) +
                       (s->hasAngleSpread ? ".  Variacao de angulo: " + f3(s->angleSpread * kDeg) + " graus." : "."));
     return out;

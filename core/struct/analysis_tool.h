@@ -13,14 +13,15 @@ class Editor;
 // ANALISE; nothing for any other name.
 std::unique_ptr<Command> makeAnalyzeTool(const std::string& name);
 
-// "12.500°": degrees with 3 decimals.
+// "12,500°": degrees with 3 decimals after the decimal comma.
 std::string analysisAngleText(double radians);
-// |tan| in percent with 3 decimals and "%", or "vertical" beyond 1e6.
+// |tan| in percent with 3 decimals after the decimal comma and "%" ("100,000%"), or "vertical"
+// beyond 1e6.
 std::string inclinationText(double radians);
 // The type name cut or padded to `columns` characters, never inside a UTF-8 sequence.
 std::string fitColumns(const std::string& text, size_t columns);
-// One report line: number, type (20 columns), length x width, angle, inclination, offset, along,
-// clearance and distance between centres.
+// One report line, its figures with the decimal comma: number, type (20 columns), length x width,
+// angle, inclination, offset, along, clearance and distance between centres.
 std::string formatAnalysisRow(int32_t number, const std::string& typeName, double length, double width,
                               const std::string& angle, const std::string& inclination, double offset, double along,
                               const std::string& clearance, double centreDistance);

@@ -10,7 +10,8 @@ using namespace detail;
 
 namespace {
 
-std::string f(double v, int decimals) { return formatFixed(v, decimals); }
+// Every figure of the report as a person reads it, with the decimal comma.
+std::string f(double v, int decimals) { return formatComma(v, decimals); }
 
 // Young's modulus of the concrete (MPa) for the deflection estimate.
 double secantModulus(double fck) {
@@ -138,10 +139,11 @@ void designColumn(const StructMember& m, StructDesign& r, double fcd, double fyd
                 as = hi;
             }
         }
+        // A figure with a decimal comma ends at a semicolon, never at a comma of the list.
         r.lines.push_back("Direcao " + std::string(pass == 0 ? "h" : "b") + " (" + f(hd, 0) + " cm): lambda = " +
-                          f(lambda, 1) + ", lambda1 = " + f(lambda1, 1) +
+                          f(lambda, 1) + "; lambda1 = " + f(lambda1, 1) +
                           (lambda > lambda1 ? " -> 2a ordem: e2 = " + f(e2, 2) + " cm" : " -> sem 2a ordem") +
-                          "; M1d = " + f(m1d / 100, 2) + ", M1d,min = " + f(m1dMin / 100, 2) + ", Md,tot = " +
+                          "; M1d = " + f(m1d / 100, 2) + "; M1d,min = " + f(m1dMin / 100, 2) + "; Md,tot = " +
                           f(mdTot / 100, 2) + " kN.m; As necessaria = " + f(as, 2) + " cm2");
         asReq = std::max(asReq, as);
     }

@@ -41,11 +41,12 @@ double rhoMin(double fck);
 // Tension steel (cm2/m) and x/d of a 100 cm strip: block 0.68 fcd b x, arm d - 0.4 x; true when
 // x/d is within 0.45. md in kN.cm per metre, fcd and fyd in kN/cm2.
 bool slabStripSteel(double d, double fcd, double fyd, double md, double& steel, double& xd);
-// "Ø10", "Ø12.5".
+// "Ø10", "Ø12,5": the decimal comma, a whole diameter bare.
 std::string barDiameterText(double mm);
-// Bars of one footing direction spread across `width` cm, at most 20 cm apart: "7 Ø12.5 c/ 17.5".
+// Bars of one footing direction spread across `width` cm, at most 20 cm apart, the spacing
+// floored to half a centimetre: "7 Ø12,5 c/ 17,5", "14 Ø10 c/ 11".
 std::string footingBarText(double area, double width, int32_t& count, double& diameter, double& spacing);
-// Bars of one slab direction for thickness h (cm) and area (cm2/m): "Ø8 c/ 12.5".
+// Bars of one slab direction for thickness h (cm) and area (cm2/m): "Ø8 c/ 12,5", "Ø5 c/ 20".
 std::string slabBarText(double h, double area);
 // Resisting moment (kN.cm) of a rectangular section bw x hd with As/2 at d' from each face under
 // the design normal force Nd (kN, compression positive); `valid` false when Nd cannot be carried.

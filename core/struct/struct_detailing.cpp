@@ -17,7 +17,7 @@ int32_t ceilCount(double v) {
     return c > 1e6 ? 1000000 : int32_t(c);
 }
 
-std::string spacingText(double cm) { return formatFixed(cm, cm == std::floor(cm) ? 0 : 1); }
+std::string spacingText(double cm) { return formatComma(cm, cm == std::floor(cm) ? 0 : 1); }
 
 double ceil5(double v) { return std::ceil(v / 5 - 1e-9) * 5; }
 
@@ -157,7 +157,7 @@ bool slabStripSteel(double d, double fcd, double fyd, double md, double& steel, 
 }
 
 std::string barDiameterText(double mm) {
-    return "\xC3\x98" + formatFixed(mm, std::fabs(mm - std::round(mm)) < 1e-9 ? 0 : 1);
+    return "\xC3\x98" + formatComma(mm, std::fabs(mm - std::round(mm)) < 1e-9 ? 0 : 1);
 }
 
 std::string footingBarText(double area, double width, int32_t& count, double& diameter, double& spacing) {
@@ -177,8 +177,7 @@ std::string footingBarText(double area, double width, int32_t& count, double& di
         spacing = s;
         if (s >= 9.999999999) break;
     }
-    return std::to_string(count) + " " + barDiameterText(diameter) + " c/ " +
-           formatFixed(std::floor(2 * spacing) / 2, 1);
+    return std::to_string(count) + " " + barDiameterText(diameter) + " c/ " + spacingText(std::floor(2 * spacing) / 2);
 }
 
 std::string slabBarText(double h, double area) {
@@ -189,7 +188,7 @@ std::string slabBarText(double h, double area) {
         if (s >= 8) break;
     }
     const double spacing = std::max(5.0, std::floor(2 * std::min({2 * h, 20.0, s})) / 2);
-    return barDiameterText(phi) + " c/ " + formatFixed(spacing, 1);
+    return barDiameterText(phi) + " c/ " + spacingText(spacing);
 }
 
 } // namespace kz

@@ -13,7 +13,8 @@ constexpr double kArea125 = 1.227184630308513;  // one 12.5 mm bar, cm2
 inline double barArea(double mm) { return kPi * mm * mm / 400; }
 // ceil(v) as a count, clamped while still a double so that no conversion is undefined.
 int32_t ceilCount(double v);
-// A spacing with 0 decimals when whole, else 1.
+// A bar spacing in cm as every steel text writes it: bare when whole, else one decimal after the
+// decimal comma ("15", "17,5").
 std::string spacingText(double cm);
 // "<n>/ 1.4" in kN/cm2.
 inline double fcdOf(double fck) { return fck / 10 / 1.4; }

@@ -93,7 +93,7 @@ std::unique_ptr<Dialog> structForm(const StructMember& m) {
         f.push_back(textField("Nome", m.name));
         f.push_back(numberField("Largura b (cm)", m.b, 1, ""));
         f.push_back(numberField("Altura h (cm)", m.h, 1, ""));
-        f.push_back(choiceField("Concreto fck (MPa)", concreteChoices(), formatFixed(m.fck, 0)));
+        f.push_back(choiceField("Concreto fck (MPa)", concreteChoices(), formatComma(m.fck, 0)));
         f.push_back(choiceField("Aco", steelChoices(), steelText(m.fyk)));
         f.push_back(numberField("d' - eixo da armadura ate a face (cm)", m.cover, 1,
                                 "Cobrimento + estribo + meio diametro (usual 4 a 5 cm)"));
@@ -118,7 +118,7 @@ std::unique_ptr<Dialog> structForm(const StructMember& m) {
     d->command = "DIMPILAR";
     d->width = 640;
     f.push_back(textField("Nome", m.name));
-    f.push_back(choiceField("Concreto fck (MPa)", concreteChoices(), formatFixed(m.fck, 0)));
+    f.push_back(choiceField("Concreto fck (MPa)", concreteChoices(), formatComma(m.fck, 0)));
     f.push_back(choiceField("Aco", steelChoices(), steelText(m.fyk)));
     f.push_back(numberField("Coeficiente de majoracao das acoes", m.gammaF, 2, ""));
     if (kind == 2) {

@@ -99,12 +99,12 @@ void beamColumnSection(Editor& ed, const StructMember& m, const StructDesign& d,
         for (int32_t j = 0; j < t; ++j) addStructBar(ed, {xL + j * w / (t - 1), yT}, top);
     }
     const double tx = x0 + B + 0.6 * S, ty = y0 + 0.6 * H;
-    addStructText(ed, {x0, y0 + H + 0.6 * S}, m.name + "  " + formatFixed(m.b, 0) + " x " + formatFixed(m.h, 0),
+    addStructText(ed, {x0, y0 + H + 0.6 * S}, m.name + "  " + formatComma(m.b, 0) + " x " + formatComma(m.h, 0),
                   1.2 * S);
     addStructText(ed, {tx, ty}, d.steelText, S);
     addStructText(ed, {tx, ty - 1.6 * S}, "Estribos " + d.stirrupText, S);
     std::string materials = "C";
-    materials += formatFixed(m.fck, 0) + "  CA-" + formatFixed(m.fyk / 10, 0) + "  " + d.status;
+    materials += formatComma(m.fck, 0) + "  CA-" + formatComma(m.fyk / 10, 0) + "  " + d.status;
     addStructText(ed, {tx, ty - 3.2 * S}, materials, 0.8 * S);
 }
 
@@ -125,8 +125,8 @@ void footingPlan(Editor& ed, const StructMember& m, const StructDesign& d, doubl
     }
     const double t = std::max(0.05 * Bf, 0.05);
     addStructText(ed, {x0, y0 + Bf + 0.6 * t},
-                  m.name + "  " + formatFixed(d.resultA, 0) + " x " + formatFixed(d.resultB, 0) + " x h " +
-                      formatFixed(d.resultC, 0) + " cm",
+                  m.name + "  " + formatComma(d.resultA, 0) + " x " + formatComma(d.resultB, 0) + " x h " +
+                      formatComma(d.resultC, 0) + " cm",
                   1.2 * t);
     addStructText(ed, {x0, y0 - 1.8 * t}, d.steelText, t);
 }
@@ -138,7 +138,7 @@ void slabPlan(Editor& ed, const StructMember& m, const StructDesign& d, double x
     addStructPolyline(ed, {{x0 + 0.1, y0 + 0.4 * Ls}, {x0 + Lg - 0.1, y0 + 0.4 * Ls}}, kStructSteelLayer, false, -1);
     const double f = std::max(0.035 * Ls, 0.08);
     addStructText(ed, {x0, y0 + Ls + 0.6 * f},
-                  m.name + "  " + formatFixed(Ls, 2) + " x " + formatFixed(Lg, 2) + " m  h = " + formatFixed(m.h, 0) +
+                  m.name + "  " + formatComma(Ls, 2) + " x " + formatComma(Lg, 2) + " m  h = " + formatComma(m.h, 0) +
                       " cm",
                   1.2 * f);
     addStructText(ed, {x0 + 0.36 * Lg, y0 + 0.6 * Ls}, d.steelText, f);
@@ -164,8 +164,8 @@ void caissonElevation(Editor& ed, const StructMember& m, const StructDesign& d, 
     const double tx = xc + rb + o;
     addStructText(ed, {tx, yt - o}, m.name + "  fuste " + barDiameterText(d.resultA) + " cm", 1.2 * o);
     addStructText(ed, {tx, y0 + Hb / 2},
-                  "base " + barDiameterText(d.resultB) + " cm, H = " + formatFixed(d.resultC, 0) + " + 20 cm", o);
-    addStructText(ed, {tx, yt - 3 * o}, "prof. " + formatFixed(m.p4, 2) + " m   " + formatFixed(d.ratio, 2) + " m3", o);
+                  "base " + barDiameterText(d.resultB) + " cm, H = " + formatComma(d.resultC, 0) + " + 20 cm", o);
+    addStructText(ed, {tx, yt - 3 * o}, "prof. " + formatComma(m.p4, 2) + " m   " + formatComma(d.ratio, 2) + " m3", o);
 }
 
 } // namespace

@@ -8,7 +8,8 @@ namespace kz::detail {
 
 namespace {
 
-std::string f(double v, int decimals) { return formatFixed(v, decimals); }
+// Every figure of the report as a person reads it, with the decimal comma.
+std::string f(double v, int decimals) { return formatComma(v, decimals); }
 
 constexpr const char* kClosing = "Pre-dimensionamento - conferir com o engenheiro responsavel antes de executar.";
 

@@ -28,16 +28,16 @@ std::vector<std::string> structTableRow(const StructMember& m) {
     const int32_t kind = std::clamp(m.kind, 0, 4);
     std::string dims, load;
     switch (kind) {
-    case 2: dims = formatFixed(d.resultA, 0) + " x " + formatFixed(d.resultB, 0) + " x " + formatFixed(d.resultC, 0); break;
-    case 3: dims = "h " + formatFixed(m.h, 0); break;
-    case 4: dims = "f " + formatFixed(d.resultA, 0) + " / b " + formatFixed(d.resultB, 0); break;
-    default: dims = formatFixed(m.b, 0) + " x " + formatFixed(m.h, 0); break;
+    case 2: dims = formatComma(d.resultA, 0) + " x " + formatComma(d.resultB, 0) + " x " + formatComma(d.resultC, 0); break;
+    case 3: dims = "h " + formatComma(m.h, 0); break;
+    case 4: dims = "f " + formatComma(d.resultA, 0) + " / b " + formatComma(d.resultB, 0); break;
+    default: dims = formatComma(m.b, 0) + " x " + formatComma(m.h, 0); break;
     }
     if (kind == 0) load = "Mk " + formatComma(m.p1, 1) + " kN.m";
     else if (kind == 3) load = "p " + formatComma(m.p1 + 25 * m.h / 100 + m.p2, 2) + " kN/m2";
     else load = "Nk " + formatComma(m.p1, 0) + " kN";
     std::string concrete = "C";
-    concrete += formatFixed(m.fck, 0);
+    concrete += formatComma(m.fck, 0);
     return {m.name, structKindName(kind), dims, concrete, load, formatComma(d.as1, 2), d.steelText, d.stirrupText,
             d.status};
 }

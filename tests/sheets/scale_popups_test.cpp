@@ -159,8 +159,8 @@ TEST_F(ScalePopups, TextFactorPopup) {
     const kz::Dialog* p = popup();
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->items.size(), 8u);
-    EXPECT_EQ(p->items.front(), "Textos x0.50");
-    EXPECT_EQ(p->items[4], "Textos x1.50   (atual)");
+    EXPECT_EQ(p->items.front(), "Textos x0,50");
+    EXPECT_EQ(p->items[4], "Textos x1,50   (atual)");
     p->onPick(5);
     EXPECT_DOUBLE_EQ(view(1).textScale, 2.0);
     EXPECT_TRUE(view(1).annotative);

@@ -60,7 +60,7 @@ TEST_F(SheetDraw, GraphicScaleLengthFollowsTheScale) {
         int32_t scale;
         std::string label;
         double paperMm;
-    } cases[] = {{1000, "50 m", 50}, {250, "20 m", 80}, {100000, "5000 m", 50}, {10, "0.50 m", 50}};
+    } cases[] = {{1000, "50 m", 50}, {250, "20 m", 80}, {100000, "5000 m", 50}, {10, "0,50 m", 50}};
     for (const Case& c : cases) {
         sheet.scale = c.scale;
         const std::vector<Op> ops = draw(true);
@@ -195,6 +195,34 @@ TEST_F(SheetDraw, TurnedPlanViewsGetGridNorth) {
         return op.kind == kz::RecPainter::kText && op.text.rfind("conv. ", 0) == 0;
     });
     EXPECT_TRUE(conv);
+}
+
+// The figures a printed sheet carries read with the decimal comma: the approval box's area,
+// perimeter and hectares, and the grid convergence of a turned plan view.
+TEST_F(SheetDraw, ItsFiguresReadTheDecimalComma) {
+    kz::Entity ring = kz::makeEntity(kz::EntPolyline, "0");
+    ring.vertices = {{0, 0, 0}, {30, 0, 0}, {30, 41.15, 0}, {0, 41.15, 0}};
+    ring.closed = true;
+    sheet.perimeterId = ed->doc.addEntity(ring).id;
+    sheet.frameTemplate = 6;
+    kz::SheetView v;
+    v.rotation = 0.3;
+    v.center = {300000, 7400000};
+    sheet.views.push_back(v);
+    ed->doc.utmZone = 23;
+    const std::vector<Op> ops = draw(true);
+    const auto shown = [&ops](const std::string& part) {
+        return std::any_of(ops.begin(), ops.end(), [&part](const Op& op) {
+            return op.kind == kz::RecPainter::kText && op.text.find(part) != std::string::npos;
+        });
+    };
+    for (const char* part : {"1234,50 m2", "Perimetro: 142,30 m", "(0,1235 ha)"}) EXPECT_TRUE(shown(part)) << part;
+    const auto conv = std::find_if(ops.begin(), ops.end(), [](const Op& op) {
+        return op.kind == kz::RecPainter::kText && op.text.rfind("conv. ", 0) == 0;
+    });
+    ASSERT_NE(conv, ops.end());
+    EXPECT_EQ(conv->text.find('.', 5), std::string::npos) << conv->text;
+    EXPECT_NE(conv->text.find(','), std::string::npos) << conv->text;
 }
 
 TEST(SheetViewRules, AnnotativeFactorAndCulling) {

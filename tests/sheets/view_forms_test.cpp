@@ -49,7 +49,7 @@ TEST_F(ViewForms, NewViewProposal) {
         EXPECT_EQ(d.fields[10].value, "20");
         EXPECT_EQ(d.fields[11].value, c.scale) << c.sheetScale;
         EXPECT_EQ(d.fields[6].value, "Superior direita");
-        EXPECT_EQ(d.fields[12].value, "500.000");
+        EXPECT_EQ(d.fields[12].value, "500");
     }
 }
 
@@ -66,7 +66,7 @@ TEST_F(ViewForms, ExistingViewsAndTheEntryChange) {
     d.fields[0].value = "2: B";
     d.onChange(*ed, d, 0);
     EXPECT_EQ(d.fields[1].value, "B");
-    EXPECT_EQ(d.fields[7].value, "120.3");
+    EXPECT_EQ(d.fields[7].value, "120,3");
     EXPECT_EQ(d.fields[5].value, "1"); // the delete tick survives the change of entry
     d.fields[1].value = "changed";
     d.onChange(*ed, d, 1);

@@ -225,8 +225,8 @@ TEST_F(Analysis, AxisRowsAnchorOnTheSmallestIdAndEqualPositionsKeepIdOrder) {
 // ---- texts ----
 
 TEST(AnalysisTexts, AnglesInclinationsAndCutNames) {
-    EXPECT_EQ(kz::analysisAngleText(kPi / 4), "45.000\xC2\xB0");
-    EXPECT_EQ(kz::inclinationText(kPi / 4), "100.000%");
+    EXPECT_EQ(kz::analysisAngleText(kPi / 4), "45,000\xC2\xB0");
+    EXPECT_EQ(kz::inclinationText(kPi / 4), "100,000%");
     EXPECT_EQ(kz::inclinationText(kPi / 2), "vertical");
     // A block name of accented letters is cut between characters, never inside one.
     const std::string name = "Bloco \xC3\x81\xC3\x81\xC3\x81\xC3\x81\xC3\x81\xC3\x81\xC3\x81\xC3\x81\xC3\x81\xC3\x81"
@@ -236,6 +236,10 @@ TEST(AnalysisTexts, AnglesInclinationsAndCutNames) {
     const std::string row = kz::formatAnalysisRow(1, name, 1, 2, "-", "-", 0, 0, "-", 0);
     EXPECT_EQ(row.find(cut), 5u);
     EXPECT_EQ(kz::fitColumns("Linha", 8), "Linha   ");
+    // The figures of a report line with the decimal comma, in the columns under the headings.
+    EXPECT_EQ(kz::formatAnalysisRow(1, "Linha", 2, 1, "45,000\xC2\xB0", "100,000%", -1.25, 10.5, "0,250", 3),
+              "  1  Linha                  2,000 x 1,000    45,000\xC2\xB0  100,000%    -1,250    10,500      0,250"
+              "        3,000");
 }
 
 // ---- the command and its recording ----

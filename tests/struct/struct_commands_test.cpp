@@ -235,7 +235,39 @@ TEST_F(StructCommands, SlabPlanTakesTheLongSpanAlongX) {
     EXPECT_EQ(onLayer("EST-ARMADURA", kz::EntPolyline).size(), 2u);
     const auto texts = onLayer("EST-TEXTO", kz::EntText);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0]->text, "L1  4.00 x 6.00 m  h = 10 cm");
+    EXPECT_EQ(texts[0]->text, "L1  4,00 x 6,00 m  h = 10 cm");
+}
+
+// Every figure the structures write for a person has the decimal comma, whole numbers bare: the
+// report's lines, the steel, stirrup and status texts, the table's cells and the drawn section
+// texts hold no "." between two digits, for each kind of member.
+TEST_F(StructCommands, EveryFigureAPersonReadsHasTheDecimalComma) {
+    const auto pointed = [](const std::string& t) {
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        for (size_t i = 1; i + 1 < t.size(); ++i)
+            if (t[i] == '.' && digit(t[i - 1]) && digit(t[i + 1])) return true;
+        return false;
+    };
+    kz::StructMember beam = member(0, "V1", 20, 50, 60, 50), twice = member(0, "V2", 20, 40, 150, 80);
+    beam.p3 = twice.p3 = 5;
+    kz::StructMember column = member(1, "P1", 20, 40, 500), footing = member(2, "S1", 20, 40, 500, 200);
+    footing.cover = 5;
+    kz::StructMember slab = member(3, "L1", 0, 10, 1.5, 2), oneWay = member(3, "L2", 0, 10, 1.5, 2);
+    slab.p4 = 4, slab.p5 = 5, oneWay.p4 = 2, oneWay.p5 = 5;
+    kz::StructMember caisson = member(4, "T1", 80, 0, 800, 300);
+    caisson.fck = 20, caisson.p3 = 5, caisson.p4 = 6;
+    for (const kz::StructMember& m : {beam, twice, column, footing, slab, oneWay, caisson}) {
+        const kz::StructDesign d = kz::designMember(m);
+        std::vector<std::string> texts = d.lines;
+        for (const std::string& t : {d.steelText, d.stirrupText, d.status}) texts.push_back(t);
+        for (const std::string& cell : kz::structTableRow(m)) texts.push_back(cell);
+        ed->doc.entities.clear();
+        kz::drawStructSection(*ed, m, {0, 0});
+        const auto drawn = onLayer("EST-TEXTO", kz::EntText);
+        EXPECT_GE(drawn.size(), 2u) << m.name;
+        for (const kz::Entity* e : drawn) texts.push_back(e->text);
+        for (const std::string& t : texts) EXPECT_FALSE(pointed(t)) << m.name << ": " << t;
+    }
 }
 
 TEST_F(StructCommands, FootingPlanAndCaissonElevation) {

@@ -1,5 +1,6 @@
 // The worked examples against an independent recomputation (tests/data/struct/make_peer_table.py,
-// SciPy's brentq for the roots): every number at the decimals the program prints it with.
+// SciPy's brentq for the roots): every number at the decimals the program prints it with, and
+// with the decimal comma the program prints.
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -92,16 +93,20 @@ void checkTable(const std::map<std::string, PeerValue>& peer) {
         const std::string prefix = key.substr(0, key.find('_'));
         auto r = reports.find(prefix);
         ASSERT_NE(r, reports.end());
-        const std::string printed = kz::formatFixed(v.value, v.decimals);
-        // Printed as a number of its own: not the tail or head of a longer one.
+        const std::string printed = kz::formatComma(v.value, v.decimals);
+        // Printed as a number of its own, with the decimal comma: not the tail or head of a longer
+        // one; a comma or a full stop with no digit beside it only ends a clause.
+        const std::string& t = r->second;
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        const auto figure = [&](size_t i) { return i < t.size() && digit(t[i]); };
         bool found = false;
-        for (size_t at = r->second.find(printed); at != std::string::npos && !found;
-             at = r->second.find(printed, at + 1)) {
+        for (size_t at = t.find(printed); at != std::string::npos && !found; at = t.find(printed, at + 1)) {
             const size_t end = at + printed.size();
-            const auto digit = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
-            found = (at == 0 || !digit(r->second[at - 1])) && (end == r->second.size() || !digit(r->second[end]) ||
-                                                                (r->second[end] == '.' && end + 1 < r->second.size() &&
-                                                                 !digit(r->second[end + 1])));
+            const bool startsFree =
+                at == 0 || (!digit(t[at - 1]) && !(t[at - 1] == ',' && at >= 2 && digit(t[at - 2])));
+            const bool endsFree =
+                !figure(end) && !((end < t.size() && (t[end] == ',' || t[end] == '.')) && figure(end + 1));
+            found = startsFree && endsFree;
         }
         EXPECT_TRUE(found) << printed << " in\n" << r->second;
     }

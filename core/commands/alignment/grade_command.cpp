@@ -35,7 +35,7 @@ void printGrades(Editor& e, const Alignment& al) {
         const Pvi &a = al.pvis[i - 1], &b = al.pvis[i];
         double run = b.station - a.station;
         // Two PVIs at one station have no grade between them.
-        std::string grade = run > 1e-9 ? formatFixed((b.elevation - a.elevation) / run * 100, 3) : "-";
+        std::string grade = run > 1e-9 ? formatComma((b.elevation - a.elevation) / run * 100, 3) : "-";
         e.print("  " + stationText(a.station, al.stationInterval) + " -> " +
                 stationText(b.station, al.stationInterval) + "   i = " + grade + " %");
     }
@@ -47,8 +47,8 @@ void addPvi(Editor& e, Alignment& al, double station, double elevation, double c
     e.pushUndo();
     al.pvis.push_back({station, elevation, curve});
     std::stable_sort(al.pvis.begin(), al.pvis.end(), [](const Pvi& a, const Pvi& b) { return a.station < b.station; });
-    std::string text = "PVI est " + stationText(station, al.stationInterval) + "  cota " + formatFixed(elevation, 3);
-    if (curve > 0) text += "  L=" + formatFixed(curve, 2);
+    std::string text = "PVI est " + stationText(station, al.stationInterval) + "  cota " + formatComma(elevation, 3);
+    if (curve > 0) text += "  L=" + formatComma(curve, 2);
     e.print(text);
 }
 

@@ -185,7 +185,7 @@ void applyProfileStyle(Editor& e, const Dialog& d) {
         return;
     }
     e.pendingProfileAlignment = c;
-    e.runCommandWith("-PERFIL", {}, false);
+    e.runStageWith("-PERFIL", {});
 }
 
 void Editor::openProfileDialog() {

@@ -346,7 +346,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 Entity& label = labels[i];
                 label.vertices = {toVec3({point(v.station, v.elevation).x - 0.35 * Z, by + H + 1.2 * Z})};
                 label.text = "PIV " + stationTextShort(v.station) + "  cota " + formatComma(v.elevation, 3);
-                if (v.curveLength > 0) label.text += "  L=" + formatFixed(v.curveLength, 0);
+                if (v.curveLength > 0) label.text += "  L=" + formatComma(v.curveLength, 0);
                 label.height = 0.8 * Z;
                 label.rotation = kPi / 2;
                 kept[i] = room.place({label}) == 0;

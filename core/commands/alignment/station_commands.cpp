@@ -30,11 +30,11 @@ std::unique_ptr<Command> cStation() {
         }
         const Alignment& al = e.doc.alignments[size_t(index)];
         std::string text = al.name + ": estaca " + stationText(station, al.stationInterval) + " (" +
-            kmStationText(station) + ")  afastamento " + formatFixed(offset, 3) + (offset >= 0 ? " (dir.)" : " (esq.)");
+            kmStationText(station) + ")  afastamento " + formatComma(offset, 3) + (offset >= 0 ? " (dir.)" : " (esq.)");
         double z = 0;
         if (!e.doc.surfaces.empty() && e.doc.surfaces.front().elevationAt(in.point, z))
-            text += "  Z " + formatFixed(z, 3);
-        if (al.gradeElevationAt(station, z)) text += "  greide " + formatFixed(z, 3);
+            text += "  Z " + formatComma(z, 3);
+        if (al.gradeElevationAt(station, z)) text += "  greide " + formatComma(z, 3);
         e.print(text);
         return kStay;
     });

@@ -60,11 +60,11 @@ void addTowerObjects(Document& doc, const TowerRow& r, double stationLength) {
 std::string tableLine(const TowerRow& r, double span, double stationLength) {
     char line[512];
     std::string z = r.hasElevation ? formatComma(r.elevation, 3) : "-";
-    std::string deflection = r.deflection == 0 ? "-" : formatDms(r.deflection);
+    std::string deflection = r.deflection == 0 ? "-" : withDecimalComma(formatDms(r.deflection));
     std::snprintf(line, sizeof line, "%-7s %-12s %13s %14s %9s  %-14s %-10s %8s", r.number.substr(0, 200).c_str(),
                   stationText(r.station, stationLength).c_str(), formatComma(r.point.x, 3).c_str(),
-                  formatComma(r.point.y, 3).c_str(), z.c_str(), formatAzimuth(r.azimuth).c_str(), deflection.c_str(),
-                  formatComma(span, 2).c_str());
+                  formatComma(r.point.y, 3).c_str(), z.c_str(), withDecimalComma(formatAzimuth(r.azimuth)).c_str(),
+                  deflection.c_str(), formatComma(span, 2).c_str());
     return line;
 }
 

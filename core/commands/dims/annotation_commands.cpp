@@ -106,9 +106,9 @@ void makeSlope(Editor& ed, const Slope& c) {
     ed.doc.addEntity(line);
     if (std::fabs(dh) > 1e-9) addArrow(ed, low, u * -st.arrowSize, Vec2{-u.y, u.x} * (st.arrowSize / 6));
     const double grade = dh / len * 100, c100 = std::fabs(grade);
-    const std::string ratio = c100 > 1e-6 ? " (1:" + formatFixed(100 / c100, 1) + ")" : std::string();
-    const std::string label = "i = " + formatFixed(c100, 2) + "%" + ratio + "   dH = " + formatFixed(std::fabs(dh), 3) +
-        "   L = " + formatFixed(len, 3);
+    const std::string ratio = c100 > 1e-6 ? " (1:" + formatComma(100 / c100, 1) + ")" : std::string();
+    const std::string label = "i = " + formatComma(c100, 2) + "%" + ratio + "   dH = " + formatComma(std::fabs(dh), 3) +
+        "   L = " + formatComma(len, 3);
     double g = std::atan2(p2.y - p1.y, p2.x - p1.x);
     if (g > kPi / 2) g -= kPi;
     else if (g <= -kPi / 2) g += kPi;
@@ -154,9 +154,9 @@ int32_t areaLabel(Editor& ed, const Input& in) {
     }
     const DimStyle st = ed.doc.currentDimStyle();
     ed.pushUndo();
-    std::string first = "A = " + formatFixed(area, 2) + " m2";
-    if (area >= 10000) first += " (" + formatFixed(area / 10000, 4) + " ha)";
-    const std::string second = "P = " + formatFixed(perimeter, 2) + " m";
+    std::string first = "A = " + formatComma(area, 2) + " m2";
+    if (area >= 10000) first += " (" + formatComma(area / 10000, 4) + " ha)";
+    const std::string second = "P = " + formatComma(perimeter, 2) + " m";
     const double h = st.textHeight;
     addText(ed, first, {centre.x - textWidth(first, h) / 2, centre.y + 0.3 * h}, h, 0);
     addText(ed, second, {centre.x - textWidth(second, h) / 2, centre.y - 1.4 * h}, h, 0);

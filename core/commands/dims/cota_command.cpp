@@ -84,7 +84,7 @@ int32_t firstStep(C& c, Editor& ed, const Input& in) {
     const std::string t = upperAscii(in.text);
     for (const auto& [option, command] : kOptions)
         if (t == option) {
-            ed.deferredCall = [&ed, name = std::string(command)] { ed.runCommand(name); };
+            ed.deferredCall = [&ed, name = std::string(command)] { ed.runStage(name); };
             return kFinish;
         }
     ed.print("Opcao invalida.");
@@ -154,7 +154,7 @@ void Editor::dimensionSelection() {
     if (e && e->type == EntLine && e->vertices.size() >= 2) {
         const std::vector<std::string> answers = {pointAnswer(e->vertices[0].xy()), pointAnswer(e->vertices[1].xy())};
         selection.clear();
-        deferredCall = [this, answers] { runCommandWith("COTAALINHADA", answers, false); };
+        deferredCall = [this, answers] { runStageWith("COTAALINHADA", answers); };
         return;
     }
     if (e && (e->type == EntCircle || e->type == EntArc) && !e->vertices.empty()) {
@@ -164,7 +164,7 @@ void Editor::dimensionSelection() {
         return;
     }
     // The selection stays: the quick dimensions' selection step takes it at once.
-    deferredCall = [this] { runCommand("COTARAPIDA"); };
+    deferredCall = [this] { runStage("COTARAPIDA"); };
 }
 
 std::unique_ptr<Command> cotaCommand() {

@@ -29,8 +29,9 @@ std::unique_ptr<Command> areaLabelCommand();      // COTAAREA
 // The would-be dimension in the previews' grey, pen width 1.
 void drawDimPreview(Editor& editor, Painter& painter, const Entity& dimension);
 
-// Once the running command has finished: runs the named command and, when it then waits at a
-// pick step, hands it the pick as if the user had made it.
+// Once the running command has finished: runs the named command as its stage (shown as the
+// command the user ran) and, when it then waits at a pick step, hands it the pick as if the user
+// had made it.
 void runWithPick(Editor& editor, const std::string& command, const Input& pick);
 
 // "Texto da cota (<> = medida; vazio = medida)": a typed text becomes the override, Enter

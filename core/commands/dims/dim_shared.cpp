@@ -98,7 +98,7 @@ double boxRuleRotation(Vec2 first, Vec2 second, Vec2 c) {
 
 void runWithPick(Editor& editor, const std::string& command, const Input& pick) {
     editor.deferredCall = [&editor, command, pick] {
-        editor.runCommand(command);
+        editor.runStage(command);
         if (editor.activeCommand && editor.activeCommand->name == command && editor.activeCommand->kind == kStepPick)
             editor.deliverInput(pick);
     };

@@ -39,7 +39,8 @@ std::unique_ptr<Command> cDist() {
         const double azimuth = normAngle(std::atan2(dE, dN));
         const double angle = normAngle(std::atan2(dN, dE)) * 180.0 / kPi;
         e.print("Distancia = " + formatComma(d, 4) + "   dE = " + formatComma(dE, 4) + "   dN = " + formatComma(dN, 4) +
-                "   Angulo = " + formatComma(angle, 4) + " graus   Azimute = " + formatAzimuth(azimuth));
+                "   Angulo = " + formatComma(angle, 4) +
+                " graus   Azimute = " + withDecimalComma(formatAzimuth(azimuth)));
         double z1 = 0, z2 = 0;
         if (d > 0 && firstSurfaceHeight(e, a, z1) && firstSurfaceHeight(e, b, z2)) {
             const double dZ = z2 - z1;
@@ -58,10 +59,10 @@ std::unique_ptr<Command> cId() {
     auto c = std::make_unique<W>();
     c->addP("Especifique o ponto", [](Editor& e, const Input& in) -> int32_t {
         if (in.kind != kInputPoint) return kStay;
-        std::string text = "E = " + formatFixed(in.point.x, 3) + "   N = " + formatFixed(in.point.y, 3);
+        std::string text = "E = " + formatComma(in.point.x, 3) + "   N = " + formatComma(in.point.y, 3);
         double z = 0;
         if (firstSurfaceHeight(e, in.point, z))
-            text += "   Z(" + e.doc.surfaces.front().name + ") = " + formatFixed(z, 3);
+            text += "   Z(" + e.doc.surfaces.front().name + ") = " + formatComma(z, 3);
         e.print(text);
         return kFinish;
     });

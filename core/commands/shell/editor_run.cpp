@@ -416,6 +416,34 @@ void Editor::afterCommandStep() {
     updateSnap();
 }
 
+namespace {
+
+// Runs a stage through `run` and names it, while it runs, as the command the user ran: the one
+// running now as the user sees it, else the one last started. The stage is no command of the
+// user's: the recent list stays as it was, and an empty line repeats the user's command.
+void runAsStage(Editor& editor, const std::function<void()>& run) {
+    const std::string shown = editor.runningCommandName();
+    const std::string ran = shown.empty() ? editor.lastCommand : shown;
+    const std::vector<std::string> recent = editor.recentCommands;
+    run();
+    if (ran.empty()) return;
+    editor.recentCommands = recent;
+    Command* stage = editor.activeCommand.get();
+    if (!stage || stage->name == ran) return;
+    stage->shownName = ran;
+    if (editor.lastCommand == stage->name) editor.lastCommand = ran;
+}
+
+} // namespace
+
+void Editor::runStage(const std::string& line) {
+    runAsStage(*this, [this, &line] { runCommand(line); });
+}
+
+void Editor::runStageWith(const std::string& name, const std::vector<std::string>& answers) {
+    runAsStage(*this, [this, &name, &answers] { runCommandWith(name, answers, false); });
+}
+
 void Editor::runCommandWith(const std::string& name, const std::vector<std::string>& answers, bool waitForClick) {
     answerQueue.assign(answers.begin(), answers.end());
     print("Comando: " + name);

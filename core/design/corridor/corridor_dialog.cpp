@@ -517,10 +517,10 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
 
     if (checkAt(d, 24) && ai >= 0) {
         ed.pendingProfileAlignment = ai;
-        ed.runCommandWith("-PERFIL", {}, false);
+        ed.runStageWith("-PERFIL", {});
     } else if (checkAt(d, 23)) {
         ed.corridorModule->currentCorridor = stored;
-        ed.runCommandWith("-QUADROCORREDOR", {}, false);
+        ed.runStageWith("-QUADROCORREDOR", {});
     }
 }
 

@@ -100,8 +100,8 @@ void layOut(PdfReport& report, const Document& doc, const DrnNetwork& net) {
     };
     plain("Vazao: metodo racional, Q = C . i . A / 360 (A em ha, i em mm/h), com areas e tempos acumulados de "
           "montante para jusante.");
-    plain("Chuva (IDF): i = " + formatFixed(k.K, 2) + " . T^" + formatFixed(k.a, 3) + " / (t + " +
-          formatFixed(k.b, 2) + ")^" + formatFixed(k.c, 3) + ", com T = " + fmtComma(k.T, 0) + " anos.");
+    plain("Chuva (IDF): i = " + fmtComma(k.K, 2) + " . T^" + fmtComma(k.a, 3) + " / (t + " + fmtComma(k.b, 2) + ")^" +
+          fmtComma(k.c, 3) + ", com T = " + fmtComma(k.T, 0) + " anos.");
     plain("Tempo de concentracao: " + fmtComma(k.tc0, 1) +
           " min nas cabeceiras, somando o tempo de percurso de cada trecho (L / V).");
     plain("Hidraulica: Manning em regime uniforme; lamina maxima " + fmtComma(k.yD, 2) +

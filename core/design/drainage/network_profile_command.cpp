@@ -29,11 +29,7 @@ public:
 };
 
 // The exaggeration as the ratio it is, to the hundredth, with a decimal comma: 2.5 reads "2,5".
-std::string exaggerationText(double ex) {
-    std::string t = fmtNumTrim(ex, 2);
-    std::replace(t.begin(), t.end(), '.', ',');
-    return t;
-}
+std::string exaggerationText(double ex) { return withDecimalComma(fmtNumTrim(ex, 2)); }
 
 } // namespace
 

@@ -489,7 +489,7 @@ int32_t buildLineSlope(Editor& editor, int32_t lineId, Vec2 side, std::string& m
         message += " (" + std::to_string(noDaylight) +
             " talude(s) sem encontrar o terreno em 400 m: ali o talude fica fora do volume, a linha fica)";
     if (skipped > 0) message += " (" + std::to_string(skipped) + " ponto(s) sem terreno ignorados)";
-    message += "; corte " + formatFixed(row.cut, 2) + " m3, aterro " + formatFixed(row.fill, 2) +
+    message += "; corte " + formatComma(row.cut, 2) + " m3, aterro " + formatComma(row.fill, 2) +
                " m3. Selecionar uma peca seleciona o talude inteiro; EXPLODIR separa.";
     return daylightId;
 }

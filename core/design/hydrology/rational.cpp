@@ -21,10 +21,10 @@ bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, dou
         return false;
     };
     if (!(in.areaHa > 0) || !std::isfinite(in.areaHa))
-        return refuse("; A area da bacia deve ser maior que zero (A = " + formatFixed(in.areaHa, 4) + " ha).");
+        return refuse("; A area da bacia deve ser maior que zero (A = " + formatComma(in.areaHa, 4) + " ha).");
     if (in.intensity < 0)
         return refuse("; A intensidade i deve ser maior que zero (0 = calcular pela IDF); i = " +
-                      formatFixed(in.intensity, 2) + " mm/h.");
+                      formatComma(in.intensity, 2) + " mm/h.");
     double i = in.intensity, tc = in.concMin;
     bool haveTime = tc > 0;
     if (!haveTime && in.thalwegM > 0 && in.dropM > 0) {
@@ -51,7 +51,7 @@ bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, dou
     }
     const double q = in.runoff * i * in.areaHa / 360;
     if (!(q > 0) || !std::isfinite(q))
-        return refuse("; A vazao nao saiu positiva (Q = " + formatFixed(q, 4) +
+        return refuse("; A vazao nao saiu positiva (Q = " + formatComma(q, 4) +
                       " m3/s): o coeficiente C deve ser maior que zero.");
     flow = q;
     lines.push_back("METODO RACIONAL: C = " + formatComma(in.runoff, 2) + ", i = " + formatComma(i, 2) +

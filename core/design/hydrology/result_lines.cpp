@@ -25,7 +25,7 @@ void setRationalCatchment(double areaHa, double thalwegM, double dropM) {
 
 void handOverResultLines(Editor& ed, const std::vector<std::string>& lines) {
     hydrologyCalculators().pendingResultLines = lines;
-    ed.runCommandWith("-ESCREVERESULTADO", {}, false);
+    ed.runStageWith("-ESCREVERESULTADO", {});
 }
 
 int32_t writeResultLines(Editor& ed, const Input& in) {

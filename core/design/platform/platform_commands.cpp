@@ -457,7 +457,7 @@ std::unique_ptr<Command> padToPlatform(bool thenFall) {
             return false;
         }
         runVolAxis(ed, false, {0, 0});
-        ed.deferredCall = [&ed] { ed.runCommand("CAIMENTOPLATAFORMA"); };
+        ed.deferredCall = [&ed] { ed.runStage("CAIMENTOPLATAFORMA"); };
         return false;
     };
     return c;

@@ -326,10 +326,7 @@ void confirmPlatformDialog(Editor& editor, const Dialog& dialog, const std::vect
         return;
     }
     // The build runs as an inner stage; its card shows the command the user ran.
-    const std::string ran = editor.lastCommand;
-    editor.runCommand("VOLEIXO2");
-    if (editor.activeCommand && editor.activeCommand->name == "VOLEIXO2" && !ran.empty())
-        editor.activeCommand->shownName = ran;
+    editor.runStage("VOLEIXO2");
 }
 
 } // namespace kz

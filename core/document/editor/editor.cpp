@@ -73,6 +73,12 @@ void Editor::makeCurrent() {
     state.currentBlocks = &doc.blocks;
 }
 
+std::string Editor::runningCommandName() const {
+    if (!activeCommand) return {};
+    if (!activeCommand->shownName.empty()) return activeCommand->shownName;
+    return activeCommand->name == "LISP" ? lastCommand : activeCommand->name;
+}
+
 void Editor::updateTopBand() {
     layout.topBandHeight =
         layout.topBarHeight + layout.ribbonTabsHeight + (ribbonMin ? 0.0 : layout.ribbonHeight) + layout.docTabsHeight;

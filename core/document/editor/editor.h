@@ -306,6 +306,16 @@ public:
     void submitLine(const std::string& text);
     void runCommand(const std::string& line);
     void runCommandWith(const std::string& name, const std::vector<std::string>& answers, bool waitForClick);
+    // runCommand and runCommandWith (no click awaited) of a stage the command the user ran starts
+    // inside itself, from its dialog or once it has ended: the stage runs shown as that command
+    // (runningCommandName while one runs, else lastCommand), so that its card names what the user
+    // ran; the recent commands and the command an empty line repeats stay the user's.
+    void runStage(const std::string& line);
+    void runStageWith(const std::string& name, const std::vector<std::string>& answers);
+    // The running command as the user sees it named (its card, a prompt not yet set): the command
+    // the user ran where the running one is a stage of it, the routine a LISP turn runs; empty
+    // when none runs.
+    std::string runningCommandName() const;
     void deliverInput(const Input& answer);
     void afterCommandStep();
     void pumpQueuedInputs();

@@ -190,7 +190,7 @@ std::unique_ptr<Command> cViewRotation() {
             forgetPendingRotation(ed);
             return true;
         }
-        ed.deferredCall = [&ed] { ed.runCommand("GIRARPLANTA"); };
+        ed.deferredCall = [&ed] { ed.runStage("GIRARPLANTA"); };
         return false;
     };
     c->onEsc = forgetPendingRotation;

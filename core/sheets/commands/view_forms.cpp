@@ -71,6 +71,8 @@ std::vector<std::string> viewPlacementNames() {
             "Personalizada (X / Y)"};
 }
 
+// The fields as numberField writes them, the values of a chosen view too: whole numbers bare,
+// others with the decimal comma.
 void fillViewDialog(const Editor& ed, Dialog& d, int32_t sheet) {
     if (!validSheet(ed, sheet) || d.fields.size() <= fCentreY) return;
     const Sheet& s = ed.doc.sheets[size_t(sheet)];
@@ -83,13 +85,13 @@ void fillViewDialog(const Editor& ed, Dialog& d, int32_t sheet) {
         put(f[fFramed], v.decorated ? "1" : "0");
         put(f[fPickArea], "0");
         put(f[fPlacement], viewPlacementNames()[4]);
-        put(f[fWidth], formatFixed(v.width, 1));
-        put(f[fHeight], formatFixed(v.height, 1));
-        put(f[fX], formatFixed(v.x, 1));
-        put(f[fY], formatFixed(v.y, 1));
+        put(f[fWidth], commaNumberText(v.width, 1));
+        put(f[fHeight], commaNumberText(v.height, 1));
+        put(f[fX], commaNumberText(v.x, 1));
+        put(f[fY], commaNumberText(v.y, 1));
         setScaleChoice(ed, f[fScale], v.scale);
-        put(f[fCentreX], formatFixed(v.center.x, 3));
-        put(f[fCentreY], formatFixed(v.center.y, 3));
+        put(f[fCentreX], commaNumberText(v.center.x, 3));
+        put(f[fCentreY], commaNumberText(v.center.y, 3));
         return;
     }
     put(f[fTitle], "DETALHE");
@@ -101,8 +103,8 @@ void fillViewDialog(const Editor& ed, Dialog& d, int32_t sheet) {
     put(f[fWidth], "90");
     put(f[fHeight], "65");
     setScaleChoice(ed, f[fScale], s.scale < 10 ? 1 : s.scale / 5);
-    put(f[fCentreX], formatFixed(s.mainCenter.x, 3));
-    put(f[fCentreY], formatFixed(s.mainCenter.y, 3));
+    put(f[fCentreX], commaNumberText(s.mainCenter.x, 3));
+    put(f[fCentreY], commaNumberText(s.mainCenter.y, 3));
 }
 
 void Editor::openViewDialog(int32_t sheet, int32_t view) {
@@ -220,7 +222,7 @@ void applyViewDialog(Editor& ed, const Dialog& d, int32_t sheet) {
     if (on(fPickArea)) {
         ed.paperSpace.pendingWindowSheet = sheet;
         ed.paperSpace.pendingWindowView = index;
-        ed.runCommandWith("VISTAJANELA", {}, false);
+        ed.runStageWith("VISTAJANELA", {});
     }
 }
 

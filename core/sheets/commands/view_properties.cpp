@@ -125,7 +125,7 @@ void viewTextSize(Editor& ed) {
     }
     std::vector<std::string> items;
     for (double f : vpTextFactors())
-        items.push_back("Textos x" + formatFixed(f, 2) + (std::fabs(f - view->textScale) < 1e-9 ? "   (atual)" : ""));
+        items.push_back("Textos x" + formatComma(f, 2) + (std::fabs(f - view->textScale) < 1e-9 ? "   (atual)" : ""));
     const int32_t sheet = ed.paperSpace.currentSheet;
     editorHooks().openListPopup(ed, std::min(ed.windowWidth - 240, ed.cursorScreen.x - 20), ed.cursorScreen.y + 8, 220,
                         std::move(items), [sheet, v](Editor& e, int32_t i) { pickViewTextFactor(e, sheet, v, i); }, -1);

@@ -75,7 +75,7 @@ void northIndication(const SheetInk& ink, const Document& doc, const SheetView& 
     ink.polygon(star, kSheetInk);
     const Vec2 nv = end + t * 0.5 + Vec2{g >= 0 ? -3.0 : 3.0, 0.8};
     ink.centred(nv.x, nv.y, "NV", 2.2, true);
-    ink.centred(P.x, P.y + 10.5, "conv. " + formatFixed(g * 180 / kPi, 3) + " graus", 1.8);
+    ink.centred(P.x, P.y + 10.5, "conv. " + formatComma(g * 180 / kPi, 3) + " graus", 1.8);
 }
 
 void drawViews(const SheetDrawContext& c, const SheetInk& ink, bool output) {
@@ -206,7 +206,7 @@ ScaleBar scaleBar(const SheetInk& ink, const Sheet& s, const Box& f, const std::
     bar.b = m * bar.metres;
     bar.x = f.xmin + 8;
     bar.y = f.ymax - 12 - lowerBand(s);
-    bar.length = formatFixed(bar.metres, bar.metres < 1 ? 2 : 0) + " m";
+    bar.length = formatComma(bar.metres, bar.metres < 1 ? 2 : 0) + " m";
     bar.title = "ESCALA " + scaleText;
     bar.titleWidth = ink.width(bar.title, 2.4, true);
     return bar;

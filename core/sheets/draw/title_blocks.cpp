@@ -173,15 +173,15 @@ void approvalBox(const SheetInk& ink, const Sheet& s, const Document& doc, doubl
     const double area = polygon ? polygonArea(*polygon) : 0;
     const bool known = area > 0;
     std::string areaText = "Area do terreno: ", perimeterText = "Perimetro: ";
-    areaText += known ? formatFixed(area, 2) : "-";
+    areaText += known ? formatComma(area, 2) : "-";
     areaText += " m2";
-    perimeterText += known ? formatFixed(closedPerimeter(*polygon), 2) : "-";
+    perimeterText += known ? formatComma(closedPerimeter(*polygon), 2) : "-";
     perimeterText += " m";
     ink.text(L + 2, T - 28, areaText, 2.4);
     ink.text(L + 2, T - 23, perimeterText, 2.4);
     if (known) {
         std::string hectares(1, '(');
-        hectares += formatFixed(area / 10000, 4);
+        hectares += formatComma(area / 10000, 4);
         hectares += " ha)";
         ink.text(L + 2, T - 18, hectares, 2.2);
     }

@@ -9,6 +9,7 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/commands/api/key.h"
+#include "core/commands/shell/command_shell.h"
 #include "core/commands/snap/snap.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/editor_hooks.h"
@@ -36,6 +37,12 @@ int32_t argAfter(std::string_view id, size_t prefix) {
 }
 
 bool validField(const Dialog& d, int32_t n) { return n >= 0 && size_t(n) < d.fields.size(); }
+
+// A call the dialog's action deferred until the running command is gone (a stage to follow, a
+// window to open) runs at once when no command runs: no command step would ever run it.
+void afterDialogAction(Editor& ed) {
+    if (!ed.activeCommand) runDeferredCall(ed);
+}
 
 // A callback that changes the drawing without recording an undo step of its own gets one taken
 // before it ran, and the drawing is marked modified.
@@ -417,6 +424,7 @@ bool Editor::dialogAction(const std::string& action) {
                 call(*this, top);
             }
             stabilityAlert();
+            afterDialogAction(*this);
         }
         return true;
     }
@@ -432,6 +440,7 @@ bool Editor::dialogAction(const std::string& action) {
                 done->onOk(*this, *done);
             }
             stabilityAlert();
+            afterDialogAction(*this);
         }
         return true;
     }

@@ -218,7 +218,7 @@ void Editor::drawCommandLine(Painter& p) {
     const std::string& asking = processState().fileDialogAsking;
     const std::string prompt = !asking.empty()                 ? asking + ": "
                                : !activeCommand                ? std::string("Digite um comando: ")
-                               : activeCommand->prompt.empty() ? activeCommand->name + ": "
+                               : activeCommand->prompt.empty() ? runningCommandName() + ": "
                                                                : activeCommand->prompt + ": ";
     const uint32_t promptColor =
         activeCommand || !asking.empty() ? (framed ? rgba(0, 70, 170) : rgba(120, 190, 255)) : ui.textDim;

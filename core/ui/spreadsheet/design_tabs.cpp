@@ -54,16 +54,17 @@ GridTab structuresTab(Editor& ed) {
         switch (c) {
         case 0: return m.name;
         case 1: return structKindName(m.kind);
-        case 2: return formatFixed(m.b, 1);
-        case 3: return formatFixed(m.h, 1);
-        case 4: return formatFixed(m.fck, 0);
-        case 5: return formatFixed(m.p1, 2);
-        case 6: return formatFixed(m.p2, 2);
-        case 7: return formatFixed(m.p3, 2);
-        case 8: return formatFixed(d.as1, 2) + (d.as2 > 0 ? " + " + formatFixed(d.as2, 2) : std::string());
+        // The inputs as a cell the user types back, the results with the comma of the steel texts.
+        case 2: return commaNumberText(m.b, 1);
+        case 3: return commaNumberText(m.h, 1);
+        case 4: return commaNumberText(m.fck, 0);
+        case 5: return commaNumberText(m.p1, 2);
+        case 6: return commaNumberText(m.p2, 2);
+        case 7: return commaNumberText(m.p3, 2);
+        case 8: return formatComma(d.as1, 2) + (d.as2 > 0 ? " + " + formatComma(d.as2, 2) : std::string());
         case 9: return d.steelText;
         case 10: return d.stirrupText;
-        case 11: return formatFixed(d.ratio, 2);
+        case 11: return formatComma(d.ratio, 2);
         case 12: return d.status;
         default: return {};
         }

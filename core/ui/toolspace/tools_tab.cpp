@@ -64,11 +64,8 @@ void drawToolRow(ToolspaceRows& r, const ToolRow& row, uint32_t tabColor, bool l
     if (r.visible(26)) {
         const bool hot = r.hovered(22, y, W - 30, 25);
         const std::string command = row.command;
-        bool active = false;
-        if (ed.activeCommand) {
-            const std::string& name = ed.activeCommand->name;
-            active = name == command || (name == "LISP" && firstWord(ed.lastCommand) == command);
-        }
+        // The row of the command the user sees running, as its card names it.
+        const bool active = ed.activeCommand && firstWord(ed.runningCommandName()) == command;
         if (active && pal.framedStyle) drawActiveFill(p, 22, y, W - 30, 25, 4);
         else if (active) fillRoundRect(p, 22, y, W - 30, 25, 4, 0xff78461eu);
         else if (hot) drawHoverFill(p, 22, y, W - 30, 25, 4);

@@ -198,9 +198,9 @@ TEST_F(AlignmentCommands, StationAndOffsetOfTypedPoints) {
     line("ESTACA");
     line("50,-3");
     // Travelling east, the right-hand side is south.
-    EXPECT_TRUE(printed("EIXO-1: estaca 2+10.00 (0+050.00)  afastamento 3.000 (dir.)  Z 10.000  greide 15.000"));
+    EXPECT_TRUE(printed("EIXO-1: estaca 2+10.00 (0+050.00)  afastamento 3,000 (dir.)  Z 10,000  greide 15,000"));
     line("30,4");
-    EXPECT_TRUE(printed("EIXO-1: estaca 1+10.00 (0+030.00)  afastamento -4.000 (esq.)  Z 8.000  greide 13.000"));
+    EXPECT_TRUE(printed("EIXO-1: estaca 1+10.00 (0+030.00)  afastamento -4,000 (esq.)  Z 8,000  greide 13,000"));
     line("500,0");
     EXPECT_TRUE(printed("Fora do eixo."));
     line("");

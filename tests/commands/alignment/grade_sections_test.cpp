@@ -19,10 +19,10 @@ TEST_F(GradeCommands, TypedPvisGradesAndUndo) {
     line("GREIDE");
     EXPECT_EQ(prompt(), "PVI: clique no perfil ou digite est,cota[,L]  [CV comp. curva=0.0 / Desfazer / Limpar]");
     line("100;55,2"); // ";" separates, so the comma is decimal
-    EXPECT_TRUE(printed("PVI est 5+0.00  cota 55.200"));
+    EXPECT_TRUE(printed("PVI est 5+0.00  cota 55,200"));
     line("0,50");
     line("400,60,30"); // beyond the end: clamped
-    EXPECT_TRUE(printed("PVI est 15+0.00  cota 60.000  L=30.00"));
+    EXPECT_TRUE(printed("PVI est 15+0.00  cota 60,000  L=30,00"));
     line("x");
     EXPECT_TRUE(printed("Use est,cota[,L]"));
     const kz::Alignment& al = ed->doc.alignments[0];
@@ -32,8 +32,8 @@ TEST_F(GradeCommands, TypedPvisGradesAndUndo) {
     EXPECT_EQ(ed->undoStack.size(), undo + 3);
     line("");
     // Independent grades: (55.2 - 50) / 100 and (60 - 55.2) / 200.
-    EXPECT_TRUE(printed("  0+0.00 -> 5+0.00   i = " + kz::formatFixed(5.2, 3) + " %"));
-    EXPECT_TRUE(printed("  5+0.00 -> 15+0.00   i = " + kz::formatFixed(4.8 / 200 * 100, 3) + " %"));
+    EXPECT_TRUE(printed("  0+0.00 -> 5+0.00   i = " + kz::formatComma(5.2, 3) + " %"));
+    EXPECT_TRUE(printed("  5+0.00 -> 15+0.00   i = " + kz::formatComma(4.8 / 200 * 100, 3) + " %"));
     ed->undo();
     EXPECT_EQ(ed->doc.alignments[0].pvis.size(), 2u);
 }
@@ -75,7 +75,7 @@ TEST_F(GradeCommands, ClickInTheFrameWithCurveLength) {
     EXPECT_NEAR(al.pvis[0].station, 150, 1e-6);
     EXPECT_NEAR(al.pvis[0].elevation, 55, 1e-6); // 50 + 50 / 10
     EXPECT_EQ(al.pvis[0].curveLength, 80);
-    EXPECT_NE(lineStartingWith("PVI est 7+10.00  cota 55.000  L=80.00"), "");
+    EXPECT_NE(lineStartingWith("PVI est 7+10.00  cota 55,000  L=80,00"), "");
 }
 
 TEST_F(GradeCommands, ProfileFrameAndExaggeration) {

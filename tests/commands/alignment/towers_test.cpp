@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +103,12 @@ TEST_F(Towers, TableObjectsAndCsvReadBackByPython) {
     EXPECT_EQ(entitiesOnLayer("LT-TORRES"), 6u);
     EXPECT_EQ(entitiesOnLayer("LT-TORRES-TXT"), 6u);
     EXPECT_TRUE(printed("Relatorio gravado: " + host.path));
+    // The table on the command line: its figures with the decimal comma, the azimuth's seconds too;
+    // only the station keeps the point the user types.
+    const auto row = std::find_if(ed->history.begin(), ed->history.end(),
+                                  [](const std::string& l) { return l.rfind("T1 ", 0) == 0; });
+    ASSERT_NE(row, ed->history.end());
+    EXPECT_NE(row->find("90d00'00,0\""), std::string::npos) << *row;
     // T1 heads east (azimuth 90): its square has a corner at 0.7071 H (cos 45, sin 45), H = 3.
     const kz::Entity* square = nullptr;
     for (const kz::Entity& e : ed->doc.entities)

@@ -64,7 +64,7 @@ TEST_F(AnnotationCommands, SlopeFromTypedHeights) {
     ASSERT_EQ(e.size(), 3u);
     EXPECT_EQ(e[0]->vertices[0].z, 102); // from the high point
     EXPECT_EQ(e[0]->vertices[1].x, 0);
-    EXPECT_EQ(e[2]->text, "i = 4.00% (1:25.0)   dH = 2.000   L = 50.000");
+    EXPECT_EQ(e[2]->text, "i = 4,00% (1:25,0)   dH = 2,000   L = 50,000");
     EXPECT_TRUE(printedSince(from, "Declividade 4,000% (2,291 graus), desnivel 2,000 em 50,000 m."));
 
     from = mark();
@@ -78,7 +78,7 @@ TEST_F(AnnotationCommands, SlopeFromTypedHeights) {
     answer({"COTADECLIV", "0,0", "0,10", "5", "5"});
     e = added(before);
     ASSERT_EQ(e.size(), 2u); // no arrowhead
-    EXPECT_EQ(e[1]->text, "i = 0.00%   dH = 0.000   L = 10.000");
+    EXPECT_EQ(e[1]->text, "i = 0,00%   dH = 0,000   L = 10,000");
     EXPECT_TRUE(printedSince(from, "Declividade 0,000% (0,000 graus), desnivel 0,000 em 10,000 m."));
 }
 
@@ -89,9 +89,9 @@ TEST_F(AnnotationCommands, AreaLabels) {
     const size_t from = mark();
     answer({"COTAAREA"});
     pick(big);
-    EXPECT_TRUE(printedSince(from, "A = 20000.00 m2 (2.0000 ha)   P = 600.00 m"));
+    EXPECT_TRUE(printedSince(from, "A = 20000,00 m2 (2,0000 ha)   P = 600,00 m"));
     pick(open);
-    EXPECT_TRUE(printedSince(from, "A = 1000.00 m2   P = " + kz::formatFixed(50 + 40 + std::hypot(50, 40), 2) + " m"));
+    EXPECT_TRUE(printedSince(from, "A = 1000,00 m2   P = " + kz::formatComma(50 + 40 + std::hypot(50, 40), 2) + " m"));
     pick(two);
     EXPECT_TRUE(printedSince(from, "Escolha um contorno fechado."));
     EXPECT_EQ(running(), "COTAAREA");

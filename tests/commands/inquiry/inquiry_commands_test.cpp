@@ -21,13 +21,13 @@ struct DistCase {
 TEST_F(Inquiry, DistPrintsDistanceComponentsAngleAndAzimuth) {
     const DistCase cases[] = {
         {"0,0", "3,4",
-         "Distancia = 5,0000   dE = 3,0000   dN = 4,0000   Angulo = 53,1301 graus   Azimute = 36d52'11.6\""},
+         "Distancia = 5,0000   dE = 3,0000   dN = 4,0000   Angulo = 53,1301 graus   Azimute = 36d52'11,6\""},
         {"10,10", "0,10",
-         "Distancia = 10,0000   dE = -10,0000   dN = 0,0000   Angulo = 180,0000 graus   Azimute = 270d00'00.0\""},
+         "Distancia = 10,0000   dE = -10,0000   dN = 0,0000   Angulo = 180,0000 graus   Azimute = 270d00'00,0\""},
         {"1,1", "1,1",
-         "Distancia = 0,0000   dE = 0,0000   dN = 0,0000   Angulo = 0,0000 graus   Azimute = 0d00'00.0\""},
+         "Distancia = 0,0000   dE = 0,0000   dN = 0,0000   Angulo = 0,0000 graus   Azimute = 0d00'00,0\""},
         {"500000.5,7400000.25", "500123.75,7399876.5",
-         "Distancia = 174,6557   dE = 123,2500   dN = -123,7500   Angulo = 314,8840 graus   Azimute = 135d06'57.5\""},
+         "Distancia = 174,6557   dE = 123,2500   dN = -123,7500   Angulo = 314,8840 graus   Azimute = 135d06'57,5\""},
     };
     for (const DistCase& c : cases) {
         SCOPED_TRACE(c.to);
@@ -44,9 +44,9 @@ TEST_F(Inquiry, DistAndIdOnTheSurface) {
     answer({"DIST", "10,10", "30,10"});
     EXPECT_EQ(lastLine(), "Na superficie: dZ = 2,000   rampa = 10,00%   dist. inclinada = 20,0998");
     answer({"ID", "20,20"});
-    EXPECT_EQ(lastLine(), "E = 20.000   N = 20.000   Z(TN) = 103.000");
+    EXPECT_EQ(lastLine(), "E = 20,000   N = 20,000   Z(TN) = 103,000");
     answer({"ID", "200,20"}); // outside the triangles
-    EXPECT_EQ(lastLine(), "E = 200.000   N = 20.000");
+    EXPECT_EQ(lastLine(), "E = 200,000   N = 20,000");
     const size_t from = mark();
     answer({"DIST", "10,10", "300,10"});
     EXPECT_EQ(since(from).back().rfind("Distancia = 290,0000", 0), 0u);

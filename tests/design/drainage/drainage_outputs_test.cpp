@@ -482,7 +482,7 @@ TEST_F(DrainageOutputs, MemorialWritesPdfAndCsv) {
         // The memorial's own words accented, capitals included; the CSV beside keeps its plain header.
         for (const char* s : {"MEMORIAL DE CÁLCULO - REDE DE DRENAGEM", "1. CRITÉRIOS", "2. TRECHOS",
                               "4. OBSERVAÇÕES",
-                              "Chuva (IDF): i = 5726.64 . T^0.159 / (t + 41.00)^1.041, com T = 10 anos."})
+                              "Chuva (IDF): i = 5726,64 . T^0,159 / (t + 41,00)^1,041, com T = 10 anos."})
             EXPECT_NE(text.out.find(s), std::string::npos) << s;
         EXPECT_NE(text.out.find(kz::accentuate("3. CAIXAS E POCOS")), std::string::npos);
         EXPECT_EQ(text.out.find("CALCULO"), std::string::npos);

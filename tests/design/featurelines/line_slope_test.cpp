@@ -157,7 +157,7 @@ TEST_F(LineSlope, TypedStepsBuildTheGroupSurfaceAndVolumeRow) {
     // The whole group is selected: top line, daylight line and a tick at every section.
     EXPECT_EQ(countOn("C-TALUDE", kz::EntLine), 21u);
     EXPECT_EQ(ed->selection.size(), 21u + 2 + 1) << "the source line stays selected";
-    EXPECT_EQ(lastLine(), "Talude TALUDE-1 sobre TN: 21 secoes em corte, 0 em aterro; corte 900.00 m3, aterro 0.00 "
+    EXPECT_EQ(lastLine(), "Talude TALUDE-1 sobre TN: 21 secoes em corte, 0 em aterro; corte 900,00 m3, aterro 0,00 "
                           "m3. Selecionar uma peca seleciona o talude inteiro; EXPLODIR separa.");
 
     // A second run names the next surface; one undo takes the group, surface and row away.

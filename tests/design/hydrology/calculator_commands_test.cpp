@@ -78,12 +78,12 @@ TEST_F(Calculators, NonPositiveAreasIntensitiesAndFlowsAreRefused) {
         const char* said;
     };
     const Case cases[] = {
-        {"negative area", -3, 0.6, 100, "; A area da bacia deve ser maior que zero (A = -3.0000 ha)."},
-        {"no area", 0, 0.6, 100, "; A area da bacia deve ser maior que zero (A = 0.0000 ha)."},
+        {"negative area", -3, 0.6, 100, "; A area da bacia deve ser maior que zero (A = -3,0000 ha)."},
+        {"no area", 0, 0.6, 100, "; A area da bacia deve ser maior que zero (A = 0,0000 ha)."},
         {"negative intensity", 1, 0.6, -10,
-         "; A intensidade i deve ser maior que zero (0 = calcular pela IDF); i = -10.00 mm/h."},
+         "; A intensidade i deve ser maior que zero (0 = calcular pela IDF); i = -10,00 mm/h."},
         {"negative runoff", 1, -0.5, 100,
-         "; A vazao nao saiu positiva (Q = -0.1389 m3/s): o coeficiente C deve ser maior que zero."},
+         "; A vazao nao saiu positiva (Q = -0,1389 m3/s): o coeficiente C deve ser maior que zero."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

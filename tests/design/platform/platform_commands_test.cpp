@@ -2,7 +2,9 @@
 // with a host that allows dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "core/design/grading/plateau/plateau.h"
@@ -22,25 +24,69 @@ constexpr const char* kPointPrompt = "Ponto dos desenhos: perfil, secoes e tabel
 
 } // namespace
 
-// The build runs as an inner stage of PLATAFORMA: the running command's card names what the
-// user ran, through the dialog confirmed as shown and through the dialog's Calcular.
+// Each build that runs as an inner stage of the command the user ran: the running command's card
+// names what the user ran, never the stage, and an empty line afterwards repeats that command.
 TEST_F(PlatformCommands, TheRunningCardShowsTheCommandTheUserRan) {
-    for (const bool dialog : {false, true}) {
-        if (dialog) allowDialogs();
+    const auto threeLines = [this] {
         const int32_t left = line({50, 110}, {150, 110});
         const int32_t axis = line({50, 100}, {150, 100});
         const int32_t right = line({50, 90}, {150, 90});
         ed->selection = {left, axis, right};
-        ed->runCommand("PLATAFORMA");
-        click({149, 100});
-        if (dialog) confirm();
-        ASSERT_EQ(running(), "VOLEIXO2") << dialog;
+    };
+    const struct Row {
+        const char* ran;   // what the user runs
+        const char* stage; // the inner stage running when the card is drawn
+        std::function<void()> run;
+    } rows[] = {
+        {"PLATAFORMA", "VOLEIXO2",
+         [&] {
+             threeLines();
+             ed->runCommand("PLATAFORMA");
+             click({149, 100}); // the dialog taken as shown
+         }},
+        {"PLATAFORMA", "VOLEIXO2",
+         [&] {
+             allowDialogs();
+             threeLines();
+             ed->runCommand("PLATAFORMA");
+             click({149, 100});
+             confirm(); // the dialog's Calcular
+         }},
+        {"EDITARPLATAFORMA", "VOLEIXO2",
+         [&] {
+             threeLines();
+             const int32_t right = *ed->selection.rbegin();
+             ed->runCommand("PLATAFORMA");
+             enter();
+             enter();
+             allowDialogs();
+             ed->doc.eraseObject(right); // the confirmation asks for the side lines again
+             ed->runCommand("EDITARPLATAFORMA");
+             confirm();
+         }},
+        {"PLATOCAIMENTO", "CAIMENTOPLATAFORMA",
+         [&] {
+             ASSERT_TRUE(designPlateau(*ed, kztest::square(80, 80, 40), "102.4567", 1.0, 2.0));
+             for (const Entity& e : ed->doc.entities)
+                 if (e.layer == "C-PLATO") ed->selection = {e.id};
+             ed->runCommand("PLATOCAIMENTO");
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.ran);
+        TearDown();
+        SetUp();
+        r.run();
+        EXPECT_EQ(running(), r.stage);
+        if (running() != r.stage) continue;
         ed->rightPanel = true;
         kz::test::FreshPainter p;
         ed->drawRightPanel(p);
-        EXPECT_NE(kz::test::findText(p, "PLATAFORMA"), nullptr) << dialog;
-        EXPECT_EQ(kz::test::findText(p, "VOLEIXO2"), nullptr) << dialog;
+        EXPECT_NE(kz::test::findText(p, r.ran), nullptr);
+        EXPECT_EQ(kz::test::findText(p, r.stage), nullptr);
+        EXPECT_EQ(std::count(ed->recentCommands.begin(), ed->recentCommands.end(), r.stage), 0);
         ed->cancelCommand();
+        EXPECT_EQ(ed->lastCommand, r.ran);
     }
 }
 

@@ -250,6 +250,7 @@ TEST(FormatComma, TheDecimalCommaAndNoNegativeZero) {
     } cases[] = {
         {13.7, 2, "13,70"}, {1765.5, 1, "1765,5"}, {-1, 2, "-1,00"},   {-0.0004, 3, "0,000"},
         {-0.0, 2, "0,00"},  {-0.4, 0, "0"},        {-0.6, 0, "-1"},    {0.013, 3, "0,013"},
+        {17.5, 1, "17,5"},  {15, 0, "15"},         {4.0, 2, "4,00"},   {1234.5, 2, "1234,50"},
     };
     for (const auto& c : cases) EXPECT_EQ(kz::formatComma(c.value, c.decimals), c.text) << c.value;
     const struct {
@@ -267,6 +268,9 @@ TEST(FormatComma, TheDecimalCommaAndNoNegativeZero) {
         {"-0\xC2\xB0" "00'00.0\"", "0\xC2\xB0" "00'00,0\""},
         {"-0+5.00", "-0+5,00"},
         {"-0+000.00", "0+000,00"},
+        {"36d52'11.6\"", "36d52'11,6\""},
+        {"Escala H 1:250   V 1:83.33", "Escala H 1:250   V 1:83,33"},
+        {"4 \xC3\x98" "12.5 c/ 17.5", "4 \xC3\x98" "12,5 c/ 17,5"},
     };
     for (const auto& t : texts) EXPECT_EQ(kz::withDecimalComma(t.in), t.out) << t.in;
 }

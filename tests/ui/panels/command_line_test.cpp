@@ -69,17 +69,29 @@ TEST_F(CommandLineTest, LongLinesWrapIntoFurtherRows) {
     EXPECT_DOUBLE_EQ(before->a, L + 14);
 }
 
-// A command waiting on its file dialog has no prompt yet: the line names it instead of a bare ":".
+// A command waiting on its file dialog has no prompt yet: the line names it instead of a bare ":",
+// as its card does: a stage by the command the user ran, a LISP turn by the routine it runs.
 TEST_F(CommandLineTest, ACommandWithoutAPromptYetIsNamed) {
-    auto ed = panelEditor();
-    auto cmd = std::make_unique<WaitingCommand>();
-    cmd->name = "ABRIR";
-    ed->activeCommand = std::move(cmd);
-    FixedMetric metric;
-    RecPainter p(metric);
-    ed->drawCommandLine(p);
-    EXPECT_NE(findText(p, "ABRIR: "), nullptr);
-    EXPECT_EQ(findText(p, ": "), nullptr);
+    const struct {
+        const char *name, *shownName, *lastCommand, *line;
+    } cases[] = {
+        {"ABRIR", "", "ABRIR", "ABRIR: "},
+        {"VOLEIXO2", "PLATAFORMA", "VOLEIXO2", "PLATAFORMA: "},
+        {"LISP", "", "MEUCOMANDO", "MEUCOMANDO: "},
+    };
+    for (const auto& c : cases) {
+        auto ed = panelEditor();
+        auto cmd = std::make_unique<WaitingCommand>();
+        cmd->name = c.name;
+        cmd->shownName = c.shownName;
+        ed->activeCommand = std::move(cmd);
+        ed->lastCommand = c.lastCommand;
+        FixedMetric metric;
+        RecPainter p(metric);
+        ed->drawCommandLine(p);
+        EXPECT_NE(findText(p, c.line), nullptr) << c.name;
+        EXPECT_EQ(findText(p, ": "), nullptr) << c.name;
+    }
 }
 
 TEST_F(CommandLineTest, ScrolledHistoryShowsItsNoteAndEndsEarlier) {

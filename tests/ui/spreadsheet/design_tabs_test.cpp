@@ -21,6 +21,7 @@
 #include "core/tables/insert_table.h"
 #include "core/tables/window/table_window_state.h"
 #include "core/ui/spreadsheet/grid_tab.h"
+#include "core/ui/spreadsheet/grid_tabs.h"
 #include "core/ui/spreadsheet/module_services.h"
 #include "tests/support/temp_folder.h"
 #include "tests/ui/panels/panel_support.h"
@@ -51,6 +52,19 @@ protected:
     }
     std::unique_ptr<Editor> ed;
 };
+
+// A member's row in Estruturas reads one decimal separator, the comma of its steel texts: its
+// inputs as the user types them back (whole numbers bare), its results with two decimals.
+TEST_F(DesignTabs, TheStructuresRowReadsTheDecimalComma) {
+    StructMember beam;
+    beam.p1 = 60, beam.p2 = 50, beam.p3 = 5.5;
+    ed->doc.structMembers = {beam};
+    const GridTab g = structuresTab(*ed);
+    std::vector<std::string> row;
+    for (size_t c = 0; c < g.columns.size(); ++c) row.push_back(g.cell(0, int32_t(c)));
+    EXPECT_EQ(row, (std::vector<std::string>{"V1", "Viga", "20", "50", "25", "60", "50", "5,5", "4,52",
+                                             "4 \xC3\x98" "12,5", "\xC3\x98" "5 c/ 17,5", "0,49", "OK"}));
+}
 
 TEST_F(DesignTabs, TheTableTabEditsTitleHeightHeadersAndCells) {
     ed->tableWindow->chosenTableId =

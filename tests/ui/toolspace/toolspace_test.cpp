@@ -107,6 +107,44 @@ TEST_F(ToolspaceTest, ToolsTabRegistersHeadersAndRowsAndCollapsesOnClick) {
     EXPECT_NE(findHit(*ed, "tog:Pontos e Superficie"), nullptr);
 }
 
+// The row of the running command is marked as its card names it: a stage by the command the user
+// ran, a LISP turn by the routine it runs, never by the stage's own name.
+TEST_F(ToolspaceTest, TheRunningCommandsRowIsTheOneTheUserRan) {
+    const struct {
+        const char *name, *shownName, *lastCommand;
+        bool marked;
+    } cases[] = {
+        {"LINHA", "", "LINHA", true},
+        {"ETAPA", "LINHA", "ETAPA", true},
+        {"LISP", "", "LINHA", true},
+        {"ETAPA", "", "LINHA", false},
+    };
+    for (const auto& c : cases) {
+        auto ed = toolspaceEditor(0);
+        auto cmd = std::make_unique<WaitingCommand>();
+        cmd->name = c.name;
+        cmd->shownName = c.shownName;
+        ed->activeCommand = std::move(cmd);
+        ed->lastCommand = c.lastCommand;
+        FixedMetric metric;
+        RecPainter p(metric);
+        ed->drawToolspace(p);
+        const HitRegion* row = findHit(*ed, "cmd:LINHA");
+        ASSERT_NE(row, nullptr);
+        // The mark is a fill of the row's band, its top on the row's.
+        const bool marked = std::any_of(p.ops().begin(), p.ops().end(), [row](const RecPainter::Op& op) {
+            if (op.kind != RecPainter::kFillPolygon || op.points.empty()) return false;
+            double top = op.points.front().y, left = op.points.front().x;
+            for (const Vec2& q : op.points) {
+                top = std::min(top, q.y);
+                left = std::min(left, q.x);
+            }
+            return std::fabs(top - row->y) < 1e-9 && std::fabs(left - row->x) < 1e-9;
+        });
+        EXPECT_EQ(marked, c.marked) << c.name << " / " << c.shownName;
+    }
+}
+
 TEST_F(ToolspaceTest, WithoutToolsTabTheStripHasTwoTabsAndTabZeroBecomesOne) {
     auto ed = toolspaceEditor(0);
     ed->ferramentas = false;

@@ -32,7 +32,7 @@ bool isOpenAxis(const Document& doc, int32_t id) {
 
 // Levels along the axis once this command has ended.
 void levelAlongAxis(Editor& ed) {
-    ed.deferredCall = [&ed] { ed.runCommand("NIVELAREIXO"); };
+    ed.deferredCall = [&ed] { ed.runStage("NIVELAREIXO"); };
 }
 
 std::unique_ptr<Command> cLevelGrid() {

@@ -94,7 +94,7 @@ void applyAxisLevels(Editor& ed, const Dialog& d, const std::vector<int32_t>& id
     if (mode == 5) {
         ed.markChanged(Change::Drawing);
         selectOnly(ed, first);
-        ed.deferredCall = [&ed] { ed.runCommand("NIVELAREIXO"); };
+        ed.deferredCall = [&ed] { ed.runStage("NIVELAREIXO"); };
         return;
     }
     const Surface* terrain = t >= 0 ? &ed.doc.surfaces[size_t(t)] : nullptr;
@@ -152,7 +152,7 @@ void applyAxisLevels(Editor& ed, const Dialog& d, const std::vector<int32_t>& id
     ed.print(line);
     if (on(5)) {
         selectOnly(ed, first);
-        ed.deferredCall = [&ed] { ed.runCommand("NIVELAREIXO"); };
+        ed.deferredCall = [&ed] { ed.runStage("NIVELAREIXO"); };
     } else if (on(6)) {
         selectOnly(ed, first);
         ed.deferredCall = [&ed] { ed.openCorridorDialog(-1); };

@@ -37,12 +37,6 @@ void chevron(Painter& p, double x, double y, bool left) {
     p.polyline({{x, y + 9}, {x + tip, y + 15}, {x, y + 21}}, false);
 }
 
-std::string displayName(const Editor& ed) {
-    if (!ed.activeCommand) return {};
-    if (!ed.activeCommand->shownName.empty()) return ed.activeCommand->shownName;
-    return ed.activeCommand->name == "LISP" ? ed.lastCommand : ed.activeCommand->name;
-}
-
 void centredText(Painter& p, double x, double w, double baseline, const std::string& t, double size, uint32_t c) {
     p.text(x + (w - p.textWidth(t, size)) / 2, baseline, t, size, 0, c);
 }
@@ -51,7 +45,7 @@ void centredText(Painter& p, double x, double w, double baseline, const std::str
 double runningCard(Editor& ed, Painter& p, double cx, double cw, double ct) {
     const UiPalette& pal = uiPalette();
     const bool framed = pal.framedStyle;
-    const std::string name = displayName(ed);
+    const std::string name = ed.runningCommandName();
     const std::string& prompt = ed.activeCommand->prompt;
     const std::vector<std::string> lines = wrapText(p, prompt, cw - 24, 12);
     const std::vector<std::string> options = promptOptions(prompt);
@@ -211,7 +205,7 @@ void summaryBlock(Editor& ed, Painter& p, double x, double w, double cx, double 
     p.text(cx, yr + 20, "RESUMO", 10, 0, pal.textDim);
     p.setBold(false);
     std::string s = ed.rightPanelState->hoverCommand;
-    if (s.empty()) s = displayName(ed);
+    if (s.empty()) s = ed.runningCommandName();
     if (s.empty()) s = ed.lastCommand;
     if (s.empty()) {
         p.text(cx, yr + 44, "Passe o mouse sobre um comando.", 12, 0, pal.textSecondary);
