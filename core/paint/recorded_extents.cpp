@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/geometry/base/fnv_hash.h"
+#include "core/paint/stroke_figures.h"
 
 namespace kz {
 
@@ -55,10 +56,10 @@ void recordedExtents(const std::vector<RecPainter::Op>& ops, Painter& measure, s
         case RecPainter::kLine:
             b.add(Vec2{op.a, op.b});
             b.add(Vec2{op.c, op.d});
-            b = grown(b, 3 * pen + kSmoothing);
+            b = grown(b, kJoinReach * pen + kSmoothing);
             break;
         case RecPainter::kPolyline:
-        case RecPainter::kSegments: b = grown(pointsBox(op.points), 3 * pen + kSmoothing); break;
+        case RecPainter::kSegments: b = grown(pointsBox(op.points), kJoinReach * pen + kSmoothing); break;
         case RecPainter::kFillPolygon: b = grown(pointsBox(op.points), kSmoothing); break;
         case RecPainter::kFillPolygonWithHoles:
             for (const std::vector<Vec2>& ring : op.rings) b.add(pointsBox(ring));

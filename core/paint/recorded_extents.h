@@ -12,8 +12,8 @@ namespace kz {
 // needs to tell which parts of the screen differ from the previous frame.
 
 // One box per call, in the recording's pixels: empty for calls that only set state (pen, weight,
-// clip, smoothing). A stroke's box grows by three pen widths (round joins and mitres of the usual
-// angles), every box by two pixels of smoothing; a text spans its advance as measure gives it,
+// clip, smoothing). A stroke's box grows by kJoinReach pen widths (round joins and mitres of the
+// usual angles), every box by two pixels of smoothing; a text spans its advance as measure gives it,
 // plus a quarter em, from 1.25 em above its baseline to 0.5 em below, a turned text the square
 // of that reach around its anchor; the clip in force cuts every box; a box that cannot be told
 // covers everything. The measuring painter's weight is left regular.

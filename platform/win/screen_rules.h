@@ -8,6 +8,7 @@
 #include "core/paint/band_clip.h"
 #include "core/paint/painter.h"
 #include "core/paint/small_text.h"
+#include "core/paint/stroke_figures.h"
 
 // Rules the GDI+ and the Direct2D screen painters share, so that both draw the same picture
 // and key their font and width tables alike. Plain C++; nothing here needs a Windows header.
@@ -96,61 +97,12 @@ inline const std::vector<Vec2>& ringInBand(const std::vector<Vec2>& ring, double
 // turn back on itself) with a bar 25 units long beyond the vertex: lines stuck out past their
 // ends, and polylines of short collinear steps (sections, slopes, frames) showed long strokes
 // where nothing is drawn. Repeated points are dropped; the line is broken into open figures at
-// every such vertex, where nothing joins. A closed ring with such a vertex starts and ends there.
-// kCollinearJoin is the sine of the angle (between the unit directions) taken as collinear.
-constexpr double kCollinearJoin = 1e-4;
-
-struct StrokeFigures {
-    std::vector<std::vector<Vec2>> figures; // each of two points or more
-    bool closed = false;                    // one figure, closed
-};
-
-inline bool collinearJoin(Vec2 prev, Vec2 at, Vec2 next) {
-    const double ax = prev.x - at.x, ay = prev.y - at.y, bx = next.x - at.x, by = next.y - at.y;
-    const double la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
-    if (!(la > 0) || !(lb > 0)) return true;
-    return std::fabs(ax * by - ay * bx) <= kCollinearJoin * la * lb;
-}
-
+// every such vertex, where nothing joins (kz::strokeFigures).
+using kz::collinearJoin;
+using kz::kCollinearJoin;
+using kz::StrokeFigures;
 inline StrokeFigures strokeFigures(const std::vector<Vec2>& points, bool closed) {
-    StrokeFigures out;
-    // Points the engine would see as one (it takes floats) count as one.
-    const auto same = [](Vec2 a, Vec2 b) { return float(a.x) == float(b.x) && float(a.y) == float(b.y); };
-    std::vector<Vec2> kept;
-    kept.reserve(points.size());
-    for (const Vec2& p : points)
-        if (kept.empty() || !same(kept.back(), p)) kept.push_back(p);
-    if (closed && kept.size() > 1 && same(kept.front(), kept.back())) kept.pop_back();
-    if (kept.size() < 2) return out;
-    closed = closed && kept.size() >= 3;
-    const size_t n = kept.size();
-    std::vector<bool> cut(n, false);
-    bool anyCut = false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!closed && (i == 0 || i + 1 == n)) continue;
-        cut[i] = collinearJoin(kept[(i + n - 1) % n], kept[i], kept[(i + 1) % n]);
-        anyCut = anyCut || cut[i];
-    }
-    if (!anyCut) {
-        out.closed = closed;
-        out.figures.push_back(std::move(kept));
-        return out;
-    }
-    // The walk along the line: a ring from one of its cut vertices round to it again.
-    size_t first = 0;
-    if (closed)
-        while (!cut[first]) ++first;
-    const size_t steps = closed ? n : n - 1;
-    std::vector<Vec2> figure{kept[first]};
-    for (size_t k = 1; k <= steps; ++k) {
-        const size_t i = (first + k) % n;
-        figure.push_back(kept[i]);
-        if (cut[i] || k == steps) {
-            out.figures.push_back(figure);
-            figure.assign(1, kept[i]);
-        }
-    }
-    return out;
+    return kz::strokeFigures(points, closed, kz::kBreakCollinear);
 }
 
 // A rectangle in device pixels: left, top, right, bottom.

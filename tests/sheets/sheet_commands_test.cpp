@@ -230,7 +230,7 @@ TEST_F(SheetCommands, PlotDialogShowsBeforeItsPreviewIsReady) {
         bool waiting = false;
         size_t sheetOps = 0;
         for (const kz::RecPainter::Op& op : p.ops()) {
-            waiting = waiting || (op.kind == kz::RecPainter::kText && op.text == "Preparando a pre-visualizacao...");
+            waiting = waiting || (op.kind == kz::RecPainter::kText && op.text == "Preparando a pré-visualização...");
             sheetOps += op.kind == kz::RecPainter::kText && op.text.rfind("F  -  ", 0) == 0;
         }
         EXPECT_EQ(waiting, f.waiting);

@@ -15,6 +15,7 @@
 #include "core/document/view/draw_entity.h"
 #include "core/paint/null_painter.h"
 #include "core/paint/recording_painter.h"
+#include "core/sheets/plot/plot_dialog.h"
 #include "core/sheets/plot/plot_pdf.h"
 #include "core/sheets/space/sheet_geometry.h"
 #include "core/tables/insert_table.h"
@@ -205,12 +206,12 @@ TEST_F(SmallTextPlot, ThePlotPreviewDrawsNoBlocksForTexts) {
         kz::Dialog& d = *ed->dialogs.back();
         ASSERT_TRUE(d.panel);
         kz::RecPainter first(measure), rec(measure);
-        d.panel(*ed, first, d, 0, 0, 680, 260, false); // "Preparando a pre-visualizacao..."
+        d.panel(*ed, first, d, 0, 0, 680, 260, false); // "Preparando a pré-visualização..."
         d.panel(*ed, rec, d, 0, 0, 680, 260, false);
-        // Where the table's cells stand in the preview: the paper centred in the panel, 10 units
-        // in at least.
-        const double W = 420, H = 297, k = std::min((260 - 20) / H, (680 - 20) / W);
-        const kz::Vec2 origin{(680 - W * k) / 2, (260 - H * k) / 2};
+        // Where the table's cells stand in the preview: the paper below the caption's band.
+        const kz::PreviewPage page = kz::previewPage(0, 0, 680, 260, 420, 297);
+        const double k = page.k;
+        const kz::Vec2 origin = page.origin;
         const kz::Box mm = tablePaper();
         const double band = 1.2 * 2.2 * ed->doc.labelHeight * 1000.0 / scale; // the title's band, mm
         const kz::Box device{origin.x + (mm.xmin + 1) * k, origin.y + (mm.ymin + 1 + band) * k,

@@ -17,6 +17,7 @@
 #include "core/paint/line_run.h"
 #include "core/paint/painter.h"
 #include "core/paint/small_text.h"
+#include "core/paint/stroke_figures.h"
 #include "core/document/model/dim_geom.h"
 #include "core/document/text/text_metrics.h"
 
@@ -69,17 +70,22 @@ void drawPolyline(const Editor& ed, Painter& p, const Entity& e, uint32_t color,
     pts.clear();
     pts.reserve(e.vertices.size());
     size_t n = e.vertices.size();
+    const auto apart = [](Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) > 0.5; };
     for (size_t i = 0; i < n; ++i) {
         Vec2 s = ed.worldToScreen(e.vertices[i].xy());
-        if (i == 0 || i + 1 == n) {
+        if (i + 1 == n) {
+            // The true end, in place of the points kept just before it: a last side too short to
+            // have a direction of its own would turn the line's last join off the line.
+            while (pts.size() > 1 && !apart(pts.back(), s)) pts.pop_back();
             pts.push_back(s);
-            continue;
+        } else if (pts.empty() || apart(pts.back(), s)) {
+            pts.push_back(s);
         }
-        Vec2 last = pts.back();
-        if (std::fabs(s.x - last.x) + std::fabs(s.y - last.y) > 0.5) pts.push_back(s);
     }
     if (pts.size() == 1) pts.push_back({pts[0].x + 0.5, pts[0].y});
-    p.polyline(pts, e.closed && pts.size() > 2);
+    // A highlight's wide pen would draw a sharp vertex as a spike: it is broken there.
+    if (width >= 3.0) strokeInFigures(p, pts, e.closed && pts.size() > 2, kBreakSharp);
+    else p.polyline(pts, e.closed && pts.size() > 2);
     if (e.style == 1 && width < 3.0) drawFeatureLineMarks(ed, p, e, color);
 }
 
@@ -179,7 +185,8 @@ void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color
         pts.clear();
         for (Vec2 q : poly) pts.push_back(ed.worldToScreen(q));
         p.fillPolygon(pts, color);
-        if (width > 1.5) p.polyline(pts, true);
+        // An arrow's tip would stick out of a wide pen's mitre (a filled arrow's is under 19 degrees).
+        if (width > 1.5) strokeInFigures(p, pts, true, kBreakSharp);
     }
     for (const DimText& t : g.texts) {
         double size = t.height * scale * kTextEmPerHeight;

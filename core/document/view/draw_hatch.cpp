@@ -9,9 +9,11 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity_fields.h"
 #include "core/document/model/hatch/hatch_lines.h"
+#include "core/document/model/hatch/hatch_outline.h"
 #include "core/document/model/hatch/pattern_library.h"
 #include "core/document/view/hatch_draw_cache.h"
 #include "core/paint/painter.h"
+#include "core/paint/stroke_figures.h"
 
 namespace kz {
 
@@ -78,9 +80,19 @@ Box grown(const Box& b, double f) {
     return {b.xmin - dx, b.ymin - dy, b.xmax + dx, b.ymax + dy};
 }
 
-void strokeLoops(Painter& p, const std::vector<std::vector<Vec2>>& rings, uint32_t color, double width) {
+// The outline of what the hatch fills (a multi-polygon's boundary, the highlight of a selected or
+// hovered hatch), never its loops one by one: a cut and fill drawn one loop per step is, on the
+// screen, a row of slivers and of loops there and back, and a wide pen's mitre at their joins
+// reaches far off the line, at a turn back without end (spikes, and a line across the view).
+// What is left is broken where a join would still stick out of the line.
+void strokeOutline(Painter& p, const Entity& hatch, const ScreenMap& toScreen, uint32_t color, double width) {
     p.setPen(color, width, false);
-    for (const std::vector<Vec2>& r : rings) p.polyline(r, true);
+    std::vector<Vec2> run;
+    for (const OutlineRun& outline : hatchOutline(hatch.loops)) {
+        run.clear();
+        for (Vec2 q : outline.points) run.push_back(toScreen(q));
+        strokeInFigures(p, run, outline.closed, kBreakSharp, kSamePixel);
+    }
 }
 
 // The new frame's budget, and the entries no frame drew since the last one go.
@@ -127,6 +139,7 @@ void reportHatchWork(Editor& ed) {
 
 void Editor::drawHatch(Painter& p, const Entity& hatch, uint32_t color, double width) const {
     const ScreenMap toScreen(*this);
+    if (width >= 3.0) return strokeOutline(p, hatch, toScreen, color, width);
     std::vector<std::vector<Vec2>> rings;
     rings.reserve(hatch.loops.size());
     for (const std::vector<Vec2>& loop : hatch.loops) {
@@ -140,8 +153,6 @@ void Editor::drawHatch(Painter& p, const Entity& hatch, uint32_t color, double w
                 ring.push_back(s);
         }
     }
-    if (width >= 3.0) return strokeLoops(p, rings, color, width);
-
     const uint32_t alpha = fillAlpha(hatchTransparency(hatch));
     const uint32_t fill = withAlpha(color, alpha);
     if (isSolidHatch(hatch)) {
@@ -187,7 +198,7 @@ void Editor::drawHatch(Painter& p, const Entity& hatch, uint32_t color, double w
             }
         }
     }
-    if (hatchIsMultiPolygon(hatch)) strokeLoops(p, rings, color, width);
+    if (hatchIsMultiPolygon(hatch)) strokeOutline(p, hatch, toScreen, color, width);
 }
 
 } // namespace kz

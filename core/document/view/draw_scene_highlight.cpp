@@ -7,6 +7,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/paint/painter.h"
+#include "core/paint/stroke_figures.h"
 
 namespace kz {
 
@@ -65,7 +66,8 @@ void highlightAlignment(const Editor& ed, Painter& p, const Alignment& a, uint32
         for (Vec2 v : a.pis) pts.push_back(ed.worldToScreen(v));
     }
     p.setPen(color, 5.0, false);
-    p.polyline(pts, false);
+    // A hairpin at a point without a curve would stick out of the wide pen's mitre.
+    strokeInFigures(p, pts, false, kBreakSharp);
 }
 
 void highlightSurface(const Editor& ed, Painter& p, const Surface& s, uint32_t color) {

@@ -11,10 +11,12 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/records/paper_size.h"
+#include "core/document/text/text.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
+#include "core/paint/text_fit.h"
 #include "core/sheets/draw/view_borrow.h"
 #include "core/sheets/plot/plot_pdf.h"
 #include "core/sheets/style/plot_style.h"
@@ -31,6 +33,12 @@ int32_t startingSheet(const Editor& ed) {
     return std::clamp(s, 0, n - 1);
 }
 
+// The caption on its band, cut with kCutMark to the panel's width, never inside a character.
+void drawCaption(Painter& p, const std::string& caption, double x, double y, double w) {
+    const std::string shown = shortenToWidth(p, caption, w - 16, kPreviewCaptionSize, kCutMark, 1, 0);
+    p.text(x + 8, y + 4 + 1.25 * kPreviewCaptionSize, shown, kPreviewCaptionSize, 0, rgba(200, 205, 215));
+}
+
 void drawPreview(Editor& ed, Painter& p, Dialog& d, double x, double y, double w, double h) {
     const int32_t index = previewedSheet(ed, d);
     p.fillRect(x, y, w, h, rgba(44, 48, 56));
@@ -39,19 +47,23 @@ void drawPreview(Editor& ed, Painter& p, Dialog& d, double x, double y, double w
     copy.paperIndex = d.choiceAt(fPaper);
     copy.landscape = d.choiceAt(fOrientation) == 0;
     copy.plotStyle = d.choiceAt(fStyle);
-    const double W = paperWidthMm(copy), H = paperHeightMm(copy);
-    const double k = std::min((h - 20) / H, (w - 20) / W);
-    if (!(k > 0)) return;
-    {
-        Held<int32_t> style(ed.paperSpace.plotStyleOverride, copy.plotStyle + 1);
-        Held<const std::vector<BlockDef>*> blocks(processState().currentBlocks, &ed.doc.blocks);
-        ed.drawSheet(p, copy, {x + (w - W * k) / 2, y + (h - H * k) / 2}, k, true);
-    }
-    p.text(x + 8, y + 16, copy.name + "  -  " + paperName(copy.paperIndex) + (copy.landscape ? " paisagem" : " retrato"),
-           11, 0, rgba(200, 205, 215));
+    drawCaption(p, copy.name + "  -  " + paperName(copy.paperIndex) + (copy.landscape ? " paisagem" : " retrato"), x, y,
+                w);
+    const PreviewPage page = previewPage(x, y, w, h, paperWidthMm(copy), paperHeightMm(copy));
+    if (!(page.k > 0)) return;
+    Held<int32_t> style(ed.paperSpace.plotStyleOverride, copy.plotStyle + 1);
+    Held<const std::vector<BlockDef>*> blocks(processState().currentBlocks, &ed.doc.blocks);
+    ed.drawSheet(p, copy, page.origin, page.k, true);
 }
 
 } // namespace
+
+PreviewPage previewPage(double x, double y, double w, double h, double paperWidth, double paperHeight) {
+    const double top = y + kPreviewCaptionBand, room = h - kPreviewCaptionBand;
+    const double k = std::min((room - 20) / paperHeight, (w - 20) / paperWidth);
+    if (!(k > 0)) return {};
+    return {{x + (w - paperWidth * k) / 2, top + (room - paperHeight * k) / 2}, k};
+}
 
 int32_t previewedSheet(const Editor& ed, const Dialog& d) {
     if (ed.doc.sheets.empty()) return -1;
@@ -107,7 +119,7 @@ void Editor::openPlotDialog() {
     d->panel = [framesShown](Editor& ed, Painter& p, Dialog& dlg, double x, double y, double w, double h, bool) {
         if ((*framesShown)++ == 0) {
             p.fillRect(x, y, w, h, rgba(44, 48, 56));
-            p.text(x + 8, y + 16, "Preparando a pre-visualizacao...", 11, 0, rgba(200, 205, 215));
+            drawCaption(p, "Preparando a pré-visualização...", x, y, w);
             if (ed.host) ed.host->repaint();
             return;
         }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/paint/text_fit.h" // shortenToWidth, which the panels cut their labels with
+
 namespace kz {
 
 class Painter;
@@ -32,12 +34,5 @@ void orderByRank(std::vector<RankedMatch>& matches);
 // The largest character boundary of a UTF-8 text at or before a byte position: a cut there never
 // splits a character.
 size_t utf8Boundary(std::string_view text, size_t at);
-
-// Shortens a label for a room of pixels: while it holds more than minBytes bytes and is wider
-// than the room, `step` more bytes of the label are taken off its end (more when that would
-// split a character) and the marker put after what is left, once (a label already ending in the
-// marker is cut before it). Valid UTF-8 in gives valid UTF-8 out.
-std::string shortenToWidth(Painter& painter, std::string text, double room, double size, std::string_view marker,
-                           size_t step, size_t minBytes);
 
 } // namespace kz

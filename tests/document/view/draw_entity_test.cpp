@@ -10,6 +10,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/paint/recording_painter.h"
+#include "core/paint/stroke_figures.h"
 #include "core/document/model/dim_geom.h"
 #include "core/host/process_state.h"
 #include "document/draw_test_support.h"
@@ -128,9 +129,18 @@ TEST_F(DrawEntity, LinesPolylinesAndCurves) {
 
     EXPECT_EQ(draw(poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true)),
               (std::vector<std::string>{"pen FF0000FF 1", "closed 530,400 540,400 540,390 530,390"}));
-    // Vertices closer than half a pixel to the last kept one go; the ends stay.
+    // Vertices closer than half a pixel to the last kept one go; the ends stay, the last in place
+    // of the point kept before it, so that no last side is too short to have a direction.
     EXPECT_EQ(draw(poly({{0, 0}, {0.2, 0}, {0.4, 0}, {10, 0}, {10, 0.1}}, false)),
-              (std::vector<std::string>{"pen FF0000FF 1", "open 530,400 540,400 540,399.9"}));
+              (std::vector<std::string>{"pen FF0000FF 1", "open 530,400 540,399.9"}));
+    // The highlight's wide pen is broken at a vertex whose mitre would reach past kJoinReach pen
+    // widths (here one turning back at 2.9 degrees), where a thin pen keeps the join.
+    EXPECT_EQ(draw(poly({{0, 0}, {40, 1}, {0, 2}}, false), 0xFF0000FFu, 4.0),
+              (std::vector<std::string>{"pen FF0000FF 4", "open 530,400 570,399", "open 570,399 530,398"}));
+    EXPECT_EQ(draw(poly({{0, 0}, {40, 1}, {0, 2}}, false)),
+              (std::vector<std::string>{"pen FF0000FF 1", "open 530,400 570,399 530,398"}));
+    EXPECT_EQ(draw(poly({{0, 0}, {40, 0}, {40, 1}}, true), 0xFF0000FFu, 4.0),
+              (std::vector<std::string>{"pen FF0000FF 4", "open 530,400 570,400 570,399 530,400"}));
     // A closed polyline that keeps two screen points is drawn open.
     EXPECT_EQ(draw(poly({{0, 0}, {0.1, 0.1}, {10, 0}}, true)),
               (std::vector<std::string>{"pen FF0000FF 1", "open 530,400 540,400"}));
@@ -251,6 +261,29 @@ TEST_F(DrawEntity, DimensionGeometryReachesThePainter) {
         if (op.kind != RecPainter::kText) continue;
         EXPECT_EQ(op.text, g.texts[0].text);
     }
+}
+
+// A highlighted dimension's arrows are outlined by the wide pen up to their tips, never past:
+// a filled arrow's tip is sharper than the mitre can take within kJoinReach pen widths.
+TEST_F(DrawEntity, AHighlightedDimensionsArrowsEndAtTheirTips) {
+    ed.viewScale = 10;
+    Entity d;
+    d.type = EntDimension;
+    d.vertices = {{0, 0, 0}, {30, 0, 0}, {15, 5, 0}};
+    RecPainter r(measure);
+    drawEntity(ed, r, d, 0x8CFFA050u, 4.0);
+    size_t outlines = 0;
+    for (const RecPainter::Op& op : r.ops()) {
+        if (op.kind != RecPainter::kPolyline) continue;
+        ++outlines;
+        const std::vector<Vec2>& p = op.points;
+        const size_t n = p.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (!op.flag && (i == 0 || i + 1 == n)) continue;
+            EXPECT_FALSE(sharpJoin(p[(i + n - 1) % n], p[i], p[(i + 1) % n])) << i;
+        }
+    }
+    EXPECT_GE(outlines, 2u);
 }
 
 TEST_F(DrawEntity, SolidHatchFillsItsLoop) {

@@ -8,6 +8,7 @@
 #include "core/document/model/hatch/pattern_library.h"
 #include "core/document/view/hatch_draw_cache.h"
 #include "core/paint/recording_painter.h"
+#include "core/paint/stroke_figures.h"
 #include "document/draw_test_support.h"
 
 using namespace kz;
@@ -78,6 +79,49 @@ TEST_F(DrawHatch, AWidePenDrawsOnlyTheOutlines) {
     h.loops.push_back(square(3, 3, 2));
     EXPECT_EQ(describe(draw(h, 3.0)), (std::vector<std::string>{"pen FF0000FF 3", "closed 530.5,399.5 540.5,399.5 540.5,389.5 530.5,389.5",
                                                                  "closed 533,397 535,397 535,395 533,395"}));
+}
+
+// The highlight's wide pen strokes the outline of what the loops fill, never a join whose mitre
+// would reach past kJoinReach pen widths: cut and fill drawn one loop per step (steps a third of a
+// pixel wide, sharing their sides) is stroked round its outline; a step there and back is nothing;
+// a sliver opens at its sharp corner.
+TEST_F(DrawHatch, AWidePenStrokesTheOutlineWithoutSharpJoins) {
+    std::vector<std::vector<Vec2>> steps;
+    // Terrain rising steeply under a level grade; neighbours share the very points of a side.
+    const auto at = [](int i) { return Vec2{0.33 * i, 0.8 * i}; };
+    for (int i = 0; i < 30; ++i) steps.push_back({at(i), at(i + 1), {at(i + 1).x, 40}, {at(i).x, 40}});
+    struct Case {
+        const char* what;
+        std::vector<std::vector<Vec2>> loops;
+        size_t strokes; // polylines drawn
+        size_t points;  // in all
+    };
+    const Case cases[] = {
+        {"steps side by side", steps, 1, 62}, // the terrain and the grade, 31 points each
+        {"a step there and back", {{{0, 0}, {20, 1}, {0, 0}}}, 0, 0},
+        {"a sliver", {{{0, 0}, {40, 0}, {40, 1}}}, 1, 4},
+        {"a square and its hole", {square(0.5, 0.5, 10), square(3, 3, 2)}, 2, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Entity h = hatch("SOLID");
+        h.loops = c.loops;
+        const RecPainter r = draw(h, 4.0);
+        size_t strokes = 0, points = 0;
+        for (const RecPainter::Op& op : r.ops()) {
+            if (op.kind != RecPainter::kPolyline) continue;
+            ++strokes;
+            points += op.points.size();
+            const std::vector<Vec2>& p = op.points;
+            const size_t n = p.size();
+            for (size_t i = 0; i < n; ++i) {
+                if (!op.flag && (i == 0 || i + 1 == n)) continue;
+                EXPECT_FALSE(sharpJoin(p[(i + n - 1) % n], p[i], p[(i + 1) % n])) << i;
+            }
+        }
+        EXPECT_EQ(strokes, c.strokes);
+        EXPECT_EQ(points, c.points);
+    }
 }
 
 TEST_F(DrawHatch, ATurnedViewPlacesLoopsAsWorldToScreenDoes) {

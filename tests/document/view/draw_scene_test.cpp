@@ -17,6 +17,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/paint/recording_painter.h"
+#include "core/paint/stroke_figures.h"
 #include "core/document/view/pick_index.h"
 #include "core/document/view/point_mark_image.h"
 #include "core/geometry/base/split_ranges.h"
@@ -836,6 +837,28 @@ TEST_F(Scene, HighlightsAndTransformedSelection) {
     ed.selection = {ed.doc.points[1].id};
     ed.drawSelectedObjects(sel);
     EXPECT_EQ(describe(sel)[0], "pen AAFFA050 2.5");
+}
+
+// A selected alignment's wide highlight never joins its sides at a vertex sharp enough for the
+// mitre to reach past kJoinReach pen widths: a hairpin at a point without a curve is broken.
+TEST_F(Scene, AnAlignmentsHighlightEndsAtAHairpin) {
+    Alignment a;
+    a.name = "EIXO-1";
+    a.pis = {{0, 0}, {150, 0}, {0, 6}};
+    a.rebuildElements();
+    ed.doc.alignments.push_back(a);
+    ed.doc.assignIds();
+    ed.selection = {ed.doc.alignments[0].id};
+    RecPainter r(measure);
+    ed.drawSelectedObjects(r);
+    size_t strokes = 0;
+    for (const RecPainter::Op& op : r.ops()) {
+        if (op.kind != RecPainter::kPolyline) continue;
+        ++strokes;
+        for (size_t i = 1; i + 1 < op.points.size(); ++i)
+            EXPECT_FALSE(sharpJoin(op.points[i - 1], op.points[i], op.points[i + 1])) << i;
+    }
+    EXPECT_EQ(strokes, 2u); // out to the hairpin and back
 }
 
 namespace {
