@@ -104,4 +104,40 @@ TEST_F(PlotPreview, TheCaptionStandsAboveThePageAndFitsThePanel) {
     }
 }
 
+
+// The names next to those: none at all, 300 accented characters; panels narrower or lower than
+// the caption's band, where no page fits: the caption stays within the panel's width, valid
+// UTF-8, and no page is drawn over it.
+TEST_F(PlotPreview, EmptyAndLongNamesInPanelsTooSmall) {
+    std::string accented;
+    for (int i = 0; i < 75; ++i) accented += "ção "; // 300 characters
+    for (const std::string& name : {std::string(), accented}) {
+        kz::Sheet s;
+        s.name = name;
+        s.scale = 500;
+        ed->doc.sheets = {s};
+        ed->dialogs.clear();
+        ed->openPlotDialog();
+        ASSERT_FALSE(ed->dialogs.empty());
+        kz::Dialog& d = *ed->dialogs.back();
+        kz::RecPainter first(measure);
+        d.panel(*ed, first, d, 0, 0, 680, 248, false);
+        for (const kz::Vec2 panel : {kz::Vec2{680, 248}, kz::Vec2{60, 248}, kz::Vec2{680, 20}, kz::Vec2{40, 30}}) {
+            SCOPED_TRACE(std::to_string(name.size()) + " bytes, " + std::to_string(int(panel.x)) + "x" +
+                         std::to_string(int(panel.y)));
+            const double x = 30, y = 40;
+            kz::RecPainter rec(measure);
+            d.panel(*ed, rec, d, x, y, panel.x, panel.y, false);
+            const PanelBoxes b = boxesOf(rec, measure);
+            ASSERT_FALSE(b.caption.empty());
+            EXPECT_EQ(kz::ensureUtf8(b.caption), b.caption);
+            EXPECT_LE(b.captionBox.xmax, x + panel.x) << b.caption;
+            EXPECT_FALSE(overlap(b.captionBox, b.page));
+            if (b.page.valid()) {
+                EXPECT_LE(b.page.ymax, y + panel.y);
+            }
+        }
+    }
+}
+
 } // namespace

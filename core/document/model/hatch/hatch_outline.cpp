@@ -64,12 +64,18 @@ std::vector<OutlineRun> hatchOutline(const std::vector<std::vector<Vec2>>& loops
     std::stable_sort(byStart.begin(), byStart.end(), startLess);
     std::stable_sort(byEnd.begin(), byEnd.end(), endLess);
     std::vector<bool> used(sides.size(), false);
+    // Where the search for an unused side from a point goes on, kept at the first of the sides
+    // from that point: the sides before it are used. Many loops through one point (a fan of
+    // steps) would otherwise have every run past it look again at all the sides used before.
+    std::vector<size_t> resume(byStart.size());
+    for (size_t k = 0; k < resume.size(); ++k) resume[k] = k;
     const auto nextFrom = [&](Vec2 p) -> int32_t {
-        auto it = std::lower_bound(byStart.begin(), byStart.end(), p,
-                                   [&](int32_t i, Vec2 q) { return less(sides[size_t(i)].a, q); });
-        for (; it != byStart.end() && same(sides[size_t(*it)].a, p); ++it)
-            if (!used[size_t(*it)]) return *it;
-        return -1;
+        const auto it = std::lower_bound(byStart.begin(), byStart.end(), p,
+                                         [&](int32_t i, Vec2 q) { return less(sides[size_t(i)].a, q); });
+        if (it == byStart.end() || !same(sides[size_t(*it)].a, p)) return -1;
+        size_t& k = resume[size_t(it - byStart.begin())];
+        while (k < byStart.size() && same(sides[size_t(byStart[k])].a, p) && used[size_t(byStart[k])]) ++k;
+        return k < byStart.size() && same(sides[size_t(byStart[k])].a, p) ? byStart[k] : -1;
     };
     const auto endsAt = [&](Vec2 p) {
         auto it = std::lower_bound(byEnd.begin(), byEnd.end(), p,
