@@ -104,7 +104,6 @@ TEST_F(PlotPreview, TheCaptionStandsAboveThePageAndFitsThePanel) {
     }
 }
 
-
 // The names next to those: none at all, 300 accented characters; panels narrower or lower than
 // the caption's band, where no page fits: the caption stays within the panel's width, valid
 // UTF-8, and no page is drawn over it.
