@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/document/model/hatch/hatch_outline.h"
+#include "core/geometry/base/geom2d.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(HatchOutline, ManyLoopsThroughOnePointAreEachARun) {
     std::vector<std::vector<Vec2>> loops;
     loops.reserve(n);
     for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n, b = 2 * M_PI * (i + 0.3) / n;
+        const double a = 2 * kz::kPi * i / n, b = 2 * kz::kPi * (i + 0.3) / n;
         loops.push_back({{500000 + 100 * std::cos(a), 7500000 + 100 * std::sin(a)},
                          {500000, 7500000},
                          {500000 + 100 * std::cos(b), 7500000 + 100 * std::sin(b)}});
