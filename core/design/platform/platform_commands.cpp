@@ -50,7 +50,7 @@ bool hasPlatform(const Document& doc) {
 // empty command line then repeats PLATAFORMA.
 int32_t build(Editor& ed, bool hasPt, Vec2 at, bool reportAfresh = false) {
     runVolAxis(ed, hasPt, at, reportAfresh);
-    ed.lastCommand = "PLATAFORMA";
+    ed.repeatOnEnter("PLATAFORMA");
     return kFinish;
 }
 // EDITARPLATAFORMA's lines picked again: as its dialog, it draws an out-of-date report afresh.

@@ -106,7 +106,7 @@ void setFallByTwoPoints(Editor& editor, int32_t platformId, Vec2 highPoint, Vec2
         return;
     }
     rebuildPlatform(editor, p, platformId);
-    editor.lastCommand = "CAIMENTOPLATAFORMA";
+    editor.repeatOnEnter("CAIMENTOPLATAFORMA");
 }
 
 void movePlatform(Editor& editor, int32_t platformId, char direction, const std::string& answer) {
@@ -153,7 +153,7 @@ void movePlatform(Editor& editor, int32_t platformId, char direction, const std:
     editor.print("Plataforma NIV-EIXO-" + std::to_string(platformId) + " movida " + formatComma(std::fabs(d), 2) +
                  " m " + where +
                  " (mesmo azimute); superficie, volumes, secoes, perfis e tabelas refeitos com os mesmos parametros.");
-    editor.lastCommand = "MOVERPLATAFORMA";
+    editor.repeatOnEnter("MOVERPLATAFORMA");
 }
 
 void correctPlatformSlopes(Editor& editor) {

@@ -44,7 +44,7 @@ std::unique_ptr<Command> cLocarPlataforma() {
         }
         if (ed.fileDialogsAvailable()) {
             exportThroughDialog(ed, self->platform);
-            ed.lastCommand = "LOCARPLATAFORMA";
+            ed.repeatOnEnter("LOCARPLATAFORMA");
             return false;
         }
         self->firstStep = 1;
@@ -74,7 +74,7 @@ std::unique_ptr<Command> cLocarPlataforma() {
         kStepText, [] { return std::string("Arquivo dos pontos de locacao (gera .csv e .dxf; Enter = so no desenho)"); },
         [self](Editor& ed, const Input& in) -> int32_t {
             exportStakeout(ed, self->platform, in.kind == kInputText ? in.text : std::string());
-            ed.lastCommand = "LOCARPLATAFORMA";
+            ed.repeatOnEnter("LOCARPLATAFORMA");
             return kFinish;
         });
     return c;

@@ -79,6 +79,10 @@ std::string Editor::runningCommandName() const {
     return activeCommand->name == "LISP" ? lastCommand : activeCommand->name;
 }
 
+void Editor::repeatOnEnter(const std::string& name) {
+    lastCommand = activeCommand && !activeCommand->shownName.empty() ? activeCommand->shownName : name;
+}
+
 void Editor::updateTopBand() {
     layout.topBandHeight =
         layout.topBarHeight + layout.ribbonTabsHeight + (ribbonMin ? 0.0 : layout.ribbonHeight) + layout.docTabsHeight;

@@ -316,6 +316,9 @@ public:
     // the user ran where the running one is a stage of it, the routine a LISP turn runs; empty
     // when none runs.
     std::string runningCommandName() const;
+    // Enter on an empty line then repeats `name`, or the command the user ran where the running
+    // command is a stage of it (a stage is never what the user repeats).
+    void repeatOnEnter(const std::string& name);
     void deliverInput(const Input& answer);
     void afterCommandStep();
     void pumpQueuedInputs();

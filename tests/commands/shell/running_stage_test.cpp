@@ -186,4 +186,29 @@ TEST_F(RunningStage, TheCardShowsTheCommandTheUserRan) {
     }
 }
 
+// A stage answered to its end leaves the user's command for an empty line to repeat: COTA on a
+// line goes on as COTAALINHADA with the line's ends, on a circle as COTARAIO with it picked.
+TEST_F(RunningStage, AnEmptyLineAfterTheStageRepeatsTheCommandTheUserRan) {
+    const std::function<void()> starts[] = {
+        [&] {
+            ed->selection = {addLine({0, 0}, {10, 0})};
+        },
+        [&] {
+            ed->selection = {addCircle({0, 0}, 5)};
+        },
+    };
+    for (const std::function<void()>& start : starts) {
+        TearDown();
+        SetUp();
+        start();
+        ed->runCommand("COTA");
+        ASSERT_NE(running(), "");
+        ed->deliverInput(kz::Input{kz::kInputPoint, {5, 8}, {}, 0, false}); // where the dimension goes
+        EXPECT_EQ(running(), "");
+        EXPECT_EQ(ed->lastCommand, "COTA");
+        ed->submitLine("");
+        EXPECT_EQ(running(), "COTA");
+    }
+}
+
 } // namespace

@@ -25,7 +25,8 @@ constexpr const char* kPointPrompt = "Ponto dos desenhos: perfil, secoes e tabel
 } // namespace
 
 // Each build that runs as an inner stage of the command the user ran: the running command's card
-// names what the user ran, never the stage, and an empty line afterwards repeats that command.
+// names what the user ran, never the stage, and an empty line afterwards repeats that command,
+// whether the stage is cancelled or answered to its end.
 TEST_F(PlatformCommands, TheRunningCardShowsTheCommandTheUserRan) {
     const auto threeLines = [this] {
         const int32_t left = line({50, 110}, {150, 110});
@@ -37,12 +38,16 @@ TEST_F(PlatformCommands, TheRunningCardShowsTheCommandTheUserRan) {
         const char* ran;   // what the user runs
         const char* stage; // the inner stage running when the card is drawn
         std::function<void()> run;
+        std::function<void()> finish; // the stage answered to its end
     } rows[] = {
         {"PLATAFORMA", "VOLEIXO2",
          [&] {
              threeLines();
              ed->runCommand("PLATAFORMA");
              click({149, 100}); // the dialog taken as shown
+         },
+         [&] {
+             click({400, 400});
          }},
         {"PLATAFORMA", "VOLEIXO2",
          [&] {
@@ -51,6 +56,9 @@ TEST_F(PlatformCommands, TheRunningCardShowsTheCommandTheUserRan) {
              ed->runCommand("PLATAFORMA");
              click({149, 100});
              confirm(); // the dialog's Calcular
+         },
+         [&] {
+             click({400, 400});
          }},
         {"EDITARPLATAFORMA", "VOLEIXO2",
          [&] {
@@ -63,6 +71,9 @@ TEST_F(PlatformCommands, TheRunningCardShowsTheCommandTheUserRan) {
              ed->doc.eraseObject(right); // the confirmation asks for the side lines again
              ed->runCommand("EDITARPLATAFORMA");
              confirm();
+         },
+         [&] {
+             click({400, 400});
          }},
         {"PLATOCAIMENTO", "CAIMENTOPLATAFORMA",
          [&] {
@@ -70,24 +81,33 @@ TEST_F(PlatformCommands, TheRunningCardShowsTheCommandTheUserRan) {
              for (const Entity& e : ed->doc.entities)
                  if (e.layer == "C-PLATO") ed->selection = {e.id};
              ed->runCommand("PLATOCAIMENTO");
+         },
+         [&] {
+             click({100, 110}); // the high side of the pad, then its low side
+             click({100, 90});
+             typed("2");
          }},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.ran);
-        TearDown();
-        SetUp();
-        r.run();
-        EXPECT_EQ(running(), r.stage);
-        if (running() != r.stage) continue;
-        ed->rightPanel = true;
-        kz::test::FreshPainter p;
-        ed->drawRightPanel(p);
-        EXPECT_NE(kz::test::findText(p, r.ran), nullptr);
-        EXPECT_EQ(kz::test::findText(p, r.stage), nullptr);
-        EXPECT_EQ(std::count(ed->recentCommands.begin(), ed->recentCommands.end(), r.stage), 0);
-        ed->cancelCommand();
-        EXPECT_EQ(ed->lastCommand, r.ran);
-    }
+    for (const Row& r : rows)
+        for (const bool answered : {false, true}) {
+            SCOPED_TRACE(r.ran);
+            SCOPED_TRACE(answered);
+            TearDown();
+            SetUp();
+            r.run();
+            EXPECT_EQ(running(), r.stage);
+            if (running() != r.stage) continue;
+            ed->rightPanel = true;
+            kz::test::FreshPainter p;
+            ed->drawRightPanel(p);
+            EXPECT_NE(kz::test::findText(p, r.ran), nullptr);
+            EXPECT_EQ(kz::test::findText(p, r.stage), nullptr);
+            EXPECT_EQ(std::count(ed->recentCommands.begin(), ed->recentCommands.end(), r.stage), 0);
+            if (answered) r.finish();
+            else ed->cancelCommand();
+            EXPECT_EQ(running(), "");
+            EXPECT_EQ(ed->lastCommand, r.ran);
+        }
 }
 
 TEST_F(PlatformCommands, ThreeSelectedLinesAreAxisAndSides) {
