@@ -184,6 +184,38 @@ TEST_F(CommandLineTest, AWarningIsWhatTheLineSaysNotItsFirstWord) {
     }
 }
 
+// What the user typed is theirs: an answer echoed after a prompt is a warning only when the
+// program's own words before it say so, never by what was typed ("ERRO", "fora do intervalo").
+TEST_F(CommandLineTest, ATypedAnswerNeverMakesItsEchoAWarning) {
+    auto ed = panelEditor();
+    ed->cmdRows = 12;
+    ed->fitCommandRows();
+    const UiPalette& ui = uiPalette();
+    const uint32_t warning = rgba(180, 90, 0);
+    const struct {
+        const char* prefix;
+        const char* typed;
+        uint32_t color;
+    } cases[] = {
+        {"Nome da nova camada: ", "ERRO", ui.textSecondary},
+        {"Descrição do ponto: ", "marco fora do intervalo", ui.textSecondary},
+        {"Observação: ", "AVISO de obra", ui.textSecondary},
+        {"Numero fora do intervalo: ", "1e400", warning},
+        {"Coordenada fora do intervalo: ", "1e300,0", warning},
+    };
+    for (const auto& c : cases) ed->echoTyped(c.prefix, c.typed);
+    ed->print("comum");
+    FixedMetric metric;
+    RecPainter p(metric);
+    ed->drawCommandLine(p);
+    for (const auto& c : cases) {
+        const std::string line = std::string(c.prefix) + c.typed;
+        const RecPainter::Op* op = findText(p, c.typed);
+        ASSERT_NE(op, nullptr) << line;
+        EXPECT_EQ(op->color, c.color) << line;
+    }
+}
+
 TEST_F(CommandLineTest, PromptOptionsAreClickableAndSendTheirKeys) {
     auto ed = panelEditor();
     auto cmd = std::make_unique<WaitingCommand>();
