@@ -51,17 +51,21 @@ void Editor::print(const std::string& text, std::initializer_list<std::string_vi
 void Editor::print(const std::string& text, LineKind kind) { printLines(*this, text, {}, kind); }
 
 void Editor::echoTyped(const std::string& prefix, const std::string& typed) {
-    // What the echo says is the program's prefix alone: an answer typed as "ERRO" or a name holding
-    // "fora do intervalo" is the user's text, never a warning of the program's.
+    // What an echo says is the program's prefix alone: an answer typed as "ERRO" or a name holding
+    // "fora do intervalo" is the user's text, never a warning of the program's. A text printed
+    // without a prefix (what a routine prints, the Lisp engine's "; erro LISP: ..." among it) is
+    // read line by line by its own words.
+    const bool echo = !prefix.empty();
     const LineKind kind = lineKindByWords(prefix);
-    print(prefix + typed, kind);
+    if (echo) print(prefix + typed, kind);
+    else print(typed);
     // The last new lines: the first holds the prefix, the typed text runs on through the others.
     const size_t lines = size_t(std::count(typed.begin(), typed.end(), '\n')) + 1;
     if (lines > historyMarks.size()) return;
     for (size_t k = 0; k < lines; ++k) {
         HistoryMarks& marks = historyMarks[historyMarks.size() - lines + k];
         marks.typed = k == 0 ? prefix.size() : 0;
-        marks.kind = k == 0 ? kind : LineKind::Plain;
+        if (echo) marks.kind = k == 0 ? kind : LineKind::Plain;
         std::erase_if(marks.names, [&](const auto& span) { return span.second > marks.typed; });
     }
 }

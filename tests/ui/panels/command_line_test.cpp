@@ -204,6 +204,9 @@ TEST_F(CommandLineTest, ATypedAnswerNeverMakesItsEchoAWarning) {
         {"Coordenada fora do intervalo: ", "1e300,0", warning},
     };
     for (const auto& c : cases) ed->echoTyped(c.prefix, c.typed);
+    // What a routine prints has no prefix and is read by its own words: the engine's error stays
+    // a warning, a plain result plain.
+    ed->printAsStored("; erro LISP: divisao por zero\n(12.5 3.0)");
     ed->print("comum");
     FixedMetric metric;
     RecPainter p(metric);
@@ -214,6 +217,12 @@ TEST_F(CommandLineTest, ATypedAnswerNeverMakesItsEchoAWarning) {
         ASSERT_NE(op, nullptr) << line;
         EXPECT_EQ(op->color, c.color) << line;
     }
+    const RecPainter::Op* error = findText(p, "; erro LISP: divisao por zero");
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->color, warning);
+    const RecPainter::Op* result = findText(p, "(12.5 3.0)");
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->color, ui.textSecondary);
 }
 
 TEST_F(CommandLineTest, PromptOptionsAreClickableAndSendTheirKeys) {
