@@ -361,7 +361,11 @@ protected:
         std::string error;
         EXPECT_TRUE(kz::writeShapefiles(*ed, (folder / "peer.shp").string(), a, b, c, error, nullptr)) << error;
         EXPECT_TRUE(kz::writeGeoJSON(*ed, (folder / "peer.geojson").string(), n, error, nullptr)) << error;
-        return hex8(crc32(readWhole(folder / "peer_poligonos.shp") + readWhole(folder / "peer.geojson")));
+        // The .shp's set mark (header bytes 4 to 15) holds the CRC of the .dbf, which holds the
+        // day of the write: left out, the table speaks of the same bytes on every day.
+        std::string shp = readWhole(folder / "peer_poligonos.shp");
+        if (shp.size() >= 16) shp.replace(4, 12, 12, '\0');
+        return hex8(crc32(shp + readWhole(folder / "peer.geojson")));
     }
     void check(const PeerTable& t, const std::string& crc) {
         ASSERT_TRUE(t.found);
