@@ -76,7 +76,7 @@ private:
     bool station() {
         const std::string_view backsight = field(3), azimuth = field(6);
         double instrument = 0, a = 0;
-        if (!length(field(5), instrument, "altura do instrumento invalida") ||
+        if (!carriedHeight(field(5), instrument, "altura do instrumento invalida", "altura do instrumento") ||
             (!backsight.empty() && !angle(azimuth, a, "azimute invalido")))
             return false;
         station_ = field(1);

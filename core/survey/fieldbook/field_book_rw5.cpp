@@ -42,8 +42,9 @@ public:
                 backsight_.clear();
                 ok = place(station_);
             } else if (isUpperAsciiWord(type, "LS")) {
-                ok = length(tag("HI"), instrumentHeight_, "altura do instrumento invalida (HI)") &&
-                    length(tag("HR"), rodHeight_, "altura do alvo invalida (HR)");
+                ok = carriedHeight(tag("HI"), instrumentHeight_, "altura do instrumento invalida (HI)",
+                                   "altura do instrumento") &&
+                    carriedHeight(tag("HR"), rodHeight_, "altura do alvo invalida (HR)", "altura do alvo");
             } else if (isUpperAsciiWord(type, "BK")) {
                 ok = backsight();
             } else if (isUpperAsciiWord(type, "SS") || isUpperAsciiWord(type, "TR") || isUpperAsciiWord(type, "BD") ||
@@ -57,10 +58,7 @@ public:
 private:
     std::string_view tag(std::string_view t) const { return tags_.value(t); }
     bool angle(std::string_view v, double& radians, const char* what) {
-        double x = 0;
-        if (v.empty()) return true;
-        if (!fieldNumber(v, x) || !packedDmsAngle(x, radians)) return fail(what);
-        return true;
+        return v.empty() || angleByDmsFlag(true, v, radians) || fail(what);
     }
 
     // SP and OC: a known point when the record has a name and both N and E.
@@ -99,7 +97,7 @@ private:
         if (!angle(hz, o.hz, ar.empty() ? "azimute invalido (AZ)" : "angulo horizontal invalido (AR)") ||
             !angle(zenith, o.zenith, "angulo zenital invalido (ZE)") ||
             !length(distance, o.distance, sd.empty() ? "distancia invalida (HD)" : "distancia invalida (SD)") ||
-            !length(tag("HR"), rod, "altura do alvo invalida (HR)"))
+            !carriedHeight(tag("HR"), rod, "altura do alvo invalida (HR)", "altura do alvo"))
             return false;
         // The rod height an observation carries holds from it on, also when it names no station
         // or target of its own and is passed over.
