@@ -115,23 +115,6 @@ bool readBearing(const std::string& text, double& azimuth) {
 
 bool readAngle(const std::string& text, double& angle) { return parseTypedAngle(text, angle); }
 
-bool parseGeoAngle(const std::string& text, double& degrees) {
-    std::string t = upper(text);
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
-    if (t.empty()) return false;
-    double sign = 1;
-    const char last = t.back();
-    if (last == 'N' || last == 'E' || last == 'L') t.pop_back();
-    else if (last == 'S' || last == 'W' || last == 'O') {
-        t.pop_back();
-        sign = -1;
-    }
-    double radians = 0;
-    if (!parseTypedAngle(t, radians)) return false;
-    degrees = sign * radians * 180 / kPi;
-    return std::isfinite(degrees);
-}
-
 bool readStation(const std::string& text, const Alignment& alignment, double& station) {
     const size_t plus = text.find('+');
     double n = 0, r = 0;

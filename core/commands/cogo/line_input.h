@@ -37,8 +37,6 @@ bool readAzimuth(const std::string& text, double& azimuth);
 bool readBearing(const std::string& text, double& azimuth);
 // A clockwise angle or deflection as typed, negative values allowed.
 bool readAngle(const std::string& text, double& angle);
-// Decimal or d-m-s degrees with an optional N/E/L (+) or S/W/O (-) suffix; degrees.
-bool parseGeoAngle(const std::string& text, double& degrees);
 // Metres along the alignment, or n+r whole stations of its interval plus metres.
 bool readStation(const std::string& text, const Alignment& alignment, double& station);
 

@@ -1,5 +1,6 @@
 #include "core/document/text/typed_values.h"
 
+#include "core/document/text/angle_text.h"
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/geometry/base/coordinate_range.h"
@@ -125,37 +126,11 @@ bool parseScale(const std::string& text, double& out) {
 }
 
 bool parseTypedAngle(const std::string& text, double& radians) {
-    std::string t = trim(text);
-    replaceCommas(t);
-    size_t p = t.find_first_of("dD");
-    if (p == std::string::npos) {
-        p = t.find("\xC2\xB0");
-        if (p != std::string::npos) {
-            t[p] = 'd';
-            t.erase(p + 1, 1);
-        }
-    }
-    if (p == std::string::npos) {
-        double deg = 0;
-        if (!parseNum(t, deg)) return false;
-        const double r = deg * kPi / 180.0;
-        if (!std::isfinite(r)) return false;
-        radians = r;
-        return true;
-    }
-    double degrees = leadingNumber(std::string_view(t).substr(0, p));
-    std::string_view rest = std::string_view(t).substr(p + 1);
-    double minutes = 0, seconds = 0;
-    size_t q = rest.find('\'');
-    if (q != std::string_view::npos) {
-        minutes = leadingNumber(rest.substr(0, q)) / 60.0;
-        std::string_view after = rest.substr(q + 1);
-        if (!after.empty()) seconds = leadingNumber(after) / 3600.0;
-    } else if (!rest.empty()) {
-        minutes = leadingNumber(rest) / 60.0;
-    }
-    double sign = (!t.empty() && t[0] == '-') ? -1.0 : 1.0;
-    const double r = (std::fabs(degrees) + minutes + seconds) * sign * kPi / 180.0;
+    AngleNotation typed;
+    typed.parts = AngleParts::Marks;
+    double degrees = 0;
+    if (!angleDegrees(text, typed, degrees)) return false;
+    const double r = degrees * kPi / 180.0;
     if (!std::isfinite(r)) return false;
     radians = r + 0.0; // "-0d00'00" is no turn, not a negative one
     return true;

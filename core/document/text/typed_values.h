@@ -28,8 +28,9 @@ bool parseRatioTerm(std::string& text, double& out, char& marker);
 // A scale as "500", "1:500", "1/500", "500:1" or "1000H:100V"; true when positive and finite.
 bool parseScale(const std::string& text, double& out);
 
-// Decimal degrees ("12,5") or degrees-minutes-seconds ("12d30'15\"", also with the degree sign);
-// the result is in radians, false when it would not be finite; "-0" is an angle of 0.
+// Decimal degrees ("12,5", "1e2") or degrees-minutes-seconds closed by their marks ("12d30'15\"",
+// "12°30'", "12d30"), all of the text as kz::angleDegrees reads it: "xd", "d30", "12d30x" and
+// "1e9d" refuse. The result is in radians, false when it would not be finite; "-0" is an angle of 0.
 bool parseTypedAngle(const std::string& text, double& radians);
 
 // "%d+%.2f": whole stations and the metres past the last one. An interval of 0 or less means

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/commands/cogo/line_input.h"
+#include "core/document/text/angle_text.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "tests/commands/command_session.h"
@@ -95,16 +96,21 @@ TEST(LineInput, DirectionsPositionsAndStations) {
             EXPECT_NEAR(az / kDeg, a.degrees, 1e-9) << a.text;
         }
     }
+    // A typed latitude or longitude is read as every file's is (kz::parseLatLon): a written minus
+    // wins over the hemisphere, and a hemisphere of the other axis refuses.
     struct Geo {
         const char* text;
+        bool longitude;
         bool ok;
         double degrees;
     };
-    const Geo geos[] = {{"1d45'00S", true, -1.75}, {"1d45'00s", true, -1.75}, {"-1.75S", true, 1.75},
-                        {"10E", true, 10},         {"S", false, 0},           {"", false, 0}};
+    const Geo geos[] = {{"1d45'00S", false, true, -1.75}, {"1d45'00s", false, true, -1.75},
+                        {"-1.75S", false, true, -1.75},   {"10E", true, true, 10},
+                        {"10E", false, false, 0},         {"1d45'00xS", false, false, 0},
+                        {"S", false, false, 0},           {"", false, false, 0}};
     for (const Geo& g : geos) {
         double d = 0;
-        EXPECT_EQ(kz::parseGeoAngle(g.text, d), g.ok) << g.text;
+        EXPECT_EQ(kz::parseLatLon(g.text, g.longitude, d), g.ok) << g.text;
         if (g.ok) {
             EXPECT_NEAR(d, g.degrees, 1e-12) << g.text;
         }

@@ -141,10 +141,16 @@ TEST(ParseTypedAngle, DecimalAndDms) {
         {"12\xC2\xB0"
          "30'",
          true, 12.5},
-        {"d30", true, 0.5},
+        {"d30", false, 0}, // a mark with no degrees before it: no angle, never 0d30'
+        {"12d30x", false, 0},
+        {"1.1a", false, 0},
+        {"15O.1143", false, 0},
+        {"1e9d", false, 0},
+        {"nan", false, 0},
+        {"12 30", false, 0}, // typed parts are closed by their marks
         {"12D30'36\"", true, 12.51},
         {"10d0'", true, 10},
-        {"xd", true, 0},
+        {"xd", false, 0}, // a letter before the mark: no angle, never 0
         {"abc", false, 0},
         {"", false, 0},
     };
