@@ -25,7 +25,9 @@ bool pointColumnNumber(std::string_view column, double& value);
 // reason in words (left untouched when there is nothing to explain).
 std::string detectPointFormat(const std::string& path, std::string* explanation = nullptr);
 
-// Appends the points of the file (id 0, numbered automatically where the file has no number,
+// Appends the points of the file, its columns cut at the separator most lines of its first
+// megabyte choose (splitPointLine's rule, line by line; one line's ";" in a description does
+// not cut the whole file there), (id 0, numbered automatically where the file has no number,
 // CogoPoint::record the number the file gave, 0 for none or one below 1) and returns how many. 0 with
 // a message when the file cannot be opened, is empty or binary, or gave no point; when some lines did
 // not fit the format (a coordinate or height that is no number, or one beyond the Earth's size:
