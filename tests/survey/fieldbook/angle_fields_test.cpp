@@ -130,6 +130,7 @@ const Damage kDamages[] = {
     {"90 x", nullptr},      // a blank, then a word
     {"9 0 0 0", nullptr},   // a fourth number
     {"12.5 g", nullptr},    // a unit no reader knows
+    {"90 m", nullptr},      // a metre, which a length may carry and an angle never
 };
 
 TEST(AngleFields, EveryReaderRefusesADamagedAngleAtItsLine) {
