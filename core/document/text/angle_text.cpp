@@ -161,9 +161,10 @@ bool partedDegrees(std::string_view t, const AngleNotation& n, double& degrees) 
         // An unmarked number is parted from the next as the notation allows.
         if (n.parts != AngleParts::Any) return false;
         if (t[i] == ':' || t[i] == '-') {
+            // Between two numbers, touching both: "12-30", never "12 -30" (a minus of its own)
+            // nor "12:30:".
+            if (i != afterNumber || i + 1 == t.size() || !(isDigit(t[i + 1]) || t[i + 1] == '.')) return false;
             ++i;
-            while (i < t.size() && isBlank(t[i])) ++i;
-            if (i == t.size()) return false; // "12:30:"
         } else if (i == afterNumber) {
             return false; // a letter or any other byte right after the number
         }

@@ -10,7 +10,7 @@ namespace kz {
 enum class AngleParts {
     None,  // a lone number only: what instruments and their collectors write
     Marks, // each number closed by its mark before the next ("12d30'15", "12°30'"): what people type
-    Any,   // marks, or blanks, ":" or "-" alone between the numbers ("12 30 45", "12:30", "12-30")
+    Any,   // marks, or blanks, or ":" or "-" touching both numbers ("12 30 45", "12:30", "12-30")
 };
 
 struct AngleNotation {

@@ -56,6 +56,9 @@ TEST(AngleText, EveryNotationReadsAllOfTheTextOrNothing) {
         {"12d30'x", R, R, R, R},
         {"12dd", R, R, R, R},
         {"12:30:", R, R, R, R},
+        {"12 -30", R, R, R, R}, // a minus of its own inside the angle
+        {"12: 30", R, R, R, R},
+        {"12-30-45", R, R, R, 12 + 30 / 60.0 + 45 / 3600.0},
         {"d30", R, R, R, R},
         {"12 60", R, R, R, R},
         {"--12", R, R, R, R},
