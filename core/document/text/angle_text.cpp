@@ -2,6 +2,7 @@
 
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
+#include "core/geometry/base/geom2d.h"
 
 #include <cmath>
 #include <string>
@@ -202,6 +203,8 @@ bool angleDegrees(std::string_view text, const AngleNotation& notation, double& 
     degrees = negative ? -v : v;
     return true;
 }
+
+bool beyondAnyReading(double radians) { return !(std::fabs(radians) <= kMostAngleTurns * 2 * kPi); }
 
 bool parseLatLon(std::string_view text, bool longitude, double& degrees) {
     std::string s = upperAscii(trimField(text));

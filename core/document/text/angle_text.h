@@ -38,6 +38,14 @@ struct AngleNotation {
 // that is not finite.
 bool angleDegrees(std::string_view text, const AngleNotation& notation, double& degrees);
 
+// An instrument reads an angle within a turn, and a person types one of a few turns at most; one
+// of ten thousand turns and more (1e9 degrees) keeps no digit of the direction meant.
+inline constexpr double kMostAngleTurns = 1e4;
+
+// Whether an angle in radians is one nobody reads or types: beyond kMostAngleTurns turns either
+// way, or no number at all. Every reader of angle texts refuses it.
+bool beyondAnyReading(double radians);
+
 // A latitude or longitude in decimal degrees: an angle as angleDegrees reads it with every kind
 // of part (a plain number, "-23.5", "2.35E+01", or degrees, minutes and seconds "23 30 00",
 // "23°30'00\"", "23 graus 30 min"), with a hemisphere letter or word at either end giving the sign

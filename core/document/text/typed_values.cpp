@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kz {
 
@@ -125,14 +127,43 @@ bool parseScale(const std::string& text, double& out) {
     return v > 0;
 }
 
-bool parseTypedAngle(const std::string& text, double& radians) {
+namespace {
+
+// A typed angle in degrees as parseTypedAngle reads it.
+bool typedDegrees(std::string_view text, double& degrees) {
     AngleNotation typed;
     typed.parts = AngleParts::Marks;
+    double d = 0;
+    if (!angleDegrees(text, typed, d) || beyondAnyReading(d * kPi / 180.0)) return false;
+    degrees = d + 0.0; // "-0d00'00" is no turn, not a negative one
+    return true;
+}
+
+} // namespace
+
+bool parseTypedAngle(const std::string& text, double& radians) {
     double degrees = 0;
-    if (!angleDegrees(text, typed, degrees)) return false;
-    const double r = degrees * kPi / 180.0;
-    if (!std::isfinite(r)) return false;
-    radians = r + 0.0; // "-0d00'00" is no turn, not a negative one
+    if (!typedDegrees(text, degrees)) return false;
+    radians = degrees * kPi / 180.0;
+    return true;
+}
+
+bool parseAngleList(const std::string& text, std::vector<double>& degrees, std::string& bad) {
+    std::vector<double> read;
+    for (size_t i = 0; i <= text.size();) {
+        size_t j = text.find_first_of("; \t", i);
+        if (j == std::string::npos) j = text.size();
+        const std::string_view piece = std::string_view(text).substr(i, j - i);
+        double d = 0;
+        if (!piece.empty() && !typedDegrees(piece, d)) {
+            bad = std::string(piece);
+            degrees.clear();
+            return false;
+        }
+        if (!piece.empty()) read.push_back(d);
+        i = j + 1;
+    }
+    degrees = std::move(read);
     return true;
 }
 

@@ -28,8 +28,6 @@ bool surveyRadians(double value, double halfTurn, double& radians) {
 
 } // namespace
 
-bool beyondAnyReading(double radians) { return !(std::fabs(radians) <= kMostSurveyTurns * kTwoPi); }
-
 bool parseAngle(std::string_view text, bool packedDms, double& radians) {
     double degrees = 0;
     AngleNotation notation;

@@ -1,18 +1,13 @@
 #pragma once
 #include <string_view>
 
+#include "core/document/text/angle_text.h"
+
 // Angles as survey instruments and field books write them, each text read whole by the one rule
 // of angle texts (kz::angleDegrees). Every result is in radians, never reduced to a turn, and
-// within kMostSurveyTurns turns either way: a text whose angle would not be refuses.
+// within kMostAngleTurns turns either way (kz::beyondAnyReading): a text whose angle would not be
+// refuses.
 namespace kz {
-
-// An instrument reads an angle within a turn; one of ten thousand turns and more (1e9 degrees)
-// keeps no digit of its direction, however finite the number.
-inline constexpr double kMostSurveyTurns = 1e4;
-
-// Whether an angle in radians is one no instrument reads: beyond kMostSurveyTurns turns either
-// way, or no number at all.
-bool beyondAnyReading(double radians);
 
 // An angle in degrees as angleDegrees reads it with every kind of part, "," a decimal point:
 // a lone number ("12.5", "12.30455" with packedDms: DDD.MMSS, 12.6 refusing for its 60 minutes),

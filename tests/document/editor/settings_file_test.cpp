@@ -271,6 +271,26 @@ TEST_F(SettingsTest, ReadRulesClampOrIgnore) {
     EXPECT_EQ(kz::processState().stationInterval, 100000);
 }
 
+// A config.ini whose additional tracking angles hold a piece that is no angle keeps the angles
+// there were and says so with its line and the piece; tracking dropped it without a word.
+TEST_F(SettingsTest, AdditionalAnglesThatDoNotReadAreRefusedAtTheirLine) {
+    for (const char* value : {"7.5;x;80", "12.5X", "nan"}) {
+        SCOPED_TRACE(value);
+        kz::Editor ed;
+        ed.polarAdd = "45";
+        ed.history.clear();
+        ed.applySettings(std::string("snap=1\r\npolarInc=15\r\npolarAdd=") + value + "\r\n");
+        EXPECT_EQ(ed.polarAdd, "45");
+        const std::string piece = std::string(value) == "7.5;x;80" ? "x" : value;
+        ASSERT_FALSE(ed.history.empty());
+        EXPECT_EQ(ed.history.back(), "config.ini: linha 3: polarAdd: \"" + piece +
+                                         "\" não é um ângulo; os ângulos adicionais ficam como estavam");
+    }
+    kz::Editor ed;
+    ed.applySettings("polarAdd=7,5;80\n");
+    EXPECT_EQ(ed.polarAdd, "7,5;80");
+}
+
 TEST_F(SettingsTest, BooleansAreExactlyOne) {
     for (const char* value : {"true", "01", " 1", "", "2", "1 "}) {
         kz::Editor ed;
