@@ -233,6 +233,8 @@ struct Detection {
     std::string format = "PNEZD";
     std::string explanation;
     bool explained = false;
+    // Both readings, the one above first, when each reads lines whole (PointLayouts).
+    std::vector<PointLayout> candidates;
 };
 
 double upperMedianAbs(std::vector<double>& v) {
@@ -362,40 +364,53 @@ template <class Lines> Detection detectFrom(Lines& src, char separator) {
     Detection d;
     if (plain.count == 0 && numbered.count == 0) return d;
 
+    // Each reading's layout: north or east first by the range its coordinates lie in, with a
+    // description when half its lines or more hold one.
+    const auto layoutOf = [&](bool useNumbered) {
+        Kind& k = useNumbered ? numbered : plain;
+        PointLayout layout;
+        layout.wholeLines = k.count;
+        layout.examinedLines = lines;
+        // A kind whose lines all came after the samples' room was spent has no numbers to tell
+        // north from east by: read as local coordinates.
+        if (k.first.empty()) {
+            k.first.push_back(0);
+            k.second.push_back(0);
+        }
+        const double a = upperMedianAbs(k.first);
+        const double b = upperMedianAbs(k.second);
+        const auto isUtmNorth = [](double v) { return v >= 1000000.0 && v <= 10001000.0; };
+        const auto isUtmEast = [](double v) { return v >= 100000.0 && v < 1000000.0; };
+        bool eastFirst = false;
+        if (isUtmNorth(a) && isUtmEast(b)) {
+            layout.explanation = "coordenadas UTM: 1a coluna = Norte";
+        } else if (isUtmEast(a) && isUtmNorth(b)) {
+            eastFirst = true;
+            layout.explanation = "coordenadas UTM: 1a coluna = Este";
+        } else {
+            layout.explanation = "coordenadas locais: usando N E (convencao topografica: Norte antes de Este)";
+        }
+        layout.explanation += useNumbered ? ", com numero/nome do ponto" : ", sem numero do ponto";
+        if (left > 0)
+            layout.explanation +=
+                "; " + std::to_string(left) + " linha(s) sem número onde as demais têm ficaram fora da escolha";
+        const bool described = k.described * 2 >= k.count;
+        static constexpr const char* kLayouts[2][2][2] = {{{"NEZ", "NEZD"}, {"ENZ", "ENZD"}},
+                                                          {{"PNEZ", "PNEZD"}, {"PENZ", "PENZD"}}};
+        layout.format = kLayouts[useNumbered][eastFirst][described];
+        return layout;
+    };
+
     bool useNumbered;
     if (numbered.count != plain.count) useNumbered = numbered.count > plain.count;
     else useNumbered = numericC1 > 0 && integerC1 * 10 >= numericC1 * 9;
-    Kind& k = useNumbered ? numbered : plain;
-    // A kind whose lines all came after the samples' room was spent has no numbers to tell
-    // north from east by: read as local coordinates.
-    if (k.first.empty()) {
-        k.first.push_back(0);
-        k.second.push_back(0);
-    }
-
-    const double a = upperMedianAbs(k.first);
-    const double b = upperMedianAbs(k.second);
-    const auto isUtmNorth = [](double v) { return v >= 1000000.0 && v <= 10001000.0; };
-    const auto isUtmEast = [](double v) { return v >= 100000.0 && v < 1000000.0; };
-    bool eastFirst = false;
-    if (isUtmNorth(a) && isUtmEast(b)) {
-        d.explanation = "coordenadas UTM: 1a coluna = Norte";
-    } else if (isUtmEast(a) && isUtmNorth(b)) {
-        eastFirst = true;
-        d.explanation = "coordenadas UTM: 1a coluna = Este";
-    } else {
-        d.explanation = "coordenadas locais: usando N E (convencao topografica: Norte antes de Este)";
-    }
-    d.explanation += useNumbered ? ", com numero/nome do ponto" : ", sem numero do ponto";
-    if (left > 0)
-        d.explanation +=
-            "; " + std::to_string(left) + " linha(s) sem número onde as demais têm ficaram fora da escolha";
+    const PointLayout chosen = layoutOf(useNumbered);
+    d.format = chosen.format;
+    d.explanation = chosen.explanation;
     d.explained = true;
-
-    const bool described = k.described * 2 >= k.count;
-    static constexpr const char* kLayouts[2][2][2] = {{{"NEZ", "NEZD"}, {"ENZ", "ENZD"}},
-                                                      {{"PNEZ", "PNEZD"}, {"PENZ", "PENZD"}}};
-    d.format = kLayouts[useNumbered][eastFirst][described];
+    // Lines that read whole both with a point number and without one cannot tell a point number
+    // from a northing, however many of them there are: both readings are kept for the user.
+    if (plain.count > 0 && numbered.count > 0) d.candidates = {chosen, layoutOf(!useNumbered)};
     return d;
 }
 
@@ -417,6 +432,37 @@ std::string detectPointFormat(const std::string& path, std::string* explanation)
     Detection d = detectFrom(src, pointlines::fileSeparator(src.headLines()));
     if (explanation && d.explained) *explanation = d.explanation;
     return d.format;
+}
+
+std::vector<PointLayout> detectPointLayouts(const std::string& path) {
+    SampledLines src(path);
+    if (!src.isOpen() || !src.start() || src.looksBinary()) return {};
+    Detection d = detectFrom(src, pointlines::fileSeparator(src.headLines()));
+    if (!d.candidates.empty()) return d.candidates;
+    if (!d.explained) return {};
+    PointLayout only;
+    only.format = d.format;
+    only.explanation = d.explanation;
+    return {only};
+}
+
+bool firstPointOf(const std::string& path, const std::string& format, CogoPoint& point, int64_t& line) {
+    LineSource src(path);
+    if (!src.isOpen() || !src.start() || src.looksBinary()) return false;
+    char separator = pointlines::fileSeparator(src.headLines());
+    pointlines::LineScratch scratch;
+    std::string_view text;
+    bool overlong = false;
+    for (int64_t at = 1; src.next(text, overlong); ++at) {
+        if (overlong) continue;
+        CogoPoint p;
+        bool dataLine = false;
+        if (pointlines::readLine(text, format, separator, scratch, p, dataLine) != pointlines::LineKind::Point) continue;
+        point = std::move(p);
+        line = at;
+        return true;
+    }
+    return false;
 }
 
 int32_t readPointFile(const std::string& path, const std::string& format, std::vector<CogoPoint>& points,

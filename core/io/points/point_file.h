@@ -25,6 +25,23 @@ bool pointColumnNumber(std::string_view column, double& value);
 // reason in words (left untouched when there is nothing to explain).
 std::string detectPointFormat(const std::string& path, std::string* explanation = nullptr);
 
+// One layout detection found the file may be read in.
+struct PointLayout {
+    std::string format;      // one of detectPointFormat's
+    std::string explanation; // as detectPointFormat gives it
+    int64_t wholeLines = 0;  // the examined lines it reads whole (with both layouts found)
+    int64_t examinedLines = 0;
+};
+// The layouts the lines of the file tell: none when detectPointFormat has none to explain, one
+// when they tell it, or two when lines read whole both with a point number and without one (a
+// first column of numbers, then three of numbers: "1;7412347.1;312346.2;812.5" is PNEZ as well as
+// NEZD with the height for a description): the counts cannot tell a point number from a northing
+// and only the user can. The first is then detectPointFormat's, the other the other reading.
+std::vector<PointLayout> detectPointLayouts(const std::string& path);
+
+// The first point the file gives read in the format, and its line; false when it gives none.
+bool firstPointOf(const std::string& path, const std::string& format, CogoPoint& point, int64_t& line);
+
 // Appends the points of the file, its columns cut at the separator most lines of its first
 // megabyte choose (splitPointLine's rule, line by line; one line's ";" in a description does
 // not cut the whole file there), (id 0, numbered automatically where the file has no number,
