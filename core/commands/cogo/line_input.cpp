@@ -105,7 +105,8 @@ bool readBearing(const std::string& text, double& azimuth) {
     const bool east = ew == 'E' || ew == 'L';
     if (!east && ew != 'W' && ew != 'O') return false;
     double theta = 0;
-    if (!parseTypedAngle(t.substr(1, t.size() - 2), theta)) return false;
+    // A quarter turn at most, either side of north or south: "N100E" is no bearing.
+    if (!parseTypedAngle(t.substr(1, t.size() - 2), theta) || !(theta >= 0 && theta <= kPi / 2)) return false;
     double az = 0;
     if (ns == 'N') az = east ? theta : kTwoPi - theta;
     else az = east ? kPi - theta : kPi + theta;

@@ -33,7 +33,8 @@ int32_t leadingInteger(const std::string& text);
 bool readNorthEast(const std::string& text, double& north, double& east);
 
 bool readAzimuth(const std::string& text, double& azimuth);
-// N/S + angle + E/W (L/O): "N45d30'15E", "s12.5w".
+// N/S + angle + E/W (L/O): "N45d30'15E", "s12.5w"; the angle 0 to 90 degrees ("N100E" and "N-45E"
+// refuse).
 bool readBearing(const std::string& text, double& azimuth);
 // A clockwise angle or deflection as typed, negative values allowed.
 bool readAngle(const std::string& text, double& angle);

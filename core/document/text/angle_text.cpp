@@ -207,7 +207,9 @@ bool angleDegrees(std::string_view text, const AngleNotation& notation, double& 
 bool beyondAnyReading(double radians) { return !(std::fabs(radians) <= kMostAngleTurns * 2 * kPi); }
 
 bool parseLatLon(std::string_view text, bool longitude, double& degrees) {
-    std::string s = upperAscii(trimField(text));
+    // Trimmed as every angle text is: a quote at the end is the seconds' mark unless one opens the
+    // text ("30\"" is 30 seconds, "\"-23.5\"" a quoted field).
+    std::string s = upperAscii(std::string(outerTrim(text)));
     if (s.empty()) return false;
     int sign = 1;
     bool hemisphere = false;
