@@ -129,7 +129,6 @@ bool parseScale(const std::string& text, double& out) {
 
 namespace {
 
-// A typed angle in degrees as parseTypedAngle reads it.
 bool typedDegrees(std::string_view text, double& degrees) {
     AngleNotation typed;
     typed.parts = AngleParts::Marks;
@@ -140,6 +139,8 @@ bool typedDegrees(std::string_view text, double& degrees) {
 }
 
 } // namespace
+
+bool parseTypedDegrees(const std::string& text, double& degrees) { return typedDegrees(text, degrees); }
 
 bool parseTypedAngle(const std::string& text, double& radians) {
     double degrees = 0;

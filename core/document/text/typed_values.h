@@ -34,6 +34,8 @@ bool parseScale(const std::string& text, double& out);
 // "1e9d" refuse, and so does an angle beyond any reading (kz::beyondAnyReading: "1e300"). The result
 // is in radians; "-0" is an angle of 0.
 bool parseTypedAngle(const std::string& text, double& radians);
+// The same angle in degrees, for the prompts that keep degrees (a block's or a hatch's rotation).
+bool parseTypedDegrees(const std::string& text, double& degrees);
 
 // The angles of a list as the tracking settings hold them ("7.5;80", "7,5 80", "12d30';45"), in
 // degrees: pieces cut at ";" and blanks, each a typed angle read whole as parseTypedAngle reads
