@@ -55,6 +55,16 @@ public:
     // A NUL byte in the first block: no text file of points.
     bool looksBinary() const { return std::memchr(buf_.data(), 0, end_) != nullptr; }
 
+    // A CR that ends no CR LF in the first block: lines ended by CR alone (an old Mac's), which
+    // this reader, cutting lines at LF, would take for one line of every point.
+    bool crLineEnds() const {
+        const char* base = buf_.data();
+        for (const char* at = base + pos_; (at = static_cast<const char*>(std::memchr(at, '\r', size_t(base + end_ - at))));
+             ++at)
+            if (at + 1 < base + end_ && at[1] != '\n') return true;
+        return false;
+    }
+
     // The whole lines of the first block, after start(): what the file's separator is chosen from
     // (pointlines::fileSeparator).
     std::string_view headLines() const {
@@ -165,6 +175,7 @@ public:
     bool isOpen() const { return head_.isOpen(); }
     bool start() { return head_.start(); }
     bool looksBinary() const { return head_.looksBinary(); }
+    bool crLineEnds() const { return head_.crLineEnds(); }
     std::string_view headLines() const { return head_.headLines(); }
 
     // Whether the line next gave last ended the file with no line end after it.
@@ -428,7 +439,7 @@ bool pointColumnNumber(std::string_view c, double& value) { return columnNumber(
 
 std::string detectPointFormat(const std::string& path, std::string* explanation) {
     SampledLines src(path);
-    if (!src.isOpen() || !src.start() || src.looksBinary()) return "PNEZD";
+    if (!src.isOpen() || !src.start() || src.looksBinary() || src.crLineEnds()) return "PNEZD";
     Detection d = detectFrom(src, pointlines::fileSeparator(src.headLines()));
     if (explanation && d.explained) *explanation = d.explanation;
     return d.format;
@@ -436,7 +447,7 @@ std::string detectPointFormat(const std::string& path, std::string* explanation)
 
 std::vector<PointLayout> detectPointLayouts(const std::string& path) {
     SampledLines src(path);
-    if (!src.isOpen() || !src.start() || src.looksBinary()) return {};
+    if (!src.isOpen() || !src.start() || src.looksBinary() || src.crLineEnds()) return {};
     Detection d = detectFrom(src, pointlines::fileSeparator(src.headLines()));
     if (!d.candidates.empty()) return d.candidates;
     if (!d.explained) return {};
@@ -578,6 +589,11 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
     }
     if (src.looksBinary()) {
         message = "arquivo binario, nao e um arquivo de pontos em texto: " + path;
+        return 0;
+    }
+    if (src.crLineEnds()) {
+        message = path + ":1: linhas terminadas só por CR, sem LF: o arquivo seria lido como uma linha só; grave-o "
+                         "com fim de linha LF ou CR LF";
         return 0;
     }
 

@@ -46,7 +46,9 @@ bool firstPointOf(const std::string& path, const std::string& format, CogoPoint&
 // megabyte choose (splitPointLine's rule, line by line; one line's ";" in a description does
 // not cut the whole file there), (id 0, numbered automatically where the file has no number,
 // CogoPoint::record the number the file gave, 0 for none or one below 1) and returns how many. 0 with
-// a message when the file cannot be opened, is empty or binary, or gave no point; when some lines did
+// a message when the file cannot be opened, is empty or binary, ends its lines with CR alone (read
+// at LF, every point would be one line: "path:1: linhas terminadas só por CR, ..."), or gave no
+// point; when some lines did
 // not fit the format (a coordinate or height that is no number, or one beyond the Earth's size:
 // kz::beyondTheEarth) the message warns, naming the first one, and it warns of a last line the end
 // of the file cut, left out.

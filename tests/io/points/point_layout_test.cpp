@@ -130,6 +130,37 @@ TEST(PointFileLayout, TheSeparatorIsTheLinesNotTheFirstLines) {
     }
 }
 
+// Lines ended by CR alone were read as one line: five points became the first, the other four
+// its description, and nothing was said. Such a file is refused at its first line; LF and CR LF
+// read every point.
+TEST(PointFileLayout, LinesEndedByCrAloneAreRefused) {
+    kztest::TempFolder folder;
+    const std::string lf = fiftyPoints(';', "812.5", false);
+    const struct {
+        const char* ending;
+        size_t points;
+    } cases[] = {{"\n", 50}, {"\r\n", 50}, {"\r", 0}};
+    int file = 0;
+    for (const auto& c : cases) {
+        std::string text;
+        for (const char ch : lf) text += ch == '\n' ? std::string(c.ending) : std::string(1, ch);
+        const std::string path = folder / ("fim" + std::to_string(file++) + ".txt");
+        std::ofstream(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary) << text;
+        for (const char* format : {"PNEZD", "AUTO"}) {
+            SCOPED_TRACE(std::string(format) + (c.points ? " lido" : " CR"));
+            const Read r = readAs(path, format);
+            EXPECT_EQ(r.points.size(), c.points) << r.message;
+            if (c.points) {
+                EXPECT_EQ(r.points[49].description, "P50");
+            } else {
+                EXPECT_EQ(r.message, path + ":1: linhas terminadas só por CR, sem LF: o arquivo seria lido como uma "
+                                           "linha só; grave-o com fim de linha LF ou CR LF");
+            }
+        }
+        EXPECT_EQ(kz::detectPointLayouts(path).size(), c.points ? 2u : 0u);
+    }
+}
+
 // Whole files keep the layout they had: nothing is left out of the choice, nothing is said.
 TEST(PointFileLayout, WholeFilesAreDetectedAsBefore) {
     kztest::TempFolder folder;
