@@ -30,6 +30,17 @@ public:
             const std::string_view type = trimFieldView(f_[0]);
             // Records are told apart by their tags, which mean the same in every record.
             if (cutByTheEnd("", f_)) return true;
+            // Every field after the record's type begins with its tag: one that begins with a
+            // figure is the rest of the number before it, which a decimal comma cut off ("AR1,5"
+            // read 1 degree).
+            for (size_t i = 2; i < f_.size(); ++i) {
+                const std::string_view field = trimFieldView(f_[i]);
+                if (!field.empty() && ((field[0] >= '0' && field[0] <= '9') || field[0] == '.')) {
+                    const std::string why = "campo sem codigo \"" + std::string(field) + "\" depois de \"" +
+                        std::string(trimFieldView(f_[i - 1])) + "\": a virgula parte um numero";
+                    return fail(why.c_str());
+                }
+            }
             bool ok = true;
             if (isUpperAsciiWord(type, "MO")) {
                 const std::string_view unit = tag("UN");

@@ -161,4 +161,27 @@ TEST(AngleFields, TheSameBooksReadWithASoundAngle) {
     }
 }
 
+// RW5 parts its fields with commas: a decimal comma cut "AR1,5" into AR1 and a field "5" of no tag,
+// and 1 degree was read. A field that begins with a figure is refused at its line, whatever the
+// tag before it; the same record with its point reads.
+TEST(AngleFields, AnRw5NumberCutByADecimalCommaIsRefused) {
+    const std::string head = "MO,AD0,UN1,SF1.00000000\nOC,OPA,--\nLS,HI1.500,HR1.800\n";
+    const struct {
+        const char* record;
+        const char* refusal;
+    } cases[] = {
+        {"TR,OPA,FPB,AR1,5,ZE90.0000,SD25.000", "linha 4: campo sem codigo \"5\" depois de \"AR1\": a virgula parte um numero"},
+        {"TR,OPA,FPB,AR1.5,ZE90,5,SD25.000", "linha 4: campo sem codigo \"5\" depois de \"ZE90\": a virgula parte um numero"},
+        {"TR,OPA,FPB,AR1.5,ZE90.0000,SD25,125", "linha 4: campo sem codigo \"125\" depois de \"SD25\": a virgula parte um numero"},
+        {"TR,OPA,FPB,AR1.5,ZE90.0000,SD25.125", nullptr},
+        {"TR,OPA,FPB,AR1.5,ZE90.0000,SD25.125,--poste 3", nullptr},
+    };
+    for (const auto& c : cases) {
+        kz::FieldBook book;
+        std::string error;
+        EXPECT_EQ(kz::readRw5(head + c.record + "\n", book, error), c.refusal == nullptr) << c.record;
+        EXPECT_EQ(error, c.refusal ? c.refusal : "") << c.record;
+    }
+}
+
 } // namespace
