@@ -1,5 +1,6 @@
 #include "core/coords/prj_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -136,6 +137,7 @@ size_t skipBlanks(std::string_view t, size_t at) {
 // One PARAMETER["name",value] of the text: the name and the value as written, and how the value
 // ended: ']' or ',' after it, 0 when the text ends first.
 struct WktParameter {
+    size_t line = 1; // of the text, where its keyword stands
     std::string_view name, value;
     char end = 0;
     std::string_view following; // after a comma, what reads as more of the number ("5" of "-54,5")
@@ -153,6 +155,7 @@ std::vector<WktParameter> wktParameters(std::string_view t) {
         const size_t nameEnd = t.find('"', i + 1);
         if (nameEnd == std::string_view::npos) continue;
         WktParameter p;
+        p.line = size_t(std::count(t.begin(), t.begin() + std::ptrdiff_t(at), '\n')) + 1;
         p.name = t.substr(i + 1, nameEnd - i - 1);
         i = skipBlanks(t, nameEnd + 1);
         if (i < t.size() && t[i] == ',') {
@@ -190,31 +193,30 @@ bool parameterValue(const std::vector<WktParameter>& all, const std::vector<std:
             if (!first) {
                 first = &p;
             } else if (p.value != first->value) {
-                why = "parâmetro " + std::string(first->name) + " dado duas vezes, " + std::string(first->value) +
-                    " e " + std::string(p.value);
+                why = "linha " + std::to_string(p.line) + ": parâmetro " + std::string(first->name) +
+                    " dado duas vezes, " + std::string(first->value) + " e " + std::string(p.value);
                 return false;
             }
         }
         if (!first) continue;
-        const std::string shown(first->name);
+        const std::string shown = "linha " + std::to_string(first->line) + ": parâmetro " + std::string(first->name);
         const std::string_view v = first->value;
         if (first->end == 0 && !v.empty()) {
-            why = "parâmetro " + shown + " sem fim: o texto acaba no número";
+            why = shown + " sem fim: o texto acaba no número";
             return false;
         }
         if (v.empty()) {
-            why = "parâmetro " + shown + " sem valor";
+            why = shown + " sem valor";
             return false;
         }
         if (!first->following.empty()) {
-            why = "parâmetro " + shown + " \"" + std::string(v) + "," + std::string(first->following) +
-                "\": a vírgula parte o número";
+            why = shown + " \"" + std::string(v) + "," + std::string(first->following) + "\": a vírgula parte o número";
             return false;
         }
         // The one rule of decimal numbers, all of the text: never the number it begins with.
         const double d = decimalPrefix(v) == v.size() ? decimalValue(v) : std::numeric_limits<double>::quiet_NaN();
         if (!std::isfinite(d)) {
-            why = "parâmetro " + shown + " \"" + std::string(v) + "\" não é um número";
+            why = shown + " \"" + std::string(v) + "\" não é um número";
             return false;
         }
         value = d + 0.0; // "-0" is no negative meridian
@@ -268,8 +270,8 @@ bool crsFromWkt(const std::string& text, CrsDef& out, std::string* why) {
             for (const WktParameter& p : parameters)
                 if (sameWord(p.name, n)) {
                     const std::string range = formatGeneral(most, 10);
-                    refused = "parâmetro " + std::string(p.name) + " " + std::string(p.value) + " fora de -" + range +
-                        " a " + range;
+                    refused = "linha " + std::to_string(p.line) + ": parâmetro " + std::string(p.name) + " " +
+                        std::string(p.value) + " fora de -" + range + " a " + range;
                     return true;
                 }
         return true;
@@ -281,7 +283,8 @@ bool crsFromWkt(const std::string& text, CrsDef& out, std::string* why) {
     if (!(k0 > 0)) {
         for (const WktParameter& p : parameters)
             if (sameWord(p.name, "SCALE_FACTOR"))
-                return refuse("parâmetro " + std::string(p.name) + " " + std::string(p.value) + " não é positivo");
+                return refuse("linha " + std::to_string(p.line) + ": parâmetro " + std::string(p.name) + " " +
+                              std::string(p.value) + " não é positivo");
     }
     const std::string_view name = projcsName(u);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -174,6 +175,13 @@ TEST(PrjText, ReaderDetails) {
 namespace {
 
 // The fixture with the value of one parameter replaced by `value` (the text as the file gives it).
+// "linha N: parâmetro name", N the line of the text the parameter stands on.
+std::string parameterAt(const std::string& text, const std::string& name) {
+    const size_t at = text.find("PARAMETER[\"" + name + "\"");
+    return "linha " + std::to_string(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n') + 1) +
+        ": parâmetro " + name;
+}
+
 std::string withParameter(std::string text, const std::string& name, const std::string& value) {
     const std::string key = "PARAMETER[\"" + name + "\",";
     const size_t at = text.find(key);
@@ -233,7 +241,7 @@ TEST(PrjText, EveryParameterIsReadWholeOrRefusedByName) {
                 std::string why;
                 EXPECT_FALSE(kz::crsFromWkt(text, c, &why));
                 EXPECT_EQ(c.kind, 9);
-                EXPECT_EQ(why, std::string("parâmetro ") + p.parameter + " " + d.says);
+                EXPECT_EQ(why, parameterAt(text, p.parameter) + " " + d.says);
             }
             // The file cut inside the parameter's number.
             const size_t at = file.find(std::string("PARAMETER[\"") + p.parameter + "\",");
@@ -243,7 +251,7 @@ TEST(PrjText, EveryParameterIsReadWholeOrRefusedByName) {
             c.kind = 9;
             std::string why;
             EXPECT_FALSE(kz::crsFromWkt(cut, c, &why)) << p.file << " " << p.parameter;
-            EXPECT_EQ(why, std::string("parâmetro ") + p.parameter + " sem fim: o texto acaba no número") << p.file;
+            EXPECT_EQ(why, parameterAt(cut, p.parameter) + " sem fim: o texto acaba no número") << p.file;
             // The same file whole reads.
             ASSERT_TRUE(kz::crsFromWkt(file, c, &why)) << p.file << ": " << why;
         }
@@ -271,13 +279,13 @@ TEST(PrjText, ValuesAtTheirEdges) {
         {utm, "Central_Meridian", "-0", nullptr, 0, 0, 3, 0},
         {poly, "Central_Meridian", "180", nullptr, 180, 0, 5, 0},
         {poly, "Central_Meridian", "-180", nullptr, -180, 0, 5, 0},
-        {poly, "Central_Meridian", "180.0001", "parâmetro Central_Meridian 180.0001 fora de -180 a 180", 0, 0, 0, 0},
-        {poly, "Central_Meridian", "-540", "parâmetro Central_Meridian -540 fora de -180 a 180", 0, 0, 0, 0},
+        {poly, "Central_Meridian", "180.0001", "linha 10: parâmetro Central_Meridian 180.0001 fora de -180 a 180", 0, 0, 0, 0},
+        {poly, "Central_Meridian", "-540", "linha 10: parâmetro Central_Meridian -540 fora de -180 a 180", 0, 0, 0, 0},
         {poly, "Latitude_Of_Origin", "90", nullptr, -54, 90, 5, 0},
         {poly, "Latitude_Of_Origin", "-90", nullptr, -54, -90, 5, 0},
-        {poly, "Latitude_Of_Origin", "90.5", "parâmetro Latitude_Of_Origin 90.5 fora de -90 a 90", 0, 0, 0, 0},
-        {utm, "Scale_Factor", "0", "parâmetro Scale_Factor 0 não é positivo", 0, 0, 0, 0},
-        {utm, "Scale_Factor", "-0.9996", "parâmetro Scale_Factor -0.9996 não é positivo", 0, 0, 0, 0},
+        {poly, "Latitude_Of_Origin", "90.5", "linha 11: parâmetro Latitude_Of_Origin 90.5 fora de -90 a 90", 0, 0, 0, 0},
+        {utm, "Scale_Factor", "0", "linha 11: parâmetro Scale_Factor 0 não é positivo", 0, 0, 0, 0},
+        {utm, "Scale_Factor", "-0.9996", "linha 11: parâmetro Scale_Factor -0.9996 não é positivo", 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.parameter) + " = " + c.value);
@@ -309,5 +317,5 @@ TEST(PrjText, ValuesAtTheirEdges) {
     std::string why;
     EXPECT_FALSE(kz::crsFromWkt(withParameter(poly, "Central_Meridian", "-54.0],PARAMETER[\"Central_Meridian\",-51"),
                                 c, &why));
-    EXPECT_EQ(why, "parâmetro Central_Meridian dado duas vezes, -54.0 e -51");
+    EXPECT_EQ(why, "linha 10: parâmetro Central_Meridian dado duas vezes, -54.0 e -51");
 }

@@ -138,9 +138,9 @@ TEST(GeoImageLoad, APrjThatDoesNotReadIsSaid) {
         int32_t kind, zone;
         const char* note;
     } cases[] = {
-        {withMeridian("-45X"), 0, 0, "parâmetro Central_Meridian \"-45X\" não é um número"},
+        {withMeridian("-45X"), 0, 0, "linha 1: parâmetro Central_Meridian \"-45X\" não é um número"},
         {withMeridian("-45.0").substr(0, withMeridian("-45.0").find("-45.0") + 3), 0, 0,
-         "parâmetro Central_Meridian sem fim: o texto acaba no número"},
+         "linha 1: parâmetro Central_Meridian sem fim: o texto acaba no número"},
         {"PROJCS[\"SIRGAS_2000_Brazil_Polyconic\",GEOGCS[\"GCS_SIRGAS_2000\"],PROJECTION[\"Polyconic\"],"
          "PARAMETER[\"False_Easting\",5000000.0],PARAMETER[\"False_Northing\",10000000.0],"
          "PARAMETER[\"Central_Meridian\",-54.0],PARAMETER[\"Latitude_Of_Origin\",0.0]]",
