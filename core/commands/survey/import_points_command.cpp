@@ -139,6 +139,7 @@ std::unique_ptr<Command> cImportPoints() {
         kStepNumber, [self] { return "Formato [AUTO/PNEZD/PENZD/PNEZ/PENZ/NEZ/ENZ] <" + self->format + ">"; },
         [self](Editor& e, const Input& in) -> int32_t {
             if (in.kind == kInputText) self->format = upperAscii(trim(in.text));
+            std::string detected, description;
             if (self->format.empty() || self->format == "AUTO") {
                 self->layouts = detectPointLayouts(self->path);
                 if (self->layouts.size() >= 2) {
@@ -157,9 +158,11 @@ std::unique_ptr<Command> cImportPoints() {
                     for (const std::string& line : pointLayoutQuestion(self->path, self->layouts)) e.print(line);
                     return 2;
                 }
+                detected = self->layouts.empty() ? std::string("PNEZD") : self->layouts[0].format;
+                if (!self->layouts.empty()) description = self->layouts[0].explanation;
+            } else {
+                detected = detectPointFormat(self->path, &description);
             }
-            std::string description;
-            const std::string detected = detectPointFormat(self->path, &description);
             std::string note;
             const std::string used = importFormat(self->format, detected, description, note);
             if (!note.empty()) e.print(note);
