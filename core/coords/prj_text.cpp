@@ -146,8 +146,11 @@ struct WktParameter {
 std::vector<WktParameter> wktParameters(std::string_view t) {
     std::vector<WktParameter> found;
     constexpr std::string_view kKeyword = "PARAMETER";
+    size_t line = 1, counted = 0; // the line of `at`, from the line ends before `counted`
     for (size_t at = 0; at + kKeyword.size() <= t.size(); ++at) {
         if (!sameWord(t.substr(at, kKeyword.size()), kKeyword)) continue;
+        line += size_t(std::count(t.begin() + std::ptrdiff_t(counted), t.begin() + std::ptrdiff_t(at), '\n'));
+        counted = at;
         size_t i = skipBlanks(t, at + kKeyword.size());
         if (i >= t.size() || (t[i] != '[' && t[i] != '(')) continue;
         i = skipBlanks(t, i + 1);
@@ -155,7 +158,7 @@ std::vector<WktParameter> wktParameters(std::string_view t) {
         const size_t nameEnd = t.find('"', i + 1);
         if (nameEnd == std::string_view::npos) continue;
         WktParameter p;
-        p.line = size_t(std::count(t.begin(), t.begin() + std::ptrdiff_t(at), '\n')) + 1;
+        p.line = line;
         p.name = t.substr(i + 1, nameEnd - i - 1);
         i = skipBlanks(t, nameEnd + 1);
         if (i < t.size() && t[i] == ',') {
