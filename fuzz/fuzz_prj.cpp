@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string why;
     if (!kz::crsFromWkt(text, crs, &why)) {
         if (crs.kind != 9) __builtin_trap(); // a refused text leaves the record alone
-        if (why.empty()) __builtin_trap();    // and says what it found
+        if (why.empty()) __builtin_trap();   // and says what it found
         return 0;
     }
     // Every angle read lies within its range, every number is one.

@@ -294,7 +294,8 @@ bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error, 
     const auto unreadPrj = [&] {
         const size_t slash = path.find_last_of("/\\");
         const std::string stem = pathWithoutExtension(path.substr(slash == std::string::npos ? 0 : slash + 1));
-        image.prjNote = stem + ".prj não pôde ser lido (" + unread + "): a imagem fica como está, no sistema do desenho";
+        image.prjNote =
+            stem + ".prj não pôde ser lido (" + unread + "): a imagem fica como está, no sistema do desenho";
     };
     if (world) {
         std::copy(t, t + 6, image.transform);

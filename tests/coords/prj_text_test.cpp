@@ -202,10 +202,10 @@ TEST(PrjText, EveryParameterIsReadWholeOrRefusedByName) {
         const char* file;
         const char* parameter;
     } places[] = {
-        {"gdal_31983.prj", "False_Easting"},     {"gdal_31983.prj", "False_Northing"},
-        {"gdal_31983.prj", "Central_Meridian"},  {"gdal_31983.prj", "Scale_Factor"},
+        {"gdal_31983.prj", "False_Easting"},      {"gdal_31983.prj", "False_Northing"},
+        {"gdal_31983.prj", "Central_Meridian"},   {"gdal_31983.prj", "Scale_Factor"},
         {"gdal_31983.prj", "Latitude_Of_Origin"}, {"gdal_5880.prj", "Central_Meridian"},
-        {"gdal_5880.prj", "Latitude_Of_Origin"}, {"gdal_102033.prj", "Standard_Parallel_1"},
+        {"gdal_5880.prj", "Latitude_Of_Origin"},  {"gdal_102033.prj", "Standard_Parallel_1"},
     };
     const struct {
         std::string value;
@@ -279,11 +279,13 @@ TEST(PrjText, ValuesAtTheirEdges) {
         {utm, "Central_Meridian", "-0", nullptr, 0, 0, 3, 0},
         {poly, "Central_Meridian", "180", nullptr, 180, 0, 5, 0},
         {poly, "Central_Meridian", "-180", nullptr, -180, 0, 5, 0},
-        {poly, "Central_Meridian", "180.0001", "linha 10: parâmetro Central_Meridian 180.0001 fora de -180 a 180", 0, 0, 0, 0},
+        {poly, "Central_Meridian", "180.0001", "linha 10: parâmetro Central_Meridian 180.0001 fora de -180 a 180", 0, 0,
+         0, 0},
         {poly, "Central_Meridian", "-540", "linha 10: parâmetro Central_Meridian -540 fora de -180 a 180", 0, 0, 0, 0},
         {poly, "Latitude_Of_Origin", "90", nullptr, -54, 90, 5, 0},
         {poly, "Latitude_Of_Origin", "-90", nullptr, -54, -90, 5, 0},
-        {poly, "Latitude_Of_Origin", "90.5", "linha 11: parâmetro Latitude_Of_Origin 90.5 fora de -90 a 90", 0, 0, 0, 0},
+        {poly, "Latitude_Of_Origin", "90.5", "linha 11: parâmetro Latitude_Of_Origin 90.5 fora de -90 a 90", 0, 0, 0,
+         0},
         {utm, "Scale_Factor", "0", "linha 11: parâmetro Scale_Factor 0 não é positivo", 0, 0, 0, 0},
         {utm, "Scale_Factor", "-0.9996", "linha 11: parâmetro Scale_Factor -0.9996 não é positivo", 0, 0, 0, 0},
     };
@@ -315,7 +317,7 @@ TEST(PrjText, ValuesAtTheirEdges) {
     EXPECT_EQ(c.centralMeridian, -43);
     // One parameter given twice with two values is no system.
     std::string why;
-    EXPECT_FALSE(kz::crsFromWkt(withParameter(poly, "Central_Meridian", "-54.0],PARAMETER[\"Central_Meridian\",-51"),
-                                c, &why));
+    EXPECT_FALSE(
+        kz::crsFromWkt(withParameter(poly, "Central_Meridian", "-54.0],PARAMETER[\"Central_Meridian\",-51"), c, &why));
     EXPECT_EQ(why, "linha 10: parâmetro Central_Meridian dado duas vezes, -54.0 e -51");
 }

@@ -157,9 +157,10 @@ TEST(GeoImageLoad, APrjThatDoesNotReadIsSaid) {
         ASSERT_TRUE(kz::loadGeoImage(png, image, error)) << error;
         EXPECT_EQ(image.crsKind, c.kind);
         EXPECT_EQ(image.zone, c.zone);
-        EXPECT_EQ(image.prjNote, c.note ? "orto.prj não pôde ser lido (" + std::string(c.note) +
-                                              "): a imagem fica como está, no sistema do desenho"
-                                        : std::string());
+        EXPECT_EQ(image.prjNote,
+                  c.note ? "orto.prj não pôde ser lido (" + std::string(c.note) +
+                          "): a imagem fica como está, no sistema do desenho"
+                         : std::string());
     }
 }
 

@@ -38,7 +38,7 @@ struct DialogField {
     bool masked = false;   // shown as one bullet per character
     bool raw = false;      // drawn without the interface's accent restoration
     bool invalid = false;  // a number field whose text was refused at the last confirmation: drawn marked
-    bool angles = false;   // a text field of angles parted by ";" or blanks (kz::parseAngleList), refused as a number is
+    bool angles = false; // a text field of angles parted by ";" or blanks (kz::parseAngleList), refused as a number is
 };
 
 // One of the program's own dialogs or popups, owned by the editor's dialog stack (the last one is

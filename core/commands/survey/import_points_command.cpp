@@ -53,8 +53,8 @@ std::string firstPointText(const std::string& path, const PointLayout& layout) {
     if (!firstPointOf(path, layout.format, p, line)) return "nenhum ponto";
     std::string text = "1º ponto (linha " + std::to_string(line) + "):";
     if (layout.format[0] == 'P' && p.number > 0) text += " nº " + std::to_string(p.number);
-    text += " N " + formatComma(p.northing, 3) + "  E " + formatComma(p.easting, 3) + "  Z " +
-        formatComma(p.elevation, 3);
+    text +=
+        " N " + formatComma(p.northing, 3) + "  E " + formatComma(p.easting, 3) + "  Z " + formatComma(p.elevation, 3);
     if (!p.description.empty()) text += "  " + p.description;
     return text;
 }
@@ -150,8 +150,7 @@ std::unique_ptr<Command> cImportPoints() {
                         e.print("Formato AUTO: as linhas se leem inteiras em " + counted.format + " e em " +
                                     other.format + "; sem a quem perguntar (rotina), usado " + counted.format +
                                     ", o de mais linhas inteiras ou da 1a coluna de números inteiros (" +
-                                    layoutLine(self->path, counted) + "), e não " + layoutLine(self->path, other) +
-                                    ".",
+                                    layoutLine(self->path, counted) + "), e não " + layoutLine(self->path, other) + ".",
                                 LineKind::Warning);
                         return importWith(e, *self, counted.format);
                     }

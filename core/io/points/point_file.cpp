@@ -59,8 +59,8 @@ public:
     // this reader, cutting lines at LF, would take for one line of every point.
     bool crLineEnds() const {
         const char* base = buf_.data();
-        for (const char* at = base + pos_; (at = static_cast<const char*>(std::memchr(at, '\r', size_t(base + end_ - at))));
-             ++at)
+        for (const char* at = base + pos_;
+             (at = static_cast<const char*>(std::memchr(at, '\r', size_t(base + end_ - at)))); ++at)
             if (at + 1 < base + end_ && at[1] != '\n') return true;
         return false;
     }
@@ -468,7 +468,8 @@ bool firstPointOf(const std::string& path, const std::string& format, CogoPoint&
         if (overlong) continue;
         CogoPoint p;
         bool dataLine = false;
-        if (pointlines::readLine(text, format, separator, scratch, p, dataLine) != pointlines::LineKind::Point) continue;
+        if (pointlines::readLine(text, format, separator, scratch, p, dataLine) != pointlines::LineKind::Point)
+            continue;
         point = std::move(p);
         line = at;
         return true;
@@ -592,8 +593,9 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
         return 0;
     }
     if (src.crLineEnds()) {
-        message = path + ":1: linhas terminadas só por CR, sem LF: o arquivo seria lido como uma linha só; grave-o "
-                         "com fim de linha LF ou CR LF";
+        message = path +
+            ":1: linhas terminadas só por CR, sem LF: o arquivo seria lido como uma linha só; grave-o "
+            "com fim de linha LF ou CR LF";
         return 0;
     }
 

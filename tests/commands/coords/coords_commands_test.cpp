@@ -66,7 +66,9 @@ TEST_F(CoordCommands, MapCordEpsgCodes) {
 TEST_F(CoordCommands, MapCordCentralMeridianWithinHalfATurn) {
     for (const char* far : {"500", "-180.5", "1e300"}) {
         answer({"MAPCORD", "LTM", far});
-        EXPECT_EQ(lastLine(), far == std::string("1e300") ? "Numero fora do intervalo: 1e300" : "Meridiano central fora de -180 a 180 graus.")
+        EXPECT_EQ(lastLine(),
+                  far == std::string("1e300") ? "Numero fora do intervalo: 1e300"
+                                              : "Meridiano central fora de -180 a 180 graus.")
             << far;
         EXPECT_EQ(running(), "MAPCORD") << far;
         answer({"-180"});

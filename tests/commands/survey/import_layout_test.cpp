@@ -25,8 +25,8 @@ protected:
         const std::string path = folder / name;
         std::ofstream out(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
         for (int i = 1; i <= 50; ++i)
-            out << i << ';' << 7412346 + i << ".125;" << 312345 + i << ".250;" << (empty(i) ? "" : "812.5") << ";P"
-                << i << '\n';
+            out << i << ';' << 7412346 + i << ".125;" << 312345 + i << ".250;" << (empty(i) ? "" : "812.5") << ";P" << i
+                << '\n';
         return path;
     }
     std::string file(const std::string& name, const std::string& text) {
@@ -80,9 +80,12 @@ TEST_F(ImportLayout, LinesThatReadWholeBothWaysAreAsked) {
         EXPECT_TRUE(ed->doc.points.empty());
         line("pnezd");
         EXPECT_FALSE(ed->activeCommand);
-        const size_t whole = std::string(c.what) == "todas com cota" ? 50 : std::string(c.what) == "linha 31 sem cota" ? 49 : 10;
+        const size_t whole = std::string(c.what) == "todas com cota" ? 50
+            : std::string(c.what) == "linha 31 sem cota"             ? 49
+                                                                     : 10;
         ASSERT_EQ(ed->doc.points.size(), whole);
-        EXPECT_TRUE(printedSince(from, std::to_string(whole) + " pontos importados (PNEZD). Use SUPERFICIE para gerar o MDT."));
+        EXPECT_TRUE(
+            printedSince(from, std::to_string(whole) + " pontos importados (PNEZD). Use SUPERFICIE para gerar o MDT."));
         EXPECT_DOUBLE_EQ(ed->doc.points[0].easting, 312345 + ed->doc.points[0].number + 0.25);
         EXPECT_DOUBLE_EQ(ed->doc.points[0].elevation, 812.5);
     }
@@ -120,8 +123,9 @@ TEST_F(ImportLayout, LinesThatTellTheLayoutAreNotAsked) {
         answer({"-IMPPONTOS", file("claro" + std::to_string(n++) + ".txt", c.text), ""});
         EXPECT_FALSE(ed->activeCommand) << prompt();
         EXPECT_EQ(ed->doc.points.size(), c.points);
-        EXPECT_TRUE(printedSince(from, std::to_string(c.points) + " pontos importados (" + c.detected +
-                                           "). Use SUPERFICIE para gerar o MDT."));
+        EXPECT_TRUE(printedSince(from,
+                                 std::to_string(c.points) + " pontos importados (" + c.detected +
+                                     "). Use SUPERFICIE para gerar o MDT."));
     }
 }
 
@@ -136,11 +140,12 @@ TEST_F(ImportLayout, ARoutineSaysWhichLayoutItTook) {
     EXPECT_FALSE(ed->activeCommand);
     ASSERT_EQ(ed->doc.points.size(), 49u);
     EXPECT_TRUE(printedSince(
-        from, "Formato AUTO: as linhas se leem inteiras em PNEZD e em NEZD; sem a quem perguntar (rotina), usado "
-              "PNEZD, o de mais linhas inteiras ou da 1a coluna de números inteiros (PNEZD: 49 de 50 linha(s) "
-              "examinadas inteiras; 1º ponto (linha 1): nº 1 N 7412347,125  E 312346,250  Z 812,500  P1), e não "
-              "NEZD: 49 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): N 1,000  E 7412347,125  Z "
-              "312346,250  812.5 P1."))
+        from,
+        "Formato AUTO: as linhas se leem inteiras em PNEZD e em NEZD; sem a quem perguntar (rotina), usado "
+        "PNEZD, o de mais linhas inteiras ou da 1a coluna de números inteiros (PNEZD: 49 de 50 linha(s) "
+        "examinadas inteiras; 1º ponto (linha 1): nº 1 N 7412347,125  E 312346,250  Z 812,500  P1), e não "
+        "NEZD: 49 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): N 1,000  E 7412347,125  Z "
+        "312346,250  812.5 P1."))
         << (since(from).empty() ? std::string() : since(from).front());
     ed->lispEval("fim");
     EXPECT_EQ(ed->history.back(), "1");

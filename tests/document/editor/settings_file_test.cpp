@@ -283,8 +283,9 @@ TEST_F(SettingsTest, AdditionalAnglesThatDoNotReadAreRefusedAtTheirLine) {
         EXPECT_EQ(ed.polarAdd, "45");
         const std::string piece = std::string(value) == "7.5;x;80" ? "x" : value;
         ASSERT_FALSE(ed.history.empty());
-        EXPECT_EQ(ed.history.back(), "config.ini: linha 3: polarAdd: \"" + piece +
-                                         "\" não é um ângulo; os ângulos adicionais ficam como estavam");
+        EXPECT_EQ(ed.history.back(),
+                  "config.ini: linha 3: polarAdd: \"" + piece +
+                      "\" não é um ângulo; os ângulos adicionais ficam como estavam");
     }
     kz::Editor ed;
     ed.applySettings("polarAdd=7,5;80\n");

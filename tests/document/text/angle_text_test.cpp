@@ -99,20 +99,41 @@ TEST(AngleText, LatitudesAndLongitudesAreReadWhole) {
         bool ok;
         double degrees;
     } cases[] = {
-        {"23 30 00 S", false, true, -23.5}, {"nan 30 00 S", false, false, 0}, {"1.1a", false, false, 0},
-        {"1.1 a", false, false, 0},         {"23 3O 00 S", false, false, 0},  {"23 30 00 00 S", false, false, 0},
-        {"1e9", false, false, 0},           {"1e1", false, true, 10},         {"46 30 W", true, true, -46.5},
-        {"46 30 WW", true, false, 0},       {"46x30 W", true, false, 0},      {"-46,5 O", true, true, -46.5},
-        {"S 23 30", false, true, -23.5},    {"S nan", false, false, 0},
+        {"23 30 00 S", false, true, -23.5},
+        {"nan 30 00 S", false, false, 0},
+        {"1.1a", false, false, 0},
+        {"1.1 a", false, false, 0},
+        {"23 3O 00 S", false, false, 0},
+        {"23 30 00 00 S", false, false, 0},
+        {"1e9", false, false, 0},
+        {"1e1", false, true, 10},
+        {"46 30 W", true, true, -46.5},
+        {"46 30 WW", true, false, 0},
+        {"46x30 W", true, false, 0},
+        {"-46,5 O", true, true, -46.5},
+        {"S 23 30", false, true, -23.5},
+        {"S nan", false, false, 0},
         // A mark at the end is the angle's: 30 seconds were read as 30 degrees once the field's
         // quotes were trimmed, the seconds' mark with them (3,300 km).
-        {"30\"", false, true, 30 / 3600.0}, {"30\" S", false, true, -30 / 3600.0}, {"0 0 30\"", false, true, 30 / 3600.0},
-        {"45'30\"", false, true, 45.5 / 60}, {"23\xC2\xB0" "30'00\"", false, true, 23.5},
+        {"30\"", false, true, 30 / 3600.0},
+        {"30\" S", false, true, -30 / 3600.0},
+        {"0 0 30\"", false, true, 30 / 3600.0},
+        {"45'30\"", false, true, 45.5 / 60},
+        {"23\xC2\xB0"
+         "30'00\"",
+         false, true, 23.5},
         // A quoted field still reads.
-        {"\"-23.5\"", false, true, -23.5}, {"'-46.5'", true, true, -46.5}, {"  -23.5  ", false, true, -23.5},
+        {"\"-23.5\"", false, true, -23.5},
+        {"'-46.5'", true, true, -46.5},
+        {"  -23.5  ", false, true, -23.5},
         // At the edges: the poles and the antimeridian, a minus zero.
-        {"90", false, true, 90}, {"-90 S", false, true, -90}, {"90.0000001", false, false, 0},
-        {"180", true, true, 180}, {"-180", true, true, -180}, {"180 0 0.1", true, false, 0}, {"-0", false, true, 0},
+        {"90", false, true, 90},
+        {"-90 S", false, true, -90},
+        {"90.0000001", false, false, 0},
+        {"180", true, true, 180},
+        {"-180", true, true, -180},
+        {"180 0 0.1", true, false, 0},
+        {"-0", false, true, 0},
     };
     for (const auto& c : cases) {
         double v = 7;

@@ -153,8 +153,10 @@ TEST(PointFileLayout, LinesEndedByCrAloneAreRefused) {
             if (c.points) {
                 EXPECT_EQ(r.points[49].description, "P50");
             } else {
-                EXPECT_EQ(r.message, path + ":1: linhas terminadas só por CR, sem LF: o arquivo seria lido como uma "
-                                           "linha só; grave-o com fim de linha LF ou CR LF");
+                EXPECT_EQ(r.message,
+                          path +
+                              ":1: linhas terminadas só por CR, sem LF: o arquivo seria lido como uma "
+                              "linha só; grave-o com fim de linha LF ou CR LF");
             }
         }
         EXPECT_EQ(kz::detectPointLayouts(path).size(), c.points ? 2u : 0u);

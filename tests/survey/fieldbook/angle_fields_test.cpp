@@ -170,9 +170,12 @@ TEST(AngleFields, AnRw5NumberCutByADecimalCommaIsRefused) {
         const char* record;
         const char* refusal;
     } cases[] = {
-        {"TR,OPA,FPB,AR1,5,ZE90.0000,SD25.000", "linha 4: campo sem codigo \"5\" depois de \"AR1\": a virgula parte um numero"},
-        {"TR,OPA,FPB,AR1.5,ZE90,5,SD25.000", "linha 4: campo sem codigo \"5\" depois de \"ZE90\": a virgula parte um numero"},
-        {"TR,OPA,FPB,AR1.5,ZE90.0000,SD25,125", "linha 4: campo sem codigo \"125\" depois de \"SD25\": a virgula parte um numero"},
+        {"TR,OPA,FPB,AR1,5,ZE90.0000,SD25.000",
+         "linha 4: campo sem codigo \"5\" depois de \"AR1\": a virgula parte um numero"},
+        {"TR,OPA,FPB,AR1.5,ZE90,5,SD25.000",
+         "linha 4: campo sem codigo \"5\" depois de \"ZE90\": a virgula parte um numero"},
+        {"TR,OPA,FPB,AR1.5,ZE90.0000,SD25,125",
+         "linha 4: campo sem codigo \"125\" depois de \"SD25\": a virgula parte um numero"},
         {"TR,OPA,FPB,AR1.5,ZE90.0000,SD25.125", nullptr},
         {"TR,OPA,FPB,AR1.5,ZE90.0000,SD25.125,--poste 3", nullptr},
     };

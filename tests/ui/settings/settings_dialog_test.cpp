@@ -248,7 +248,9 @@ TEST(SettingsDialog, AnAdditionalAngleThatIsNoAngleIsRefusedWithThePiece) {
         ed->dialogAction("dlg:ok");
         ASSERT_EQ(ed->dialogs.size(), 1u) << "the dialog stays open";
         EXPECT_TRUE(ed->dialogs.back()->fields[i].invalid);
-        const std::string piece = std::string(text) == "7,5;x;80" ? "x" : std::string(text) == "12.5X" ? "12.5X" : "nan";
+        const std::string piece = std::string(text) == "7,5;x;80" ? "x"
+            : std::string(text) == "12.5X"                        ? "12.5X"
+                                                                  : "nan";
         EXPECT_EQ(ed->history.back(),
                   "Valor invalido em \"Angulos adicionais (graus ; )\": \"" + piece + "\" não é um ângulo.");
         EXPECT_EQ(ed->polarAdd, "45");
