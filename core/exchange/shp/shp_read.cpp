@@ -431,11 +431,16 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
     } else {
         out.zone = doc.utmZone;
         out.south = doc.utmSouth;
-        // Taken as they are is a reading of the drawing's system, never of the .prj's.
+        // Taken as they are is a reading of the drawing's system, never of the .prj's: said whether
+        // the .prj is not there (or empty) or does not read.
         if (!prj.empty())
             out.notes.push_back(basePath(name) + ".prj não pôde ser lido (" + prjRefusal +
                                 "): as coordenadas ficam como estão, no sistema do desenho (" + drawingCrsText(doc) +
                                 ")");
+        else
+            out.systemNote = basePath(name) + ".prj não existe ou está vazio: as coordenadas ficam como estão, "
+                                              "no sistema do desenho (" +
+                             drawingCrsText(doc) + ")";
     }
 
     std::string layer = "SHP-" + fileStem(path);

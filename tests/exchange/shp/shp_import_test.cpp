@@ -363,6 +363,29 @@ TEST(ShpImport, APrjThatDoesNotReadIsSaidAndTheCoordinatesStayAsTheyAre) {
     }
 }
 
+// Without a .prj (or with an empty one) the coordinates are taken in the drawing's system, and the
+// import says which: it took them so without a word.
+TEST(ShpImport, NoPrjSaysWhichSystemTheCoordinatesAreTakenIn) {
+    TempFolder folder;
+    writeSet(folder.path() / "sem", "");
+    for (const int32_t zone : {22, 0}) {
+        SCOPED_TRACE(zone);
+        kz::Document doc;
+        doc.utmZone = zone;
+        doc.utmSouth = true;
+        kz::ShpImport read;
+        std::string error;
+        ASSERT_TRUE(kz::parseShpFile(doc, (folder.path() / "sem.shp").string(), read, error)) << error;
+        EXPECT_FALSE(read.reprojected);
+        ASSERT_EQ(read.polylines.size(), 1u);
+        EXPECT_EQ(read.polylines[0].vertices[0].x, 500000);
+        const std::string said = std::string("sem.prj não existe ou está vazio: as coordenadas ficam como estão, "
+                                             "no sistema do desenho (") +
+            (zone ? "SIRGAS 2000 / UTM fuso 22S (MC -51)" : "Local (sem georreferencia)") + ")";
+        EXPECT_EQ(read.systemNote, said);
+    }
+}
+
 // Damaged copies of a good set: refused whole with the file, the record and what is wrong.
 TEST(ShpImport, DamagedFilesAreRefusedWithTheirRecord) {
     TempFolder folder;
