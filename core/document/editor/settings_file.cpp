@@ -222,14 +222,25 @@ void readSecret(Editor& ed, const std::string& key, const std::string& value, st
     ed.sealedKeysKept.emplace_back(key, value);
 }
 
-// The value into its setting; a list of angles with a piece that is no angle is refused, the
-// setting left as it was, and the refusal returned ("" when the value was taken).
+// The value into its setting; a list of angles with a piece that is no angle, or a number that
+// is not read whole ("15x", "25,5", "nan"), is refused, the setting left as it was, and the
+// refusal returned ("" when the value was taken).
 std::string applyValue(Editor& ed, const SettingKey& k, const std::string& value) {
     if (k.special == Special::Angles) {
         std::vector<double> degrees;
         std::string bad;
         if (!parseAngleList(value, degrees, bad))
             return std::string(k.name) + ": \"" + bad + "\" não é um ângulo; os ângulos adicionais ficam como estavam";
+    }
+    const bool numeric = std::holds_alternative<int32_t UserSettings::*>(k.target) ||
+        std::holds_alternative<double UserSettings::*>(k.target) || std::holds_alternative<double*>(k.target);
+    if (numeric) {
+        std::string_view whole = value;
+        while (!whole.empty() && (whole.front() == ' ' || whole.front() == '\t')) whole.remove_prefix(1);
+        while (!whole.empty() && (whole.back() == ' ' || whole.back() == '\t' || whole.back() == '\r'))
+            whole.remove_suffix(1);
+        if (whole.empty() || decimalPrefix(whole) != whole.size())
+            return std::string(k.name) + ": \"" + value + "\" não é um número; o valor fica como estava";
     }
     double number = settingNumber(value);
     bool flag = value == "1";
