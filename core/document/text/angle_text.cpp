@@ -238,7 +238,10 @@ bool parseLatLon(std::string_view text, bool longitude, double& degrees) {
     const std::string_view rest = outerTrim(s);
     double value = 0;
     if (!angleDegrees(rest, AngleNotation{}, value)) return false;
-    if (rest[0] != '-') value *= sign; // a written minus wins
+    // A written sign and a hemisphere say the same or the text is refused: "-23.5 N" is -23,5 or
+    // 23,5, and which was meant cannot be known.
+    if (hemisphere && ((rest[0] == '-' && sign > 0) || (rest[0] == '+' && sign < 0))) return false;
+    if (rest[0] != '-') value *= sign;
     if (!std::isfinite(value) || std::fabs(value) > (longitude ? 180 : 90)) return false;
     degrees = value;
     return true;

@@ -50,7 +50,7 @@ bool beyondAnyReading(double radians);
 // of part (a plain number, "-23.5", "2.35E+01", or degrees, minutes and seconds "23 30 00",
 // "23°30'00\"", "23 graus 30 min"), with a hemisphere letter or word at either end giving the sign
 // (N, S, E, W, L, O, Norte, Sul, Leste, Oeste, North, South, East, West; S, O and W negative); a
-// written minus wins over it ("-1.75S" and "-1.75N" are -1.75). A hemisphere of the other axis,
+// written sign must agree with it ("-1.75S" is -1.75, "-1.75N" and "+1.75S" refuse). A hemisphere of the other axis,
 // one at both ends, anything else angleDegrees refuses, or a value beyond 90 (180 for a
 // longitude) fail, degrees left alone.
 bool parseLatLon(std::string_view text, bool longitude, double& degrees);

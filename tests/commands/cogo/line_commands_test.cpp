@@ -108,7 +108,7 @@ TEST(LineInput, DirectionsPositionsAndStations) {
         }
     }
     // A typed latitude or longitude is read as every file's is (kz::parseLatLon): a written minus
-    // wins over the hemisphere, and a hemisphere of the other axis refuses.
+    // must agree with the hemisphere, and a hemisphere of the other axis refuses.
     struct Geo {
         const char* text;
         bool longitude;
@@ -118,7 +118,8 @@ TEST(LineInput, DirectionsPositionsAndStations) {
     const Geo geos[] = {{"1d45'00S", false, true, -1.75}, {"1d45'00s", false, true, -1.75},
                         {"-1.75S", false, true, -1.75},   {"10E", true, true, 10},
                         {"10E", false, false, 0},         {"1d45'00xS", false, false, 0},
-                        {"S", false, false, 0},           {"", false, false, 0}};
+                        {"S", false, false, 0},           {"", false, false, 0},
+                        {"-1.75N", false, false, 0}};
     for (const Geo& g : geos) {
         double d = 0;
         EXPECT_EQ(kz::parseLatLon(g.text, g.longitude, d), g.ok) << g.text;
