@@ -131,6 +131,13 @@ const Damage kDamages[] = {
     {"9 0 0 0", nullptr},   // a fourth number
     {"12.5 g", nullptr},    // a unit no reader knows
     {"90 m", nullptr},      // a metre, which a length may carry and an angle never
+    {"-", nullptr},         // what a spreadsheet writes for no value
+    {"#N/D", nullptr},      // and what it writes for a failed formula
+    {"O", nullptr},         // the letter O alone
+    {"12..5", "00000000012..500"},
+    {"0x10", "0000000000000x10"}, // a hexadecimal form
+    {"inf", "inf"},
+    {"12d30m", nullptr}, // "m" is the metre, no mark of minutes
 };
 
 TEST(AngleFields, EveryReaderRefusesADamagedAngleAtItsLine) {
@@ -183,6 +190,36 @@ TEST(AngleFields, AnRw5NumberCutByADecimalCommaIsRefused) {
         kz::FieldBook book;
         std::string error;
         EXPECT_EQ(kz::readRw5(head + c.record + "\n", book, error), c.refusal == nullptr) << c.record;
+        EXPECT_EQ(error, c.refusal ? c.refusal : "") << c.record;
+    }
+}
+
+// RAW parts its fields with commas too: a decimal comma in a height, a distance or an angle shifts
+// the fields after it, and "SS,P1,1.700,80,5,10.0000,90.0000" read a distance of 80 m, a
+// horizontal angle of 5 and a zenith of 10 without a word. The field after the zenith is the time
+// or empty; a number there is refused at its line.
+TEST(AngleFields, ARawNumberCutByADecimalCommaIsRefused) {
+    const std::string head = "CO,Angle Units: DDDMMSS\nST,A,,Z,,1.500,100.0000,\n";
+    const struct {
+        const char* record;
+        const char* refusal;
+    } cases[] = {
+        {"SS,P1,1.700,80,5,10.0000,90.0000,,", "linha 3: hora \"90.0000\" é um número: uma vírgula parte um número "
+                                               "do registro e desloca seus campos"},
+        {"SS,P1,1,7,80.000,10.0000,90.0000,,", "linha 3: hora \"90.0000\" é um número: uma vírgula parte um número "
+                                               "do registro e desloca seus campos"},
+        {"SS,P1,1.700,80.000,10,3015,90.0000,,", "linha 3: hora \"90.0000\" é um número: uma vírgula parte um "
+                                                 "número do registro e desloca seus campos"},
+        {"SS,P1,1.700,80.000,10.0000,90,0000,,",
+         "linha 3: hora \"0000\" é um número: uma vírgula parte um número do registro e desloca seus campos"},
+        {"SS,P1,1.700,80.000,10.0000,90.0000,,", nullptr},
+        {"SS,P1,1.700,80.000,10.0000,90.0000,10:08:00,poste", nullptr},
+        {"SS,P1,1.700,80.000,10.0000,90.0000", nullptr},
+    };
+    for (const auto& c : cases) {
+        kz::FieldBook book;
+        std::string error;
+        EXPECT_EQ(kz::readNikonRaw(head + c.record + "\n", book, error), c.refusal == nullptr) << c.record;
         EXPECT_EQ(error, c.refusal ? c.refusal : "") << c.record;
     }
 }
