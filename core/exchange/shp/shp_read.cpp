@@ -438,9 +438,10 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
                                 "): as coordenadas ficam como estão, no sistema do desenho (" + drawingCrsText(doc) +
                                 ")");
         else
-            out.systemNote = basePath(name) + ".prj não existe ou está vazio: as coordenadas ficam como estão, "
-                                              "no sistema do desenho (" +
-                             drawingCrsText(doc) + ")";
+            out.systemNote = basePath(name) +
+                ".prj não existe ou está vazio: as coordenadas ficam como estão, "
+                "no sistema do desenho (" +
+                drawingCrsText(doc) + ")";
     }
 
     std::string layer = "SHP-" + fileStem(path);

@@ -298,9 +298,8 @@ TEST_F(SettingsTest, NumbersThatDoNotReadWholeAreRefusedAtTheirLine) {
     const struct {
         const char* key;
         const char* value;
-    } cases[] = {{"polarInc", "15x"}, {"polarInc", "15O"}, {"polarInc", "nan"}, {"polarInc", "-"},
-                 {"polarInc", ""},    {"polarInc", "#N/D"}, {"polarInc", "1,5"}, {"station", "25,5"},
-                 {"station", "1e"},   {"zDec", "3a"}};
+    } cases[] = {{"polarInc", "15x"},  {"polarInc", "15O"}, {"polarInc", "nan"}, {"polarInc", "-"}, {"polarInc", ""},
+                 {"polarInc", "#N/D"}, {"polarInc", "1,5"}, {"station", "25,5"}, {"station", "1e"}, {"zDec", "3a"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
         kz::Editor ed;
@@ -311,8 +310,9 @@ TEST_F(SettingsTest, NumbersThatDoNotReadWholeAreRefusedAtTheirLine) {
         EXPECT_EQ(ed.zDec, 2);
         EXPECT_EQ(kz::processState().stationInterval, 20);
         ASSERT_FALSE(ed.history.empty());
-        EXPECT_EQ(ed.history.back(), "config.ini: linha 2: " + std::string(c.key) + ": \"" + c.value +
-                                         "\" não é um número; o valor fica como estava");
+        EXPECT_EQ(ed.history.back(),
+                  "config.ini: linha 2: " + std::string(c.key) + ": \"" + c.value +
+                      "\" não é um número; o valor fica como estava");
     }
     // Whole numbers, blanks around them and an exponent included, are still taken.
     kz::Editor ed;

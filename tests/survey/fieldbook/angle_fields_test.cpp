@@ -204,12 +204,15 @@ TEST(AngleFields, ARawNumberCutByADecimalCommaIsRefused) {
         const char* record;
         const char* refusal;
     } cases[] = {
-        {"SS,P1,1.700,80,5,10.0000,90.0000,,", "linha 3: hora \"90.0000\" é um número: uma vírgula parte um número "
-                                               "do registro e desloca seus campos"},
-        {"SS,P1,1,7,80.000,10.0000,90.0000,,", "linha 3: hora \"90.0000\" é um número: uma vírgula parte um número "
-                                               "do registro e desloca seus campos"},
-        {"SS,P1,1.700,80.000,10,3015,90.0000,,", "linha 3: hora \"90.0000\" é um número: uma vírgula parte um "
-                                                 "número do registro e desloca seus campos"},
+        {"SS,P1,1.700,80,5,10.0000,90.0000,,",
+         "linha 3: hora \"90.0000\" é um número: uma vírgula parte um número "
+         "do registro e desloca seus campos"},
+        {"SS,P1,1,7,80.000,10.0000,90.0000,,",
+         "linha 3: hora \"90.0000\" é um número: uma vírgula parte um número "
+         "do registro e desloca seus campos"},
+        {"SS,P1,1.700,80.000,10,3015,90.0000,,",
+         "linha 3: hora \"90.0000\" é um número: uma vírgula parte um "
+         "número do registro e desloca seus campos"},
         {"SS,P1,1.700,80.000,10.0000,90,0000,,",
          "linha 3: hora \"0000\" é um número: uma vírgula parte um número do registro e desloca seus campos"},
         {"SS,P1,1.700,80.000,10.0000,90.0000,,", nullptr},
