@@ -10,6 +10,7 @@
 #include "core/survey/text/lines_fields.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -377,7 +378,7 @@ template <class Lines> Detection detectFrom(Lines& src, char separator) {
 
     // Each reading's layout: north or east first by the range its coordinates lie in, with a
     // description when half its lines or more hold one.
-    const auto layoutOf = [&](bool useNumbered) {
+    const auto layoutOf = [&](bool useNumbered, bool* utmPair = nullptr) {
         Kind& k = useNumbered ? numbered : plain;
         PointLayout layout;
         layout.wholeLines = k.count;
@@ -393,6 +394,7 @@ template <class Lines> Detection detectFrom(Lines& src, char separator) {
         const auto isUtmNorth = [](double v) { return v >= 1000000.0 && v <= 10001000.0; };
         const auto isUtmEast = [](double v) { return v >= 100000.0 && v < 1000000.0; };
         bool eastFirst = false;
+        if (utmPair) *utmPair = (isUtmNorth(a) && isUtmEast(b)) || (isUtmEast(a) && isUtmNorth(b));
         if (isUtmNorth(a) && isUtmEast(b)) {
             layout.explanation = "coordenadas UTM: 1a coluna = Norte";
         } else if (isUtmEast(a) && isUtmNorth(b)) {
@@ -415,13 +417,22 @@ template <class Lines> Detection detectFrom(Lines& src, char separator) {
     bool useNumbered;
     if (numbered.count != plain.count) useNumbered = numbered.count > plain.count;
     else useNumbered = numericC1 > 0 && integerC1 * 10 >= numericC1 * 9;
-    const PointLayout chosen = layoutOf(useNumbered);
+    bool chosenUtm = false, otherUtm = false;
+    PointLayout chosen = layoutOf(useNumbered, &chosenUtm);
+    if (plain.count > 0 && numbered.count > 0) {
+        PointLayout other = layoutOf(!useNumbered, &otherUtm);
+        // Lines that read whole both with a point number and without one leave the number and the
+        // northing apart only by what each reading makes of the coordinates: where just one reading
+        // puts a north and an east in the UTM ranges (the other an easting of millions next to a
+        // northing of a few units) that one is the file's, and the other is said; where both or
+        // neither do, only the user can tell them, and both readings are kept for the question.
+        // The explanation of the one taken says so ("coordenadas UTM: ...").
+        if (otherUtm && !chosenUtm) std::swap(chosen, other);
+        if (chosenUtm == otherUtm) d.candidates = {chosen, other};
+    }
     d.format = chosen.format;
     d.explanation = chosen.explanation;
     d.explained = true;
-    // Lines that read whole both with a point number and without one cannot tell a point number
-    // from a northing, however many of them there are: both readings are kept for the user.
-    if (plain.count > 0 && numbered.count > 0) d.candidates = {chosen, layoutOf(!useNumbered)};
     return d;
 }
 

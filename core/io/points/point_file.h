@@ -34,9 +34,12 @@ struct PointLayout {
 };
 // The layouts the lines of the file tell: none when detectPointFormat has none to explain, one
 // when they tell it, or two when lines read whole both with a point number and without one (a
-// first column of numbers, then three of numbers: "1;7412347.1;312346.2;812.5" is PNEZ as well as
-// NEZD with the height for a description): the counts cannot tell a point number from a northing
-// and only the user can. The first is then detectPointFormat's, the other the other reading.
+// first column of numbers, then three of numbers: "1;5001.1;3001.2;812.5" is PNEZ as well as NEZD
+// with the height for a description) and both readings, or neither, put north and east in the
+// UTM ranges: the counts cannot tell a point number from a northing and only the user can. The
+// first is then detectPointFormat's, the other the other reading. Where only one reading lies in
+// the UTM ranges ("1;7412347.1;312346.2;812.5" read without the number would be N 1, E 7412347)
+// that one is the only layout.
 std::vector<PointLayout> detectPointLayouts(const std::string& path);
 
 // The first point the file gives read in the format, and its line; false when it gives none.

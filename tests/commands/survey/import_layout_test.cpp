@@ -21,11 +21,11 @@ class ImportLayout : public CommandSession {
 protected:
     TempFolder folder;
     // Fifty points of survey size; the elevation left empty on the lines `empty` says.
-    std::string fiftyPoints(const std::string& name, bool (*empty)(int)) {
+    std::string fiftyPoints(const std::string& name, bool (*empty)(int), int north = 7412346, int east = 312345) {
         const std::string path = folder / name;
         std::ofstream out(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
         for (int i = 1; i <= 50; ++i)
-            out << i << ';' << 7412346 + i << ".125;" << 312345 + i << ".250;" << (empty(i) ? "" : "812.5") << ";P" << i
+            out << i << ';' << north + i << ".125;" << east + i << ".250;" << (empty(i) ? "" : "812.5") << ";P" << i
                 << '\n';
         return path;
     }
@@ -46,25 +46,25 @@ TEST_F(ImportLayout, LinesThatReadWholeBothWaysAreAsked) {
         const char* plain;
     } cases[] = {
         {"linha 31 sem cota", [](int i) { return i == 31; },
-         "  PNEZD: 49 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): nº 1 N 7412347,125  E 312346,250  Z "
+         "  PNEZD: 49 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): nº 1 N 5001,125  E 3001,250  Z "
          "812,500  P1",
-         "  NEZD: 49 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): N 1,000  E 7412347,125  Z 312346,250  "
+         "  NEZD: 49 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): N 1,000  E 5001,125  Z 3001,250  "
          "812.5 P1"},
         {"todas com cota", [](int) { return false; },
-         "  PNEZD: 50 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): nº 1 N 7412347,125  E 312346,250  Z "
+         "  PNEZD: 50 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): nº 1 N 5001,125  E 3001,250  Z "
          "812,500  P1",
-         "  NEZD: 50 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): N 1,000  E 7412347,125  Z 312346,250  "
+         "  NEZD: 50 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): N 1,000  E 5001,125  Z 3001,250  "
          "812.5 P1"},
         {"30 de 50 sem cota", [](int i) { return i % 5 != 0; },
-         "  PNEZD: 10 de 50 linha(s) examinadas inteiras; 1º ponto (linha 5): nº 5 N 7412351,125  E 312350,250  Z "
+         "  PNEZD: 10 de 50 linha(s) examinadas inteiras; 1º ponto (linha 5): nº 5 N 5005,125  E 3005,250  Z "
          "812,500  P5",
          // Most lines' fourth column is empty: no description there.
-         "  NEZ: 50 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): N 1,000  E 7412347,125  Z 312346,250"},
+         "  NEZ: 50 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): N 1,000  E 5001,125  Z 3001,250"},
     };
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = fiftyPoints("pontos" + std::to_string(n++) + ".txt", c.empty);
+        const std::string path = fiftyPoints("pontos" + std::to_string(n++) + ".txt", c.empty, 5000, 3000);
         ed->doc.points.clear();
         const size_t from = mark();
         answer({"-IMPPONTOS", path, ""});
@@ -86,7 +86,7 @@ TEST_F(ImportLayout, LinesThatReadWholeBothWaysAreAsked) {
         ASSERT_EQ(ed->doc.points.size(), whole);
         EXPECT_TRUE(
             printedSince(from, std::to_string(whole) + " pontos importados (PNEZD). Use SUPERFICIE para gerar o MDT."));
-        EXPECT_DOUBLE_EQ(ed->doc.points[0].easting, 312345 + ed->doc.points[0].number + 0.25);
+        EXPECT_DOUBLE_EQ(ed->doc.points[0].easting, 3000 + ed->doc.points[0].number + 0.25);
         EXPECT_DOUBLE_EQ(ed->doc.points[0].elevation, 812.5);
     }
 }
@@ -114,6 +114,10 @@ TEST_F(ImportLayout, LinesThatTellTheLayoutAreNotAsked) {
         {"7412346.1;312345.2;812.5;poste\n7412347.1;312346.2;813.5;muro\n7412348.1;312347.2;814.5;casa\n", "NEZD", 3},
         {"RN1;7412346.1;312345.2;812.5\nRN2;7412347.1;312346.2;813.5\n", "PNEZ", 2},
         {"7412346.1 312345.2 812.5\n7412347.1 312346.2 813.5\n", "NEZ", 2},
+        // Read without a number the northing would be an easting of millions beside a northing of
+        // one or two: only the numbered reading puts north and east in the UTM ranges.
+        {"1;7412346.1;312345.2;812.5;poste\n2;7412347.1;312346.2;813.5;muro\n", "PNEZD", 2},
+        {"1,312345.2,7412346.1,812.5\n2,312346.2,7412347.1,813.5\n", "PENZ", 2},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -132,7 +136,7 @@ TEST_F(ImportLayout, LinesThatTellTheLayoutAreNotAsked) {
 // A routine has nobody to answer: the command takes the reading the counts give and says so,
 // naming the other, and the routine goes on.
 TEST_F(ImportLayout, ARoutineSaysWhichLayoutItTook) {
-    const std::string path = fiftyPoints("rotina.txt", [](int i) { return i == 31; });
+    const std::string path = fiftyPoints("rotina.txt", [](int i) { return i == 31; }, 5000, 3000);
     const size_t from = mark();
     std::string escaped;
     for (char ch : path) escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
@@ -143,9 +147,9 @@ TEST_F(ImportLayout, ARoutineSaysWhichLayoutItTook) {
         from,
         "Formato AUTO: as linhas se leem inteiras em PNEZD e em NEZD; sem a quem perguntar (rotina), usado "
         "PNEZD, o de mais linhas inteiras ou da 1a coluna de números inteiros (PNEZD: 49 de 50 linha(s) "
-        "examinadas inteiras; 1º ponto (linha 1): nº 1 N 7412347,125  E 312346,250  Z 812,500  P1), e não "
-        "NEZD: 49 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): N 1,000  E 7412347,125  Z "
-        "312346,250  812.5 P1."))
+        "examinadas inteiras; 1º ponto (linha 1): nº 1 N 5001,125  E 3001,250  Z 812,500  P1), e não "
+        "NEZD: 49 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1): N 1,000  E 5001,125  Z "
+        "3001,250  812.5 P1."))
         << (since(from).empty() ? std::string() : since(from).front());
     ed->lispEval("fim");
     EXPECT_EQ(ed->history.back(), "1");

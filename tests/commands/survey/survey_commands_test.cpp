@@ -51,8 +51,9 @@ TEST_F(Survey, ImportPointFiles) {
          "Este podem estar trocados."},
         {"dem_gdal.xyz", "enz", 12, "ENZ", ""},
         {"pontos_virgula.csv", "pnezd", 3, "PNEZD", ""},
-        // Numbered lines of four numbers read whole with the number and without: asked.
-        {"pontos_ogr.csv", "AUTO", 5, "PNEZD", nullptr, "PNEZD"},
+        // Numbered lines of four numbers read whole without the number too, but only with it do north
+        // and east lie in the UTM ranges: not asked.
+        {"pontos_ogr.csv", "AUTO", 5, "PNEZD", nullptr},
     };
     for (const ImportCase& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.format);

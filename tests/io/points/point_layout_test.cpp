@@ -159,7 +159,7 @@ TEST(PointFileLayout, LinesEndedByCrAloneAreRefused) {
                               "linha só; grave-o com fim de linha LF ou CR LF");
             }
         }
-        EXPECT_EQ(kz::detectPointLayouts(path).size(), c.points ? 2u : 0u);
+        EXPECT_EQ(kz::detectPointLayouts(path).size(), c.points ? 1u : 0u);
     }
 }
 
