@@ -21,12 +21,30 @@ int32_t Dialog::markBadNumbers() {
     int32_t first = -1;
     for (size_t i = 0; i < fields.size(); ++i) {
         DialogField& f = fields[i];
-        if (f.kind != DialogField::kNumber) continue;
-        double v = 0;
-        f.invalid = !f.value.empty() && !parseNum(f.value, v);
+        if (f.angles) {
+            std::vector<double> degrees;
+            std::string bad;
+            f.invalid = !parseAngleList(f.value, degrees, bad);
+        } else if (f.kind == DialogField::kNumber) {
+            double v = 0;
+            f.invalid = !f.value.empty() && !parseNum(f.value, v);
+        } else {
+            continue;
+        }
         if (f.invalid && first < 0) first = int32_t(i);
     }
     return first;
+}
+
+std::string Dialog::refusalOf(size_t i) const {
+    if (i >= fields.size()) return {};
+    const DialogField& f = fields[i];
+    if (f.angles) {
+        std::vector<double> degrees;
+        std::string bad;
+        if (!parseAngleList(f.value, degrees, bad)) return "\"" + bad + "\" não é um ângulo";
+    }
+    return "\"" + f.value + "\" nao e um numero";
 }
 
 std::string formOutputPath(Host* host, const DialogField* field, const std::string& title, const std::string& filter,

@@ -38,6 +38,7 @@ struct DialogField {
     bool masked = false;   // shown as one bullet per character
     bool raw = false;      // drawn without the interface's accent restoration
     bool invalid = false;  // a number field whose text was refused at the last confirmation: drawn marked
+    bool angles = false; // a text field of angles parted by ";" or blanks (kz::parseAngleList), refused as a number is
 };
 
 // One of the program's own dialogs or popups, owned by the editor's dialog stack (the last one is
@@ -88,9 +89,13 @@ struct Dialog {
 
     // Field i read as a number; the fallback when i is no field or its text is no number.
     double numberAt(size_t i, double fallback) const;
-    // Marks every number field whose text is no number (an empty one is left to its command) and
-    // returns the first of them, -1 when all read.
+    // Marks every number field whose text is no number (an empty one is left to its command), and
+    // every field of angles with a piece that is no angle, and returns the first of them, -1 when
+    // all read.
     int32_t markBadNumbers();
+    // What the marked field i holds that does not read, as the refusal says it: "\"12m\" nao e um
+    // numero", "\"x\" não é um ângulo".
+    std::string refusalOf(size_t i) const;
     // Position of field i's value among its options; 0 when it is not among them.
     int32_t choiceAt(size_t i) const;
 };

@@ -12,6 +12,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/text/angle_text.h"
 #include "core/document/text/typed_values.h"
 
 namespace kz {
@@ -210,7 +211,7 @@ std::unique_ptr<Command> cLineLatLon() {
                 return kStay;
             }
             double lat = 0;
-            if (!parseGeoAngle(in.text, lat) || std::fabs(lat) > 90) {
+            if (!parseLatLon(in.text, false, lat)) {
                 e.print("Latitude invalida.");
                 return kStay;
             }
@@ -221,7 +222,7 @@ std::unique_ptr<Command> cLineLatLon() {
         kStepNumber, [] { return std::string("Longitude (ex.: -55.9 ou 55d54'00W)"); },
         [self](Editor& e, const Input& in) -> int32_t {
             double lon = 0;
-            if (in.kind != kInputText || !parseGeoAngle(in.text, lon) || std::fabs(lon) > 180) {
+            if (in.kind != kInputText || !parseLatLon(in.text, true, lon)) {
                 e.print("Longitude invalida.");
                 return kStay;
             }

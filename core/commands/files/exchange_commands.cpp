@@ -107,7 +107,8 @@ void importShpFile(Editor& ed, const std::string& path) {
     stats.polygons = read.polygonCount;
     stats.empty = read.emptyCount;
     const std::string note = read.encodingNote;
-    const std::vector<std::string> notes = std::move(read.notes);
+    std::vector<std::string> notes = std::move(read.notes);
+    if (!read.systemNote.empty()) notes.push_back(read.systemNote);
     const int32_t outOfZone = read.outOfZone;
     ed.pushUndo();
     applyShp(ed.doc, std::move(read));

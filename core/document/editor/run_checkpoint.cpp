@@ -43,6 +43,12 @@ std::ptrdiff_t indexOf(const std::vector<UndoSnapshot>& stack, uint64_t serial) 
 
 } // namespace
 
+bool routineRuns(const Editor& editor) {
+    for (const RunCheckpoint* run : editor.gatheringRuns)
+        if (run->routine()) return true;
+    return false;
+}
+
 RunCheckpoint::RunCheckpoint(Editor& editor, InnerSteps inner) : editor_(editor), inner_(inner) {
     // The runs around this one meet the drawing before its redo list is set aside.
     editor.undoFloor();

@@ -38,6 +38,12 @@ class Editor;
 // own step is taken there before its first step, and its steps there are gathered into that one
 // when it ends, whether that tab is shown then or not. A history the run finds replaced (a drawing
 // opened in its place) is met afresh.
+// Whether a routine runs (a Lisp expression, routine or file, a Python replay, the assistant's
+// code): the commands it runs have nobody to ask but the routine, which answers only what it was
+// written to, so a question that two readings leave open is answered by the command, which says
+// which reading it took.
+bool routineRuns(const Editor& editor);
+
 class RunCheckpoint {
 public:
     enum class InnerSteps { Stand, Gather, Routine };
@@ -71,6 +77,8 @@ public:
                      bool modified, uint64_t serial, std::vector<UndoSnapshot>&& letGo, size_t letGoAt);
     // An outer run gathered this one's steps in that tab into its own: meet it afresh.
     void forget(int32_t tab);
+    // The run is a routine's (InnerSteps::Routine).
+    bool routine() const { return inner_ == InnerSteps::Routine; }
 
 private:
     // The run's own step in one drawing tab.

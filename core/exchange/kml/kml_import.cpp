@@ -269,17 +269,26 @@ private:
         conv_.zone = doc_.utmZone;
         conv_.south = doc_.utmSouth;
         if (doc_.utmZone <= 0) {
+            // The zone is the first tuple's that reads whole: a damaged first tuple ("nan,-15.2")
+            // chooses no zone for the whole file.
             double v[2] = {0, 0};
-            size_t at = text_.find("<coordinates");
-            if (at != std::string_view::npos) {
-                const size_t gt = text_.find('>', at);
-                if (gt != std::string_view::npos) readLonLat(text_.substr(gt + 1), v, true);
-            } else if ((at = text_.find("<gx_coord")) != std::string_view::npos) {
-                const size_t gt = text_.find('>', at);
-                if (gt != std::string_view::npos) scanNumbers(text_.substr(gt + 1), v, 2);
-            } else {
+            const bool coordinates = text_.find("<coordinates") != std::string_view::npos;
+            if (!coordinates && text_.find("<gx_coord") == std::string_view::npos) {
                 error = path_ + ": KML sem coordenadas";
                 return false;
+            }
+            const ElementScanner& scanner = coordinates ? coordinates_ : coord_;
+            std::string_view tag, content;
+            for (size_t pos = 0; scanner.next(text_, pos, text_.size(), tag, content);) {
+                double w[3] = {0, 0, 0};
+                const bool read = coordinates
+                    ? firstKmlLonLat(content, w[0], w[1])
+                    : kmlTupleNumbers(content, ' ', w) >= 2 && std::fabs(w[0]) <= 180 && std::fabs(w[1]) <= 90;
+                if (read) {
+                    v[0] = w[0];
+                    v[1] = w[1];
+                    break;
+                }
             }
             conv_.zone = utmZoneOf(v[0]);
             conv_.south = v[1] < 0;
@@ -289,23 +298,6 @@ private:
         out_.south = conv_.south;
         conv_.utm = !conv_.useDrawingCrs || drawingCrs(doc_).kind == 0;
         return true;
-    }
-
-    // " %lf , %lf": longitude and latitude of the first tuple; what cannot be read stays 0.
-    static void readLonLat(std::string_view t, double* v, bool comma) {
-        auto blanks = [&](size_t at) {
-            while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\r' || t[at] == '\n')) ++at;
-            return at;
-        };
-        size_t at = blanks(0);
-        size_t len = decimalPrefix(t.substr(at));
-        if (len == 0) return;
-        v[0] = decimalValue(t.substr(at, len));
-        at = blanks(at + len);
-        if (!comma || at >= t.size() || t[at] != ',') return;
-        at = blanks(at + 1);
-        len = decimalPrefix(t.substr(at));
-        if (len) v[1] = decimalValue(t.substr(at, len));
     }
 
     void ensureLayer(const std::string& name, int32_t color) {
@@ -493,7 +485,10 @@ private:
             std::string_view ctag, c;
             for (size_t cp = 0; coord_.next(content, cp, content.size(), ctag, c);) {
                 double v[3] = {0, 0, 0};
-                if (scanNumbers(c, v, 3) < 2) continue;
+                if (kmlTupleNumbers(c, ' ', v) < 2) { // no tuple: the track goes, counted, as for a place
+                    ++unplaced;
+                    continue;
+                }
                 double e = 0, n = 0;
                 const KmlConversion::Place place = conv_.toDrawing(v[0], v[1], e, n);
                 if (place != KmlConversion::Placed || !inCoordinateRange(v[2])) {

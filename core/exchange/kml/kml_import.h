@@ -30,15 +30,26 @@ struct KmlConversion {
 };
 
 // The tuples of a KML coordinates text converted: "lon,lat[,h]" separated by blanks (a blank on
-// either side of a comma joins the tuple); a tuple with fewer than two numbers is skipped, a
-// missing height is 0. Tuples that have no place in the drawing are left out and counted, in
-// `unplaced`, and in `beyond` too when they lie beyond the zone's usable range: a line or a ring
-// with one of them is left out whole by its reader, never drawn without that vertex.
+// either side of a comma joins the tuple), each read whole (kmlTupleNumbers), a missing height 0.
+// Tuples that do not read ("-47.1,-15.2abc", "nan,-15.2") or have no place in the drawing are
+// left out and counted, in `unplaced`, and in `beyond` too when they lie beyond the zone's usable
+// range: a line or a ring with one of them is left out whole by its reader, never drawn without
+// that vertex.
 struct KmlTuples {
     std::vector<Vec3> points;
     int32_t unplaced = 0, beyond = 0;
 };
 KmlTuples parseKmlCoordinates(std::string_view text, const KmlConversion& conversion);
+
+// The numbers of one tuple, all of it: two or three decimal numbers parted by single commas
+// (separator ',', as in <coordinates>) or by blanks (any other separator, as in <gx:coord>); how
+// many, or 0 for anything else ("-47.1,-15.2abc", "-47.1,nan", a fourth number).
+int kmlTupleNumbers(std::string_view tuple, char separator, double* v);
+
+// The longitude and latitude of the first tuple of a <coordinates> text that reads whole and
+// lies on the Earth (180 and 90 degrees at most): the place the UTM zone is chosen from, never a
+// damaged tuple's; false when none does.
+bool firstKmlLonLat(std::string_view coordinates, double& lon, double& lat);
 
 // What one KML or KMZ file brings, ready to go into a drawing.
 struct KmlImport {

@@ -385,6 +385,7 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
     conversion.doc = &doc;
     const std::string wkt = upperCopy(std::string(prj));
     const bool geographic = wkt.find("GEOGCS") != std::string::npos && wkt.find("PROJCS") == std::string::npos;
+    std::string prjRefusal; // what crsFromWkt found in a .prj it could not read
     const double bx0 = f64(shp, 36), by0 = f64(shp, 44), bx1 = f64(shp, 52), by1 = f64(shp, 60);
     if (geographic) {
         const double lon = (bx0 + bx1) / 2, lat = (by0 + by1) / 2;
@@ -412,7 +413,7 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
         }
         conversion.utm = conversion.mode == Conversion::GeoToUtm || drawingCrs(doc).kind == 0;
         conversion.south = out.south;
-    } else if (CrsDef file; !prj.empty() && crsFromWkt(std::string(prj), file)) {
+    } else if (CrsDef file; !prj.empty() && crsFromWkt(std::string(prj), file, &prjRefusal)) {
         if (isGeoreferenced(doc)) {
             if (!drawingCrs(doc).sameAs(file)) {
                 conversion.mode = Conversion::Reproject;
@@ -430,6 +431,17 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
     } else {
         out.zone = doc.utmZone;
         out.south = doc.utmSouth;
+        // Taken as they are is a reading of the drawing's system, never of the .prj's: said whether
+        // the .prj is not there (or empty) or does not read.
+        if (!prj.empty())
+            out.notes.push_back(basePath(name) + ".prj não pôde ser lido (" + prjRefusal +
+                                "): as coordenadas ficam como estão, no sistema do desenho (" + drawingCrsText(doc) +
+                                ")");
+        else
+            out.systemNote = basePath(name) +
+                ".prj não existe ou está vazio: as coordenadas ficam como estão, "
+                "no sistema do desenho (" +
+                drawingCrsText(doc) + ")";
     }
 
     std::string layer = "SHP-" + fileStem(path);

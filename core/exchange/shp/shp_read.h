@@ -74,6 +74,8 @@ struct ShpImport {
     // a shape with one such vertex goes whole, never with that vertex taken away.
     int32_t outOfZone = 0;
     std::string encodingNote; // which text encoding the .dbf was read in, when it was a guess
+    // Which coordinate system the coordinates were taken in when the set has no .prj to say it.
+    std::string systemNote;
     // What the files said of themselves that their bytes did not bear out, each "file: what":
     // a length or a count in a header that disagrees with the records there are, a last record
     // cut by the end of the file, shapes beyond the .dbf's records.

@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/host/allocation_guard.h"
 #include "core/survey/text/field_numbers.h"
@@ -161,23 +160,24 @@ bool readList(std::string_view t, GeoidGrid& g, std::string& error) {
         ++lineNo;
         for (char& c : line)
             if (c == ';' || c == '\t') c = ' ';
+        // Latitude, longitude and height, each token all of it a number ("1,5" is none here:
+        // a comma may part the columns of another list); more tokens after them are left.
         size_t at = 0;
         double v[3];
         int n = 0;
+        std::string_view first;
         for (; n < 3; ++n) {
-            while (at < line.size() && isSpace(line[at])) ++at;
-            const size_t len = decimalPrefix(std::string_view(line).substr(at));
-            if (len == 0) break;
-            v[n] = decimalValue(std::string_view(line).substr(at, len));
-            at += len;
-            if (n < 2 && at < line.size() && !isSpace(line[at])) break; // "1,5" is no number here
+            const std::string_view token = nextToken(line, at);
+            if (n == 0) first = token;
+            if (token.empty() || !numberInText(token, v[n], false)) break;
         }
-        if (n == 3 && std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && !beyondTheEarth(v[2])) {
+        if (n == 3 && !beyondTheEarth(v[2])) {
             recs.push_back({v[0], v[1], v[2], lineNo});
         } else if (!trim(line).empty()) {
-            // Before the first point a line is a heading; after it, one that does not give its
-            // three numbers ("-23.5 -46.5 nan") is a point that cannot be read, never skipped.
-            if (!recs.empty()) {
+            // A heading is words ("lat lon N"); a line that begins as a point does but does not
+            // give its three numbers ("-23.5x -46.5 1", "-23.5 -46.5 nan") is a point that cannot
+            // be read, never skipped, on the first line as on any other.
+            if (!recs.empty() || looksLikeNumber(first)) {
                 error = "linha " + std::to_string(lineNo) + ": ponto do modelo geoidal invalido";
                 return false;
             }

@@ -42,7 +42,7 @@ bool isHeader(const std::vector<std::string_view>& fields) {
 }
 
 bool readLines(std::string_view text, std::vector<LevelLine>& lines, std::string& error, int64_t* cutLine) {
-    char separator = 0;
+    char separator = textSeparator(text);
     size_t pos = 0, number = 0, accepted = 0;
     std::string_view raw;
     std::vector<std::string_view> fields;

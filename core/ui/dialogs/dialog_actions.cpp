@@ -386,7 +386,7 @@ bool refuseBadNumbers(Editor& ed, Dialog& d) {
     if (bad < 0) return false;
     const DialogField& f = d.fields[size_t(bad)];
     if (!d.tabs.empty()) d.currentTab = f.tab;
-    ed.print("Valor invalido em \"" + f.label + "\": \"" + f.value + "\" nao e um numero.");
+    ed.print("Valor invalido em \"" + f.label + "\": " + d.refusalOf(size_t(bad)) + ".");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/commands/api/dialog.h"
 #include "core/commands/shell/command_shell.h"
+#include "core/commands/survey/survey_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
@@ -126,6 +127,24 @@ void surfaceForm(Editor& e) {
     e.pushDialog(std::move(d));
 }
 
+void importForm(Editor& e);
+
+// The form again when the lines of its file read whole in two layouts: the question on the
+// command line names them with their first points, the form offers those two for the user to
+// choose, nothing imported, grouped or triangulated until the user does.
+void askLayoutInForm(Editor& ed, const Dialog& filled, const std::vector<PointLayout>& layouts) {
+    for (const std::string& line : pointLayoutQuestion(filled.fields[0].value, layouts)) ed.print(line);
+    importForm(ed);
+    Dialog& again = *ed.dialogs.back();
+    for (size_t i = 0; i < again.fields.size() && i < filled.fields.size(); ++i)
+        again.fields[i].value = filled.fields[i].value;
+    again.fields[1].options.clear();
+    for (const PointLayout& l : layouts) again.fields[1].options.push_back(l.format);
+    again.fields[1].value.clear();
+    again.subtitle = "Escolha o formato: as linhas se leem inteiras em " + layouts[0].format + " e em " +
+        layouts[1].format + " (veja a linha de comando)";
+}
+
 void importForm(Editor& e) {
     auto d = newForm("IMPPONTOS");
     d->title = "Importar pontos";
@@ -148,7 +167,13 @@ void importForm(Editor& e) {
             return;
         }
         std::string format = f.fields[1].value;
-        if (format.rfind("AUTO", 0) == 0) format = "AUTO";
+        if (format.empty() || format.rfind("AUTO", 0) == 0) {
+            format = "AUTO";
+            if (const std::vector<PointLayout> layouts = detectPointLayouts(path); layouts.size() >= 2) {
+                askLayoutInForm(ed, f, layouts);
+                return;
+            }
+        }
         const size_t before = ed.doc.points.size();
         ed.runCommandWith("-IMPPONTOS", {path, format}, false);
         // The import must have ended before its points are grouped or triangulated: a command

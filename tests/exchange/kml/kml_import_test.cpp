@@ -321,10 +321,45 @@ TEST(KmlImport, CoordinateTuples) {
     EXPECT_EQ(parse("-47.1 , -15.2 , 800")[0].z, 800);
     ASSERT_EQ(parse("-47.1,-15.2").size(), 1u);
     EXPECT_EQ(parse("-47.1,-15.2")[0].z, 0);
-    EXPECT_TRUE(parse("-47.1  ,-15.2").empty()) << "two blanks before a comma split the tuple";
-    EXPECT_EQ(parse("\n  -47.1,-15.2,1\t-47.2,-15.3,2\r\n").size(), 2u);
-    EXPECT_TRUE(parse("abc -47.1 nan,1 inf,2").empty());
     EXPECT_EQ(dropped, 0);
+    EXPECT_TRUE(parse("-47.1  ,-15.2").empty()) << "two blanks before a comma split the tuple";
+    EXPECT_EQ(dropped, 2) << "each piece left is no tuple, and is counted";
+    EXPECT_EQ(parse("\n  -47.1,-15.2,1\t-47.2,-15.3,2\r\n").size(), 2u);
+    dropped = 0;
+    EXPECT_TRUE(parse("abc -47.1 nan,1 inf,2").empty());
+    EXPECT_EQ(dropped, 4);
+}
+
+// A tuple is read whole or not at all: a letter, "nan" or an exponent past a turn in a longitude
+// or a latitude never gives the number it begins with (-15.2 of "-15.2abc" put a place 0 m from
+// where the file says nothing); what does not read is counted, never passed over.
+TEST(KmlImport, ATupleIsReadWholeOrCounted) {
+    const kz::Document doc = zone23();
+    kz::KmlConversion c;
+    c.doc = &doc;
+    c.zone = 23;
+    const struct {
+        const char* tuple;
+        bool placed;
+    } cases[] = {
+        {"-47.1,-15.2", true},        {"-47.1,-15.2,800", true},   {"-47.1,-15.2,", true}, {"-47.1,-15.2abc", false},
+        {"-47.1x,-15.2", false},      {"-47.1,1.1a", false},       {"-47.1,nan", false},   {"nan,-15.2", false},
+        {"-47.1,-15.2,800,9", false}, {"-47.1,-15.2,8e2x", false}, {"-47.1,1e9", false},   {",-15.2", false},
+    };
+    for (const auto& t : cases) {
+        const kz::KmlTuples tuples = kz::parseKmlCoordinates(t.tuple, c);
+        EXPECT_EQ(tuples.points.size(), t.placed ? 1u : 0u) << t.tuple;
+        EXPECT_EQ(tuples.unplaced, t.placed ? 0 : 1) << t.tuple;
+    }
+    // The zone of a drawing without one is the first tuple's that reads whole.
+    kz::Document blank;
+    const Read r = readText(blank,
+                            placemark("<Point><coordinates>-5.5,-15.2abc</coordinates></Point>") +
+                                placemark("<Point><coordinates>-47.9,-15.8</coordinates></Point>"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.in.zone, 23);
+    EXPECT_EQ(r.in.pointCount, 1);
+    EXPECT_EQ(r.in.dropped, 1);
 }
 
 TEST(KmlImport, StyleColoursDirectAndThroughStyleMaps) {
@@ -372,11 +407,18 @@ TEST(KmlImport, TracksUseTheDrawingsSystem) {
     kz::setDrawingCrs(doc, ltm);
     ASSERT_TRUE(kz::isGeoreferenced(doc));
     ASSERT_FALSE(kz::isUtmSirgas(doc));
-    const Read r = readText(doc, "<Placemark><gx:Track><gx:coord>-47.93 -15.78 1010</gx:coord>"
-                                 "<gx:coord>-47.92 -15.77</gx:coord><gx:coord>1</gx:coord></gx:Track></Placemark>"
-                                 "<Placemark><LineString><coordinates>-47.93,-15.78</coordinates></LineString></Placemark>");
+    const Read r = readText(doc,
+                            "<Placemark><gx:Track><gx:coord>-47.93 -15.78 1010</gx:coord>"
+                            "<gx:coord>-47.92 -15.77</gx:coord></gx:Track></Placemark>"
+                            "<Placemark><gx:Track><gx:coord>-47.93 -15.78 1010</gx:coord>"
+                            "<gx:coord>-47.92 -15.77</gx:coord><gx:coord>1</gx:coord></gx:Track></Placemark>"
+                            "<Placemark><gx:Track><gx:coord>-47.93 -15.78 1010</gx:coord>"
+                            "<gx:coord>-47.92 -15.77abc</gx:coord></gx:Track></Placemark>"
+                            "<Placemark><LineString><coordinates>-47.93,-15.78</coordinates></LineString></Placemark>");
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.in.lineCount, 1);
+    // A coordinate of one number, or one with a letter in it, leaves its track out whole, counted.
+    EXPECT_EQ(r.in.dropped, 2);
     const kz::Entity* track = firstOf(r.in, kz::EntPolyline);
     ASSERT_EQ(track->vertices.size(), 2u);
     double e = 0, n = 0;

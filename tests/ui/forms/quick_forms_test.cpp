@@ -172,6 +172,19 @@ TEST(QuickForms, ImportFeedsTheCommandGroupsThePointsAndBuildsTheSurface) {
     EXPECT_EQ(top(*ed).fields[3].value, "+ Novo grupo com o nome do arquivo");
     top(*ed).fields[0].value = path;
     ed->dialogAction("dlg:ok");
+    // Numbered lines of four numbers read whole with the number and without: the form asks which,
+    // its other answers kept, nothing imported yet.
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_TRUE(ed->doc.points.empty());
+    EXPECT_EQ(top(*ed).fields[0].value, path);
+    EXPECT_EQ(top(*ed).fields[1].options, (std::vector<std::string>{"PNEZD", "NEZD"}));
+    EXPECT_EQ(top(*ed).fields[1].value, "");
+    EXPECT_EQ(top(*ed).subtitle,
+              "Escolha o formato: as linhas se leem inteiras em PNEZD e em NEZD (veja a linha de comando)");
+    ed->dialogAction("dlg:ok");
+    ASSERT_EQ(ed->dialogs.size(), 1u) << "no format chosen: asked again";
+    top(*ed).fields[1].value = "PNEZD";
+    ed->dialogAction("dlg:ok");
     EXPECT_EQ(ed->doc.points.size(), 4u);
     bool grouped = false;
     for (const PointGroup& g : ed->doc.pointGroups)
@@ -194,6 +207,7 @@ TEST(QuickForms, ImportIntoNoGroupAndAFileWithoutPointsMakeNoGroup) {
     auto ed = panelEditor();
     ed->openFormDialog("IMPPONTOS");
     top(*ed).fields[0].value = path;
+    top(*ed).fields[1].value = "PNEZD";
     top(*ed).fields[2].value = "0";
     top(*ed).fields[3].value = "(nenhum)";
     ed->dialogAction("dlg:ok");
