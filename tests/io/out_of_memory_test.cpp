@@ -27,6 +27,7 @@
 #include "core/io/points/point_file.h"
 #include "core/exchange/shp/shp_layout.h"
 #include "core/exchange/shp/shp_read.h"
+#include "core/survey/geoid/geoid_reader.h"
 #include "core/survey/levelling/level_book.h"
 #include "support/editor_session.h"
 #include "tests/support/temp_folder.h"
@@ -278,6 +279,24 @@ TEST(OutOfMemory, APointFileIsReadWholeOrNotAtAll) {
     EXPECT_EQ(read, 0);
     EXPECT_TRUE(outOfMemory(message)) << message;
     EXPECT_EQ(points.size(), 1u);
+}
+
+// A header that asks for more than its file holds is refused before any room is made for it: an
+// ESRI geoid grid of a hundred bytes that says 20,000,000 rows of 9 (made room for 720 MB before).
+TEST(OutOfMemory, AGeoidGridsHeaderIsHeldToItsBytesBeforeAnyRoomIsMade) {
+    const std::string text = "ncols 9\nnrows 20000000\nxllcorner -50\nyllcorner -24\ncellsize 0.5\n"
+                             "1 2 3 4 5 6 7 8 9\n1 2 3 4 5 6 7 x\n";
+    GeoidGrid grid;
+    std::string error;
+    bool ok = true;
+    size_t peak = 0;
+    {
+        FailAllocationsAbove limit;
+        peak = peakOf([&] { ok = parseGeoidGrid(text, grid, error); });
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error.rfind("grade ESRI: o cabeçalho (linhas 1 a 5) pede 20000000 x 9", 0), 0u) << error;
+    EXPECT_LT(peak, size_t(1) << 20);
 }
 
 // A levelling notebook of many lines that does not fit says so, through NIVGEOMETRICO as well:
