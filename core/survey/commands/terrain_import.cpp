@@ -50,8 +50,9 @@ void printMissingLasPoints(Editor& ed, const LasInfo& info) {
         ed.print("Aviso: o arquivo LAS termina dentro de um registro (" + std::to_string(info.cutRecordBytes) +
                  " bytes dele): o registro cortado ficou de fora.");
     if (info.offBoxCount > 0)
-        ed.print("Aviso: " + std::to_string(info.offBoxCount) +
-                 " ponto(s) LAS fora dos limites que o cabecalho declara (alem de um passo da escala).");
+        ed.print("Aviso: " + std::to_string(info.offBoxCount) + " de " + std::to_string(info.examinedCount) +
+                 " registro(s) LAS lido(s) fora dos limites que o cabeçalho declara (além de um passo da escala), "
+                 "contados todos, usados ou não na superfície.");
 }
 
 int importLas(LasCommand& c, Editor& ed) {

@@ -310,7 +310,7 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
     const double lowX = info.minX - h.scale[0], highX = info.maxX + h.scale[0];
     const double lowY = info.minY - h.scale[1], highY = info.maxY + h.scale[1];
     const double lowZ = info.minZ - h.scale[2], highZ = info.maxZ + h.scale[2];
-    uint64_t offBox = 0;
+    uint64_t offBox = 0, examined = 0;
     const size_t classByte = h.classByte;
     const unsigned mask = h.classMask;
     const uint64_t stride = h.recordLength;
@@ -335,6 +335,12 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
             for (int k = 0; k < m; ++k) {
                 const unsigned char* p = data + (r0 + uint64_t(k)) * stride;
                 const unsigned c = p[classByte] & mask;
+                const double x = i32(p) * h.scale[0] + h.shift[0];
+                const double y = i32(p + 4) * h.scale[1] + h.shift[1];
+                const double z = i32(p + 8) * h.scale[2] + h.shift[2];
+                // Every record the file holds is measured against the box, whatever the mode keeps.
+                offBox += !(x >= lowX && x <= highX && y >= lowY && y <= highY && z >= lowZ && z <= highZ);
+                ++examined;
                 if (c == 2) {
                     ++ground;
                     if (groundOnly && !groundSeen) {
@@ -347,10 +353,9 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
                 if (c >= 2) classified = true;
                 if (groundSeen ? c != 2 : (c == 7 || c == 18)) continue;
                 Pending& q = batch[taken++];
-                q.x = i32(p) * h.scale[0] + h.shift[0];
-                q.y = i32(p + 4) * h.scale[1] + h.shift[1];
-                q.z = i32(p + 8) * h.scale[2] + h.shift[2];
-                offBox += !(q.x >= lowX && q.x <= highX && q.y >= lowY && q.y <= highY && q.z >= lowZ && q.z <= highZ);
+                q.x = x;
+                q.y = y;
+                q.z = z;
                 q.cx = int64_t(std::floor((q.x - info.minX) / cellSize));
                 q.cy = int64_t(std::floor((q.y - info.minY) / cellSize));
                 q.slot = grid.slot(q.cx, q.cy);
@@ -385,6 +390,7 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
     };
     if (!blocks(visit)) return false;
     info.offBoxCount += offBox;
+    info.examinedCount += examined;
     // Records that are not whole in the point data and points off the box: the record length or
     // the offset of the points is not what the records are, and every point read is made of the
     // wrong bytes.

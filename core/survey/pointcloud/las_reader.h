@@ -21,9 +21,12 @@ struct LasInfo {
     unsigned pointFormat = 0;
     bool classified = false;  // some record has a class of 2 or more
     bool overCellLimit = false; // the reading stopped once the grid passed the caller's limit
-    // Records read whose point lies beyond the header's box by more than a step of its scale
-    // (they are kept: the box is what lies, unless the records are not whole, see parseLas).
+    // Records read whose point lies beyond the header's box by more than a step of its scale,
+    // every record counted whether the mode keeps it or not (they are kept: the box is what
+    // lies, unless the records are not whole, see parseLas), of examinedCount records read (all
+    // of pointCount unless the reading stopped at the cell limit).
     uint64_t offBoxCount = 0;
+    uint64_t examinedCount = 0;
     // Bytes of a record the end of the point data cut (the record is left out); 0 when the
     // point data ends on a record boundary or holds every declared record.
     uint64_t cutRecordBytes = 0;

@@ -81,6 +81,9 @@ open("simples_registro_35.las", "wb").write(simple(reclen=35))
 open("simples_deslocamento_mais_1.las", "wb").write(simple(offset=228))
 # An X scale of -0.01: every point mirrored about the X offset.
 open("simples_escala_negativa.las", "wb").write(simple(scale_x=-0.01))
+# An X scale of 0.1 for records written at 0.01: every X ten times as far from the offset, most of
+# the points off the header's box, which the records were made for.
+open("simples_escala_x10.las", "wb").write(simple(scale_x=0.1))
 # A box 5 m narrower in X than the points on each side: the box lies, the records do not.
 open("simples_caixa_estreita.las", "wb").write(simple(box_shrink=5.0))
 # Cut at 95 % of its length, inside a record (a copy or a download that stopped).
