@@ -12,6 +12,7 @@ namespace kz {
 namespace {
 
 constexpr uint32_t kLocalSig = 0x04034B50, kCentralSig = 0x02014B50, kEndSig = 0x06054B50;
+constexpr uint32_t kDescriptorSig = 0x08074B50;
 constexpr uint32_t kZip64LocatorSig = 0x07064B50, kZip64EndSig = 0x06064B50;
 
 void putLe32(std::vector<uint8_t>& out, uint32_t v) {
@@ -22,6 +23,48 @@ void putLe32(std::vector<uint8_t>& out, uint32_t v) {
 uint32_t le16At(std::string_view b, size_t at) {
     if (at > b.size() || b.size() - at < 2) return 0;
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8;
+}
+
+std::string hex8(uint32_t v) {
+    static const char* const kDigits = "0123456789abcdef";
+    std::string t(8, '0');
+    for (int k = 7; k >= 0; --k, v >>= 4) t[size_t(k)] = kDigits[v & 15];
+    return t;
+}
+
+// What of an entry's local header is not what its directory entry says, as a text ("o cabeçalho
+// local diz CRC-32 x e o diretório central y"); empty when they agree. The CRC-32 and sizes are
+// compared only where the header holds them (no flag 3).
+std::string localDisagreement(std::string_view b, size_t local, uint32_t method, uint32_t crc, uint32_t packedSize,
+                              uint32_t size) {
+    const uint32_t flags = le16At(b, local + 6), localMethod = le16At(b, local + 8);
+    if (localMethod != method)
+        return "o cabeçalho local diz o método " + std::to_string(localMethod) + " e o diretório central " +
+            std::to_string(method);
+    if (flags & 8) return {};
+    const uint32_t localCrc = le32At(b, local + 14), localPacked = le32At(b, local + 18), localSize = le32At(b, local + 22);
+    if (localCrc != crc) return "o cabeçalho local diz CRC-32 " + hex8(localCrc) + " e o diretório central " + hex8(crc);
+    if (localPacked != packedSize)
+        return "o cabeçalho local diz " + std::to_string(localPacked) + " bytes compactados e o diretório central " +
+            std::to_string(packedSize);
+    if (localSize != size)
+        return "o cabeçalho local diz " + std::to_string(localSize) + " bytes e o diretório central " +
+            std::to_string(size);
+    return {};
+}
+
+// What of the data descriptor at `at` (its signature optional) is not the directory's; empty when
+// it agrees.
+std::string descriptorDisagreement(std::string_view b, size_t at, uint32_t crc, uint32_t packedSize, uint32_t size) {
+    // A CRC-32 that happens to be the signature's number: the signature is there when it is followed by it.
+    if (le32At(b, at) == kDescriptorSig && (crc != kDescriptorSig || le32At(b, at + 4) == crc)) at += 4;
+    if (at > b.size() || b.size() - at < 12) return "sem o descritor de dados que o cabeçalho local anuncia";
+    const uint32_t dCrc = le32At(b, at), dPacked = le32At(b, at + 4), dSize = le32At(b, at + 8);
+    if (dCrc != crc) return "o descritor de dados diz CRC-32 " + hex8(dCrc) + " e o diretório central " + hex8(crc);
+    if (dPacked != packedSize || dSize != size)
+        return "o descritor de dados diz " + std::to_string(dPacked) + " bytes compactados e " + std::to_string(dSize) +
+            " bytes, o diretório central " + std::to_string(packedSize) + " e " + std::to_string(size);
+    return {};
 }
 
 bool hasHighByte(const std::string& name) {
@@ -170,6 +213,7 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
         return false;
     }
     uint64_t total = 0;
+    std::vector<std::string> said; // what the note tells
     size_t pos = dirOffset;
     // The directory's entries, the count of its end record first; then whatever further entries
     // run on up to the end record (a writer that counted fewer than it wrote): read as well. A
@@ -198,7 +242,13 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
             return false;
         }
         const bool wanted = !limits.wanted || limits.wanted(name); // others are never unpacked
-        if (wanted && (method == 0 || method == 8) && le32At(b, local) == kLocalSig) {
+        if (wanted && (method == 0 || method == 8) && le32At(b, local) != kLocalSig) {
+            // The directory points at bytes that are no entry's: its offset, or the entry, is damaged.
+            error = "zip: entrada " + name + " sem cabeçalho local no byte " + std::to_string(local) +
+                " que o diretório central indica";
+            return false;
+        }
+        if (wanted && (method == 0 || method == 8)) {
             if (flags & 1) {
                 error = "zip: entrada " + name + " criptografada nao suportada";
                 return false;
@@ -220,6 +270,14 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
                 error = "zip: entrada " + name + " grande demais";
                 return false;
             }
+            // The local header repeats the method, the CRC-32 and both sizes, unless its flag 3 says
+            // a descriptor after the data carries them: each must be the directory's.
+            const uint32_t localFlags = le16At(b, size_t(local) + 6);
+            if (const std::string differs = localDisagreement(b, size_t(local), method, crc, packedSize, size);
+                !differs.empty()) {
+                error = "zip: entrada " + name + " corrompida (" + differs + ")";
+                return false;
+            }
             ZipEntry e;
             e.name = std::move(name);
             const auto* at = reinterpret_cast<const uint8_t*>(b.data()) + start;
@@ -229,15 +287,31 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
                 // The declared size is within the limits: room for it (and the inflater's slack)
                 // made once, so the output never grows by copying itself over.
                 e.data.reserve(size_t(declared) + 8);
-                const InflateStatus s = inflateRawCapped(at, packedSize, e.data, size);
+                uint64_t used = 0;
+                const InflateStatus s = inflateRawCapped(at, packedSize, e.data, size, &used);
+                // A stream that gives more than its entry's declared size is damaged (a changed
+                // bit makes other codes), not large: the first bytes, as many as declared, are
+                // measured against the entry's CRC-32.
                 if (s == InflateStatus::TooLarge) {
-                    error = "zip: entrada " + e.name + " grande demais";
+                    const bool crcHolds = e.data.size() == size && crc32(e.data.data(), e.data.size()) == crc;
+                    error = "zip: entrada " + e.name + " corrompida (" +
+                        (crcHolds ? "os dados descompactados passam dos " + std::to_string(size) +
+                                 " bytes declarados, os primeiros " + std::to_string(size) + " conferem com o CRC-32"
+                                  : "o CRC-32 não confere: os dados descompactados passam dos " + std::to_string(size) +
+                                 " bytes declarados") +
+                        ")";
                     return false;
                 }
                 if (s != InflateStatus::Ok) {
-                    error = "falha ao descompactar " + e.name;
+                    error = "zip: entrada " + e.name + " corrompida (o fluxo deflate não decodifica: falha após " +
+                        std::to_string(e.data.size()) + " de " + std::to_string(size) + " bytes)";
                     return false;
                 }
+                if (used < packedSize)
+                    said.push_back("zip: entrada " + e.name + ": o fluxo deflate termina " +
+                                   std::to_string(packedSize - used) +
+                                   " byte(s) antes do tamanho compactado declarado (dados lidos, conferem com o "
+                                   "CRC-32)");
             }
             // An entry whose bytes are not those its writer counted (a changed byte in a stored
             // entry, a stream that ends early yet decodes) would be read silently different.
@@ -247,17 +321,30 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
                 return false;
             }
             if (crc32(e.data.data(), e.data.size()) != crc) {
-                error = "zip: entrada " + e.name + " corrompida (o CRC-32 nao confere)";
+                error = "zip: entrada " + e.name + " corrompida (o CRC-32 não confere)";
                 return false;
+            }
+            // The data descriptor after the data, where flag 3 places one: whole data whose
+            // descriptor says otherwise is read (other readers go by the directory) and said.
+            if (localFlags & 8) {
+                if (const std::string differs = descriptorDisagreement(b, size_t(start + packedSize), crc, packedSize, size);
+                    !differs.empty())
+                    said.push_back("zip: entrada " + e.name + ": " + differs +
+                                   " (dados lidos, conferem com o CRC-32 do diretório central)");
             }
             total += declared; // what was reserved counts, however little the stream gave
             entries.push_back(std::move(e));
         }
         pos += 46 + size_t(nameLen) + extraLen + commentLen;
     }
-    if (k != count && note)
-        *note = "zip: o registro final conta " + std::to_string(count) + " entrada(s) e o diretorio central tem " +
-            std::to_string(k) + ": todas lidas";
+    if (k != count)
+        said.insert(said.begin(), "zip: o registro final conta " + std::to_string(count) +
+                                      " entrada(s) e o diretorio central tem " + std::to_string(k) + ": todas lidas");
+    if (note && !said.empty()) {
+        std::string all;
+        for (const std::string& one : said) all += (all.empty() ? "" : "; ") + one;
+        *note = std::move(all);
+    }
     return true;
 }
 
