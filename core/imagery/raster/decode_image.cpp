@@ -34,6 +34,12 @@ bool checkBeforeDecoding(const uint8_t* bytes, size_t size, ImageHeader& header,
                       "imagem grande demais (" + std::to_string(header.width) + " x " + std::to_string(header.height) +
                           ")");
     if (!sound) return refuse(error, "imagem invalida (" + reason + ")");
+    if (header.kind != ImageKind::Png) return true;
+    try {
+        if (!checkPngData(bytes, size, reason)) return refuse(error, "imagem invalida (" + reason + ")");
+    } catch (const std::bad_alloc&) {
+        return refuse(error, kOutOfMemoryText);
+    }
     return true;
 }
 

@@ -123,6 +123,107 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"jpeg_huge_dimensions.jpg", "imagem grande demais (65000 x 65000)"},
         BrokenCase{"not_an_image.txt", "imagem invalida (nem PNG nem JPEG)"}));
 
+// Every checksum and length a PNG carries is checked before a pixel is shown (make_checksums.py):
+// each chunk's CRC-32 (a byte flipped inside IDAT decoded with 2 of its 4,096 pixels wrong and no word), the
+// image data's zlib header and Adler-32, a stream that ends before its end, and rows fewer than
+// the header states. Rows beyond them, which the decoders pass over, still read.
+const struct {
+    const char* file;
+    const char* error; // empty: decoded
+} kChecksumCases[] = {
+    {"picture_64x64", ""},
+    {"picture_64x64_rows_extra", ""},
+    {"picture_64x64_idat_byte", "PNG: o CRC-32 do bloco IDAT não confere"},
+    {"picture_64x64_idat_crc", "PNG: o CRC-32 do bloco IDAT não confere"},
+    {"picture_64x64_ihdr_crc", "PNG: o CRC-32 do bloco IHDR não confere"},
+    {"picture_64x64_iend_crc", "PNG: o CRC-32 do bloco IEND não confere"},
+    {"picture_64x64_text_crc", "PNG: o CRC-32 do bloco tEXt não confere"},
+    {"picture_64x64_adler", "PNG: dados da imagem (zlib): Adler-32 nao confere"},
+    {"picture_64x64_zlib_header", "PNG: dados da imagem (zlib): cabecalho zlib invalido"},
+    {"picture_64x64_stream_cut", "PNG: dados da imagem (zlib): fluxo danificado"},
+    {"picture_64x64_rows_short", "PNG: dados da imagem curtos (12351 de 12352 bytes)"},
+    {"palette_4x2_plte_byte", "PNG: o CRC-32 do bloco PLTE não confere"},
+    {"palette_4x2_idat_byte", "PNG: o CRC-32 do bloco IDAT não confere"},
+    {"palette_4x2_idat_crc", "PNG: o CRC-32 do bloco IDAT não confere"},
+    {"palette_4x2_ihdr_crc", "PNG: o CRC-32 do bloco IHDR não confere"},
+    {"palette_4x2_iend_crc", "PNG: o CRC-32 do bloco IEND não confere"},
+    {"rgba_4x2_idat_byte", "PNG: o CRC-32 do bloco IDAT não confere"},
+    {"rgba_4x2_idat_crc", "PNG: o CRC-32 do bloco IDAT não confere"},
+    {"rgba_4x2_ihdr_crc", "PNG: o CRC-32 do bloco IHDR não confere"},
+    {"rgba_4x2_iend_crc", "PNG: o CRC-32 do bloco IEND não confere"},
+    {"rgba_4x2_interlaced_idat_byte", "PNG: o CRC-32 do bloco IDAT não confere"},
+    {"rgba_4x2_interlaced_idat_crc", "PNG: o CRC-32 do bloco IDAT não confere"},
+    {"rgba_4x2_interlaced_ihdr_crc", "PNG: o CRC-32 do bloco IHDR não confere"},
+    {"rgba_4x2_interlaced_iend_crc", "PNG: o CRC-32 do bloco IEND não confere"},
+    {"rgb16_5x3_idat_byte", "PNG: o CRC-32 do bloco IDAT não confere"},
+    {"rgb16_5x3_idat_crc", "PNG: o CRC-32 do bloco IDAT não confere"},
+    {"rgb16_5x3_ihdr_crc", "PNG: o CRC-32 do bloco IHDR não confere"},
+    {"rgb16_5x3_iend_crc", "PNG: o CRC-32 do bloco IEND não confere"},
+};
+
+// What pngcheck and an independent inflater say of the same copies: a copy either calls damaged
+// is refused, and one both read whole with the rows its header states is decoded.
+void checksumsAgreeWithTable(const std::filesystem::path& table, const std::filesystem::path& copies) {
+    const kztest::PeerTable peers = kztest::readPeerTable(table);
+    ASSERT_TRUE(peers.found) << table;
+    EXPECT_EQ(peers.lines.size(), std::size(kChecksumCases));
+    for (const std::string& line : peers.lines) {
+        std::vector<std::string> cells;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 4u) << line;
+        SCOPED_TRACE(cells[0]);
+        const auto it = std::find_if(std::begin(kChecksumCases), std::end(kChecksumCases),
+                                     [&](const auto& c) { return cells[0] == c.file; });
+        ASSERT_NE(it, std::end(kChecksumCases));
+        const std::vector<uint8_t> bytes = readBytes((copies / (cells[0] + ".png")).string());
+        ASSERT_FALSE(bytes.empty());
+        kz::Raster raster;
+        std::string error;
+        const bool decoded = kz::decodeImage(bytes.data(), bytes.size(), raster, &error);
+        EXPECT_EQ(decoded, *it->error == 0) << error;
+        if (!decoded) {
+            EXPECT_EQ(error, "imagem invalida (" + std::string(it->error) + ")");
+        }
+        // The peers: pngcheck's verdict, and the rows python3's zlib inflates against those the
+        // header states.
+        const bool checkSays = cells[1] == "OK";
+        const bool inflated = cells[2].rfind("ok ", 0) == 0;
+        const bool rowsWhole = inflated && std::stoull(cells[2].substr(3)) >= std::stoull(cells[3]);
+        EXPECT_EQ(decoded, checkSays && rowsWhole) << cells[1] << " | " << cells[2];
+    }
+}
+
+TEST(DecodeImage, EveryChecksumAPngCarriesIsChecked) {
+    checksumsAgreeWithTable(kztest::dataPath("images/checksums/peers.txt"), kztest::dataPath("images/checksums"));
+    // The flipped byte inside IDAT decoded before the CRC-32 was checked: with wrong pixels, no word.
+    const std::vector<uint8_t> whole = readBytes(fixture("checksums/picture_64x64.png"));
+    kz::Raster raster;
+    std::string error;
+    ASSERT_TRUE(kz::decodeImage(whole.data(), whole.size(), raster, &error)) << error;
+    EXPECT_EQ(raster.width, 64);
+}
+
+TEST(DecodeImage, EveryChecksumAPngCarriesIsCheckedWherePngcheckIsInstalled) {
+#ifdef _WIN32
+    GTEST_SKIP() << "pngcheck is not reachable under Wine; the committed table stands for it";
+#else
+    if (!kztest::haveTool("pngcheck") || !kztest::haveTool("python3")) GTEST_SKIP() << "pngcheck not installed";
+    const kztest::TempFolder folder;
+    const kztest::ToolRun made = kztest::runTool("python3 " +
+                                                 kztest::quoted(kztest::dataPath("images/make_checksums.py").string()) +
+                                                 " " + kztest::quoted(folder.path().string()));
+    ASSERT_EQ(made.status, 0) << made.out;
+    checksumsAgreeWithTable(folder.path() / "peers.txt", folder.path());
+    for (const auto& c : kChecksumCases) {
+        const std::string name = std::string(c.file) + ".png";
+        EXPECT_EQ(kztest::readWhole(folder.path() / name), kztest::readWhole(kztest::dataPath("images/checksums/" + name)))
+            << name << ": the script makes other copies than the committed ones";
+    }
+    kztest::keepFreshTable(folder.path() / "peers.txt", "images/checksums/peers.txt");
+#endif
+}
+
 TEST(DecodeImage, PixelCapIsTheCallersToRaise) {
     const std::vector<uint8_t> bytes = readBytes(fixture("good/color_20x12.jpg"));
     kz::Raster raster;
