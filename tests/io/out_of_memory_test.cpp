@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/host/allocation_guard.h"
 #include "core/io/clipboard/clipboard_text.h"
@@ -340,6 +341,82 @@ TEST_F(OutOfMemoryCommand, TheLevellingNotebookFailsWithAMessage) {
     EXPECT_TRUE(printed(std::string("Erro: ") + kOutOfMemoryText)) << lastLine();
     for (const std::string& l : ed->history) EXPECT_EQ(l.find("erro interno"), std::string::npos) << l;
     EXPECT_TRUE(ed->doc.entities.empty());
+}
+
+// Commands that draw tables as long as the file they read: a levelling notebook that reads and
+// adjusts in the memory there is, a GNSS list that reads, whose tables do not fit (NIVGEOMETRICO
+// on 10 M lines under a 3 GB cap threw std::bad_alloc while it drew its table: "; erro interno:
+// std::bad_alloc", with the heights already written), say memory ran out and leave the drawing,
+// its points' heights and its undo history as they were; with memory again they draw.
+TEST_F(OutOfMemoryCommand, TablesThatDoNotFitChangeNothing) {
+    const kztest::TempFolder scratch;
+    const std::string notebook = (scratch.path() / "nivelamento.csv").string();
+    {
+        std::ofstream out(notebook, std::ios::binary);
+        out << "RN;1,500;;;0\n";
+        for (int i = 1; i <= 40000; ++i) out << "P" << i << ";1,2;1,3;;30\n";
+    }
+    const std::string list = (scratch.path() / "coletora.csv").string();
+    {
+        std::ofstream out(list, std::ios::binary);
+        out << "Nome;Codigo;Latitude;Longitude;Altura elipsoidal;Sigma E;Sigma N;Sigma h;Solucao\n";
+        for (int i = 1; i <= 10000; ++i)
+            out << "G" << i << ";MARCO;-22," << 900000 + i << ";-47,06;650,5;0,3;0,4;0,05;FIXED\n";
+    }
+    const struct {
+        const char* what;
+        std::vector<std::string> typed; // the last one under the limit
+        std::string said;
+    } cases[] = {
+        {"NIVGEOMETRICO", {"NIVGEOMETRICO", notebook, "100", ""},
+         "Erro: " + notebook +
+             ": memória insuficiente para gravar as cotas e desenhar as tabelas do nivelamento: o desenho ficou como "
+             "estava"},
+        {"IMPGNSS", {"IMPGNSS", list},
+         "Erro: " + list +
+             ": memória insuficiente para criar os pontos e desenhar a tabela GNSS: o desenho ficou como estava"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed->doc = Document{};
+        ed->undoStack.clear();
+        ed->redoStack.clear();
+        ed->doc.utmZone = 23;
+        ed->doc.utmSouth = true;
+        CogoPoint named;
+        named.number = 7;
+        named.description = "P7";
+        named.elevation = 3.25;
+        ed->doc.points.push_back(named);
+        ed->doc.assignIds();
+        for (const bool capped : {true, false}) {
+            ed->history.clear();
+            for (size_t k = 0; k + 1 < c.typed.size(); ++k) line(c.typed[k]);
+            bool threw = false;
+            {
+                // The file's lines and heights take under 4 MB each; the tables' entities do not.
+                FailAllocationsAbove limit(capped ? size_t(4) << 20 : 0); // 0: no limit
+                try {
+                    line(c.typed.back());
+                } catch (const std::bad_alloc&) {
+                    threw = true;
+                }
+            }
+            EXPECT_FALSE(threw);
+            EXPECT_EQ(ed->activeCommand, nullptr);
+            for (const std::string& l : ed->history) EXPECT_EQ(l.find("erro interno"), std::string::npos) << l;
+            if (capped) {
+                EXPECT_EQ(lastLine(), c.said); // nothing said of the change undone
+                EXPECT_TRUE(ed->doc.entities.empty());
+                EXPECT_EQ(ed->doc.points.size(), 1u);
+                EXPECT_EQ(ed->doc.points.front().elevation, 3.25);
+                EXPECT_TRUE(ed->undoStack.empty());
+            } else {
+                EXPECT_FALSE(ed->doc.entities.empty());
+                EXPECT_EQ(ed->undoStack.size(), 1u);
+            }
+        }
+    }
 }
 
 // A shapefile whose shapes do not fit beside the drawing says so (IMPSHP on a set of 1.5 GB

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "core/document/editor/editor.h"
+#include "core/host/allocation_guard.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/model/point_numbers.h"
@@ -260,7 +261,19 @@ bool Editor::buildPointSurface(const std::string& name, std::vector<Vec3> points
     s.vertices = std::move(points);
     doc.applySurfaceStyle(s);
     ProgressMeter progress(host, kSurfaceProgressText);
-    if (!s.build({}, 0, [&](double done) { return progress.updateAndPoll(done); })) {
+    // The surface is as large as what the file gave (3,000,000 points of a cloud): memory running
+    // out while it is triangulated is said, the drawing untouched.
+    bool built = false;
+    std::string memory;
+    if (!withinMemory(memory, [&] { return "superficie " + s.name + ": "; },
+                      "memória insuficiente para triangular os pontos lidos: o desenho ficou como estava", [&] {
+                          built = s.build({}, 0, [&](double done) { return progress.updateAndPoll(done); });
+                          return true;
+                      })) {
+        print("Erro: " + memory);
+        return false;
+    }
+    if (!built) {
         print(kSurfaceCancelledText);
         return false;
     }
