@@ -117,9 +117,10 @@ TEST(ShpWriteSet, AHeldDbfLeavesTheOldSetWholeAndSaysSo) {
 #endif
     kz::resetProcessState();
     EXPECT_FALSE(written);
-    EXPECT_EQ(error, "nao foi possivel gravar " + base +
-                         ".dbf (arquivo em uso por outro programa); 4 arquivo(s) anterior(es) do conjunto ficaram "
-                         "como estavam");
+    EXPECT_EQ(error,
+              "nao foi possivel gravar " + base +
+                  ".dbf (arquivo em uso por outro programa); 4 arquivo(s) anterior(es) do conjunto ficaram "
+                  "como estavam");
     for (size_t k = 0; k < std::size(suffixes); ++k) EXPECT_EQ(fileBytes(base + suffixes[k]), before[k]) << suffixes[k];
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
@@ -178,6 +179,48 @@ TEST(ShpWriteSet, AReaderSaysWhenTheSetsFilesAreOfAnotherWrite) {
                        "registro 2)\n");
     writeFileBytes(base + ".shx", index);
     EXPECT_EQ(notes(), "");
+}
+
+// The set's mark is its files' CRC-32s: a byte of one of its files changed since it was written
+// (a record rewritten in place by another program, a damaged copy) is said, the record read as it
+// now stands; the files of that write were read as one set with no word.
+TEST(ShpWriteSet, AFileChangedSinceItsWriteIsSaid) {
+    TempFolder folder;
+    const std::string base = (folder.path() / "lotes").string();
+    const std::vector<kz::DbfField> fields = {{"NOME", 'C', 10, 0}};
+    std::string error;
+    ASSERT_TRUE(kz::writeShapefileSet(base, kz::kShapePoint, pointRecords(100, 500000), fields, "", error)) << error;
+    const std::string shp = fileBytes(base + ".shp"), shx = fileBytes(base + ".shx"), dbf = fileBytes(base + ".dbf");
+    const struct {
+        const char* what;
+        const char* file;
+        size_t at; // the byte flipped
+        const char* note;
+    } cases[] = {
+        {"untouched", ".shp", 0, ""},
+        {"the third point's easting", ".shp", 100 + 2 * 28 + 8 + 4 + 3,
+         "lotes.shp mudou depois de gravado (o CRC-32 da marca do conjunto não confere)\n"},
+        {"the fifth record's name", ".dbf", 32 + 32 + 1 + 4 * 11 + 1,
+         "lotes.shx ou lotes.dbf mudou depois de gravado (o CRC-32 da marca do conjunto não confere)\n"},
+    };
+    const kz::Document doc;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(base + ".shp", shp);
+        writeFileBytes(base + ".shx", shx);
+        writeFileBytes(base + ".dbf", dbf);
+        if (*c.note) {
+            std::string changed = fileBytes(base + c.file);
+            changed[c.at] = char(changed[c.at] ^ 0x01);
+            writeFileBytes(base + c.file, changed);
+        }
+        kz::ShpImport read;
+        ASSERT_TRUE(kz::parseShpFile(doc, base + ".shp", read, error)) << error;
+        EXPECT_EQ(read.pointCount, 100);
+        std::string all;
+        for (const std::string& n : read.notes) all += n + "\n";
+        EXPECT_EQ(all, c.note);
+    }
 }
 
 } // namespace
