@@ -42,8 +42,10 @@ std::string localDisagreement(std::string_view b, size_t local, uint32_t method,
         return "o cabeçalho local diz o método " + std::to_string(localMethod) + " e o diretório central " +
             std::to_string(method);
     if (flags & 8) return {};
-    const uint32_t localCrc = le32At(b, local + 14), localPacked = le32At(b, local + 18), localSize = le32At(b, local + 22);
-    if (localCrc != crc) return "o cabeçalho local diz CRC-32 " + hex8(localCrc) + " e o diretório central " + hex8(crc);
+    const uint32_t localCrc = le32At(b, local + 14), localPacked = le32At(b, local + 18),
+                   localSize = le32At(b, local + 22);
+    if (localCrc != crc)
+        return "o cabeçalho local diz CRC-32 " + hex8(localCrc) + " e o diretório central " + hex8(crc);
     if (localPacked != packedSize)
         return "o cabeçalho local diz " + std::to_string(localPacked) + " bytes compactados e o diretório central " +
             std::to_string(packedSize);
@@ -61,6 +63,10 @@ std::string descriptorDisagreement(std::string_view b, size_t at, uint32_t crc, 
     if (at > b.size() || b.size() - at < 12) return "sem o descritor de dados que o cabeçalho local anuncia";
     const uint32_t dCrc = le32At(b, at), dPacked = le32At(b, at + 4), dSize = le32At(b, at + 8);
     if (dCrc != crc) return "o descritor de dados diz CRC-32 " + hex8(dCrc) + " e o diretório central " + hex8(crc);
+    // A writer that could not know the sizes ahead may give them in 8 bytes each.
+    if (b.size() - at >= 20 && dPacked == packedSize && dSize == 0 &&
+        le32At(b, at + 12) == size && le32At(b, at + 16) == 0)
+        return {};
     if (dPacked != packedSize || dSize != size)
         return "o descritor de dados diz " + std::to_string(dPacked) + " bytes compactados e " + std::to_string(dSize) +
             " bytes, o diretório central " + std::to_string(packedSize) + " e " + std::to_string(size);
@@ -327,7 +333,8 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
             // The data descriptor after the data, where flag 3 places one: whole data whose
             // descriptor says otherwise is read (other readers go by the directory) and said.
             if (localFlags & 8) {
-                if (const std::string differs = descriptorDisagreement(b, size_t(start + packedSize), crc, packedSize, size);
+                if (const std::string differs =
+                        descriptorDisagreement(b, size_t(start + packedSize), crc, packedSize, size);
                     !differs.empty())
                     said.push_back("zip: entrada " + e.name + ": " + differs +
                                    " (dados lidos, conferem com o CRC-32 do diretório central)");
@@ -338,8 +345,9 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
         pos += 46 + size_t(nameLen) + extraLen + commentLen;
     }
     if (k != count)
-        said.insert(said.begin(), "zip: o registro final conta " + std::to_string(count) +
-                                      " entrada(s) e o diretorio central tem " + std::to_string(k) + ": todas lidas");
+        said.insert(said.begin(),
+                    "zip: o registro final conta " + std::to_string(count) + " entrada(s) e o diretorio central tem " +
+                        std::to_string(k) + ": todas lidas");
     if (note && !said.empty()) {
         std::string all;
         for (const std::string& one : said) all += (all.empty() ? "" : "; ") + one;

@@ -24,7 +24,7 @@ def raw_deflate(data):
     return c.compress(data) + c.flush()
 
 
-def archive(entries, descriptors=False):
+def archive(entries, descriptors=False, wide=False):
     """entries: (name, data, deflated). Offsets of each entry's local header and data kept in
     archive.places as (local, data start, packed size)."""
     out, central, places = bytearray(), bytearray(), []
@@ -38,7 +38,9 @@ def archive(entries, descriptors=False):
         out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, flags, method, 0, 0x21, *head, len(name), 0) + name.encode()
         places.append((local, len(out), len(packed)))
         out += packed
-        if descriptors:
+        if descriptors and wide:  # sizes in 8 bytes each, as a writer reading a pipe gives them
+            out += struct.pack("<IIQQ", 0x08074B50, crc, len(packed), len(data))
+        elif descriptors:
             out += struct.pack("<IIII", 0x08074B50, crc, len(packed), len(data))
         central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, flags, method, 0, 0x21, crc, len(packed),
                                len(data), len(name), 0, 0, 0, 0, 0, local) + name.encode()
@@ -112,6 +114,8 @@ def main():
     local, data, packed = places[0]
     c0 = central_at(kmz, 0)
     made = {"kmz": kmz, "kmz_descritor": kmzd}
+    made["kmz_descritor_largo"] = archive([("doc.kml", doc, True), ("files/marca.png", image, False)],
+                                          descriptors=True, wide=True)[0]
     # A bit flipped in the deflated doc.kml at a quarter, a half and three quarters of its bytes.
     for part, at in (("1_4", packed // 4), ("1_2", packed // 2), ("3_4", packed * 3 // 4)):
         made["kmz_bit_deflate_" + part] = patched(kmz, [(data + at, None, 0x04)])

@@ -419,12 +419,12 @@ TEST(ZipArchive, EachReaderBoundsItsEntries) {
 // Every CRC-32 and size an archive carries is checked where it is read (make_damaged.py): a KMZ
 // with a bit flipped in its deflated doc.kml at a quarter, a half and three quarters, and where it
 // makes the stream longer than declared (refused as "grande demais" where its CRC-32 fails), a
-// changed stored byte, the local header and the
-// directory disagreeing on each field, sizes both say wrongly, a data descriptor of its own, a
-// stream that ends before its compressed size, LibreOffice's ODS with a flipped bit. What both
-// unzip and 7z refuse is refused, what both read is read; where they disagree the reader sides
-// with 7z's checks of the headers, and reads a stream that ends before its declared compressed
-// size (whole, its CRC-32 holding), as unzip does, saying so.
+// changed stored byte, the local header and the directory disagreeing on each field, sizes both
+// say wrongly, a data descriptor of its own, a stream that ends before its compressed size,
+// LibreOffice's ODS with a flipped bit; a descriptor giving its sizes in 8 bytes reads as it is.
+// What both unzip and 7z refuse is refused, what both read is read; where they disagree the
+// reader sides with 7z's checks of the headers, and reads a stream that ends before its declared
+// compressed size (whole, its CRC-32 holding), as unzip does, saying so.
 const struct {
     const char* file;
     const char* error; // empty: read
@@ -440,8 +440,8 @@ const struct {
      "declarados)",
      ""},
     {"kmz_bit_guardado.kmz", "zip: entrada files/marca.png corrompida (o CRC-32 não confere)", ""},
-    {"kmz_cabecalho_local_fora.kmz", "zip: entrada doc.kml sem cabeçalho local no byte 5 que o diretório central indica",
-     ""},
+    {"kmz_cabecalho_local_fora.kmz",
+     "zip: entrada doc.kml sem cabeçalho local no byte 5 que o diretório central indica", ""},
     {"kmz_compactado_local.kmz",
      "zip: entrada doc.kml corrompida (o cabeçalho local diz 1984 bytes compactados e o diretório central 1985)", ""},
     {"kmz_crc_central.kmz",
@@ -459,6 +459,7 @@ const struct {
      "zip: entrada doc.kml: o fluxo deflate termina 3 byte(s) antes do tamanho compactado declarado (dados lidos, "
      "conferem com o CRC-32)"},
     {"kmz_descritor.kmz", "", ""},
+    {"kmz_descritor_largo.kmz", "", ""},
     {"kmz_descritor_bit_deflate.kmz", "zip: entrada doc.kml corrompida (o CRC-32 não confere)", ""},
     {"kmz_descritor_crc.kmz", "",
      "zip: entrada doc.kml: o descritor de dados diz CRC-32 4fd1557a e o diretório central 4fd1557b (dados lidos, "
@@ -512,13 +513,14 @@ TEST(ZipArchive, EveryChecksumAnArchiveCarriesIsCheckedWhereUnzipIsInstalled) {
     if (!kztest::haveTool("unzip") || !kztest::haveTool("7z") || !kztest::haveTool("python3"))
         GTEST_SKIP() << "unzip or 7z not installed";
     const kztest::TempFolder folder;
-    const kztest::ToolRun made = kztest::runTool("python3 " +
-                                                 kztest::quoted(kztest::dataPath("zip/make_damaged.py").string()) +
-                                                 " " + kztest::quoted(folder.path().string()));
+    const kztest::ToolRun made =
+        kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("zip/make_damaged.py").string()) + " " +
+                        kztest::quoted(folder.path().string()));
     ASSERT_EQ(made.status, 0) << made.out;
     damagedArchivesAgreeWithTable(folder.path() / "peers.txt", folder.path());
     for (const auto& c : kDamagedArchives)
-        EXPECT_EQ(kztest::readWhole(folder.path() / c.file), kztest::readWhole(kztest::dataPath("zip/damaged/") / c.file))
+        EXPECT_EQ(kztest::readWhole(folder.path() / c.file),
+                  kztest::readWhole(kztest::dataPath("zip/damaged/") / c.file))
             << c.file << ": the script makes other archives than the committed ones";
     kztest::keepFreshTable(folder.path() / "peers.txt", "zip/damaged/peers.txt");
 #endif
