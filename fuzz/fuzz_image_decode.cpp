@@ -41,7 +41,8 @@ std::vector<uint8_t> mended(const uint8_t* data, size_t size) {
     }
     // The stream's Adler-32 sits in its last bytes, in the last IDAT chunks.
     std::vector<uint8_t> stream;
-    for (size_t at : idat) stream.insert(stream.end(), out.begin() + long(at), out.begin() + long(at + be32(&out[at - 8])));
+    for (size_t at : idat)
+        stream.insert(stream.end(), out.begin() + long(at), out.begin() + long(at + be32(&out[at - 8])));
     std::vector<uint8_t> rows;
     uint64_t used = 0;
     if (stream.size() > 6 &&

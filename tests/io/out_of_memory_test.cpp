@@ -368,11 +368,13 @@ TEST_F(OutOfMemoryCommand, TablesThatDoNotFitChangeNothing) {
         std::vector<std::string> typed; // the last one under the limit
         std::string said;
     } cases[] = {
-        {"NIVGEOMETRICO", {"NIVGEOMETRICO", notebook, "100", ""},
+        {"NIVGEOMETRICO",
+         {"NIVGEOMETRICO", notebook, "100", ""},
          "Erro: " + notebook +
              ": memória insuficiente para gravar as cotas e desenhar as tabelas do nivelamento: o desenho ficou como "
              "estava"},
-        {"IMPGNSS", {"IMPGNSS", list},
+        {"IMPGNSS",
+         {"IMPGNSS", list},
          "Erro: " + list +
              ": memória insuficiente para criar os pontos e desenhar a tabela GNSS: o desenho ficou como estava"},
     };

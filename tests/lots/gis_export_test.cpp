@@ -218,10 +218,11 @@ TEST_F(GisExport, ASetRefusedAfterOthersSaysWhatWasWritten) {
     kz::processState().heldOpenForTest = held;
     EXPECT_FALSE(kz::writeShapefiles(*ed, path, polygons, lines, points, error, nullptr));
     kz::processState().heldOpenForTest.clear();
-    EXPECT_EQ(error, "nao foi possivel gravar " + held +
-                         " (arquivo em uso por outro programa); 5 arquivo(s) anterior(es) do conjunto ficaram como "
-                         "estavam; já gravado(s) antes da falha: quadras_poligonos (1 polígono(s)), quadras_linhas (2 "
-                         "linha(s))");
+    EXPECT_EQ(error,
+              "nao foi possivel gravar " + held +
+                  " (arquivo em uso por outro programa); 5 arquivo(s) anterior(es) do conjunto ficaram como "
+                  "estavam; já gravado(s) antes da falha: quadras_poligonos (1 polígono(s)), quadras_linhas (2 "
+                  "linha(s))");
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }

@@ -69,8 +69,7 @@ void printOutOfZone(Editor& ed, int32_t outOfZone, const ExchangeImportResult& s
 bool applyWithinMemory(Editor& ed, const std::string& path, const std::function<void()>& apply) {
     std::string error;
     if (changeWithinMemory(ed, error, path + ": ",
-                           "memória insuficiente para pôr no desenho o que foi lido: o desenho ficou como estava",
-                           [&] {
+                           "memória insuficiente para pôr no desenho o que foi lido: o desenho ficou como estava", [&] {
                                apply();
                                ed.markChanged();
                            }))

@@ -9,10 +9,12 @@ namespace kz {
 bool changeWithinMemory(Editor& ed, std::string& error, const std::string& where, const char* what,
                         const std::function<void()>& change) {
     RunCheckpoint step(ed);
-    if (withinMemory(error, [&] { return where; }, what, [&] {
-            change();
-            return true;
-        })) {
+    if (withinMemory(
+            error, [&] { return where; }, what,
+            [&] {
+                change();
+                return true;
+            })) {
         step.keep();
         return true;
     }

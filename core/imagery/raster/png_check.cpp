@@ -48,7 +48,9 @@ std::string typeText(const uint8_t* type) { return std::string(reinterpret_cast<
 // The bytes of the filtered rows of an image: a filter byte and the packed samples of each row,
 // of each of the seven Adam7 passes when interlaced (a pass with no pixel has no rows).
 uint64_t filteredBytes(uint64_t width, uint64_t height, uint64_t bitsPerPixel, bool interlaced) {
-    const auto rows = [bitsPerPixel](uint64_t w, uint64_t h) { return w == 0 || h == 0 ? 0 : ((w * bitsPerPixel + 7) / 8 + 1) * h; };
+    const auto rows = [bitsPerPixel](uint64_t w, uint64_t h) {
+        return w == 0 || h == 0 ? 0 : ((w * bitsPerPixel + 7) / 8 + 1) * h;
+    };
     if (!interlaced) return rows(width, height);
     static constexpr uint64_t kStart[7][2] = {{0, 0}, {4, 0}, {0, 4}, {2, 0}, {0, 2}, {1, 0}, {0, 1}};
     static constexpr uint64_t kStep[7][2] = {{8, 8}, {8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}};

@@ -613,9 +613,9 @@ private:
 // voltaram ao seu nome: X (a cópia anterior ficou em Y), ..." (those copies are the old files
 // themselves, left where they are), and "; o segundo nome Y do arquivo anterior X ficou na pasta
 // (...)" for a second name that could not be removed.
-template <class PutBack>
-std::string switchRefused(const std::vector<Staged>& staged, std::vector<std::filesystem::path>& kept,
-                          const std::vector<bool>& moved, size_t i, PutBack&& putBack) {
+template <class PutBack> std::string switchRefused(const std::vector<Staged>& staged,
+                                                   std::vector<std::filesystem::path>& kept,
+                                                   const std::vector<bool>& moved, size_t i, PutBack&& putBack) {
     std::error_code back;
     if (moved[i]) renameName(kept[i], staged[i].target, back);
     else if (!kept[i].empty()) removeName(kept[i], back);
@@ -635,7 +635,8 @@ std::string switchRefused(const std::vector<Staged>& staged, std::vector<std::fi
         }
         said = "; " + std::to_string(old) + " arquivo(s) anterior(es) do conjunto ficaram como estavam";
     } else {
-        said = "; " + std::to_string(notBack.size()) + " dos arquivos anteriores do conjunto não voltaram ao seu nome: ";
+        said =
+            "; " + std::to_string(notBack.size()) + " dos arquivos anteriores do conjunto não voltaram ao seu nome: ";
         for (size_t k = 0; k < notBack.size(); ++k) said += (k ? ", " : "") + notBack[k];
     }
     if (!leftName.empty())

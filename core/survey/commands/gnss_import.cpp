@@ -99,7 +99,8 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
                 double e = p.east, n = p.north;
                 if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
                     // A point the drawing's system cannot place is left out rather than stored in degrees.
-                    if (!geoToDrawing(ed.doc, p.latitude, p.longitude, e, n) || !std::isfinite(e) || !std::isfinite(n)) {
+                    if (!geoToDrawing(ed.doc, p.latitude, p.longitude, e, n) || !std::isfinite(e) ||
+                        !std::isfinite(n)) {
                         ++skipped;
                         continue;
                     }
@@ -133,8 +134,8 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
                 const std::string solution = upperAscii(p.solution);
                 if (!solution.empty() && solution.find("FIX") == std::string::npos) ++notFixed;
                 rows.push_back({std::to_string(number), formatComma(e, 3), formatComma(n, 3), formatComma(z, 3),
-                                formatComma(p.sigmaEast, 3), formatComma(p.sigmaNorth, 3), formatComma(p.sigmaHeight, 3),
-                                p.solution, p.code});
+                                formatComma(p.sigmaEast, 3), formatComma(p.sigmaNorth, 3),
+                                formatComma(p.sigmaHeight, 3), p.solution, p.code});
                 maxE = std::max(maxE, e);
                 maxN = std::max(maxN, n);
                 imports.add(Vec2{e, n});
@@ -142,9 +143,10 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
             const double h = ed.doc.labelTextHeight();
             const std::vector<double> widths{8, 13, 14, 10, 7, 7, 7, 9, 12};
             if (imported > 0) {
-                insertTableBeside(ed, {maxE + 8 * h, maxN}, imports, "PONTOS GNSS - " + fileStem(path),
-                            {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
-                            widths, h, "LEV-TABELAS");
+                insertTableBeside(
+                    ed, {maxE + 8 * h, maxN}, imports, "PONTOS GNSS - " + fileStem(path),
+                    {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
+                    widths, h, "LEV-TABELAS");
             }
             renumbered = numbers.renumbered();
             ed.markChanged();

@@ -130,20 +130,22 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
     }
     if (cut > 0) ed.print("Aviso: " + c.path + ": " + cutLineText(cut) + ".");
     // The notebook's names met against the drawing's points: as many names as lines.
-    if (!readWithinMemory(error, [&] { return c.path + ": "; }, [&] {
-            const NotebookPoints points(ed.doc, {});
-            std::set<std::string> seen;
-            for (const LevelLine& l : c.lines) {
-                if (!seen.insert(l.point).second) continue;
-                const std::vector<std::string> files = points.filesOf(l.point);
-                if (files.size() < 2) continue;
-                c.sharedNames.push_back(l.point);
-                for (const std::string& f : files)
-                    if (std::find(c.files.begin(), c.files.end(), f) == c.files.end()) c.files.push_back(f);
-            }
-            c.options = fileOptions(c.files);
-            return true;
-        })) {
+    if (!readWithinMemory(
+            error, [&] { return c.path + ": "; },
+            [&] {
+                const NotebookPoints points(ed.doc, {});
+                std::set<std::string> seen;
+                for (const LevelLine& l : c.lines) {
+                    if (!seen.insert(l.point).second) continue;
+                    const std::vector<std::string> files = points.filesOf(l.point);
+                    if (files.size() < 2) continue;
+                    c.sharedNames.push_back(l.point);
+                    for (const std::string& f : files)
+                        if (std::find(c.files.begin(), c.files.end(), f) == c.files.end()) c.files.push_back(f);
+                }
+                c.options = fileOptions(c.files);
+                return true;
+            })) {
         std::vector<LevelLine>().swap(c.lines);
         c.sharedNames.clear();
         c.files.clear();
@@ -238,8 +240,8 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
             doc.ensureLayer("LEV-TABELAS", 7);
             const double h = doc.labelTextHeight();
             // Heights of a levelling that closes on nothing are carried, not compensated.
-            insertResultAndClosure(ed, extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0},
-                                   extents, "NIVELAMENTO GEOMETRICO - " + fileStem(c.path),
+            insertResultAndClosure(ed, extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0}, extents,
+                                   "NIVELAMENTO GEOMETRICO - " + fileStem(c.path),
                                    {"Ponto", r.tested ? "Cota compensada (m)" : "Cota sem compensacao (m)"}, rows,
                                    {14, 16}, "FECHAMENTO DO NIVELAMENTO", r.report);
             said.push_back(updatedText(byRecord, files, byNumber));

@@ -8,13 +8,13 @@
 #include <unordered_set>
 
 #include "core/document/editor/editor.h"
-#include "core/host/allocation_guard.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/model/point_numbers.h"
 #include "core/document/model/point_source.h"
 #include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/tin/surface.h"
+#include "core/host/allocation_guard.h"
 #include "core/host/progress_meter.h"
 #include "core/io/files/file_name.h"
 #include "core/survey/fieldbook/closing_sight.h"
@@ -265,11 +265,13 @@ bool Editor::buildPointSurface(const std::string& name, std::vector<Vec3> points
     // out while it is triangulated is said, the drawing untouched.
     bool built = false;
     std::string memory;
-    if (!withinMemory(memory, [&] { return "superficie " + s.name + ": "; },
-                      "memória insuficiente para triangular os pontos lidos: o desenho ficou como estava", [&] {
-                          built = s.build({}, 0, [&](double done) { return progress.updateAndPoll(done); });
-                          return true;
-                      })) {
+    if (!withinMemory(
+            memory, [&] { return "superficie " + s.name + ": "; },
+            "memória insuficiente para triangular os pontos lidos: o desenho ficou como estava",
+            [&] {
+                built = s.build({}, 0, [&](double done) { return progress.updateAndPoll(done); });
+                return true;
+            })) {
         print("Erro: " + memory);
         return false;
     }

@@ -210,14 +210,15 @@ TEST(DecodeImage, EveryChecksumAPngCarriesIsCheckedWherePngcheckIsInstalled) {
 #else
     if (!kztest::haveTool("pngcheck") || !kztest::haveTool("python3")) GTEST_SKIP() << "pngcheck not installed";
     const kztest::TempFolder folder;
-    const kztest::ToolRun made = kztest::runTool("python3 " +
-                                                 kztest::quoted(kztest::dataPath("images/make_checksums.py").string()) +
-                                                 " " + kztest::quoted(folder.path().string()));
+    const kztest::ToolRun made =
+        kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("images/make_checksums.py").string()) + " " +
+                        kztest::quoted(folder.path().string()));
     ASSERT_EQ(made.status, 0) << made.out;
     checksumsAgreeWithTable(folder.path() / "peers.txt", folder.path());
     for (const auto& c : kChecksumCases) {
         const std::string name = std::string(c.file) + ".png";
-        EXPECT_EQ(kztest::readWhole(folder.path() / name), kztest::readWhole(kztest::dataPath("images/checksums/" + name)))
+        EXPECT_EQ(kztest::readWhole(folder.path() / name),
+                  kztest::readWhole(kztest::dataPath("images/checksums/" + name)))
             << name << ": the script makes other copies than the committed ones";
     }
     kztest::keepFreshTable(folder.path() / "peers.txt", "images/checksums/peers.txt");

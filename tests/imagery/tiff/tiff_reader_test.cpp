@@ -732,11 +732,12 @@ TEST(TiffReader, BytesAfterAPackBitsBlocksRunsAreNotDamageWhereGdalIsInstalled) 
 #ifdef _WIN32
     GTEST_SKIP() << "GDAL is not reachable under Wine; the committed table stands for it";
 #else
-    if (!kztest::haveTool("gdal_translate") || !kztest::haveTool("python3")) GTEST_SKIP() << "gdal_translate not installed";
+    if (!kztest::haveTool("gdal_translate") || !kztest::haveTool("python3"))
+        GTEST_SKIP() << "gdal_translate not installed";
     const kztest::TempFolder folder;
-    const kztest::ToolRun made = kztest::runTool(
-        "python3 " + kztest::quoted(kztest::dataPath("tiff/broken/make_padded.py").string()) + " " +
-        kztest::quoted(folder.path().string()));
+    const kztest::ToolRun made =
+        kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("tiff/broken/make_padded.py").string()) + " " +
+                        kztest::quoted(folder.path().string()));
     ASSERT_EQ(made.status, 0) << made.out;
     padsAgreeWithTable(folder.path() / "gdal_padded.txt", folder.path());
     // The copies the script makes today are the committed ones.

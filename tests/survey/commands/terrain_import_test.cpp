@@ -180,8 +180,7 @@ TEST_F(TerrainImport, LasHeadersThatLieAreRefusedOrSaid) {
          "escala), contados todos, usados ou não na superfície.",
          true},
         {"simples_cortado.las",
-         "Aviso: o arquivo LAS termina dentro de um registro (14 bytes dele): o registro cortado ficou de fora.",
-         true},
+         "Aviso: o arquivo LAS termina dentro de um registro (14 bytes dele): o registro cortado ficou de fora.", true},
     };
     for (const auto& c : cases) {
         const size_t surfaces = ed->doc.surfaces.size();
