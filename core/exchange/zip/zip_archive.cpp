@@ -32,9 +32,33 @@ std::string hex8(uint32_t v) {
     return t;
 }
 
+uint64_t le64At(std::string_view b, size_t at) { return uint64_t(le32At(b, at)) | uint64_t(le32At(b, at + 4)) << 32; }
+
+// The sizes a local header gives in its ZIP64 extra field (id 1: the size, then the compressed
+// size, 8 bytes each), which a writer that did not know them ahead puts there with 0xFFFFFFFF in
+// the header's own fields (zip reading a pipe, a writer told to use ZIP64) even for a small entry;
+// false when the header has no such field. The header's name and extra field lie inside the bytes.
+bool localZip64Sizes(std::string_view b, size_t local, uint64_t& size, uint64_t& packedSize) {
+    size_t at = local + 30 + le16At(b, local + 26);
+    const size_t end = at + le16At(b, local + 28);
+    while (end - at >= 4) {
+        const uint32_t id = le16At(b, at), length = le16At(b, at + 2);
+        if (end - at - 4 < length) return false;
+        if (id == 1) {
+            if (length < 16) return false;
+            size = le64At(b, at + 4);
+            packedSize = le64At(b, at + 12);
+            return true;
+        }
+        at += 4 + size_t(length);
+    }
+    return false;
+}
+
 // What of an entry's local header is not what its directory entry says, as a text ("o cabeçalho
 // local diz CRC-32 x e o diretório central y"); empty when they agree. The CRC-32 and sizes are
-// compared only where the header holds them (no flag 3).
+// compared only where the header holds them (no flag 3); sizes of 0xFFFFFFFF are those of its
+// ZIP64 extra field.
 std::string localDisagreement(std::string_view b, size_t local, uint32_t method, uint32_t crc, uint32_t packedSize,
                               uint32_t size) {
     const uint32_t flags = le16At(b, local + 6), localMethod = le16At(b, local + 8);
@@ -42,10 +66,17 @@ std::string localDisagreement(std::string_view b, size_t local, uint32_t method,
         return "o cabeçalho local diz o método " + std::to_string(localMethod) + " e o diretório central " +
             std::to_string(method);
     if (flags & 8) return {};
-    const uint32_t localCrc = le32At(b, local + 14), localPacked = le32At(b, local + 18),
-                   localSize = le32At(b, local + 22);
+    const uint32_t localCrc = le32At(b, local + 14);
+    uint64_t localPacked = le32At(b, local + 18), localSize = le32At(b, local + 22);
     if (localCrc != crc)
         return "o cabeçalho local diz CRC-32 " + hex8(localCrc) + " e o diretório central " + hex8(crc);
+    if (localPacked == 0xFFFFFFFFu || localSize == 0xFFFFFFFFu) {
+        uint64_t wideSize = 0, widePacked = 0;
+        if (!localZip64Sizes(b, local, wideSize, widePacked))
+            return "o cabeçalho local remete os tamanhos a um campo ZIP64 que não traz";
+        if (localPacked == 0xFFFFFFFFu) localPacked = widePacked;
+        if (localSize == 0xFFFFFFFFu) localSize = wideSize;
+    }
     if (localPacked != packedSize)
         return "o cabeçalho local diz " + std::to_string(localPacked) + " bytes compactados e o diretório central " +
             std::to_string(packedSize);
@@ -255,6 +286,10 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
             return false;
         }
         if (wanted && (method == 0 || method == 8)) {
+            if (b.size() - local < 30) { // the signature only: the header's fields are cut off
+                error = "zip truncado";
+                return false;
+            }
             if (flags & 1) {
                 error = "zip: entrada " + name + " criptografada nao suportada";
                 return false;

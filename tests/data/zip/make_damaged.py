@@ -24,9 +24,11 @@ def raw_deflate(data):
     return c.compress(data) + c.flush()
 
 
-def archive(entries, descriptors=False, wide=False):
+def archive(entries, descriptors=False, wide=False, zip64_local=False):
     """entries: (name, data, deflated). Offsets of each entry's local header and data kept in
-    archive.places as (local, data start, packed size)."""
+    archive.places as (local, data start, packed size). zip64_local: each local header gives its
+    sizes as 0xFFFFFFFF and in a ZIP64 extra field (as zip reading a pipe and python's zipfile with
+    force_zip64 write them), the directory its sizes in its own fields."""
     out, central, places = bytearray(), bytearray(), []
     for name, data, deflated in entries:
         packed = raw_deflate(data) if deflated else data
@@ -35,7 +37,12 @@ def archive(entries, descriptors=False, wide=False):
         method = 8 if deflated else 0
         local = len(out)
         head = (0, 0, 0) if descriptors else (crc, len(packed), len(data))
-        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, flags, method, 0, 0x21, *head, len(name), 0) + name.encode()
+        extra = b""
+        if zip64_local:
+            head = (head[0], 0xFFFFFFFF, 0xFFFFFFFF)
+            extra = struct.pack("<HHQQ", 1, 16, len(data), len(packed))
+        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 45 if zip64_local else 20, flags, method, 0, 0x21, *head,
+                           len(name), len(extra)) + name.encode() + extra
         places.append((local, len(out), len(packed)))
         out += packed
         if descriptors and wide:  # sizes in 8 bytes each, as a writer reading a pipe gives them
@@ -149,6 +156,15 @@ def main():
     made["kmz_descritor_crc"] = patched(kmzd, [(dd + nd + 4, None, 0x01)])
     made["kmz_descritor_tamanho"] = patched(kmzd, [(dd + nd + 12, "<I", add32(kmzd, dd + nd + 12, 1))])
     made["kmz_descritor_bit_deflate"] = patched(kmzd, [(dd + nd // 2, None, 0x04)])
+    # Local headers that give their sizes in a ZIP64 extra field, whole and with the field's
+    # compressed size one less than the directory's; one whose 0xFFFFFFFF has no field at all.
+    z64, p64 = archive([("doc.kml", doc, True), ("files/marca.png", image, False)], zip64_local=True)
+    made["kmz_zip64_local"] = z64
+    made["kmz_zip64_local_compactado"] = patched(z64, [(p64[0][0] + 30 + 7 + 12, "<Q", p64[0][2] - 1)])
+    made["kmz_zip64_local_sem_campo"] = patched(z64, [(p64[0][0] + 30 + 7, "<H", 0x9999)])
+    # Empty members: a stored empty file, a folder and a deflated empty file (its stream 03 00).
+    made["kmz_vazias"] = archive([("doc.kml", doc, True), ("vazio.txt", b"", False), ("files/", b"", False),
+                                  ("vazio_deflate.txt", b"", True)])[0]
     ods = open(os.path.join(HERE, "archives", "libreoffice.ods"), "rb").read()
     made["ods"] = ods
     # content.xml of LibreOffice's ODS (deflated, with a data descriptor): a bit flipped in it.

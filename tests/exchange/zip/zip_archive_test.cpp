@@ -178,6 +178,21 @@ TEST(ZipArchive, EdgeCases) {
          false,
          "zip: entrada a.txt sem cabeçalho local no byte 0 que o diretório central indica",
          {}},
+        // A local signature in the archive's last four bytes (its comment), the header's fields
+        // cut off: never read past the end.
+        {"a local header cut after its signature",
+         good,
+         [](Bytes& b) {
+             const size_t entry = centralEntry(b, 0);
+             wr16(b, b.size() - 2, 4); // the end record's comment length
+             const uint8_t sig[] = {'P', 'K', 3, 4};
+             b.insert(b.end(), sig, sig + 4);
+             wr32(b, entry + 42, uint32_t(b.size() - 4));
+         },
+         big,
+         false,
+         "zip truncado",
+         {}},
         {"truncated deflated entry",
          deflated,
          [](Bytes& b) { inBoth(b, 1, 20, 20); },
@@ -467,6 +482,14 @@ const struct {
     {"kmz_descritor_tamanho.kmz", "",
      "zip: entrada doc.kml: o descritor de dados diz 1985 bytes compactados e 20364 bytes, o diretório central 1985 "
      "e 20363 (dados lidos, conferem com o CRC-32 do diretório central)"},
+    // Sizes of 0xFFFFFFFF in a local header are those of its ZIP64 extra field (zip reading a pipe
+    // writes them so for any entry): read where the field gives the directory's sizes.
+    {"kmz_zip64_local.kmz", "", ""},
+    {"kmz_zip64_local_compactado.kmz",
+     "zip: entrada doc.kml corrompida (o cabeçalho local diz 1984 bytes compactados e o diretório central 1985)", ""},
+    {"kmz_zip64_local_sem_campo.kmz",
+     "zip: entrada doc.kml corrompida (o cabeçalho local remete os tamanhos a um campo ZIP64 que não traz)", ""},
+    {"kmz_vazias.kmz", "", ""},
     {"ods.ods", "", ""},
     {"ods_bit_content.ods",
      "zip: entrada content.xml corrompida (o CRC-32 não confere: os dados descompactados passam dos 4433 bytes "
