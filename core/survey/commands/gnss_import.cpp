@@ -66,23 +66,24 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
         ed.print("Erro: " + error);
         return kFinish;
     }
-    if (!hasZone(ed.doc))
-        for (const GnssPoint& p : points)
-            if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
-                ed.doc.utmZone = utmZoneOf(p.longitude);
-                ed.doc.utmSouth = p.latitude < 0;
-                break;
-            }
-    // The points and their table as one undo step inside the memory guard: a list of millions of
-    // points draws as many rows, and memory running out anywhere in it leaves the drawing as it
-    // was, said as a message.
+    // The zone, the points and their table as one undo step inside the memory guard: a list of
+    // millions of points draws as many rows, and memory running out anywhere in it leaves the
+    // drawing as it was, its zone included, said as a message; an undo takes the zone back too.
     size_t withSigmas = 0, overLimit = 0, notFixed = 0, skipped = 0, outOfZone = 0, imported = 0;
     uint64_t renumbered = 0;
-    const CrsDef crs = drawingCrs(ed.doc);
+    CrsDef crs;
     std::string memory;
     const bool done = changeWithinMemory(
         ed, memory, path + ": ",
         "memória insuficiente para criar os pontos e desenhar a tabela GNSS: o desenho ficou como estava", [&] {
+            if (!hasZone(ed.doc))
+                for (const GnssPoint& p : points)
+                    if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
+                        ed.doc.utmZone = utmZoneOf(p.longitude);
+                        ed.doc.utmSouth = p.latitude < 0;
+                        break;
+                    }
+            crs = drawingCrs(ed.doc);
             ed.doc.ensureLayer("LEV-TABELAS", 7);
             std::vector<std::vector<std::string>> rows;
             rows.reserve(points.size());
@@ -221,11 +222,12 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
                  ". Nada foi criado.");
         return kFinish;
     }
+    // The zone is taken inside the undo step, so that an undo takes it back with the point.
+    ed.pushUndo();
     if (!hasZone(ed.doc)) {
         ed.doc.utmZone = probe.utmZone;
         ed.doc.utmSouth = probe.utmSouth;
     }
-    ed.pushUndo();
     PointNumbers numbers(ed.doc);
     const SourceFile header{path, contentDigest(text)};
     const int32_t number = ed.addSurveyPoint(s.markerName.empty() ? "RINEX" : s.markerName, e, n, h,
