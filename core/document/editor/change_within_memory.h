@@ -11,7 +11,8 @@ class Editor;
 // memory guard (kz::withinMemory): when memory runs out anywhere inside `change`, the drawing
 // goes back as the step recorded it, the step is dropped (RunCheckpoint::restore) and false comes
 // back with error = where + what (what ran short, "memória insuficiente para ...: o desenho ficou
-// como estava"). True: the step stands. `change` prints nothing: what it has to say it keeps for
+// como estava"); taking the step is inside the guard too. Any other exception leaves the drawing
+// the same way and is thrown on. True: the step stands. `change` prints nothing: what it has to say it keeps for
 // its caller to print once the step stands, so that nothing is said of a change that was undone.
 bool changeWithinMemory(Editor& ed, std::string& error, const std::string& where, const char* what,
                         const std::function<void()>& change);

@@ -24,6 +24,7 @@
 #include <unistd.h>
 #endif
 
+#include "core/host/allocation_guard.h"
 #include "core/host/file_sync.h"
 #include "core/host/process_ids.h"
 #include "core/host/process_state.h"
@@ -817,9 +818,10 @@ bool tooLarge(const std::string& path, size_t maxBytes, std::string& bytes, std:
 
 } // namespace
 
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {
+namespace {
+
+bool readWholeFileUnguarded(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {
     error = "nao foi possivel abrir " + path;
-    bytes.clear();
     std::ifstream in;
     if (!openForReading(path, in)) return false;
     // The size told by seeking makes the one allocation; a file without one (a pipe) or one
@@ -847,8 +849,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
     } catch (const std::bad_alloc&) {
         bytes.clear();
         bytes.shrink_to_fit();
-        error = "memoria insuficiente para ler " + path;
-        return false;
+        throw;
     }
     if (in.bad()) {
         bytes.clear();
@@ -856,6 +857,24 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
     }
     error.clear();
     return true;
+}
+
+} // namespace
+
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {
+    bytes.clear();
+    // Opening the file takes memory too (its buffer, the texts said of it): running out anywhere
+    // is said the one way, the message's room taken before.
+    bool read = false;
+    if (withinMemory(
+            error, [] { return std::string("memoria insuficiente para ler "); }, path.c_str(), [&] {
+                read = readWholeFileUnguarded(path, bytes, error, maxBytes);
+                return true;
+            }))
+        return read;
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return false;
 }
 
 } // namespace kz

@@ -17,6 +17,7 @@
 #include "core/host/allocation_guard.h"
 #include "core/host/progress_meter.h"
 #include "core/io/files/file_name.h"
+#include "core/survey/commands/survey_steps.h"
 #include "core/survey/fieldbook/closing_sight.h"
 #include "core/survey/fieldbook/field_book.h"
 #include "core/survey/traverse/traverse.h"
@@ -254,7 +255,8 @@ void Editor::addText(const std::string& layer, Vec2 at, const std::string& text,
     doc.addEntity(std::move(e));
 }
 
-bool Editor::buildPointSurface(const std::string& name, std::vector<Vec3> points, Surface& out) {
+bool Editor::buildPointSurface(const std::string& path, std::vector<Vec3> points, Surface& out) {
+    const std::string name = fileStem(path);
     Surface s;
     s.name = name;
     for (int n = 2; doc.findSurfaceByName(s.name); ++n) s.name = name + " (" + std::to_string(n) + ")";
@@ -266,7 +268,7 @@ bool Editor::buildPointSurface(const std::string& name, std::vector<Vec3> points
     bool built = false;
     std::string memory;
     if (!withinMemory(
-            memory, [&] { return "superficie " + s.name + ": "; },
+            memory, [&] { return path + ": "; },
             "memória insuficiente para triangular os pontos lidos: o desenho ficou como estava",
             [&] {
                 built = s.build({}, 0, [&](double done) { return progress.updateAndPoll(done); });

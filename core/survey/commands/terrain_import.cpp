@@ -6,6 +6,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/coords/crs_def.h"
 #include "core/coords/utm_range.h"
+#include "core/document/editor/change_within_memory.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -55,6 +56,21 @@ void printMissingLasPoints(Editor& ed, const LasInfo& info) {
                  "contados todos, usados ou não na superfície.");
 }
 
+// The surface built, and the system it gives a drawing that has none, put in as one undo step
+// inside the memory guard: memory running out leaves the drawing as it was, its system included.
+bool addSurfaceWithinMemory(Editor& ed, const std::string& path, Surface&& built, const CrsDef* crs) {
+    std::string error;
+    if (changeWithinMemory(ed, error, path + ": ",
+                           "memória insuficiente para pôr a superfície no desenho: o desenho ficou como estava", [&] {
+                               if (crs) setDrawingCrs(ed.doc, *crs);
+                               ed.addPointSurface(std::move(built));
+                               ed.markChanged(Change::Drawing);
+                           }))
+        return true;
+    ed.print("Erro: " + error);
+    return false;
+}
+
 int importLas(LasCommand& c, Editor& ed) {
     std::vector<Vec3> points;
     LasInfo info;
@@ -75,9 +91,8 @@ int importLas(LasCommand& c, Editor& ed) {
         return kFinish;
     }
     Surface built;
-    if (!ed.buildPointSurface(fileStem(c.path), std::move(points), built)) return kFinish;
-    ed.pushUndo();
-    ed.addPointSurface(std::move(built));
+    if (!ed.buildPointSurface(c.path, std::move(points), built)) return kFinish;
+    if (!addSurfaceWithinMemory(ed, c.path, std::move(built), nullptr)) return kFinish;
     const std::string& name = ed.doc.surfaces.back().name;
     const bool ground = info.groundCount > 0;
     const std::string groundPart = ground ? ", " + std::to_string(info.groundCount) + " de solo (classe 2)"
@@ -91,7 +106,6 @@ int importLas(LasCommand& c, Editor& ed) {
             "A nuvem nao tem classe de solo: usada a menor cota de cada celula (filtro simples; arvores e telhados "
             "podem sobrar em celulas sem chao visivel).");
     printMissingLasPoints(ed, info);
-    ed.markChanged(Change::Drawing);
     ed.zoomExtents();
     return kFinish;
 }
@@ -171,10 +185,8 @@ int importDem(DemCommand& c, Editor& ed) {
     }
     const size_t count = samples.size();
     Surface built;
-    if (!ed.buildPointSurface(fileStem(c.path), std::move(samples), built)) return kFinish;
-    ed.pushUndo();
-    if (setZone) setDrawingCrs(doc, zoneCrs); // inside the undo step, "CRS:DEF" kept in step
-    ed.addPointSurface(std::move(built));
+    if (!ed.buildPointSurface(c.path, std::move(samples), built)) return kFinish;
+    if (!addSurfaceWithinMemory(ed, c.path, std::move(built), setZone ? &zoneCrs : nullptr)) return kFinish;
     ed.print("MDT " + std::to_string(info.width) + " x " + std::to_string(info.height) + " pixels (" + epsgText +
              "), passo " + std::to_string(s) + " -> superficie " + doc.surfaces.back().name + " com " +
              std::to_string(count) + " pontos.");
@@ -197,7 +209,6 @@ int importDem(DemCommand& c, Editor& ed) {
         ed.print("Atencao: o MDT esta no fuso " + std::to_string(info.epsg - 31960) + "S (EPSG " +
                  std::to_string(info.epsg) + ") e o desenho no fuso " + std::to_string(doc.utmZone) +
                  "S: use CONVERTERDATUM.");
-    ed.markChanged(Change::Drawing);
     ed.zoomExtents();
     return kFinish;
 }

@@ -427,9 +427,10 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
 
 // thin into a list of its own, handed over only when complete (or empty for an empty result).
 bool thinInto(const Header& h, const BlockSource& blocks, double cellSize, bool groundOnly, bool average,
-              uint64_t cellLimit, std::vector<Vec3>& points, LasInfo& info, std::string& error) {
+              uint64_t cellLimit, std::vector<Vec3>& points, LasInfo& info, std::string& error,
+              const std::string& where) {
     std::vector<Vec3> result;
-    const bool ok = readWithinMemory(error, [] { return std::string("nuvem de pontos: "); }, [&] {
+    const bool ok = readWithinMemory(error, [&] { return where; }, [&] {
         return thin(h, blocks, cellSize, groundOnly, average, cellLimit, result, info, error);
     });
     if (ok || error == "nenhum ponto lido") points.swap(result);
@@ -447,11 +448,13 @@ bool parseLas(std::string_view bytes, double cellSize, bool groundOnly, bool ave
         if (h.count) visit(base + h.offset, h.count);
         return true;
     };
-    return thinInto(h, all, cellSize, groundOnly, average, cellLimit, points, info, error);
+    return thinInto(h, all, cellSize, groundOnly, average, cellLimit, points, info, error, "nuvem de pontos: ");
 }
 
-bool loadLas(const std::string& path, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
-             LasInfo& info, std::string& error, uint64_t cellLimit) {
+namespace {
+
+bool loadLasUnguarded(const std::string& path, double cellSize, bool groundOnly, bool average,
+                      std::vector<Vec3>& points, LasInfo& info, std::string& error, uint64_t cellLimit) {
     std::ifstream in;
     const std::string cannot = "nao foi possivel ler " + path;
     if (!openForReading(path, in)) {
@@ -521,7 +524,17 @@ bool loadLas(const std::string& path, double cellSize, bool groundOnly, bool ave
         }
         return true;
     };
-    return thinInto(h, fromFile, cellSize, groundOnly, average, cellLimit, points, info, error);
+    return thinInto(h, fromFile, cellSize, groundOnly, average, cellLimit, points, info, error, path + ": ");
+}
+
+} // namespace
+
+bool loadLas(const std::string& path, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
+             LasInfo& info, std::string& error, uint64_t cellLimit) {
+    // Opening the file and reading its header take memory too: running out there is said as well.
+    return readWithinMemory(error, [&] { return path + ": "; }, [&] {
+        return loadLasUnguarded(path, cellSize, groundOnly, average, points, info, error, cellLimit);
+    });
 }
 
 } // namespace kz
