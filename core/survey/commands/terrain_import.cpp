@@ -50,6 +50,17 @@ void printMissingLasPoints(Editor& ed, const LasInfo& info) {
     if (info.cutRecordBytes > 0)
         ed.print("Aviso: o arquivo LAS termina dentro de um registro (" + std::to_string(info.cutRecordBytes) +
                  " bytes dele): o registro cortado ficou de fora.");
+    // The header's own lengths and counts against each other and the bytes.
+    if (info.vlrEnd > info.pointOffset)
+        ed.print("Aviso: os " + std::to_string(info.vlrCount) +
+                 " registro(s) de comprimento variável que o cabeçalho LAS conta terminam no byte " +
+                 std::to_string(info.vlrEnd) + ", depois do início dos pontos (byte " + std::to_string(info.pointOffset) +
+                 "): os pontos foram lidos a partir do byte " + std::to_string(info.pointOffset) +
+                 ", dentro dos limites do cabeçalho.");
+    if (info.legacyCount > 0)
+        ed.print("Aviso: o cabeçalho LAS conta " + std::to_string(info.declaredCount) + " pontos no campo de 64 bits e " +
+                 std::to_string(info.legacyCount) + " no campo antigo de 32 bits; o arquivo tem " +
+                 std::to_string(info.pointCount) + " registro(s) inteiro(s), todos lidos.");
     if (info.offBoxCount > 0)
         ed.print("Aviso: " + std::to_string(info.offBoxCount) + " de " + std::to_string(info.examinedCount) +
                  " registro(s) LAS lido(s) fora dos limites que o cabeçalho declara (além de um passo da escala), "

@@ -42,6 +42,22 @@ double f64(const unsigned char* p) {
     return v;
 }
 
+// Reads n bytes of the file at an offset; false when they are not all there.
+using ReadAt = std::function<bool(uint64_t at, unsigned char* out, size_t n)>;
+
+// Where the variable-length records counted after a header of headerSize bytes end: each is a
+// 54-byte header whose bytes 20 and 21 give the length that follows it. The walk stops once it
+// passes `offset` (the records then run into the points whatever follows) or the file's end.
+uint64_t vlrEndOf(uint64_t count, uint64_t headerSize, uint64_t offset, const ReadAt& readAt) {
+    uint64_t at = headerSize;
+    for (uint64_t k = 0; k < count && at <= offset; ++k) {
+        unsigned char length[2];
+        if (!readAt(at + 20, length, 2)) return at + 54; // a record header past the file's end
+        at += 54 + uint64_t(length[0] | length[1] << 8);
+    }
+    return at;
+}
+
 struct Header {
     uint64_t fileSize = 0;
     uint64_t offset = 0;
@@ -50,6 +66,7 @@ struct Header {
     uint64_t declared = 0; // the header's count
     uint64_t dataBytes = 0; // from the first record to the end of the point data
     uint64_t cutBytes = 0;  // bytes of a record the end of the point data cut (0: whole records)
+    uint64_t vlrEnd = 0;    // where the variable-length records end (0: none counted)
     double scale[3] = {0, 0, 0};
     double shift[3] = {0, 0, 0};
     size_t classByte = 15;
@@ -57,7 +74,8 @@ struct Header {
 };
 
 // The header from the file's first bytes (at most kHeaderBytes, fewer for a shorter file).
-bool readHeader(std::string_view head, uint64_t fileSize, LasInfo& info, Header& h, std::string& error) {
+bool readHeader(std::string_view head, uint64_t fileSize, const ReadAt& readAt, LasInfo& info, Header& h,
+                std::string& error) {
     const auto* b = reinterpret_cast<const unsigned char*>(head.data());
     if (fileSize <= 226 || head.size() <= 226 || std::memcmp(b, "LASF", 4) != 0) {
         error = "nao e um arquivo LAS";
@@ -75,7 +93,11 @@ bool readHeader(std::string_view head, uint64_t fileSize, LasInfo& info, Header&
     h.recordLength = u16(b + 105);
     h.count = u32(b + 107);
     // From version 1.4 the 64-bit count is the count (the legacy one may be 0, or cut to 32 bits).
-    if (fileSize > 254 && head.size() > 254 && info.version > 13 && u64(b + 247) != 0) h.count = u64(b + 247);
+    if (fileSize > 254 && head.size() > 254 && info.version > 13 && u64(b + 247) != 0) {
+        const uint64_t legacy = h.count;
+        h.count = u64(b + 247);
+        if (legacy != 0 && legacy != h.count) info.legacyCount = legacy;
+    }
     info.maxX = f64(b + 179);
     info.minX = f64(b + 187);
     info.maxY = f64(b + 195);
@@ -134,6 +156,13 @@ bool readHeader(std::string_view head, uint64_t fileSize, LasInfo& info, Header&
     };
     if (info.version >= 13 && headerSize >= 235 && head.size() >= 235) endsAt(u64(b + 227));
     if (info.version >= 14 && headerSize >= 247 && head.size() >= 247 && u32(b + 243) > 0) endsAt(u64(b + 235));
+    // The variable-length records between the header and the points end by the points' offset.
+    info.pointOffset = h.offset;
+    if (const uint64_t vlrs = u32(b + 100); vlrs > 0) {
+        h.vlrEnd = vlrEndOf(vlrs, headerSize, h.offset, readAt);
+        info.vlrCount = vlrs;
+        info.vlrEnd = h.vlrEnd;
+    }
     // Only the whole records the file holds; 64-bit arithmetic throughout.
     h.dataBytes = h.offset < end ? end - h.offset : 0;
     const uint64_t room = h.dataBytes / h.recordLength;
@@ -401,6 +430,15 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
             " ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou deslocamento dos pontos errado)";
         return false;
     }
+    // Likewise points read from an offset that the variable-length records run past.
+    if (h.vlrEnd > h.offset && offBox > 0) {
+        error = "cabeçalho LAS incoerente com os pontos: os registros de comprimento variável terminam no byte " +
+            std::to_string(h.vlrEnd) + ", depois do início dos pontos (byte " + std::to_string(h.offset) + "), e " +
+            std::to_string(offBox) + " de " + std::to_string(examined) +
+            " ponto(s) caem fora dos limites do cabeçalho (deslocamento dos pontos ou comprimento de um registro "
+            "variável errado)";
+        return false;
+    }
     info.groundCount += ground;
     if (classified) info.classified = true;
     info.usedCount += used;
@@ -442,7 +480,12 @@ bool thinInto(const Header& h, const BlockSource& blocks, double cellSize, bool 
 bool parseLas(std::string_view bytes, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
               LasInfo& info, std::string& error, uint64_t cellLimit) {
     Header h;
-    if (!readHeader(bytes.substr(0, kHeaderBytes), bytes.size(), info, h, error)) return false;
+    const ReadAt fromBytes = [&](uint64_t at, unsigned char* out, size_t n) {
+        if (at > bytes.size() || bytes.size() - at < n) return false;
+        std::memcpy(out, bytes.data() + at, n);
+        return true;
+    };
+    if (!readHeader(bytes.substr(0, kHeaderBytes), bytes.size(), fromBytes, info, h, error)) return false;
     const auto* base = reinterpret_cast<const unsigned char*>(bytes.data());
     const BlockSource all = [&](const BlockVisitor& visit) {
         if (h.count) visit(base + h.offset, h.count);
@@ -475,7 +518,13 @@ bool loadLasUnguarded(const std::string& path, double cellSize, bool groundOnly,
         return false;
     }
     Header h;
-    if (!readHeader(head, fileSize, info, h, error)) return false;
+    const ReadAt readAtFile = [&](uint64_t at, unsigned char* out, size_t n) {
+        if (at > fileSize || fileSize - at < n) return false;
+        in.clear();
+        in.seekg(std::streamoff(at));
+        return bool(in.read(reinterpret_cast<char*>(out), std::streamsize(n)));
+    };
+    if (!readHeader(head, fileSize, readAtFile, info, h, error)) return false;
     // Two blocks: while the records of one are binned, a helper thread reads the next (on one
     // thread when none can be started).
     std::vector<unsigned char> blocks[2];

@@ -181,6 +181,29 @@ TEST_F(TerrainImport, LasHeadersThatLieAreRefusedOrSaid) {
          true},
         {"simples_cortado.las",
          "Aviso: o arquivo LAS termina dentro de um registro (14 bytes dele): o registro cortado ficou de fora.", true},
+        // The variable-length records against the offset of the points, the 1.4 counts against each
+        // other: a surface of 91 points made of a record's bytes was drawn, the rest read unsaid.
+        {"simples_vlr_deslocamento_cedo.las",
+         "Erro: cabeçalho LAS incoerente com os pontos: os registros de comprimento variável terminam no byte 381, "
+         "depois do início dos pontos (byte 321), e 1065 de 1065 ponto(s) caem fora dos limites do cabeçalho "
+         "(deslocamento dos pontos ou comprimento de um registro variável errado)",
+         false},
+        {"simples_vlr_mais_longo.las",
+         "Aviso: os 1 registro(s) de comprimento variável que o cabeçalho LAS conta terminam no byte 441, depois do "
+         "início dos pontos (byte 381): os pontos foram lidos a partir do byte 381, dentro dos limites do cabeçalho.",
+         true},
+        {"simples_vlr_contagem_3.las",
+         "Aviso: os 3 registro(s) de comprimento variável que o cabeçalho LAS conta terminam no byte 435, depois do "
+         "início dos pontos (byte 381): os pontos foram lidos a partir do byte 381, dentro dos limites do cabeçalho.",
+         true},
+        {"simples_14_contagem_antiga.las",
+         "Aviso: o cabeçalho LAS conta 1065 pontos no campo de 64 bits e 1000 no campo antigo de 32 bits; o arquivo "
+         "tem 1065 registro(s) inteiro(s), todos lidos.",
+         true},
+        {"simples_14_contagem_longa.las",
+         "Aviso: o cabeçalho LAS conta 2000 pontos no campo de 64 bits e 1065 no campo antigo de 32 bits; o arquivo "
+         "tem 1065 registro(s) inteiro(s), todos lidos.",
+         true},
     };
     for (const auto& c : cases) {
         const size_t surfaces = ed->doc.surfaces.size();
