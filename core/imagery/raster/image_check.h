@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 // What the image decoder would take on trust, checked before it runs. The decoder allocates from
@@ -31,8 +32,9 @@ bool checkJpegBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std:
 // interlaced image). False with "PNG: dados da imagem (zlib): " and the fault
 // (kz::zlibUncompress), "PNG: dados da imagem curtos (N de M bytes)" or "PNG: os dados da
 // imagem passam de N bytes (a imagem tem M)" for a stream of more than twice the rows. Throws
-// std::bad_alloc when the rows do not fit in memory.
-bool checkPngData(const uint8_t* bytes, size_t size, std::string& reason);
+// std::bad_alloc when the rows do not fit in memory. The rows inflated go to `rows`, for the decoder
+// to read rather than inflate them again.
+bool checkPngData(const uint8_t* bytes, size_t size, std::string& reason, std::vector<uint8_t>& rows);
 
 // The text of a PNG's first tEXt chunk of that keyword, through chunks that lie inside the bytes;
 // false when it has none.

@@ -140,7 +140,7 @@ bool checkPngBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std::
     return true;
 }
 
-bool checkPngData(const uint8_t* bytes, size_t size, std::string& reason) {
+bool checkPngData(const uint8_t* bytes, size_t size, std::string& reason, std::vector<uint8_t>& rows) {
     // The chunks are whole and their CRCs hold (checkPngBytes came first).
     const uint8_t* ihdr = bytes + 16;
     const uint64_t width = be32(ihdr), height = be32(ihdr + 4);
@@ -157,7 +157,8 @@ bool checkPngData(const uint8_t* bytes, size_t size, std::string& reason) {
     };
     size_t streamBytes = 0;
     eachIdat([&](const uint8_t*, size_t n) { streamBytes += n; });
-    std::vector<uint8_t> stream, rows;
+    std::vector<uint8_t> stream;
+    rows.clear();
     stream.reserve(streamBytes);
     eachIdat([&](const uint8_t* data, size_t n) { stream.insert(stream.end(), data, data + n); });
     // The rows are inflated whole so that the stream's own Adler-32 is checked; a stream that
