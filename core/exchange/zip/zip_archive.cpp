@@ -279,6 +279,20 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
             return false;
         }
         const bool wanted = !limits.wanted || limits.wanted(name); // others are never unpacked
+        if (wanted && method != 0 && method != 8) {
+            // A method this reader does not unpack: left out, and said. Where the local header
+            // gives another method, the directory's is damaged (a changed bit there would drop the
+            // entry without a word).
+            const bool localHeader = local <= b.size() && b.size() - local >= 30 && le32At(b, local) == kLocalSig;
+            if (localHeader && le16At(b, size_t(local) + 8) != method) {
+                error = "zip: entrada " + name + " corrompida (o cabeçalho local diz o método " +
+                    std::to_string(le16At(b, size_t(local) + 8)) + " e o diretório central " + std::to_string(method) +
+                    ")";
+                return false;
+            }
+            said.push_back("zip: entrada " + name + " não lida (método de compressão " + std::to_string(method) +
+                           " não suportado)");
+        }
         if (wanted && (method == 0 || method == 8) && le32At(b, local) != kLocalSig) {
             // The directory points at bytes that are no entry's: its offset, or the entry, is damaged.
             error = "zip: entrada " + name + " sem cabeçalho local no byte " + std::to_string(local) +
@@ -319,6 +333,12 @@ bool readZip(std::string_view b, std::vector<ZipEntry>& entries, std::string& er
                 error = "zip: entrada " + name + " corrompida (" + differs + ")";
                 return false;
             }
+            // The local header repeats the name too: one that differs is said, the entry read by
+            // the directory's name, as other readers read it.
+            const std::string_view localName = b.substr(size_t(local) + 30, le16At(b, size_t(local) + 26));
+            if (localName != name)
+                said.push_back("zip: entrada " + name + ": o cabeçalho local diz o nome " + std::string(localName) +
+                               " (lida pelo nome do diretório central)");
             ZipEntry e;
             e.name = std::move(name);
             const auto* at = reinterpret_cast<const uint8_t*>(b.data()) + start;

@@ -36,7 +36,7 @@ std::vector<uint8_t> writeZipDeflated(const std::vector<ZipEntry>& entries);
 inline constexpr uint64_t kZipMaxTotalBytes = uint64_t(2) << 30;
 
 // Reads every entry of the central directory, in its order, appending them to entries (stored
-// and deflated ones; entries of other methods are left out silently). The directory is read by
+// and deflated ones; an entry of another method is left out, and said in readZip's note). The directory is read by
 // its extent, as other readers read it: entries past the count its end record gives are read
 // too, and a directory that ends where its size says before the count is reached holds all there
 // are. Every check an entry carries is made where it is read: its local header's signature,
@@ -80,7 +80,11 @@ std::string zipEntryTooLarge(std::string_view name, uint64_t limit);
 // diretorio central tem M: todas lidas" when the end record counted fewer or more entries than
 // the directory holds, "zip: entrada X: o fluxo deflate termina N byte(s) antes do tamanho
 // compactado declarado (...)", and "zip: entrada X: o descritor de dados diz ... (...)" for a data
-// descriptor that is not the directory's whole data agrees with (it is left alone otherwise).
+// descriptor that is not the directory's whole data agrees with (it is left alone otherwise),
+// "zip: entrada X: o cabeçalho local diz o nome Y (lida pelo nome do diretório central)" and "zip:
+// entrada X não lida (método de compressão N não suportado)". A method in the directory that is
+// not its local header's is refused ("o cabeçalho local diz o método ... e o diretório central
+// ..."), whatever the method.
 bool readZip(std::string_view archive, std::vector<ZipEntry>& entries, std::string& error, const ZipReadLimits& limits,
              std::string* note = nullptr);
 

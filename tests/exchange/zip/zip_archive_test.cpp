@@ -163,13 +163,25 @@ TEST(ZipArchive, EdgeCases) {
          false,
          "zip sem diretorio central",
          {}},
+        // A method the reader does not unpack, in both headers: the entry is left out (and said).
         {"method 12 is left out",
          good,
-         [](Bytes& b) { wr16(b, centralEntry(b, 1) + 10, 12); },
+         [](Bytes& b) {
+             wr16(b, centralEntry(b, 1) + 10, 12);
+             wr16(b, rd32(b, centralEntry(b, 1) + 42) + 8, 12);
+         },
          big,
          true,
          "",
          {"a.txt", "c.bin"}},
+        // The directory's method alone changed is damage: the entry was left out without a word.
+        {"method 12 in the directory alone",
+         good,
+         [](Bytes& b) { wr16(b, centralEntry(b, 1) + 10, 12); },
+         big,
+         false,
+         "zip: entrada pasta/b.xml corrompida (o cabeçalho local diz o método 0 e o diretório central 12)",
+         {"a.txt"}},
         // The directory points at bytes that are no entry's: said with the offset, never left out.
         {"wrong local signature",
          good,
@@ -362,6 +374,68 @@ TEST(ZipArchive, EntriesPastTheEndRecordsCountAreReadAndSaid) {
         std::vector<std::string> names;
         for (const kz::ZipEntry& e : entries) names.push_back(e.name);
         EXPECT_EQ(names, all) << c.counted;
+    }
+}
+
+// What a local header repeats of its directory entry is held to it: a method that differs is
+// damage (a changed bit in the directory's method dropped the entry without a word), a name that
+// differs is said and read by the directory's name (as unzip reads it), and a method this reader
+// does not unpack, in both headers, leaves its entry out and says so.
+TEST(ZipArchive, WhatALocalHeaderRepeatsIsHeldToTheDirectory) {
+    const Bytes good = kz::writeZipDeflated(threeEntries());
+    const struct {
+        const char* what;
+        void (*change)(Bytes&);
+        bool ok;
+        std::string error, note;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"as written", [](Bytes&) {}, true, "", "", {"a.txt", "pasta/b.xml", "c.bin"}},
+        {"a bit of the directory's method",
+         [](Bytes& b) { b[centralEntry(b, 1) + 10] ^= 1; },
+         false,
+         "zip: entrada pasta/b.xml corrompida (o cabeçalho local diz o método 8 e o diretório central 9)",
+         "",
+         {"a.txt"}},
+        {"the directory's method high byte",
+         [](Bytes& b) { b[centralEntry(b, 1) + 11] ^= 1; },
+         false,
+         "zip: entrada pasta/b.xml corrompida (o cabeçalho local diz o método 8 e o diretório central 264)",
+         "",
+         {"a.txt"}},
+        {"both methods 12",
+         [](Bytes& b) {
+             wr16(b, centralEntry(b, 1) + 10, 12);
+             wr16(b, rd32(b, centralEntry(b, 1) + 42) + 8, 12);
+         },
+         true,
+         "",
+         "zip: entrada pasta/b.xml não lida (método de compressão 12 não suportado)",
+         {"a.txt", "c.bin"}},
+        {"a bit of the directory's name",
+         [](Bytes& b) { b[centralEntry(b, 1) + 46] ^= 1; },
+         true,
+         "",
+         "zip: entrada qasta/b.xml: o cabeçalho local diz o nome pasta/b.xml (lida pelo nome do diretório central)",
+         {"a.txt", "qasta/b.xml", "c.bin"}},
+        {"a bit of the local header's name",
+         [](Bytes& b) { b[rd32(b, centralEntry(b, 2) + 42) + 30] ^= 2; },
+         true,
+         "",
+         "zip: entrada c.bin: o cabeçalho local diz o nome a.bin (lida pelo nome do diretório central)",
+         {"a.txt", "pasta/b.xml", "c.bin"}},
+    };
+    for (const auto& c : cases) {
+        Bytes b = good;
+        c.change(b);
+        std::vector<kz::ZipEntry> entries;
+        std::string error, note;
+        EXPECT_EQ(kz::readZip(view(b), entries, error, kz::ZipReadLimits{}, &note), c.ok) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_EQ(note, c.note) << c.what;
+        std::vector<std::string> names;
+        for (const kz::ZipEntry& e : entries) names.push_back(e.name);
+        EXPECT_EQ(names, c.names) << c.what;
     }
 }
 
