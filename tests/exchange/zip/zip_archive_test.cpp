@@ -439,6 +439,36 @@ TEST(ZipArchive, WhatALocalHeaderRepeatsIsHeldToTheDirectory) {
     }
 }
 
+// Any one bit of an archive flipped is refused, said in the note, or reads the very entries
+// written (a field no reader uses: a time, an attribute, a version).
+TEST(ZipArchive, EveryBitFlippedIsRefusedSaidOrHarmless) {
+    const std::vector<kz::ZipEntry> written = threeEntries();
+    const Bytes good = kz::writeZipDeflated(written);
+    size_t refused = 0, said = 0;
+    for (size_t i = 0; i < good.size(); ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            Bytes b = good;
+            b[i] ^= uint8_t(1 << bit);
+            std::vector<kz::ZipEntry> entries;
+            std::string error, note;
+            if (!kz::readZip(view(b), entries, error, kz::ZipReadLimits{}, &note)) {
+                ++refused;
+                continue;
+            }
+            if (!note.empty()) {
+                ++said;
+                continue;
+            }
+            bool whole = entries.size() == written.size();
+            for (size_t k = 0; whole && k < entries.size(); ++k)
+                whole = entries[k].name == written[k].name && entries[k].data == written[k].data;
+            EXPECT_TRUE(whole) << "byte " << i << " bit " << bit << " read other entries without a word";
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(said, 0u);
+}
+
 // Each reader bounds the entries it reads by name: one declaring more than its limit is refused
 // by what it declares, before it is inflated (a damaged stream behind it is never reached), and
 // entries it does not want are passed over, damaged or not.

@@ -447,3 +447,27 @@ TEST(DecodeImage, EveryPngKindGivesThePixelsOfTheLibrarysOwnLoader) {
         }
     }
 }
+
+// Every chunk's bytes are under its CRC-32: any one bit of a PNG flipped (the signature's aside),
+// in a length, a type, the data or the CRC itself, is refused, never decoded to other pixels.
+TEST(DecodeImage, EveryBitFlippedInAPngIsRefused) {
+    for (const char* name : {"checksums/picture_64x64.png", "good/palette_4x2.png", "good/rgb16_5x3.png",
+                             "good/rgba_4x2_interlaced.png"}) {
+        const std::vector<uint8_t> good = readBytes(fixture(name));
+        ASSERT_GT(good.size(), 8u) << name;
+        size_t decoded = 0;
+        for (size_t i = 8; i < good.size(); ++i) {
+            for (int bit = 0; bit < 8; ++bit) {
+                std::vector<uint8_t> b = good;
+                b[i] ^= uint8_t(1 << bit);
+                kz::Raster raster;
+                std::string error;
+                if (kz::decodeImage(b.data(), b.size(), raster, &error)) {
+                    ++decoded;
+                    ADD_FAILURE() << name << ": byte " << i << " bit " << bit << " decoded";
+                }
+            }
+        }
+        EXPECT_EQ(decoded, 0u) << name;
+    }
+}
