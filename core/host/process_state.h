@@ -189,6 +189,11 @@ struct ProcessState {
     // (mode 1) once this many bytes were written; -1 writes normally.
     int64_t saveFaultAfterBytes = -1;
     int32_t saveFaultMode = 0;
+    // For tests: the file at this UTF-8 path behaves as one another program holds open on Windows
+    // without letting it be deleted (a .dbf open in a spreadsheet): a set's save may read it and
+    // make a second name of it, but never rename it, put another file in its place or remove any
+    // of its names. Empty: none.
+    std::string heldOpenForTest;
 
     // The owner key kz::insertTable gives the tables it makes: a module that wants to find its
     // tables again sets it around its inserts and puts the previous value back.

@@ -16,6 +16,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/exchange/shp/shp_layout.h"
+#include "core/host/process_state.h"
 #include "core/lots/gis_export.h"
 #include "core/lots/lot_records.h"
 #include "lots/lot_fixture.h"
@@ -201,6 +202,29 @@ TEST_F(GisExport, ShapefileSetsFromTheDrawing) {
     const std::set<int32_t> none{999999};
     EXPECT_FALSE(kz::writeShapefiles(*ed, (folder.path() / "nada").string(), polygons, lines, points, error, &none));
     EXPECT_EQ(error, "nada para exportar (linhas, polilinhas ou pontos)");
+}
+
+// A set refused when others were written before it (the points' .dbf another program holds open,
+// here through the test seam) says which sets stand new and which old set stayed whole: the
+// message named only the refused file.
+TEST_F(GisExport, ASetRefusedAfterOthersSaysWhatWasWritten) {
+    fill();
+    TempFolder folder;
+    const std::string path = (folder.path() / "quadras.shp").string();
+    int32_t polygons = 0, lines = 0, points = 0;
+    std::string error;
+    ASSERT_TRUE(kz::writeShapefiles(*ed, path, polygons, lines, points, error, nullptr)) << error;
+    const std::string held = (folder.path() / "quadras_pontos.dbf").string();
+    kz::processState().heldOpenForTest = held;
+    EXPECT_FALSE(kz::writeShapefiles(*ed, path, polygons, lines, points, error, nullptr));
+    kz::processState().heldOpenForTest.clear();
+    EXPECT_EQ(error,
+              "nao foi possivel gravar " + held +
+                  " (arquivo em uso por outro programa); 5 arquivo(s) anterior(es) do conjunto ficaram como "
+                  "estavam; já gravado(s) antes da falha: quadras_poligonos (1 polígono(s)), quadras_linhas (2 "
+                  "linha(s))");
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST_F(GisExport, GeoJsonFromTheDrawing) {

@@ -530,10 +530,11 @@ public:
     // A text entity at (at, z 0), rotation 0, colour ByLayer; justification 10 x vertical +
     // horizontal (0 left, 1 centre, 2 right; 0 baseline, 1 bottom, 2 middle, 3 top).
     void addText(const std::string& layer, Vec2 at, const std::string& text, double height, int32_t justification);
-    // A new surface of the points under the name, " (2)", " (3)"... added while it is taken;
-    // styled, triangulated and contoured into out, the drawing untouched. Shows its progress
-    // and stops when the user cancels: false, with a message on the command line.
-    bool buildPointSurface(const std::string& name, std::vector<Vec3> points, Surface& out);
+    // A new surface of the points read from the file at path, named for the file's stem, " (2)",
+    // " (3)"... added while it is taken; styled, triangulated and contoured into out, the drawing
+    // untouched. Shows its progress and stops when the user cancels or memory runs out ("path:
+    // memória insuficiente para triangular ..."): false, with a message on the command line.
+    bool buildPointSurface(const std::string& path, std::vector<Vec3> points, Surface& out);
     // Adds a surface buildPointSurface made and gives it the next id.
     void addPointSurface(Surface surface);
     // The save dialog of a report: false (nothing asked) without a host with file dialogs or

@@ -312,6 +312,18 @@ void noteSetDisagreements(const std::string& name, std::string_view shp, std::st
                         "): o conjunto mistura arquivos de gravações diferentes");
     };
     if (!dbf.empty()) sameWrite(dbf, kDbfSetMarkAt, ".dbf");
+    // The mark is the files' CRC-32s: files of one write whose bytes changed since (a record
+    // rewritten in place by another program, a damaged copy) no longer give it.
+    uint64_t dbfWrite = 0, shxWrite = 0;
+    if (shpMarked && !shx.empty() && !dbf.empty() && setMarkOf(shx, kShpSetMarkAt, shxWrite) &&
+        setMarkOf(dbf, kDbfSetMarkAt, dbfWrite) && shxWrite == shpWrite && dbfWrite == shpWrite) {
+        const uint64_t now = setWriteOf(shp, shx, dbf);
+        if (now >> 32 != shpWrite >> 32)
+            notes.push_back(name + " mudou depois de gravado (o CRC-32 da marca do conjunto não confere)");
+        if ((now & 0xFFFFFFFFu) != (shpWrite & 0xFFFFFFFFu))
+            notes.push_back(base + ".shx ou " + base +
+                            ".dbf mudou depois de gravado (o CRC-32 da marca do conjunto não confere)");
+    }
     if (shx.empty()) return;
     sameWrite(shx, kShpSetMarkAt, ".shx");
     // Each entry of the index is a record's offset and length in 16-bit words.

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/commands/api/step_machine.h"
+#include "core/document/editor/change_within_memory.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/text/number_text.h"
+#include "core/host/allocation_guard.h"
 #include "core/survey/commands/result_tables.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_points.h"
@@ -82,65 +84,81 @@ std::string heightText(bool has, double h) { return has ? formatComma(h, 3) : "-
 
 bool withinTolerance(const TraverseResult& r) { return r.angularOk && r.linearOk && r.heightOk; }
 
+// The points, the traverse and its tables as one undo step inside the memory guard: a book of
+// millions of side shots draws as many points and rows, and memory running out anywhere in it
+// leaves the drawing as it was, said as a message.
 int drawTraverse(FieldBookCommand& c, Editor& ed) {
     const TraverseResult& r = c.result;
-    ed.pushUndo();
-    Document& doc = ed.doc;
-    doc.ensureLayer("LEV-POLIGONAL", 1);
-    doc.ensureLayer("LEV-TABELAS", 7);
-    const std::string stem = fileStem(c.path);
-    const int32_t group = doc.addGroup("Poligonal " + stem, true);
-    const size_t firstEntity = doc.entities.size();
+    std::vector<std::string> said; // printed once the change stands
+    std::string error;
+    const bool done = changeWithinMemory(
+        ed, error, c.path + ": ",
+        "memória insuficiente para criar os pontos e desenhar a poligonal e as tabelas: o desenho ficou como estava",
+        [&] {
+            Document& doc = ed.doc;
+            doc.ensureLayer("LEV-POLIGONAL", 1);
+            doc.ensureLayer("LEV-TABELAS", 7);
+            const std::string stem = fileStem(c.path);
+            const int32_t group = doc.addGroup("Poligonal " + stem, true);
+            const size_t firstEntity = doc.entities.size();
 
-    // Every station the book surveys or fixes, the first included, and every side shot is a
-    // point of the drawing, unless the drawing holds it already: the point this book drew under
-    // that name (its record), wherever the user has moved it since, or another point standing
-    // where it goes (within kPointReach: the control the station was fixed on). A point of
-    // another job that merely shares its name or number is not it.
-    const SourceFile book{c.path, c.digest};
-    const std::vector<const CogoPoint*> standing = pointsHolding(doc, r, book);
-    std::vector<NamedPoint> made;
-    made.reserve(standing.size());
-    Box box;
-    std::vector<Vec2> vertices;
-    for (size_t i = 0; i < r.points.size(); ++i) {
-        const TraversePoint& s = r.points[i];
-        vertices.push_back({s.east, s.north});
-        box.add(Vec2{s.east, s.north});
-        if (!standing[i]) made.push_back({s.name, s.east, s.north, s.hasHeight ? s.height : 0, "EST " + s.name});
-    }
-    for (size_t i = 0; i < r.radiated.size(); ++i) {
-        const RadiatedPoint& p = r.radiated[i];
-        box.add(Vec2{p.east, p.north});
-        if (!standing[r.points.size() + i])
-            made.push_back({p.name, p.east, p.north, p.hasHeight ? p.height : 0, p.description});
-    }
-    ed.addPolyline("LEV-POLIGONAL", vertices, r.kind == 1, 256);
-    PointNumbers numbers(doc);
-    size_t created = 0;
-    for (int32_t number : addNamedPoints(doc, made, numbers, &book)) created += number != 0 ? 1 : 0;
+            // Every station the book surveys or fixes, the first included, and every side shot is a
+            // point of the drawing, unless the drawing holds it already: the point this book drew under
+            // that name (its record), wherever the user has moved it since, or another point standing
+            // where it goes (within kPointReach: the control the station was fixed on). A point of
+            // another job that merely shares its name or number is not it.
+            const SourceFile book{c.path, c.digest};
+            const std::vector<const CogoPoint*> standing = pointsHolding(doc, r, book);
+            std::vector<NamedPoint> made;
+            made.reserve(standing.size());
+            Box box;
+            std::vector<Vec2> vertices;
+            for (size_t i = 0; i < r.points.size(); ++i) {
+                const TraversePoint& s = r.points[i];
+                vertices.push_back({s.east, s.north});
+                box.add(Vec2{s.east, s.north});
+                if (!standing[i])
+                    made.push_back({s.name, s.east, s.north, s.hasHeight ? s.height : 0, "EST " + s.name});
+            }
+            for (size_t i = 0; i < r.radiated.size(); ++i) {
+                const RadiatedPoint& p = r.radiated[i];
+                box.add(Vec2{p.east, p.north});
+                if (!standing[r.points.size() + i])
+                    made.push_back({p.name, p.east, p.north, p.hasHeight ? p.height : 0, p.description});
+            }
+            ed.addPolyline("LEV-POLIGONAL", vertices, r.kind == 1, 256);
+            PointNumbers numbers(doc);
+            size_t created = 0;
+            for (int32_t number : addNamedPoints(doc, made, numbers, &book)) created += number != 0 ? 1 : 0;
 
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(r.points.size());
-    for (size_t i = 0; i < r.points.size(); ++i) {
-        const TraversePoint& s = r.points[i];
-        rows.push_back({s.name, i == 0 ? std::string() : dmsText(s.azimuth, 0),
-                        i == 0 ? std::string() : formatComma(s.distance, 3), formatComma(s.east, 3),
-                        formatComma(s.north, 3), heightText(s.hasHeight, s.height)});
-    }
-    const double h = doc.labelTextHeight();
-    insertResultAndClosure(ed, box.valid() ? Vec2{box.xmax + 8 * h, box.ymax} : Vec2{0, 0}, box, "POLIGONAL - " + stem,
-                           {"Estacao", "Azimute", "Distancia (m)", "E (m)", "N (m)", "Cota (m)"}, rows,
-                           {12, 12, 11, 13, 14, 10}, "FECHAMENTO", r.report);
+            std::vector<std::vector<std::string>> rows;
+            rows.reserve(r.points.size());
+            for (size_t i = 0; i < r.points.size(); ++i) {
+                const TraversePoint& s = r.points[i];
+                rows.push_back({s.name, i == 0 ? std::string() : dmsText(s.azimuth, 0),
+                                i == 0 ? std::string() : formatComma(s.distance, 3), formatComma(s.east, 3),
+                                formatComma(s.north, 3), heightText(s.hasHeight, s.height)});
+            }
+            const double h = doc.labelTextHeight();
+            insertResultAndClosure(ed, box.valid() ? Vec2{box.xmax + 8 * h, box.ymax} : Vec2{0, 0}, box,
+                                   "POLIGONAL - " + stem,
+                                   {"Estacao", "Azimute", "Distancia (m)", "E (m)", "N (m)", "Cota (m)"}, rows,
+                                   {12, 12, 11, 13, 14, 10}, "FECHAMENTO", r.report);
 
-    ed.print(std::to_string(created) +
-             " ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL.");
-    if (numbers.renumbered() > 0) ed.print("Aviso: " + renumberedText(numbers.renumbered()) + ".");
-    doc.meta["LEV:ULTIMA"] = r.report.empty() ? std::string() : r.report.front();
-    // The entities of this command without a group of their own join the traverse's group.
-    for (size_t i = firstEntity; i < doc.entities.size(); ++i)
-        if (doc.entities[i].group == 0) doc.entities[i].group = group;
-    ed.markChanged(Change::Drawing);
+            said.push_back(std::to_string(created) +
+                           " ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL.");
+            if (numbers.renumbered() > 0) said.push_back("Aviso: " + renumberedText(numbers.renumbered()) + ".");
+            doc.meta["LEV:ULTIMA"] = r.report.empty() ? std::string() : r.report.front();
+            // The entities of this command without a group of their own join the traverse's group.
+            for (size_t i = firstEntity; i < doc.entities.size(); ++i)
+                if (doc.entities[i].group == 0) doc.entities[i].group = group;
+            ed.markChanged(Change::Drawing);
+        });
+    if (!done) {
+        ed.print("Erro: " + error);
+        return kFinish;
+    }
+    for (const std::string& line : said) ed.print(line);
     ed.zoomExtents();
     return kFinish;
 }
@@ -148,7 +166,18 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
 // The traverse computed and reported; drawn at once when it closes within its tolerances, else
 // only once the user says so.
 int computeTraverse(FieldBookCommand& c, Editor& ed) {
-    c.result = adjustTraverse(c.book, ed.traverseParams(c.compensation));
+    // A book of millions of observations may not fit beside the drawing: said like a reader's failure.
+    std::string memory;
+    if (!readWithinMemory(
+            memory, [&] { return c.path + ": "; },
+            [&] {
+                c.result = adjustTraverse(c.book, ed.traverseParams(c.compensation));
+                return true;
+            })) {
+        c.result = TraverseResult{};
+        ed.print("Erro: " + memory);
+        return kFinish;
+    }
     if (!c.result.ok) {
         ed.print("Poligonal nao calculada: " + c.result.error + ".");
         return kFinish;

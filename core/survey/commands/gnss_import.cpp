@@ -8,6 +8,7 @@
 #include "core/coords/crs_def.h"
 #include "core/coords/ellipsoid.h"
 #include "core/coords/utm_range.h"
+#include "core/document/editor/change_within_memory.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -65,83 +66,99 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
         ed.print("Erro: " + error);
         return kFinish;
     }
-    if (!hasZone(ed.doc))
-        for (const GnssPoint& p : points)
-            if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
-                ed.doc.utmZone = utmZoneOf(p.longitude);
-                ed.doc.utmSouth = p.latitude < 0;
-                break;
-            }
-    ed.pushUndo();
-    ed.doc.ensureLayer("LEV-TABELAS", 7);
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(points.size());
+    // The zone, the points and their table as one undo step inside the memory guard: a list of
+    // millions of points draws as many rows, and memory running out anywhere in it leaves the
+    // drawing as it was, its zone included, said as a message; an undo takes the zone back too.
     size_t withSigmas = 0, overLimit = 0, notFixed = 0, skipped = 0, outOfZone = 0, imported = 0;
-    double maxE = -std::numeric_limits<double>::infinity(), maxN = maxE;
-    Box imports;
-    const CrsDef crs = drawingCrs(ed.doc);
-    const bool utm = crs.kind == 0 && crs.zone >= 1 && crs.zone <= 60;
-    // The points placed first, then numbered together: a point named 7 keeps 7 even when one
-    // before it in the file needs a free number.
-    std::vector<NamedPoint> placed;
-    std::vector<const GnssPoint*> sources;
-    placed.reserve(points.size());
-    sources.reserve(points.size());
-    for (const GnssPoint& p : points) {
-        double e = p.east, n = p.north;
-        if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
-            // A point the drawing's system cannot place is left out rather than stored in degrees.
-            if (!geoToDrawing(ed.doc, p.latitude, p.longitude, e, n) || !std::isfinite(e) || !std::isfinite(n)) {
-                ++skipped;
-                continue;
+    uint64_t renumbered = 0;
+    CrsDef crs;
+    std::string memory;
+    const bool done = changeWithinMemory(
+        ed, memory, path + ": ",
+        "memória insuficiente para criar os pontos e desenhar a tabela GNSS: o desenho ficou como estava", [&] {
+            if (!hasZone(ed.doc))
+                for (const GnssPoint& p : points)
+                    if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
+                        ed.doc.utmZone = utmZoneOf(p.longitude);
+                        ed.doc.utmSouth = p.latitude < 0;
+                        break;
+                    }
+            crs = drawingCrs(ed.doc);
+            ed.doc.ensureLayer("LEV-TABELAS", 7);
+            std::vector<std::vector<std::string>> rows;
+            rows.reserve(points.size());
+            double maxE = -std::numeric_limits<double>::infinity(), maxN = maxE;
+            Box imports;
+            const bool utm = crs.kind == 0 && crs.zone >= 1 && crs.zone <= 60;
+            // The points placed first, then numbered together: a point named 7 keeps 7 even when one
+            // before it in the file needs a free number.
+            std::vector<NamedPoint> placed;
+            std::vector<const GnssPoint*> sources;
+            placed.reserve(points.size());
+            sources.reserve(points.size());
+            for (const GnssPoint& p : points) {
+                double e = p.east, n = p.north;
+                if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
+                    // A point the drawing's system cannot place is left out rather than stored in degrees.
+                    if (!geoToDrawing(ed.doc, p.latitude, p.longitude, e, n) || !std::isfinite(e) ||
+                        !std::isfinite(n)) {
+                        ++skipped;
+                        continue;
+                    }
+                } else if (!std::isfinite(e) || !std::isfinite(n)) {
+                    ++skipped;
+                    continue;
+                }
+                // Far off the zone's central meridian (a longitude typed wrong, most often) the grid
+                // position means nothing: such a point is left out, not stored thousands of km away.
+                if (utm && !withinUtmRange(e, n, crs.south)) {
+                    ++outOfZone;
+                    continue;
+                }
+                placed.push_back({p.name, e, n, std::isfinite(p.height) ? p.height : 0, p.code});
+                sources.push_back(&p);
             }
-        } else if (!std::isfinite(e) || !std::isfinite(n)) {
-            ++skipped;
-            continue;
-        }
-        // Far off the zone's central meridian (a longitude typed wrong, most often) the grid
-        // position means nothing: such a point is left out, not stored thousands of km away.
-        if (utm && !withinUtmRange(e, n, crs.south)) {
-            ++outOfZone;
-            continue;
-        }
-        placed.push_back({p.name, e, n, std::isfinite(p.height) ? p.height : 0, p.code});
-        sources.push_back(&p);
-    }
-    PointNumbers numbers(ed.doc);
-    const SourceFile list{path, contentDigest(text)};
-    const std::vector<int32_t> given = addNamedPoints(ed.doc, placed, numbers, &list);
-    for (size_t i = 0; i < placed.size(); ++i) {
-        const int32_t number = given[i];
-        if (number == 0) continue;
-        const GnssPoint& p = *sources[i];
-        const double e = placed[i].easting, n = placed[i].northing, z = placed[i].elevation;
-        ++imported;
-        if (p.sigmaEast > 0 || p.sigmaNorth > 0 || p.sigmaHeight > 0) {
-            ed.doc.meta[sigKey(number)] = sigValue(p.sigmaEast, p.sigmaNorth, p.sigmaHeight);
-            ++withSigmas;
-        }
-        if (std::hypot(p.sigmaEast, p.sigmaNorth) > 0.5) ++overLimit;
-        const std::string solution = upperAscii(p.solution);
-        if (!solution.empty() && solution.find("FIX") == std::string::npos) ++notFixed;
-        rows.push_back({std::to_string(number), formatComma(e, 3), formatComma(n, 3), formatComma(z, 3),
-                        formatComma(p.sigmaEast, 3), formatComma(p.sigmaNorth, 3), formatComma(p.sigmaHeight, 3),
-                        p.solution, p.code});
-        maxE = std::max(maxE, e);
-        maxN = std::max(maxN, n);
-        imports.add(Vec2{e, n});
-    }
-    const double h = ed.doc.labelTextHeight();
-    const std::vector<double> widths{8, 13, 14, 10, 7, 7, 7, 9, 12};
-    if (imported > 0) {
-        insertTableBeside(ed, {maxE + 8 * h, maxN}, imports, "PONTOS GNSS - " + fileStem(path),
+            PointNumbers numbers(ed.doc);
+            const SourceFile list{path, contentDigest(text)};
+            const std::vector<int32_t> given = addNamedPoints(ed.doc, placed, numbers, &list);
+            for (size_t i = 0; i < placed.size(); ++i) {
+                const int32_t number = given[i];
+                if (number == 0) continue;
+                const GnssPoint& p = *sources[i];
+                const double e = placed[i].easting, n = placed[i].northing, z = placed[i].elevation;
+                ++imported;
+                if (p.sigmaEast > 0 || p.sigmaNorth > 0 || p.sigmaHeight > 0) {
+                    ed.doc.meta[sigKey(number)] = sigValue(p.sigmaEast, p.sigmaNorth, p.sigmaHeight);
+                    ++withSigmas;
+                }
+                if (std::hypot(p.sigmaEast, p.sigmaNorth) > 0.5) ++overLimit;
+                const std::string solution = upperAscii(p.solution);
+                if (!solution.empty() && solution.find("FIX") == std::string::npos) ++notFixed;
+                rows.push_back({std::to_string(number), formatComma(e, 3), formatComma(n, 3), formatComma(z, 3),
+                                formatComma(p.sigmaEast, 3), formatComma(p.sigmaNorth, 3),
+                                formatComma(p.sigmaHeight, 3), p.solution, p.code});
+                maxE = std::max(maxE, e);
+                maxN = std::max(maxN, n);
+                imports.add(Vec2{e, n});
+            }
+            const double h = ed.doc.labelTextHeight();
+            const std::vector<double> widths{8, 13, 14, 10, 7, 7, 7, 9, 12};
+            if (imported > 0) {
+                insertTableBeside(
+                    ed, {maxE + 8 * h, maxN}, imports, "PONTOS GNSS - " + fileStem(path),
                     {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
                     widths, h, "LEV-TABELAS");
+            }
+            renumbered = numbers.renumbered();
+            ed.markChanged();
+        });
+    if (!done) {
+        ed.print("Erro: " + memory);
+        return kFinish;
     }
-    ed.markChanged();
     ed.print(std::to_string(imported) + " ponto(s) GNSS importados (" + drawingSystemZoneName(ed.doc) + "), " +
              std::to_string(withSigmas) + " com precisoes guardadas para a planilha SIGEF e a monografia.");
-    if (numbers.renumbered() > 0) ed.print("ATENCAO: " + renumberedText(numbers.renumbered()) + ".");
+    if (renumbered > 0) ed.print("ATENCAO: " + renumberedText(renumbered) + ".");
     if (unread > 0)
         ed.print("ATENCAO: " + std::to_string(unread) +
                  " linha(s) do arquivo nao lidas: sem nome do ponto ou sem coordenadas legiveis.");
@@ -205,11 +222,12 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
                  ". Nada foi criado.");
         return kFinish;
     }
+    // The zone is taken inside the undo step, so that an undo takes it back with the point.
+    ed.pushUndo();
     if (!hasZone(ed.doc)) {
         ed.doc.utmZone = probe.utmZone;
         ed.doc.utmSouth = probe.utmSouth;
     }
-    ed.pushUndo();
     PointNumbers numbers(ed.doc);
     const SourceFile header{path, contentDigest(text)};
     const int32_t number = ed.addSurveyPoint(s.markerName.empty() ? "RINEX" : s.markerName, e, n, h,

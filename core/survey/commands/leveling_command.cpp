@@ -11,6 +11,7 @@
 
 #include "core/commands/api/command.h"
 #include "core/commands/api/step_machine.h"
+#include "core/document/editor/change_within_memory.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
@@ -128,17 +129,29 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
         return kFinish;
     }
     if (cut > 0) ed.print("Aviso: " + c.path + ": " + cutLineText(cut) + ".");
-    const NotebookPoints points(ed.doc, {});
-    std::set<std::string> seen;
-    for (const LevelLine& l : c.lines) {
-        if (!seen.insert(l.point).second) continue;
-        const std::vector<std::string> files = points.filesOf(l.point);
-        if (files.size() < 2) continue;
-        c.sharedNames.push_back(l.point);
-        for (const std::string& f : files)
-            if (std::find(c.files.begin(), c.files.end(), f) == c.files.end()) c.files.push_back(f);
+    // The notebook's names met against the drawing's points: as many names as lines.
+    if (!readWithinMemory(
+            error, [&] { return c.path + ": "; },
+            [&] {
+                const NotebookPoints points(ed.doc, {});
+                std::set<std::string> seen;
+                for (const LevelLine& l : c.lines) {
+                    if (!seen.insert(l.point).second) continue;
+                    const std::vector<std::string> files = points.filesOf(l.point);
+                    if (files.size() < 2) continue;
+                    c.sharedNames.push_back(l.point);
+                    for (const std::string& f : files)
+                        if (std::find(c.files.begin(), c.files.end(), f) == c.files.end()) c.files.push_back(f);
+                }
+                c.options = fileOptions(c.files);
+                return true;
+            })) {
+        std::vector<LevelLine>().swap(c.lines);
+        c.sharedNames.clear();
+        c.files.clear();
+        ed.print("Erro: " + error);
+        return kFinish;
     }
-    c.options = fileOptions(c.files);
     if (!c.sharedNames.empty()) return 1; // which file's points the notebook levels is asked first
     proposeStart(c, ed.doc);
     return c.startStep;
@@ -186,51 +199,66 @@ int computeLevelling(LevelingCommand& c, Editor& ed, const Input& in) {
     return c.confirmStep;
 }
 
-// The adjusted heights written to their points, the tables drawn and the surfaces rebuilt.
+// The adjusted heights written to their points, the tables drawn and the surfaces rebuilt, as one
+// undo step inside the memory guard: a notebook of millions of lines draws a table of as many
+// rows, and memory running out anywhere in it leaves the drawing as it was, said as a message.
 int applyLevelling(LevelingCommand& c, Editor& ed) {
     const LevelBook& r = c.result;
-    const Box extents = drawingExtents(ed.doc); // before the tables
-    ed.pushUndo();
-    Document& doc = ed.doc;
-    // The points found before any is changed: the names answer to what the drawing held.
-    const NotebookPoints names(doc, c.chosenFile);
-    std::vector<std::pair<size_t, double>> heights;
-    std::vector<std::string> files, unresolved, missing;
-    size_t byRecord = 0, byNumber = 0;
-    for (const LevelPoint& lp : r.points) {
-        bool ambiguous = false;
-        const std::vector<const CogoPoint*> found = names.of(lp.name, ambiguous);
-        if (ambiguous) unresolved.push_back(lp.name);
-        else if (found.empty()) missing.push_back(lp.name);
-        for (const CogoPoint* p : found) {
-            heights.emplace_back(size_t(p - doc.points.data()), lp.height);
-            if (!names.recorded(lp.name)) {
-                ++byNumber;
-                continue;
+    std::vector<std::string> said; // printed once the change stands
+    std::string error;
+    const bool done = changeWithinMemory(
+        ed, error, c.path + ": ",
+        "memória insuficiente para gravar as cotas e desenhar as tabelas do nivelamento: o desenho ficou como estava",
+        [&] {
+            const Box extents = drawingExtents(ed.doc); // before the tables
+            Document& doc = ed.doc;
+            // The points found before any is changed: the names answer to what the drawing held.
+            const NotebookPoints names(doc, c.chosenFile);
+            std::vector<std::pair<size_t, double>> heights;
+            std::vector<std::string> files, unresolved, missing;
+            size_t byRecord = 0, byNumber = 0;
+            for (const LevelPoint& lp : r.points) {
+                bool ambiguous = false;
+                const std::vector<const CogoPoint*> found = names.of(lp.name, ambiguous);
+                if (ambiguous) unresolved.push_back(lp.name);
+                else if (found.empty()) missing.push_back(lp.name);
+                for (const CogoPoint* p : found) {
+                    heights.emplace_back(size_t(p - doc.points.data()), lp.height);
+                    if (!names.recorded(lp.name)) {
+                        ++byNumber;
+                        continue;
+                    }
+                    ++byRecord;
+                    const std::string file = fileNameOf(sourceOf(doc, *p)->file);
+                    if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+                }
             }
-            ++byRecord;
-            const std::string file = fileNameOf(sourceOf(doc, *p)->file);
-            if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
-        }
+            for (const auto& [at, height] : heights) doc.points[at].elevation = height;
+            std::vector<std::vector<std::string>> rows;
+            rows.reserve(r.points.size());
+            for (const LevelPoint& lp : r.points) rows.push_back({lp.name, formatComma(lp.height, 4)});
+            doc.ensureLayer("LEV-TABELAS", 7);
+            const double h = doc.labelTextHeight();
+            // Heights of a levelling that closes on nothing are carried, not compensated.
+            insertResultAndClosure(ed, extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0}, extents,
+                                   "NIVELAMENTO GEOMETRICO - " + fileStem(c.path),
+                                   {"Ponto", r.tested ? "Cota compensada (m)" : "Cota sem compensacao (m)"}, rows,
+                                   {14, 16}, "FECHAMENTO DO NIVELAMENTO", r.report);
+            said.push_back(updatedText(byRecord, files, byNumber));
+            if (!unresolved.empty())
+                said.push_back("Aviso: nomes em pontos de mais de um arquivo, sem cota gravada: " +
+                               listedNames(unresolved, 10) + ".");
+            if (!missing.empty())
+                said.push_back("Aviso: nomes da caderneta sem ponto no desenho: " + listedNames(missing, 10) + ".");
+            for (Surface& s : doc.surfaces)
+                if (s.fromPoints && s.autoRebuild) ed.rebuildSurface(s);
+            ed.markChanged(Change::Drawing);
+        });
+    if (!done) {
+        ed.print("Erro: " + error);
+        return kFinish;
     }
-    for (const auto& [at, height] : heights) doc.points[at].elevation = height;
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(r.points.size());
-    for (const LevelPoint& lp : r.points) rows.push_back({lp.name, formatComma(lp.height, 4)});
-    doc.ensureLayer("LEV-TABELAS", 7);
-    const double h = doc.labelTextHeight();
-    // Heights of a levelling that closes on nothing are carried, not compensated.
-    insertResultAndClosure(ed, extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0}, extents,
-                           "NIVELAMENTO GEOMETRICO - " + fileStem(c.path),
-                           {"Ponto", r.tested ? "Cota compensada (m)" : "Cota sem compensacao (m)"}, rows, {14, 16},
-                           "FECHAMENTO DO NIVELAMENTO", r.report);
-    ed.print(updatedText(byRecord, files, byNumber));
-    if (!unresolved.empty())
-        ed.print("Aviso: nomes em pontos de mais de um arquivo, sem cota gravada: " + listedNames(unresolved, 10) + ".");
-    if (!missing.empty()) ed.print("Aviso: nomes da caderneta sem ponto no desenho: " + listedNames(missing, 10) + ".");
-    for (Surface& s : doc.surfaces)
-        if (s.fromPoints && s.autoRebuild) ed.rebuildSurface(s);
-    ed.markChanged(Change::Drawing);
+    for (const std::string& line : said) ed.print(line);
     return kFinish;
 }
 

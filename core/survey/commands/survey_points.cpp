@@ -14,8 +14,10 @@
 #include "core/document/model/point_source.h"
 #include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/tin/surface.h"
+#include "core/host/allocation_guard.h"
 #include "core/host/progress_meter.h"
 #include "core/io/files/file_name.h"
+#include "core/survey/commands/survey_steps.h"
 #include "core/survey/fieldbook/closing_sight.h"
 #include "core/survey/fieldbook/field_book.h"
 #include "core/survey/traverse/traverse.h"
@@ -253,14 +255,29 @@ void Editor::addText(const std::string& layer, Vec2 at, const std::string& text,
     doc.addEntity(std::move(e));
 }
 
-bool Editor::buildPointSurface(const std::string& name, std::vector<Vec3> points, Surface& out) {
+bool Editor::buildPointSurface(const std::string& path, std::vector<Vec3> points, Surface& out) {
+    const std::string name = fileStem(path);
     Surface s;
     s.name = name;
     for (int n = 2; doc.findSurfaceByName(s.name); ++n) s.name = name + " (" + std::to_string(n) + ")";
     s.vertices = std::move(points);
     doc.applySurfaceStyle(s);
     ProgressMeter progress(host, kSurfaceProgressText);
-    if (!s.build({}, 0, [&](double done) { return progress.updateAndPoll(done); })) {
+    // The surface is as large as what the file gave (3,000,000 points of a cloud): memory running
+    // out while it is triangulated is said, the drawing untouched.
+    bool built = false;
+    std::string memory;
+    if (!withinMemory(
+            memory, [&] { return path + ": "; },
+            "memória insuficiente para triangular os pontos lidos: o desenho ficou como estava",
+            [&] {
+                built = s.build({}, 0, [&](double done) { return progress.updateAndPoll(done); });
+                return true;
+            })) {
+        print("Erro: " + memory);
+        return false;
+    }
+    if (!built) {
         print(kSurfaceCancelledText);
         return false;
     }

@@ -513,6 +513,35 @@ TEST(KmlImport, KmzEntriesAndTheirOrder) {
     EXPECT_EQ(r.error, "mapa.kmz/doc.kml:3: Placemark sem </Placemark>");
 }
 
+// A KMZ whose deflated doc.kml has a bit flipped is refused by the check that fails, its CRC-32
+// (tests/data/zip/make_damaged.py): one whose flip makes the stream longer than declared was
+// refused as "entrada doc.kml grande demais".
+TEST(KmlImport, AKmzWithAFlippedBitIsRefusedByItsCrc) {
+    const struct {
+        const char* file;
+        const char* error;
+    } cases[] = {
+        {"kmz_bit_deflate_mais_longo.kmz",
+         "zip: entrada doc.kml corrompida (o CRC-32 não confere: os dados descompactados passam dos 20363 bytes "
+         "declarados)"},
+        {"kmz_bit_deflate_1_2.kmz", "zip: entrada doc.kml corrompida (o CRC-32 não confere)"},
+        {"kmz_bit_deflate_1_4.kmz",
+         "zip: entrada doc.kml corrompida (o fluxo deflate não decodifica: falha após 3642 de 20363 bytes)"},
+    };
+    const std::string whole = kztest::readWhole(kztest::dataPath("zip/damaged/kmz.kmz"));
+    Read good;
+    good.ok = kz::parseKml(zone23(), whole, "mapa.kmz", good.in, good.error);
+    ASSERT_TRUE(good.ok) << good.error;
+    EXPECT_EQ(good.in.pointCount, 200);
+    for (const auto& c : cases) {
+        Read r;
+        r.ok = kz::parseKml(zone23(), kztest::readWhole(kztest::dataPath(std::string("zip/damaged/") + c.file)),
+                            "mapa.kmz", r.in, r.error);
+        EXPECT_FALSE(r.ok) << c.file;
+        EXPECT_EQ(r.error, "mapa.kmz: " + std::string(c.error)) << c.file;
+    }
+}
+
 // A KMZ whose document inflates past what a KML document may hold is refused by the size its
 // entry declares, before it is inflated; entries that are no KML (an image bomb) are never
 // unpacked; a document within the limit, UTF-8 or Latin-1, reads as the plain file does.

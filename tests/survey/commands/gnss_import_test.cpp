@@ -322,6 +322,34 @@ TEST_F(Gnss, AnUnnamedStationAndADrawingThatKeepsItsZone) {
     EXPECT_NEAR(lon, -47.87786898720694, 1e-8);
 }
 
+// A drawing with no zone takes the zone of the first point imported; that zone is part of the
+// import's undo step, so an undo takes it back with the points (it was set before the step and
+// stayed behind, the drawing then in a zone no point of its own had brought).
+TEST_F(Gnss, TheZoneAnImportTakesGoesBackWithItsUndo) {
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"CSV", writeFile(dir, "zona.csv", "Nome;Latitude;Longitude;h\nG1;-22,9;-47,06;650\n")},
+        {"RINEX", std::string(KZ_TEST_DATA) + "/rinex/braz_211.24o"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed->doc = kz::Document();
+        ed->undoStack.clear();
+        ed->redoStack.clear();
+        line("IMPGNSS");
+        line(c.file);
+        EXPECT_EQ(ed->doc.utmZone, 23);
+        EXPECT_TRUE(ed->doc.utmSouth);
+        ASSERT_EQ(ed->doc.points.size(), 1u);
+        ASSERT_EQ(ed->undoStack.size(), 1u);
+        ed->undo();
+        EXPECT_TRUE(ed->doc.points.empty());
+        EXPECT_EQ(ed->doc.utmZone, 0);
+    }
+}
+
 TEST(LatLonText, DegreeMinuteSecondMarks) {
     EXPECT_EQ(kz::latLonText(-(23 + 32.0 / 60 + 51.123 / 3600), false),
               "23\xC2\xB0"
