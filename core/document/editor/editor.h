@@ -543,8 +543,9 @@ public:
                        const std::function<void(Editor&)>& then);
     // The azimuth, distance and neighbour of every side of the memorial polygon in the sheet
     // view being drawn (k painter units per paper mm; core/survey/memorial), each off what
-    // keepOff holds (painter units) where it can.
-    void drawMemorialSides(Painter& painter, int32_t polygonId, double k, const std::vector<Box>* keepOff = nullptr);
+    // keepOff holds (painter units) where it can; those that cannot are added to `over`.
+    void drawMemorialSides(Painter& painter, int32_t polygonId, double k, const std::vector<Box>* keepOff = nullptr,
+                           std::vector<PlacedOver>* over = nullptr);
     // One step back or forward, printed on the command line. The drawing's file path and
     // recovery number stay those of the live drawing.
     void undo();

@@ -1,5 +1,6 @@
 #include "core/document/model/sheet_labels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/document/model/entity.h"
@@ -47,16 +48,25 @@ int gridLabelDecimals(double step) {
 }
 
 size_t SheetLabelRoom::place(const std::vector<Entity>& candidates) {
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        const Box b = textExtents(candidates[i]);
+    std::vector<std::vector<Box>> boxes;
+    boxes.reserve(candidates.size());
+    for (const Entity& e : candidates) boxes.push_back({textExtents(e)});
+    return place(boxes);
+}
+
+size_t SheetLabelRoom::place(const std::vector<std::vector<Box>>& candidates) {
+    auto fits = [this](const Box& b) {
         if (!b.valid() || !std::isfinite(b.xmin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymin) ||
             !std::isfinite(b.ymax))
-            continue;
+            return false;
         if (bounded_ &&
             !(b.xmin >= within_.xmin && b.xmax <= within_.xmax && b.ymin >= within_.ymin && b.ymax <= within_.ymax))
-            continue;
-        if (taken_.covers(grownBox(b, gap_))) continue;
-        taken_.add(b);
+            return false;
+        return !taken_.covers(grownBox(b, gap_));
+    };
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].empty() || !std::all_of(candidates[i].begin(), candidates[i].end(), fits)) continue;
+        for (const Box& b : candidates[i]) taken_.add(b);
         return i;
     }
     return candidates.size();

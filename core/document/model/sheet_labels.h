@@ -50,6 +50,10 @@ public:
     // The index of the place taken, whose box is then taken; candidates.size() when none is free,
     // the label then left out.
     size_t place(const std::vector<Entity>& candidates);
+    // The same for places of several boxes each (a label with the line it stands on): the first
+    // whose every box lies inside and, grown by the gap, meets nothing taken; its boxes are then
+    // taken.
+    size_t place(const std::vector<std::vector<Box>>& candidates);
     // A box taken beforehand (what the labels keep off besides each other).
     void take(const Box& b) { taken_.add(b); }
     // The boxes of the places taken, in order (and of `take`).

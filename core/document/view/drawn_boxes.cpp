@@ -1,8 +1,9 @@
 #include "core/document/view/drawn_boxes.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -10,21 +11,28 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity_segments.h"
 #include "core/document/model/extents.h"
+#include "core/document/model/group_ids.h"
 #include "core/document/model/point_group.h"
 #include "core/document/model/point_style.h"
 #include "core/document/model/text_place.h"
+#include "core/document/text/listed_names.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
+#include "core/document/view/surface_boxes.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/geometry/base/free_place.h"
+#include "core/geometry/tin/surface.h"
 
 namespace kz {
 
 namespace {
 
-void textBoxes(const Entity& e, double factor, std::vector<Box>& out) {
+// A text its rectangle: one box when it runs straight across or up, else pieces along itself at
+// most `piece` long (one box when piece is not positive), so that a turned title takes a band
+// along its letters rather than its whole box.
+void textBoxes(const Entity& e, double factor, double piece, std::vector<Box>& out) {
     if (e.text.find('\n') != std::string::npos) {
-        for (const Entity& line : splitTextLines(e)) textBoxes(line, factor, out);
+        for (const Entity& line : splitTextLines(e)) textBoxes(line, factor, piece, out);
         return;
     }
     if (e.vertices.empty() || e.text.empty()) return;
@@ -34,11 +42,25 @@ void textBoxes(const Entity& e, double factor, std::vector<Box>& out) {
     if (c.size() != 4) return;
     // The outline runs from the baseline to the height; the letters are drawn 1.4 heights to the
     // em, from 0.42 heights below the baseline (descenders) to 1.26 above it.
-    const Vec2 up = c[3] - c[0];
-    const Vec2 down = up * -0.42, over = up * 0.26;
-    Box box;
-    for (Vec2 p : {c[0] + down, c[1] + down, c[2] + over, c[3] + over}) box.add(p);
-    if (box.valid()) out.push_back(box);
+    const Vec2 run = c[1] - c[0], up = c[3] - c[0];
+    const double length = std::hypot(run.x, run.y), height = std::hypot(up.x, up.y);
+    if (!(height > 0) || !std::isfinite(length) || !std::isfinite(height)) return;
+    const Vec2 across = up * (1 / height);
+    const Vec2 along = length > 0 ? run * (1 / length) : Vec2{across.y, -across.x};
+    const bool straight = std::fabs(along.x) < 1e-9 || std::fabs(along.y) < 1e-9;
+    turnedRectBoxes(c[0], along, across, length, 0.42 * height, 1.26 * height, straight ? 0 : piece, out);
+}
+
+// The box of each drawn table (a group whose definition the drawing keeps) among the entities
+// found, its whole extent: a label over a table's empty cell is over the table.
+void addTableBox(const Document& doc, const Entity& e, std::map<int32_t, Box>& tables) {
+    if (e.group == 0) return;
+    auto at = tables.find(e.group);
+    if (at == tables.end()) {
+        if (!doc.meta.count(std::string(kTableKeyPrefix) + std::to_string(e.group))) return;
+        at = tables.emplace(e.group, Box{}).first;
+    }
+    at->second.add(entityExtents(e));
 }
 
 // The label block drawPoints puts on a point's right (its first place): its first baseline 0.2 em
@@ -89,12 +111,27 @@ Box pointReach(Document& doc, const DrawnQuery& q) {
 }
 
 void entityBoxes(const Document& doc, const DrawnQuery& q, const Entity& e, std::vector<Box>& own,
-                 std::vector<Box>& out) {
+                 std::vector<Box>& out, std::map<int32_t, Box>* tables = nullptr) {
     if (!doc.isVisible(e) || e.layer.rfind("VE-3D-", 0) == 0 || (q.shows && !q.shows(e))) return;
     own.clear();
     entityDrawnBoxes(e, q.textFactor, q.piece, q.kinds, own);
+    bool meets = false;
     for (const Box& b : own)
-        if (b.intersects(q.area)) out.push_back(b);
+        if (b.intersects(q.area)) {
+            out.push_back(b);
+            meets = true;
+        }
+    if (meets && tables && q.kinds == DrawnKinds::Everything) addTableBox(doc, e, *tables);
+}
+
+void surfaceBoxes(const Document& doc, const DrawnQuery& q, std::vector<Box>& out) {
+    if (q.kinds != DrawnKinds::Everything || !q.surfaces) return;
+    for (const Surface& s : doc.surfaces) surfaceDrawnBoxes(doc, s, q.area, q.piece, out);
+}
+
+void tableBoxes(const std::map<int32_t, Box>& tables, const DrawnQuery& q, std::vector<Box>& out) {
+    for (const auto& [group, box] : tables)
+        if (box.valid() && box.intersects(q.area)) out.push_back(box);
 }
 
 // The axis of one alignment with the band of its station marks, in pieces, meeting the area.
@@ -194,7 +231,7 @@ double pointLabelReach(Document& doc, double textFactor) {
 void entityDrawnBoxes(const Entity& e, double textFactor, double piece, DrawnKinds kinds, std::vector<Box>& out) {
     const bool everything = kinds == DrawnKinds::Everything;
     switch (e.type) {
-    case EntText: textBoxes(e, textFactor, out); break;
+    case EntText: textBoxes(e, textFactor, piece, out); break;
     case EntLine:
     case EntPolyline:
     case EntCircle:
@@ -236,17 +273,20 @@ std::vector<Box> drawnBoxes(Editor& editor, const DrawnQuery& q) {
     Document& doc = editor.doc;
     std::vector<int32_t> found;
     std::vector<Box> own;
+    std::map<int32_t, Box> tables;
     if (q.entities) {
         editor.queryRect(q.area, found);
         for (int32_t index : found)
             if (index >= 0 && size_t(index) < doc.entities.size())
-                entityBoxes(doc, q, std::as_const(doc).entities[size_t(index)], own, out);
+                entityBoxes(doc, q, std::as_const(doc).entities[size_t(index)], own, out, &tables);
+        tableBoxes(tables, q, out);
     }
     if (q.points) {
         editor.queryPointRect(pointReach(doc, q), found);
         pointBoxes(doc, q, &found, out);
     }
     if (q.alignments && q.kinds == DrawnKinds::Everything) alignmentBoxes(doc, q, out);
+    surfaceBoxes(doc, q, out);
     return out;
 }
 
@@ -254,8 +294,11 @@ std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& q) {
     std::vector<Box> out;
     if (!q.area.valid()) return out;
     std::vector<Box> own;
-    if (q.entities)
-        for (const Entity& e : std::as_const(doc).entities) entityBoxes(doc, q, e, own, out);
+    std::map<int32_t, Box> tables;
+    if (q.entities) {
+        for (const Entity& e : std::as_const(doc).entities) entityBoxes(doc, q, e, own, out, &tables);
+        tableBoxes(tables, q, out);
+    }
     if (q.points) {
         const Box reach = pointReach(doc, q);
         std::vector<int32_t> found;
@@ -264,6 +307,7 @@ std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& q) {
         pointBoxes(doc, q, &found, out);
     }
     if (q.alignments && q.kinds == DrawnKinds::Everything) alignmentBoxes(doc, q, out);
+    surfaceBoxes(doc, q, out);
     return out;
 }
 
@@ -296,6 +340,7 @@ DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore,
     }
     doc.endPointCache();
     out.others += std::min(alignmentsBefore, doc.alignments.size());
+    for (const Surface& s : doc.surfaces) out.others += surfaceShown(doc, s);
     if (!region.valid()) return out;
     q.area = region;
     std::vector<int32_t> found;
@@ -323,6 +368,12 @@ DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore,
         oneAlignmentBoxes(doc, q, doc.alignments[k], own);
         if (meets(own)) ++out.othersTouched;
     }
+    // A surface is drawn too: its contours, its elevation colours, its labels.
+    for (const Surface& s : doc.surfaces) {
+        own.clear();
+        surfaceDrawnBoxes(doc, s, region, piece, own);
+        if (meets(own)) ++out.othersTouched;
+    }
     return out;
 }
 
@@ -332,6 +383,20 @@ Box labelDrawnBox(const Entity& label) {
     Box b;
     for (const Box& x : boxes) b.add(x);
     return b;
+}
+
+std::string placedOverText(const std::vector<PlacedOver>& over, const std::string& things) {
+    if (over.empty()) return {};
+    std::vector<std::string> named;
+    named.reserve(over.size());
+    for (const PlacedOver& o : over) {
+        const Vec2 c{(o.box.xmin + o.box.xmax) / 2, (o.box.ymin + o.box.ymax) / 2};
+        named.push_back("\"" + o.what + "\" (E " + formatComma(c.x, 2) + " N " + formatComma(c.y, 2) + ")");
+    }
+    return "Aviso: " + std::to_string(over.size()) + " " + things +
+        " sem lugar livre, postos sobre o que já está desenhado (medido pelas caixas do que cada objeto desenha: "
+        "linhas, textos, pontos, tabelas e superfícies): " +
+        listedNames(named, 8) + ". Mova-os se precisar.";
 }
 
 } // namespace kz

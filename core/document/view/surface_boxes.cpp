@@ -1,0 +1,206 @@
+#include "core/document/view/surface_boxes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/document/model/document.h"
+#include "core/document/model/surface_style.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
+#include "core/geometry/base/free_place.h"
+#include "core/geometry/tin/surface.h"
+
+namespace kz {
+
+namespace {
+
+// A polyline's points from..to (inclusive) meeting the area, in pieces: segments shorter than a
+// piece joined while their box stays within one, longer ones cut (segmentBoxes).
+void polylinePieces(const std::vector<Vec2>& pts, size_t from, size_t to, double piece, const Box& area,
+                    std::vector<Box>& out) {
+    Box run;
+    auto flush = [&] {
+        if (run.valid()) out.push_back(run);
+        run = Box{};
+    };
+    for (size_t i = from + 1; i <= to && i < pts.size(); ++i) {
+        const Vec2 a = pts[i - 1], b = pts[i];
+        Box seg;
+        seg.add(a);
+        seg.add(b);
+        if (!seg.valid() || !seg.intersects(area)) {
+            flush();
+            continue;
+        }
+        if (!(piece > 0) || distance(a, b) > piece) {
+            flush();
+            segmentBoxes(a, b, piece, out);
+            continue;
+        }
+        Box joined = run;
+        joined.add(seg);
+        if (run.valid() && (joined.xmax - joined.xmin > piece || joined.ymax - joined.ymin > piece)) {
+            flush();
+            joined = seg;
+        }
+        run = joined;
+    }
+    flush();
+}
+
+Box triangleBox(const Surface& s, int32_t t) {
+    size_t a = 0, b = 0, c = 0;
+    Box box;
+    if (!s.triangleCorners(t, a, b, c)) return box;
+    for (size_t v : {a, b, c}) box.add(s.vertices[v].xy());
+    return box;
+}
+
+Box clipped(const Box& a, const Box& b) {
+    return {std::max(a.xmin, b.xmin), std::max(a.ymin, b.ymin), std::min(a.xmax, b.xmax), std::min(a.ymax, b.ymax)};
+}
+
+// The area the elevation colours paint: per cell of the grid index, the part of the cell its
+// triangles' boxes take; the cells they take whole joined along each row. Without an index, each
+// triangle's box.
+void colourBoxes(const Surface& s, const Box& area, std::vector<Box>& out) {
+    const size_t cols = size_t(std::max(s.gridColumns, 0)), rows = size_t(std::max(s.gridRows, 0));
+    if (cols == 0 || rows == 0 || s.gridCells.size() != cols * rows || !(s.gridCell > 0)) {
+        for (size_t t = 0; 3 * t + 2 < s.triangles.size(); ++t) {
+            const Box b = triangleBox(s, int32_t(t));
+            if (b.valid() && b.intersects(area)) out.push_back(b);
+        }
+        return;
+    }
+    const double g = s.gridCell;
+    auto index = [g](double v, double origin, size_t n) {
+        const double f = std::floor((v - origin) / g);
+        return size_t(std::clamp(std::isfinite(f) ? f : 0.0, 0.0, double(n - 1)));
+    };
+    const size_t c0 = index(area.xmin, s.gridOriginX, cols), c1 = index(area.xmax, s.gridOriginX, cols);
+    const size_t r0 = index(area.ymin, s.gridOriginY, rows), r1 = index(area.ymax, s.gridOriginY, rows);
+    for (size_t r = r0; r <= r1; ++r) {
+        Box run;
+        auto flush = [&] {
+            if (run.valid()) out.push_back(run);
+            run = Box{};
+        };
+        for (size_t c = c0; c <= c1; ++c) {
+            const Box cell{s.gridOriginX + double(c) * g, s.gridOriginY + double(r) * g,
+                           s.gridOriginX + double(c + 1) * g, s.gridOriginY + double(r + 1) * g};
+            Box taken;
+            for (int32_t t : s.gridCells[r * cols + c]) {
+                const Box b = clipped(triangleBox(s, t), cell);
+                if (b.valid()) taken.add(b);
+            }
+            if (!taken.valid()) {
+                flush();
+                continue;
+            }
+            const double hair = 1e-9 * g;
+            const bool whole = taken.xmin <= cell.xmin + hair && taken.xmax >= cell.xmax - hair &&
+                taken.ymin <= cell.ymin + hair && taken.ymax >= cell.ymax - hair;
+            if (whole && (!run.valid() || run.xmax >= cell.xmin - hair)) {
+                run.add(cell);
+                continue;
+            }
+            flush();
+            if (whole) run = cell;
+            else out.push_back(taken);
+        }
+        flush();
+    }
+}
+
+// The triangles whose boxes meet the area, each once.
+std::vector<int32_t> trianglesIn(const Surface& s, const Box& area) {
+    std::vector<int32_t> out;
+    const size_t n = s.triangles.size() / 3;
+    const size_t cols = size_t(std::max(s.gridColumns, 0)), rows = size_t(std::max(s.gridRows, 0));
+    if (cols == 0 || rows == 0 || s.gridCells.size() != cols * rows || !(s.gridCell > 0)) {
+        for (size_t t = 0; t < n; ++t)
+            if (triangleBox(s, int32_t(t)).intersects(area)) out.push_back(int32_t(t));
+        return out;
+    }
+    const double g = s.gridCell;
+    auto index = [g](double v, double origin, size_t count) {
+        const double f = std::floor((v - origin) / g);
+        return size_t(std::clamp(std::isfinite(f) ? f : 0.0, 0.0, double(count - 1)));
+    };
+    for (size_t r = index(area.ymin, s.gridOriginY, rows); r <= index(area.ymax, s.gridOriginY, rows); ++r)
+        for (size_t c = index(area.xmin, s.gridOriginX, cols); c <= index(area.xmax, s.gridOriginX, cols); ++c)
+            for (int32_t t : s.gridCells[r * cols + c])
+                if (triangleBox(s, t).intersects(area)) out.push_back(t);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+} // namespace
+
+bool surfaceShown(const Document& doc, const Surface& s) {
+    const Layer* l = doc.findLayer(s.layer);
+    return !l || l->on;
+}
+
+void surfaceDrawnBoxes(const Document& doc, const Surface& s, const Box& area, double piece, std::vector<Box>& out) {
+    if (!area.valid() || !surfaceShown(doc, s) || !pointsBounds(s).intersects(area)) return;
+    const SurfaceStyle& st = doc.surfaceStyleOf(s);
+    if (s.showElevationColours) colourBoxes(s, area, out);
+    const size_t nv = s.vertices.size();
+    if (s.showTriangles)
+        for (int32_t t : trianglesIn(s, area)) {
+            size_t a = 0, b = 0, c = 0;
+            if (!s.triangleCorners(t, a, b, c)) continue;
+            const std::vector<Vec2> ring{s.vertices[a].xy(), s.vertices[b].xy(), s.vertices[c].xy(), s.vertices[a].xy()};
+            polylinePieces(ring, 0, 3, piece, area, out);
+        }
+    if (s.showBorder)
+        for (const auto& e : s.borderEdges) {
+            if (e.first < 0 || e.second < 0 || size_t(e.first) >= nv || size_t(e.second) >= nv) continue;
+            const std::vector<Vec2> edge{s.vertices[size_t(e.first)].xy(), s.vertices[size_t(e.second)].xy()};
+            polylinePieces(edge, 0, 1, piece, area, out);
+        }
+    if (s.showContours) {
+        for (const Contour& c : s.contours) {
+            if (c.points.size() < 2) continue;
+            if (c.chunkBoxes.empty()) {
+                polylinePieces(c.points, 0, c.points.size() - 1, piece, area, out);
+                continue;
+            }
+            // A chunk of 128 segments shares its last point with the next.
+            for (size_t k = 0; k < c.chunkBoxes.size(); ++k)
+                if (c.chunkBoxes[k].intersects(area))
+                    polylinePieces(c.points, k * 128, std::min(k * 128 + 128, c.points.size() - 1), piece, area, out);
+        }
+        if (st.labelMajorContours) {
+            // Drawn at an em of the label height, centred along its contour with its baseline half
+            // an em over its place (drawSurface), from 0.3 em under the baseline to 0.9 em over it
+            // as a sheet notes a text (textNoteBoxes).
+            const double em = st.labelHeight > 0 ? st.labelHeight : doc.labelTextHeight();
+            const int32_t decimals = st.labelDecimals();
+            for (const ContourLabel& l : s.contourLabels) {
+                if (!(em > 0) || !std::isfinite(l.x) || !std::isfinite(l.y)) continue;
+                const double w = textAdvance(formatFixed(l.level, decimals), em);
+                if (!Box{l.x - w - em, l.y - w - em, l.x + w + em, l.y + w + em}.intersects(area)) continue;
+                const Vec2 along{std::cos(l.angle), std::sin(l.angle)}, up{-along.y, along.x};
+                const bool straight = std::fabs(along.y) < 1e-9 || std::fabs(along.x) < 1e-9;
+                turnedRectBoxes(Vec2{l.x, l.y} - along * (w / 2) + up * (em / 2), along, up, w, 0.3 * em, 0.9 * em,
+                                straight ? 0 : em, out);
+            }
+        }
+    }
+    if (st.showVertexElevations) {
+        // A mark at the vertex and its elevation beside it, at 0.8 of the label height.
+        const double em = 0.8 * doc.labelTextHeight();
+        for (const Vec3& v : s.vertices) {
+            if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
+            const double w = textAdvance(formatFixed(v.z, st.vertexElevationDecimals), em);
+            const Box b{v.x - 0.25 * em, v.y - 0.25 * em, v.x + w + 0.25 * em, v.y + 1.25 * em};
+            if (b.intersects(area)) out.push_back(b);
+        }
+    }
+}
+
+} // namespace kz
