@@ -70,12 +70,16 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
                 else if (theta <= -std::numbers::pi / 2 + 1e-9) theta += std::numbers::pi; // upwards, never down
                 const Vec2 inward = signedArea > 0 ? Vec2{-u.y, u.x} : Vec2{u.y, -u.x};
                 // Centred on its place, the text reaches 0.92 h below its middle (descenders) and
-                // 0.76 h above it (drawnBoxes): its own side stays the gap and half a height clear
-                // of the side of it that faces the side, the pieces' corners on a slant included.
+                // 0.76 h above it (drawnBoxes): its own side stays clear of the half that faces it
+                // by the gap, measured as the boxes are: pieces of length p of a band and of a line
+                // turned by theta clear each other by a gap g when the band's edge keeps
+                // p |sin 2 theta| + g (|cos theta| + |sin theta|) off the line.
                 const Vec2 up{-std::sin(theta), std::cos(theta)};
                 const bool bottomIn = up.x * inward.x + up.y * inward.y > 0;
-                const double clearIn = (bottomIn ? 0.92 : 0.76) * h + 0.55 * h;
-                const double clearOut = (bottomIn ? 0.76 : 0.92) * h + 0.55 * h;
+                const double c = std::fabs(std::cos(theta)), sn = std::fabs(std::sin(theta));
+                const double margin = 2 * piece * c * sn + h / 4 * (c + sn) + 0.02 * h;
+                const double clearIn = (bottomIn ? 0.92 : 0.76) * h + margin;
+                const double clearOut = (bottomIn ? 0.76 : 0.92) * h + margin;
                 Vec2 at{(p.x + q.x) / 2 + clearIn * inward.x, (p.y + q.y) / 2 + clearIn * inward.y};
                 double azimuth = std::fmod(std::atan2(q.x - p.x, q.y - p.y), 2 * std::numbers::pi);
                 if (azimuth < 0) azimuth += 2 * std::numbers::pi;

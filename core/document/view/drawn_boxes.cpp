@@ -396,7 +396,7 @@ std::string placedOverText(const std::vector<PlacedOver>& over, const std::strin
     return "Aviso: " + std::to_string(over.size()) + " " + things +
         " sem lugar livre, postos sobre o que já está desenhado (medido pelas caixas do que cada objeto desenha: "
         "linhas, textos, pontos, tabelas e superfícies): " +
-        listedNames(named, 8) + ". Mova-os se precisar.";
+        listedNames(named, kPlacedOverNamed) + ". Mova-os se precisar.";
 }
 
 } // namespace kz

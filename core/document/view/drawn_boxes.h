@@ -90,7 +90,7 @@ struct DrawnTouches {
 DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore, double piece);
 
 // What a command says of what it placed in model space over the drawing, no place being free
-// (FreePlaces::over): one warning naming each, the first eight and how many more, at the middle
+// (FreePlaces::over): one warning naming each, the first kPlacedOverNamed and how many more, at the middle
 // of its box ("\"V3\" (E 500012,30 N 7400100,20)"), so that the user can move it; empty when there
 // is none. `things` names what was placed, in the plural ("nomes de vértice").
 std::string placedOverText(const std::vector<PlacedOver>& over, const std::string& things);

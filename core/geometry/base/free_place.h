@@ -71,6 +71,10 @@ struct PlacedOver {
     Box box;
 };
 
+// The most of them a warning names one by one, each with its place; past them it says how many
+// more (a command that labels a whole subdivision over elevation colours places hundreds).
+inline constexpr size_t kPlacedOverNamed = 40;
+
 // The one search every label and inset the program places by itself goes through, one after
 // another in one frame: what the frame draws there (its boxes, as drawnBoxes or a sheet's notes
 // give them), what each place taken adds, and what found no free place.
