@@ -301,12 +301,29 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 sl.vertices = {toVec3(top), toVec3(bottom)};
                 sl.lineweight = 50;
                 doc.addEntity(std::move(sl));
-                Entity label = makeEntity(EntText, proj);
-                label.vertices = {toVec3({(top.x + bottom.x) / 2 + 0.4 * d * Z, (top.y + bottom.y) / 2 + 0.4 * Z})};
-                label.text = "talude";
-                label.height = 0.65 * Z;
-                label.style = side == 0 ? 2 : 0;
-                doc.addEntity(std::move(label));
+                // Outside the slope's middle, else inside it, else past its foot or over its top:
+                // where it stands clear of the profile's texts (the levels beside the frame), each
+                // measured as it is drawn; at a fixed place it ran into the level labels.
+                SheetLabelRoom room(0.25 * Z);
+                for (const Entity& drawn : doc.entities.items())
+                    if (drawn.id >= firstId && drawn.type == EntText) room.take(textExtents(drawn));
+                const Vec2 mid = (top + bottom) * 0.5;
+                std::vector<Entity> places;
+                auto place = [&](Vec2 at, int32_t style) {
+                    Entity label = makeEntity(EntText, proj);
+                    label.vertices = {toVec3(at)};
+                    label.text = "talude";
+                    label.height = 0.65 * Z;
+                    label.style = style;
+                    places.push_back(std::move(label));
+                };
+                const int32_t outside = side == 0 ? 2 : 0, inside = side == 0 ? 0 : 2;
+                place({mid.x + 0.4 * d * Z, mid.y + 0.4 * Z}, outside);
+                place({mid.x - 0.4 * d * Z, mid.y - Z}, inside);
+                place({bottom.x + 0.4 * d * Z, bottom.y - Z}, outside);
+                place({top.x, top.y + 0.6 * Z}, inside);
+                const size_t k = room.place(places);
+                doc.addEntity(std::move(places[k < places.size() ? k : 0]));
             }
         }
 

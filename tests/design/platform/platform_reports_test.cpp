@@ -414,7 +414,9 @@ TEST_F(PlatformReports, TheLabelsOfASectionCellKeepApart) {
                 std::map<int32_t, std::vector<Entity>> byCell;
                 for (const Entity& e : ed->doc.entities.items()) {
                     const auto g = ed->doc.groups.find(e.group);
-                    if (e.type == EntText && g != ed->doc.groups.end() && g->second.rfind("Secao ", 0) == 0)
+                    // The section cells, and the profiles of the axis and the edges beside them.
+                    if (e.type == EntText && g != ed->doc.groups.end() &&
+                        (g->second.rfind("Secao ", 0) == 0 || g->second.rfind("Perfil ", 0) == 0))
                         byCell[e.group].push_back(e);
                 }
                 ASSERT_FALSE(byCell.empty());
