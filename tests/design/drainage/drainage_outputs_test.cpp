@@ -269,6 +269,12 @@ TEST_F(DrainageOutputs, ProfileElevationLabelsStandApart) {
         ASSERT_GE(labels.size(), 2u);
         const std::vector<std::string> covering = kztest::textsCovering(labels);
         EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+        // Every text the profile sheet writes beside another keeps apart from it.
+        std::vector<kz::Entity> all;
+        for (const kz::Entity& t : ed->doc.entities.items())
+            if (t.type == kz::EntText && t.layer == "DRN-PERFIL") all.push_back(t);
+        const std::vector<std::string> anyCovering = kztest::textsCovering(all);
+        EXPECT_TRUE(anyCovering.empty()) << anyCovering.size() << " pairs, first " << anyCovering.front();
         double e = 0;
         ASSERT_TRUE(kz::parseNum(ex, e));
         for (size_t i = 0; i + 1 < labels.size(); ++i) {

@@ -335,6 +335,12 @@ TEST_F(EarthworkCommands, BrucknerStationLabelsStandApart) {
         EXPECT_EQ(stations.front().text, "0+0");
         const std::vector<std::string> covering = textsCovering(stations);
         EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+        // Every text the diagram writes beside another keeps apart from it.
+        std::vector<kz::Entity> all;
+        for (const kz::Entity& e : ed->doc.entities)
+            if (e.type == kz::EntText && e.layer == "BRUCKNER-TEXTO") all.push_back(e);
+        const std::vector<std::string> anyCovering = textsCovering(all);
+        EXPECT_TRUE(anyCovering.empty()) << anyCovering.size() << " pairs, first " << anyCovering.front();
         ed->doc.entities.clear();
     }
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/geometry/base/free_place.h"
 #include "core/geometry/tin/surface.h"
 #include "core/lots/lot_dimensions.h"
 #include "core/survey/memorial/memorial_write.h"
