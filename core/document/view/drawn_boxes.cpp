@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <string>
@@ -51,17 +52,6 @@ void textBoxes(const Entity& e, double factor, double piece, std::vector<Box>& o
     turnedRectBoxes(c[0], along, across, length, 0.42 * height, 1.26 * height, straight ? 0 : piece, out);
 }
 
-// The box of each drawn table (a group whose definition the drawing keeps) among the entities
-// found, its whole extent: a label over a table's empty cell is over the table.
-void addTableBox(const Document& doc, const Entity& e, std::map<int32_t, Box>& tables) {
-    if (e.group == 0) return;
-    auto at = tables.find(e.group);
-    if (at == tables.end()) {
-        if (!doc.meta.count(std::string(kTableKeyPrefix) + std::to_string(e.group))) return;
-        at = tables.emplace(e.group, Box{}).first;
-    }
-    at->second.add(entityExtents(e));
-}
 
 // The label block drawPoints puts on a point's right (its first place): its first baseline 0.2 em
 // below the point, 0.4 em to its right.
@@ -110,18 +100,17 @@ Box pointReach(Document& doc, const DrawnQuery& q) {
     return {q.area.xmin - reach, q.area.ymin - reach, q.area.xmax + reach, q.area.ymax + reach};
 }
 
+bool shownByFrame(const Document& doc, const DrawnQuery& q, const Entity& e) {
+    return doc.isVisible(e) && e.layer.rfind("VE-3D-", 0) != 0 && (!q.shows || q.shows(e));
+}
+
 void entityBoxes(const Document& doc, const DrawnQuery& q, const Entity& e, std::vector<Box>& own,
-                 std::vector<Box>& out, std::map<int32_t, Box>* tables = nullptr) {
-    if (!doc.isVisible(e) || e.layer.rfind("VE-3D-", 0) == 0 || (q.shows && !q.shows(e))) return;
+                 std::vector<Box>& out) {
+    if (!shownByFrame(doc, q, e)) return;
     own.clear();
     entityDrawnBoxes(e, q.textFactor, q.piece, q.kinds, own);
-    bool meets = false;
     for (const Box& b : own)
-        if (b.intersects(q.area)) {
-            out.push_back(b);
-            meets = true;
-        }
-    if (meets && tables && q.kinds == DrawnKinds::Everything) addTableBox(doc, e, *tables);
+        if (b.intersects(q.area)) out.push_back(b);
 }
 
 void surfaceBoxes(const Document& doc, const DrawnQuery& q, std::vector<Box>& out) {
@@ -129,7 +118,23 @@ void surfaceBoxes(const Document& doc, const DrawnQuery& q, std::vector<Box>& ou
     for (const Surface& s : doc.surfaces) surfaceDrawnBoxes(doc, s, q.area, q.piece, out);
 }
 
-void tableBoxes(const std::map<int32_t, Box>& tables, const DrawnQuery& q, std::vector<Box>& out) {
+// The whole box of each drawn table (a group whose definition the drawing keeps) meeting the
+// area, from every entity of it the frame shows: a label over a table's empty cell meets none of
+// its rules or texts but is over the table. A walk over the entities, only where a table is kept.
+void tableBoxes(const Document& doc, const DrawnQuery& q, std::vector<Box>& out) {
+    if (q.kinds != DrawnKinds::Everything || !q.entities) return;
+    std::map<int32_t, Box> tables;
+    const std::string prefix(kTableKeyPrefix);
+    for (auto it = doc.meta.lower_bound(prefix); it != doc.meta.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+        const int32_t id = std::atoi(it->first.c_str() + prefix.size());
+        if (id != 0) tables.emplace(id, Box{});
+    }
+    if (tables.empty()) return;
+    for (const Entity& e : doc.entities) {
+        if (e.group == 0) continue;
+        const auto at = tables.find(e.group);
+        if (at != tables.end() && shownByFrame(doc, q, e)) at->second.add(entityExtents(e));
+    }
     for (const auto& [group, box] : tables)
         if (box.valid() && box.intersects(q.area)) out.push_back(box);
 }
@@ -273,13 +278,12 @@ std::vector<Box> drawnBoxes(Editor& editor, const DrawnQuery& q) {
     Document& doc = editor.doc;
     std::vector<int32_t> found;
     std::vector<Box> own;
-    std::map<int32_t, Box> tables;
     if (q.entities) {
         editor.queryRect(q.area, found);
         for (int32_t index : found)
             if (index >= 0 && size_t(index) < doc.entities.size())
-                entityBoxes(doc, q, std::as_const(doc).entities[size_t(index)], own, out, &tables);
-        tableBoxes(tables, q, out);
+                entityBoxes(doc, q, std::as_const(doc).entities[size_t(index)], own, out);
+        tableBoxes(doc, q, out);
     }
     if (q.points) {
         editor.queryPointRect(pointReach(doc, q), found);
@@ -294,10 +298,9 @@ std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& q) {
     std::vector<Box> out;
     if (!q.area.valid()) return out;
     std::vector<Box> own;
-    std::map<int32_t, Box> tables;
     if (q.entities) {
-        for (const Entity& e : std::as_const(doc).entities) entityBoxes(doc, q, e, own, out, &tables);
-        tableBoxes(tables, q, out);
+        for (const Entity& e : std::as_const(doc).entities) entityBoxes(doc, q, e, own, out);
+        tableBoxes(doc, q, out);
     }
     if (q.points) {
         const Box reach = pointReach(doc, q);

@@ -62,8 +62,10 @@ Box clipped(const Box& a, const Box& b) {
 }
 
 // The area the elevation colours paint: per cell of the grid index, the part of the cell its
-// triangles' boxes take; the cells they take whole joined along each row. Without an index, each
-// triangle's box.
+// triangles' boxes take; the cells they take whole joined along each row. A cell whose eight
+// neighbours all hold triangles is taken whole without reading its own (a hole a hide boundary cut
+// is then taken a cell too far: the safe side), so that a surface of millions of triangles costs
+// a pass over its cells' counts and its border. Without an index, each triangle's box.
 void colourBoxes(const Surface& s, const Box& area, std::vector<Box>& out) {
     const size_t cols = size_t(std::max(s.gridColumns, 0)), rows = size_t(std::max(s.gridRows, 0));
     if (cols == 0 || rows == 0 || s.gridCells.size() != cols * rows || !(s.gridCell > 0)) {
@@ -80,6 +82,16 @@ void colourBoxes(const Surface& s, const Box& area, std::vector<Box>& out) {
     };
     const size_t c0 = index(area.xmin, s.gridOriginX, cols), c1 = index(area.xmax, s.gridOriginX, cols);
     const size_t r0 = index(area.ymin, s.gridOriginY, rows), r1 = index(area.ymax, s.gridOriginY, rows);
+    const auto holds = [&](size_t r, size_t c) {
+        return s.gridCells.start[r * cols + c + 1] > s.gridCells.start[r * cols + c];
+    };
+    const auto inner = [&](size_t r, size_t c) {
+        if (r == 0 || c == 0 || r + 1 >= rows || c + 1 >= cols) return false;
+        for (size_t i = r - 1; i <= r + 1; ++i)
+            for (size_t j = c - 1; j <= c + 1; ++j)
+                if (!holds(i, j)) return false;
+        return true;
+    };
     for (size_t r = r0; r <= r1; ++r) {
         Box run;
         auto flush = [&] {
@@ -90,9 +102,13 @@ void colourBoxes(const Surface& s, const Box& area, std::vector<Box>& out) {
             const Box cell{s.gridOriginX + double(c) * g, s.gridOriginY + double(r) * g,
                            s.gridOriginX + double(c + 1) * g, s.gridOriginY + double(r + 1) * g};
             Box taken;
-            for (int32_t t : s.gridCells[r * cols + c]) {
-                const Box b = clipped(triangleBox(s, t), cell);
-                if (b.valid()) taken.add(b);
+            if (inner(r, c)) {
+                taken = cell;
+            } else {
+                for (int32_t t : s.gridCells[r * cols + c]) {
+                    const Box b = clipped(triangleBox(s, t), cell);
+                    if (b.valid()) taken.add(b);
+                }
             }
             if (!taken.valid()) {
                 flush();
