@@ -397,9 +397,9 @@ std::string placedOverText(const std::vector<PlacedOver>& over, const std::strin
         named.push_back("\"" + o.what + "\" (E " + formatComma(c.x, 2) + " N " + formatComma(c.y, 2) + ")");
     }
     return "Aviso: " + std::to_string(over.size()) + " " + things +
-        " sem lugar livre, postos sobre o que já está desenhado (medido pelas caixas do que cada objeto desenha: "
+        " sem lugar livre ficaram sobre o que já está desenhado (medido pelas caixas do que cada objeto desenha: "
         "linhas, textos, pontos, tabelas e superfícies): " +
-        listedNames(named, kPlacedOverNamed) + ". Mova-os se precisar.";
+        listedNames(named, kPlacedOverNamed) + ". Mude de lugar o que precisar.";
 }
 
 } // namespace kz

@@ -120,7 +120,7 @@ std::vector<std::string> plotFindingsText(const Editor& ed, const Sheet& sheet, 
         out.push_back(on + std::to_string(f.placedOver.size()) +
                       " rótulo(s) e símbolo(s) sem lugar livre, postos sobre o que a folha desenha (medido pelas caixas "
                       "do que cada objeto desenha: linhas, textos, pontos, tabelas, superfícies e vistas): " +
-                      listedNames(named, kPlacedOverNamed) + ". Mova-os ou mude a vista se precisar.");
+                      listedNames(named, kPlacedOverNamed) + ". Mude de lugar o que precisar, ou a vista.");
     }
     return out;
 }
