@@ -50,6 +50,7 @@ struct DocTab;
 struct Document;
 struct ElevationMapCache;
 struct HatchDrawCache;
+struct SurfaceBoxMemo;
 struct Entity;
 struct PointStyle;
 struct RecoveryEntry;
@@ -715,6 +716,9 @@ public:
     ModuleSlot<HatchDrawCache> hatchDraw;
     void drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t mode);
     std::shared_ptr<ElevationMapCache> elevationMaps; // the surfaces' elevation maps; made on first use
+    // The boxes of what each surface draws, kept while it shows what they were made from
+    // (core/document/view/surface_box_memo.h).
+    ModuleSlot<SurfaceBoxMemo> surfaceBoxes;
     uint32_t drawingBackground() const;
     void fit3dView();
 

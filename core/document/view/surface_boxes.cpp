@@ -66,7 +66,30 @@ Box clipped(const Box& a, const Box& b) {
 // neighbours all hold triangles is taken whole without reading its own (a hole a hide boundary cut
 // is then taken a cell too far: the safe side), so that a surface of millions of triangles costs
 // a pass over its cells' counts and its border. Without an index, each triangle's box.
-void colourBoxes(const Surface& s, const Box& area, std::vector<Box>& out) {
+// The cells of the grid index over an area that the elevation colours take whole: what else the
+// surface draws inside them (its contours, its triangles' edges, the labels over them) meets
+// nothing the colours do not, and is not given again, so that a coloured terrain of millions of
+// triangles is a box a row rather than a box every few metres of contour.
+struct WholeCells {
+    double ox = 0, oy = 0, g = 0;
+    size_t c0 = 0, r0 = 0, nc = 0, nr = 0;
+    std::vector<char> whole; // nr x nc, row-major from (r0, c0)
+
+    // True when b lies within cells taken whole.
+    bool covers(const Box& b) const {
+        if (whole.empty() || !b.valid()) return false;
+        const double x0 = std::floor((b.xmin - ox) / g), x1 = std::floor((b.xmax - ox) / g);
+        const double y0 = std::floor((b.ymin - oy) / g), y1 = std::floor((b.ymax - oy) / g);
+        if (!(x0 >= double(c0)) || !(y0 >= double(r0)) || !(x1 < double(c0 + nc)) || !(y1 < double(r0 + nr)))
+            return false;
+        for (size_t r = size_t(y0) - r0; r <= size_t(y1) - r0; ++r)
+            for (size_t c = size_t(x0) - c0; c <= size_t(x1) - c0; ++c)
+                if (!whole[r * nc + c]) return false;
+        return true;
+    }
+};
+
+void colourBoxes(const Surface& s, const Box& area, std::vector<Box>& out, WholeCells& cells) {
     const size_t cols = size_t(std::max(s.gridColumns, 0)), rows = size_t(std::max(s.gridRows, 0));
     if (cols == 0 || rows == 0 || s.gridCells.size() != cols * rows || !(s.gridCell > 0)) {
         for (size_t t = 0; 3 * t + 2 < s.triangles.size(); ++t) {
@@ -82,6 +105,8 @@ void colourBoxes(const Surface& s, const Box& area, std::vector<Box>& out) {
     };
     const size_t c0 = index(area.xmin, s.gridOriginX, cols), c1 = index(area.xmax, s.gridOriginX, cols);
     const size_t r0 = index(area.ymin, s.gridOriginY, rows), r1 = index(area.ymax, s.gridOriginY, rows);
+    cells = {s.gridOriginX, s.gridOriginY, g, c0, r0, c1 - c0 + 1, r1 - r0 + 1, {}};
+    cells.whole.assign(cells.nc * cells.nr, 0);
     const auto holds = [&](size_t r, size_t c) {
         return s.gridCells.start[r * cols + c + 1] > s.gridCells.start[r * cols + c];
     };
@@ -117,6 +142,7 @@ void colourBoxes(const Surface& s, const Box& area, std::vector<Box>& out) {
             const double hair = 1e-9 * g;
             const bool whole = taken.xmin <= cell.xmin + hair && taken.xmax >= cell.xmax - hair &&
                 taken.ymin <= cell.ymin + hair && taken.ymax >= cell.ymax - hair;
+            if (whole) cells.whole[(r - r0) * cells.nc + (c - c0)] = 1;
             if (whole && (!run.valid() || run.xmax >= cell.xmin - hair)) {
                 run.add(cell);
                 continue;
@@ -153,17 +179,9 @@ std::vector<int32_t> trianglesIn(const Surface& s, const Box& area) {
     return out;
 }
 
-} // namespace
-
-bool surfaceShown(const Document& doc, const Surface& s) {
-    const Layer* l = doc.findLayer(s.layer);
-    return !l || l->on;
-}
-
-void surfaceDrawnBoxes(const Document& doc, const Surface& s, const Box& area, double piece, std::vector<Box>& out) {
-    if (!area.valid() || !surfaceShown(doc, s) || !pointsBounds(s).intersects(area)) return;
-    const SurfaceStyle& st = doc.surfaceStyleOf(s);
-    if (s.showElevationColours) colourBoxes(s, area, out);
+// The boxes of what a shown surface draws besides its elevation colours (surfaceDrawnBoxes).
+void linesAndLabels(const Document& doc, const Surface& s, const SurfaceStyle& st, const Box& area, double piece,
+                    std::vector<Box>& out) {
     const size_t nv = s.vertices.size();
     if (s.showTriangles)
         for (int32_t t : trianglesIn(s, area)) {
@@ -217,6 +235,26 @@ void surfaceDrawnBoxes(const Document& doc, const Surface& s, const Box& area, d
             if (b.intersects(area)) out.push_back(b);
         }
     }
+}
+
+} // namespace
+
+bool surfaceShown(const Document& doc, const Surface& s) {
+    const Layer* l = doc.findLayer(s.layer);
+    return !l || l->on;
+}
+
+void surfaceDrawnBoxes(const Document& doc, const Surface& s, const Box& area, double piece, std::vector<Box>& out) {
+    if (!area.valid() || !surfaceShown(doc, s) || !pointsBounds(s).intersects(area)) return;
+    WholeCells cells;
+    if (s.showElevationColours) colourBoxes(s, area, out, cells);
+    const size_t over = out.size();
+    linesAndLabels(doc, s, doc.surfaceStyleOf(s), area, piece, out);
+    // What lies wholly in cells the colours take whole meets nothing they do not.
+    if (!cells.whole.empty())
+        out.erase(std::remove_if(out.begin() + std::ptrdiff_t(over), out.end(),
+                                 [&cells](const Box& b) { return cells.covers(b); }),
+                  out.end());
 }
 
 } // namespace kz

@@ -23,7 +23,8 @@ bool surfaceShown(const Document& doc, const Surface& surface);
 // segments joined while their box stays within a piece; whole segments when piece is not
 // positive); its contour labels, each its turned rectangle at the em it is drawn with (the
 // style's label height, else the drawing's); its vertices' marks and elevations when its style
-// shows them. Nothing for a surface that is not shown.
+// shows them. What lies wholly within cells the colours take whole is not given again: it meets
+// nothing they do not. Nothing for a surface that is not shown.
 void surfaceDrawnBoxes(const Document& doc, const Surface& surface, const Box& area, double piece,
                        std::vector<Box>& out);
 

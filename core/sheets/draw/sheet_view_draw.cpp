@@ -17,6 +17,8 @@
 #include "core/document/text/typed_values.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/drawn_boxes.h"
+#include "core/document/view/surface_box_memo.h"
+#include "core/document/view/surface_boxes.h"
 #include "core/paint/box_noting_painter.h"
 #include "core/paint/short_lines.h"
 #include "core/paint/small_text.h"
@@ -192,17 +194,38 @@ Box shownPart(const Box& view, const Box& area, double deviceScale) {
 // the alignments), as drawnBoxes knows it, noted in device units: the painting itself, a surface's
 // one image or its many triangles, would be noted by the box of the whole image or of each
 // triangle, not by what it covers.
-void noteScene(const SheetDrawContext& c, const Box& window, double factor) {
+void noteScene(const SheetDrawContext& c, const Box& window, double factor, int32_t scale) {
     Editor& ed = c.editor;
+    const Document& doc = ed.doc;
     DrawnQuery q;
     q.area = window;
     q.entities = false;
+    q.surfaces = false;
     q.textFactor = factor;
-    q.piece = ed.viewScale > 0 ? 2 * c.k / ed.viewScale : 0; // 2 mm of paper
-    for (const Box& b : drawnBoxes(ed, q)) {
+    // 2 mm of paper, taken from the view's scale alone, so that the surfaces' boxes kept for one
+    // zoom of the paper serve every other (surface_box_memo.h).
+    q.piece = 2.0 * scale / 1000;
+    std::vector<Box> boxes = drawnBoxes(ed, q);
+    // The surfaces: on the screen from the boxes kept of them while they show what they were
+    // made from, so that a pan does not measure a terrain again; on a page measured afresh.
+    for (const Surface& s : doc.surfaces) {
+        if (c.output) surfaceDrawnBoxes(doc, s, window, q.piece, boxes);
+        else surfaceDrawnBoxes(ed, s, window, q.piece, boxes);
+    }
+    // A view that is not turned maps a box's opposite corners onto its device box's, by
+    // worldToScreen's own arithmetic (the anchor plus the offset from the centre times the scale).
+    const bool turned = !(ed.planRotation == 0);
+    const Vec2 anchor = ed.worldToScreen(ed.viewCenter), centre = ed.viewCenter;
+    const double L = ed.viewScale;
+    for (const Box& b : boxes) {
         Box device;
-        for (Vec2 corner : {Vec2{b.xmin, b.ymin}, Vec2{b.xmax, b.ymin}, Vec2{b.xmax, b.ymax}, Vec2{b.xmin, b.ymax}})
-            device.add(ed.worldToScreen(corner));
+        if (!turned) {
+            device = {anchor.x + (b.xmin - centre.x) * L, anchor.y - (b.ymax - centre.y) * L,
+                      anchor.x + (b.xmax - centre.x) * L, anchor.y - (b.ymin - centre.y) * L};
+        } else {
+            for (Vec2 corner : {Vec2{b.xmin, b.ymin}, Vec2{b.xmax, b.ymin}, Vec2{b.xmax, b.ymax}, Vec2{b.xmin, b.ymax}})
+                device.add(ed.worldToScreen(corner));
+        }
         c.notes->note(device);
     }
 }
@@ -253,7 +276,7 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
     if (!c.output) ed.paperSpace.viewImageArea = shownPart(d, ed.drawingArea(), c.ink.scale());
     ed.drawScene(c.ink);
     ground.resume();
-    if (c.notes && !c.notes->paused()) noteScene(c, window, viewFactor);
+    if (c.notes && !c.notes->paused()) noteScene(c, window, viewFactor, scale);
 
     const SheetCulling cull = sheetCulling(c.output, ed.paperSpace.viewChangeMs, steadyMs());
     const bool annotative = v.annotative && doc.annotationScale >= 1;
