@@ -244,13 +244,13 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
             at({xi + half + 0.4 * X, Y(top) - 1.2 * X}, kDrnLeftBase);
             at({xi - half - 0.4 * X, Y(top) - 1.2 * X}, 2); // right-aligned on its baseline
             at({xi, Y(n->bottom - 0.1) - 2.8 * X}, kDrnCentreBase);
-            size_t k = names.place(places);
-            if (k >= places.size()) {
-                k = 0;
-                names.take(textExtents(places[0]));
-            }
+            const size_t k = names.placeOrOver(places);
             text.text(places[k].vertices[0].xy(), n->label, 0.8 * X, places[k].style, 0);
         }
+        if (const std::string line = sheetLabelsWarning(names.over(), false, "nomes de caixa do perfil da rede",
+                                                        "dos textos do perfil");
+            !line.empty())
+            ed.print(line, LineKind::Warning);
 
         // The data band under the frame.
         ensureStyledLayer(doc, "DRN-PERFIL-QUADRO", 8, "");

@@ -139,10 +139,7 @@ Vec2 sectionSheetPoint(const SectionCell& cell, double o, double z) {
 
 Entity placedLabel(SheetLabelRoom& room, const std::vector<Entity>& candidates) {
     if (candidates.empty()) return {};
-    const size_t k = room.place(candidates);
-    if (k < candidates.size()) return candidates[k];
-    room.take(textExtents(candidates.front()));
-    return candidates.front();
+    return candidates[room.placeOrOver(candidates)];
 }
 
 void addSectionGradeLabel(PlatformPen& pen, const PlatformSection& s, const SectionCell& cell, double a, double b,

@@ -18,6 +18,8 @@ struct PlatformSection;
 struct PlatformPen {
     Document& doc;
     double h = 1; // the platform's text height
+    // Where the labels placed with no free place are noted (placedLabel's room's over()); null: not.
+    std::vector<PlacedOver>* labelsOver = nullptr;
 };
 
 // Linetype scale of a named linetype: h x (1.6 for "DASHED", else 0.5) / max(LTSCALE, 1e-9).
@@ -32,8 +34,9 @@ void addPlatformText(PlatformPen& pen, const std::string& layer, Vec2 at, const 
 Entity platformText(const std::string& layer, Vec2 at, const std::string& text, double height, double rotation,
                     int32_t justification);
 // The first of the candidate texts (in order of preference) whose drawn box stands clear of the
-// labels the room holds (SheetLabelRoom); where none does, the first, its box taken all the same:
-// a label a sheet needs (a width, a cut height) is never left out.
+// labels the room holds (SheetLabelRoom); where none does, the first, its box taken all the same
+// and noted in the room's over(), which the sheet then says: a label a sheet needs (a width, a cut
+// height) is never left out.
 Entity placedLabel(SheetLabelRoom& room, const std::vector<Entity>& candidates);
 void addPlatformPolyline(PlatformPen& pen, const std::string& layer, const std::vector<Vec2>& points, bool closed);
 void addPlatformPolyline3d(PlatformPen& pen, const std::string& layer, const std::vector<Vec3>& points, bool closed);

@@ -375,6 +375,8 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
                     accentuate("Area de corte ") + formatComma(s.cutArea, 2) + accentuate(" m2   Area de aterro ") +
                         formatComma(s.fillArea, 2) + " m2",
                     0.72 * h, 0, 0);
+    if (pen.labelsOver)
+        for (const PlacedOver& o : room.over()) pen.labelsOver->push_back({o.what + " (corte " + d.name + ")", o.box});
 }
 
 } // namespace
@@ -389,7 +391,7 @@ void drawPlatformSectionSheet(Editor& editor, const PlatformReport& r, ReportLay
     const double h = r.h;
     const std::vector<const Surface*> others = otherPlatforms(doc, r);
     const SheetConstants c = sheetConstants(r, *terrain, others);
-    PlatformPen pen{doc, h};
+    PlatformPen pen{doc, h, &layout.labelsOver};
     const size_t first = doc.entities.size();
     const double px = r.base.x, Y = layout.Y;
     if (r.parts) r.parts->begin(doc, "SECOES TRANSVERSAIS");

@@ -5,6 +5,8 @@
 
 #include "core/document/model/entity.h"
 #include "core/document/model/text_place.h"
+#include "core/document/text/listed_names.h"
+#include "core/document/text/number_text.h"
 
 namespace kz {
 
@@ -70,6 +72,33 @@ size_t SheetLabelRoom::place(const std::vector<std::vector<Box>>& candidates) {
         return i;
     }
     return candidates.size();
+}
+
+size_t SheetLabelRoom::placeOrOver(const std::vector<Entity>& candidates) {
+    const size_t k = place(candidates);
+    if (k < candidates.size() || candidates.empty()) return k;
+    const Box b = textExtents(candidates.front());
+    take(b);
+    over_.push_back({candidates.front().text, b});
+    return 0;
+}
+
+void SheetLabelRoom::leaveOut(const Entity& label) { leftOut_.push_back({label.text, textExtents(label)}); }
+
+std::string sheetLabelsWarning(const std::vector<PlacedOver>& labels, bool leftOut, const std::string& things,
+                               const std::string& measured) {
+    if (labels.empty()) return {};
+    std::vector<std::string> named;
+    named.reserve(labels.size());
+    for (const PlacedOver& o : labels) {
+        const Vec2 c{(o.box.xmin + o.box.xmax) / 2, (o.box.ymin + o.box.ymax) / 2};
+        named.push_back("\"" + o.what + "\" (E " + formatComma(c.x, 2) + " N " + formatComma(c.y, 2) + ")");
+    }
+    return "Aviso: " + std::to_string(labels.size()) + " " + things +
+        (leftOut ? " ficaram de fora" : " ficaram no primeiro lugar que tinham") +
+        ", sem lugar livre (medido pelas caixas " + measured + "): " + listedNames(named, kPlacedOverNamed) +
+        (leftOut ? ". Para que caibam, diminua o texto ou afaste o que estiver perto."
+                 : ". Mude de lugar o que precisar.");
 }
 
 } // namespace kz

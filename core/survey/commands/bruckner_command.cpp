@@ -230,15 +230,15 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
             t.style = 21;
             places.push_back(std::move(t));
         }
-        size_t k = room.place(places);
-        if (k >= places.size()) {
-            k = 0;
-            room.take(textExtents(places[0]));
-        }
+        const size_t k = room.placeOrOver(places);
         ed.addText("BRUCKNER-TEXTO", places[k].vertices[0].xy(), label, 0.8 * h, 21);
         ed.addPolyline("BRUCKNER", {{X(g.endStation), yb - h}, {X(g.endStation), yb + h}}, false, 1);
     }
     ed.addText("BRUCKNER-TEXTO", {p.x, yt + 1.5 * h}, title, h, 0);
+    if (const std::string line = sheetLabelsWarning(room.over(), false, "rótulos de trecho do diagrama de Bruckner",
+                                                    "dos textos do diagrama");
+        !line.empty())
+        ed.print(line, LineKind::Warning);
 
     const bool excess = mh.netBalance >= 0;
     std::vector<std::vector<std::string>> rows;

@@ -181,6 +181,30 @@ TEST_F(ProfileSheet, PviLabelsStandUnderTheTitle) {
     EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
 }
 
+// The PIV label of two PIVs half a metre apart that finds no free place is left out, and the sheet
+// says which and where.
+TEST_F(ProfileSheet, APviLabelLeftOutIsSaid) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}}, 0, 246900);
+    al.pvis = {{246900, 1234.5, 0}, {246910, 1232.25, 12}, {246910.5, 1232.5, 0}, {247000, 1236.75, 0}};
+    const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double, double) { return 1234; });
+    ed->doc.labelHeight = 1;
+    ed->doc.profileStyle.adaptiveExaggeration = false;
+    ed->doc.profileStyle.pviLabels = true;
+    const size_t before = ed->history.size();
+    ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 500}, 5));
+    const std::string dropped = "PIV " + kz::stationTextShort(246910.5) + "  cota 1232,500";
+    for (const kz::Entity& e : ed->doc.entities) EXPECT_NE(e.text, dropped);
+    std::string said;
+    for (size_t i = before; i < ed->history.size(); ++i)
+        if (ed->history[i].find("rótulos de PIV") != std::string::npos) said = ed->history[i];
+    EXPECT_EQ(said.rfind("Aviso: 1 rótulos de PIV do perfil " + al.name +
+                             " ficaram de fora, sem lugar livre (medido pelas caixas dos rótulos de PIV postos antes): \"" +
+                             dropped + "\" (E ",
+                         0),
+              0u)
+        << said;
+}
+
 // A flat profile a metre or so high, whose levels are labelled every few metres at large text
 // or a small exaggeration, holds no round level of the stride: its lowest level is labelled and
 // every stride-th from it, on both sides, each at the height of the level it reads.

@@ -236,5 +236,38 @@ TEST_F(SectionSheet, EveryFrameReadsALevelAndNoElevationLeavesIt) {
     }
 }
 
+// A design elevation with no free place is left out, and the sheet says which, in which section and
+// where: a frame 3 m high at true scale holds none of a ditched road's eleven.
+TEST_F(SectionSheet, ADesignElevationLeftOutIsSaid) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {300, 0}});
+    kz::SectionStyle& st = ed->doc.sectionStyle;
+    st = kz::SectionStyle{};
+    st.textHeight = 1;
+    st.adaptiveExaggeration = false;
+    std::vector<kz::Vec2> road = ditchedRoad(100.5, 8);
+    road.front().y = 102.45;
+    road.back().y = 100.45;
+    const size_t before = ed->history.size();
+    kz::drawSections(*ed, al, {sectionOf(20, {{-8, 100.6}, {8, 100.6}}, road)}, 8, {500000, 7500000}, "SEC-EIXO-1");
+    size_t shown = 0;
+    for (const kz::Entity& e : ed->doc.entities) shown += e.type == kz::EntText && e.rotation != 0;
+    std::string said;
+    for (size_t i = before; i < ed->history.size(); ++i)
+        if (ed->history[i].find("cotas de projeto") != std::string::npos) said = ed->history[i];
+    ASSERT_FALSE(said.empty()) << "the elevations left out were not said";
+    EXPECT_NE(said.find("Aviso: " + std::to_string(road.size() - shown) + " cotas de projeto das seções de " + al.name +
+                        " ficaram de fora, sem lugar livre (medido pelas caixas das cotas já postas, dentro do quadro"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("\"102,45 na seção Est 1+0.00\" (E 500007,41 N 7500001,68)"), std::string::npos) << said;
+    // Drawn where none is left out, nothing is said.
+    const size_t again = ed->history.size();
+    ed->doc.entities.clear();
+    st.textHeight = 0.1;
+    kz::drawSections(*ed, al, {sectionOf(20, {{-8, 100.6}, {8, 100.6}}, road)}, 8, {500000, 7500000}, "SEC-EIXO-1");
+    for (size_t i = again; i < ed->history.size(); ++i)
+        EXPECT_EQ(ed->history[i].find("cotas de projeto"), std::string::npos) << ed->history[i];
+}
+
 } // namespace
 } // namespace kztest

@@ -286,6 +286,43 @@ TEST_F(DrainageOutputs, ProfileElevationLabelsStandApart) {
     }
 }
 
+// Boxes a metre or two apart under a large text: a box's name with no free place stands at its
+// first place over the names beside it, and the profile says which and where; at a small text
+// every name finds room and nothing is said.
+TEST_F(DrainageOutputs, ABoxNameWithNoFreePlaceIsSaid) {
+    for (int i = 0; i < 8; ++i) {
+        const int32_t r = addPolyline({{80.0 + 1.5 * i, 0, 0}, {81.5 + 1.5 * i, 0, 0}});
+        ed->doc.meta["DRN:T:" + std::to_string(r)] = "t=6;A=0.2";
+    }
+    for (double height : {0.05, 6.0}) {
+        SCOPED_TRACE(height);
+        ed->doc.labelHeight = height;
+        const size_t before = ed->history.size();
+        line("DRENPERFIL");
+        line("");
+        click({1000, 0});
+        std::set<std::string> labels;
+        for (const auto& n : computed().nodes) labels.insert(n.label);
+        std::vector<kz::Entity> names;
+        for (const kz::Entity& e : ed->doc.entities.items())
+            if (e.type == kz::EntText && e.layer == "DRN-PERFIL" && labels.count(e.text)) names.push_back(e);
+        ASSERT_GE(names.size(), 8u);
+        const std::vector<std::string> covering = kztest::textsCovering(names);
+        EXPECT_EQ(covering.empty(), height < 1) << covering.size() << " pairs";
+        std::string said;
+        for (size_t i = before; i < ed->history.size(); ++i)
+            if (ed->history[i].find("nomes de caixa do perfil da rede") != std::string::npos) said = ed->history[i];
+        EXPECT_EQ(said.empty(), covering.empty()) << said;
+        if (!covering.empty()) {
+            EXPECT_NE(said.find(" ficaram no primeiro lugar que tinham, sem lugar livre (medido pelas caixas dos textos "
+                                "do perfil): \""),
+                      std::string::npos)
+                << said;
+        }
+        ed->undo();
+    }
+}
+
 // A shallow network under large text: its levels, 0.5 m apart, are labelled every 10 m, and its
 // grid holds no multiple of 10 m; its lowest level is labelled, each label at its level.
 TEST_F(DrainageOutputs, AShallowProfileReadsALevel) {

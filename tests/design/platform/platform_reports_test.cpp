@@ -73,7 +73,8 @@ TEST_F(PlatformReports, CensusOfOneSmallPlatform) {
     EXPECT_EQ(ed->history.back(),
               "  Desenhos inseridos sem sobreposi\xC3\xA7\xC3\xA3o: perfis (eixo e bordas), se\xC3\xA7\xC3\xB5"
               "es, tabelas (medido pelas caixas do que cada um desenha contra os 25 textos e 158 outros objetos "
-              "j\xC3\xA1 desenhados). EDITARPLATAFORMA refaz com outros valores; ESTILOPLATAFORMA troca o estilo.");
+              "j\xC3\xA1 desenhados, e entre os seus pr\xC3\xB3prios textos). EDITARPLATAFORMA refaz com outros "
+              "valores; ESTILOPLATAFORMA troca o estilo.");
     EXPECT_EQ(readVolAxisParams(ed->doc.meta["VOLEIXO:1"]).sheetName, "PLATO 1");
     EXPECT_EQ(ed->undoStack.size(), 1u);
 }
@@ -429,6 +430,43 @@ TEST_F(PlatformReports, TheLabelsOfASectionCellKeepApart) {
                 }
             }
     EXPECT_GT(marks, cells / 2); // most cells show a cut or fill height at the axis
+}
+
+// The verdict follows from what it measured inside the drawings too: at a text height too large for
+// a section cell, its labels find no free place and its texts run together; "sem sobreposição" is
+// said only where no text of a part stands on another (each by its rectangle, as the tests of
+// labels measure them), and each label put at its first place, none being free, is named with its
+// cell and where it stands.
+TEST_F(PlatformReports, AVerdictCountsTheTextsOfItsOwnDrawings) {
+    for (double height : {1.0, 8.0, 16.0}) {
+        SCOPED_TRACE("text " + std::to_string(height));
+        SetUp();
+        params.txtH = height;
+        params.secInt = 10;
+        build();
+        std::map<int32_t, std::vector<Entity>> byGroup;
+        for (const Entity& e : ed->doc.entities.items()) {
+            const auto g = ed->doc.groups.find(e.group);
+            if (e.type == EntText && g != ed->doc.groups.end() && g->second.rfind("Secao ", 0) == 0)
+                byGroup[e.group].push_back(e);
+        }
+        size_t covering = 0;
+        for (const auto& [group, texts] : byGroup) covering += kztest::textsCovering(texts).size();
+        std::string verdict, named;
+        for (const std::string& l : ed->history) {
+            if (l.find("Desenhos inseridos") != std::string::npos) verdict = l;
+            if (l.find(" rótulos das seções de NIV-EIXO-1 ficaram no primeiro lugar que tinham") != std::string::npos)
+                named = l;
+        }
+        EXPECT_EQ(verdict.find("Desenhos inseridos sem sobreposição") != std::string::npos, covering == 0)
+            << covering << " pairs of texts meet; " << verdict;
+        if (covering == 0) continue;
+        EXPECT_NE(verdict.find(" dos seus textos ficam sobre outro texto deles"), std::string::npos) << verdict;
+        EXPECT_NE(verdict.find("diminua a altura do texto"), std::string::npos) << verdict;
+        ASSERT_FALSE(named.empty()) << "the labels with no free place were not named";
+        EXPECT_NE(named.find(" (corte "), std::string::npos) << named;
+        EXPECT_NE(named.find("\" (E "), std::string::npos) << named;
+    }
 }
 
 // The offsets under a section cell are labelled only where their drawn widths keep them apart: at
