@@ -15,27 +15,33 @@ namespace kz {
 
 namespace {
 
-// A polyline's points from..to (inclusive) meeting the area, in pieces: segments shorter than a
-// piece joined while their box stays within one, longer ones cut (segmentBoxes).
+// A polyline's points from..to (inclusive) in pieces, those meeting the area: segments shorter than
+// a piece joined while their box stays within one, longer ones cut (segmentBoxes). Where the pieces
+// fall does not depend on the area, only which of them are given, so that the boxes of a wider area
+// that meet a narrower one are the narrower one's own (surface_box_memo.h keeps the wider).
 void polylinePieces(const std::vector<Vec2>& pts, size_t from, size_t to, double piece, const Box& area,
                     std::vector<Box>& out) {
     Box run;
     auto flush = [&] {
-        if (run.valid()) out.push_back(run);
+        if (run.valid() && run.intersects(area)) out.push_back(run);
         run = Box{};
     };
+    thread_local std::vector<Box> cut;
     for (size_t i = from + 1; i <= to && i < pts.size(); ++i) {
         const Vec2 a = pts[i - 1], b = pts[i];
         Box seg;
         seg.add(a);
         seg.add(b);
-        if (!seg.valid() || !seg.intersects(area)) {
+        if (!seg.valid()) {
             flush();
             continue;
         }
         if (!(piece > 0) || distance(a, b) > piece) {
             flush();
-            segmentBoxes(a, b, piece, out);
+            cut.clear();
+            segmentBoxes(a, b, piece, cut);
+            for (const Box& c : cut)
+                if (c.intersects(area)) out.push_back(c);
             continue;
         }
         Box joined = run;

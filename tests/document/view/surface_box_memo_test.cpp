@@ -76,7 +76,14 @@ TEST(SurfaceBoxMemo, KeptWhileTheSurfaceShowsWhatTheyWereMadeFrom) {
     EXPECT_EQ(kept(ed, area, piece), fresh(ed, area, piece));
     const kz::Box moved{500050, 7400045, 500170, 7400125}; // within a quarter of the area kept
     EXPECT_EQ(kept(ed, moved, piece), drawn(ed, grown(area), moved, piece));
-    EXPECT_EQ(ed.surfaceBoxes->builds, built);
+    // Lines and labels fall into the same pieces over any area: what the screen takes from the
+    // boxes kept is what a page measures afresh of its own area.
+    ed.doc.surfaces[0].showElevationColours = false;
+    ed.markChanged(kz::Change::Drawing);
+    EXPECT_EQ(kept(ed, moved, piece), drawn(ed, moved, moved, piece));
+    ed.doc.surfaces[0].showElevationColours = true;
+    ed.markChanged(kz::Change::Drawing);
+    EXPECT_EQ(ed.surfaceBoxes->builds, built + 1); // for the colours hidden
 
     struct Case {
         const char* what;
