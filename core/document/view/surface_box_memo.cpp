@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -26,35 +25,6 @@ uint64_t meshContent(const Editor& ed, const Surface& s) {
                 m.vertexData == s.vertices.data() && m.indexData == s.triangles.data())
                 return m.contentHash;
     return surfaceContentHash(s);
-}
-
-// A run of 8-byte words reduced to 64 bits in four independent lanes of multiply and rotate, so
-// that the multiplications overlap: the contours of a terrain of millions of triangles are read
-// in a fraction of a millisecond on every change of the drawing's stamp.
-uint64_t wordsHash(const void* data, size_t words) {
-    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    uint64_t lane[4] = {k, k ^ 1, k ^ 2, k ^ 3};
-    auto mix = [](uint64_t h, uint64_t w) {
-        h = (h ^ w) * k;
-        return h << 27 | h >> 37;
-    };
-    size_t i = 0;
-    for (; i + 4 <= words; i += 4)
-        for (size_t l = 0; l < 4; ++l) {
-            uint64_t w;
-            std::memcpy(&w, p + 8 * (i + l), 8);
-            lane[l] = mix(lane[l], w);
-        }
-    for (; i < words; ++i) {
-        uint64_t w;
-        std::memcpy(&w, p + 8 * i, 8);
-        lane[0] = mix(lane[0], w);
-    }
-    FnvWords h;
-    h.u64(words);
-    for (uint64_t v : lane) h.u64(v);
-    return h.value;
 }
 
 bool holds(const Box& outer, const Box& inner) {
@@ -132,7 +102,8 @@ uint64_t surfaceBoxInputs(Editor& ed, const Surface& s) {
         h.f64(c.level);
         h.byte(c.major ? 1 : 0);
         static_assert(sizeof(Vec2) == 16);
-        h.u64(wordsHash(c.points.data(), 2 * c.points.size()));
+        h.u64(c.points.size());
+        h.u64(laneWordsHash(reinterpret_cast<const unsigned char*>(c.points.data()), 2 * c.points.size()));
     }
     h.u64(s.contourLabels.size());
     for (const ContourLabel& l : s.contourLabels)
