@@ -449,7 +449,8 @@ TEST_F(StructCommands, StructuresOpensItsTab) {
 
 // Every text the structures' drawings and their table write stands clear of every other, each by
 // its drawn rectangle: the sections of each kind from the smallest member to the largest, long
-// names included, and the table of all of them.
+// names included, and the table of all of them. A member of no size once left its empty steel line
+// as a text under its title.
 TEST_F(StructCommands, EveryTextOfTheStructuresDrawingsStandsApart) {
     kz::StructMember beam = member(0, "V1", 20, 50, 60, 50), small = member(0, "V3", 12, 25, 10, 30),
                      big = member(0, "VIGA-PRINCIPAL-12", 100, 200, 600, 900);
@@ -463,8 +464,13 @@ TEST_F(StructCommands, EveryTextOfTheStructuresDrawingsStandsApart) {
     slab.p4 = 4, slab.p5 = 5, thin.p4 = 1, thin.p5 = 3;
     kz::StructMember caisson = member(4, "T1", 80, 0, 800, 300), deep = member(4, "T3", 200, 0, 9000, 600);
     caisson.fck = 20, caisson.p3 = 5, caisson.p4 = 6, deep.p3 = 20, deep.p4 = 20;
-    const std::vector<kz::StructMember> all = {beam,    small,  big,  column, slender, heavy,   footing,
-                                               narrow, wide,   slab, thin,   caisson, deep};
+    // A 240-character name, an accented one and members of no size (their design finds no steel).
+    const kz::StructMember named = member(0, std::string(240, 'V'), 20, 50, 60, 50),
+                           accented = member(1, "PILAR-ÁREA", 20, 40, 500), flat = member(0, "V0", 0, 0, 0),
+                           none = member(1, "P0", 0, 0, 0);
+    const std::vector<kz::StructMember> all = {beam,    small,  big,  column, slender, heavy,   footing, narrow,
+                                               wide,    slab,   thin, caisson, deep,   named,   accented, flat,
+                                               none};
     auto texts = [this] {
         std::vector<kz::Entity> out;
         for (const kz::Entity& e : std::as_const(ed->doc).entities)
