@@ -1,8 +1,9 @@
 // A platform section cell's width label and its axis cut or fill mark, drawn by both screen
 // painters at the sizes of a 1:500 and a 1:1000 sheet: they were placed at fixed places and ran
-// into each other ("20,00C -3,10"); placed now by their measured boxes, the ink either painter
-// leaves of one shares no pixel with the ink of the other. With KZ_SHOT_DIR set, the whole
-// program's frame over the cell is written there as a PNG per painter and scale, to be looked at.
+// into each other ("20,00C -3,10"); placed now by their measured boxes, in every cell the ink
+// either painter leaves of one shares no pixel with the ink of the other. With KZ_SHOT_DIR set,
+// the whole program's frame over the middle cell is written there as a PNG per painter,
+// scale and window size, to be looked at.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -55,42 +56,38 @@ TEST_F(SectionCellLabels, TheWidthAndTheAxisMarkShareNoPixelOnEitherPainter) {
         params.txtH = 2.5 * scale / 1000.0;
         params.secInt = 10;
         build();
-        // The cell with a cut or fill height at its axis, its width label beside it.
+        // The texts of each section cell.
         std::map<int32_t, std::vector<const Entity*>> cells;
         for (const Entity& e : ed->doc.entities.items()) {
             const auto g = ed->doc.groups.find(e.group);
             if (e.type == EntText && g != ed->doc.groups.end() && g->second.rfind("Secao ", 0) == 0)
                 cells[e.group].push_back(&e);
         }
-        const Entity *mark = nullptr, *width = nullptr;
-        int32_t cell = 0;
+        // Every cell with a cut or fill height at its axis, its width label beside it.
+        struct Cell {
+            const Entity *mark = nullptr, *width = nullptr;
+            Box box;
+        };
+        std::vector<Cell> found;
         for (const auto& [group, texts] : cells) {
-            const Entity *m = nullptr, *w = nullptr;
+            Cell c;
             for (const Entity* t : texts) {
-                if (t->text.rfind("C ", 0) == 0 || t->text.rfind("A +", 0) == 0) m = t;
+                if (t->text.rfind("C ", 0) == 0 || t->text.rfind("A +", 0) == 0) c.mark = t;
                 // The width: a number with two decimals and nothing else, 0.8 of the text height.
                 if (std::fabs(t->height - 0.8 * params.txtH) < 1e-9 && t->text.find(',') != std::string::npos &&
                     t->text.find(' ') == std::string::npos)
-                    w = t;
+                    c.width = t;
             }
-            if (m && w) {
-                mark = m;
-                width = w;
-                cell = group;
-                break;
-            }
+            if (!c.mark || !c.width) continue;
+            for (const Entity& e : ed->doc.entities.items())
+                if (e.group == group) c.box.add(entityExtents(e));
+            found.push_back(c);
         }
-        ASSERT_TRUE(mark && width) << "no cell with an axis mark at 1:" << scale;
-        Box box;
-        for (const Entity& e : ed->doc.entities.items())
-            if (e.group == cell) box.add(entityExtents(e));
-        ASSERT_TRUE(box.valid());
+        ASSERT_GE(found.size(), 2u) << "cells with an axis mark at 1:" << scale;
         for (const auto& [w, h] : {std::pair{1600, 1000}, {1366, 768}}) {
             ed->windowWidth = w;
             ed->windowHeight = h;
             ed->viewScale = 1000.0 / scale * 96 / 25.4;
-            ed->viewCenter = {(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
-            ed->markChanged(Change::Shown);
             for (const std::unique_ptr<ScreenRig>& rig : rigs) {
                 SCOPED_TRACE(std::string(rig->name()) + " 1:" + std::to_string(scale) + " " + std::to_string(w));
                 if (const std::string why = rig->unavailable(); !why.empty()) {
@@ -98,37 +95,44 @@ TEST_F(SectionCellLabels, TheWidthAndTheAxisMarkShareNoPixelOnEitherPainter) {
                     continue;
                 }
                 rig->resize(w, h);
-                auto alone = [&](const Entity& e) {
-                    EXPECT_TRUE(rig->frame([&](Painter& p) {
-                        p.clear(0xFFFFFFFFu);
-                        drawEntity(*ed, p, e, 0xFF000000u, 1);
-                    }));
-                    return inkOf(*rig, w, h);
-                };
-                const std::vector<char> a = alone(*mark), b = alone(*width);
-                size_t inkA = 0, inkB = 0, shared = 0;
-                for (size_t i = 0; i < a.size(); ++i) {
-                    inkA += a[i];
-                    inkB += b[i];
-                    shared += a[i] && b[i];
+                for (const Cell& cell : found) {
+                    ed->viewCenter = {(cell.box.xmin + cell.box.xmax) / 2, (cell.box.ymin + cell.box.ymax) / 2};
+                    ed->markChanged(Change::Shown);
+                    auto alone = [&](const Entity& e) {
+                        EXPECT_TRUE(rig->frame([&](Painter& p) {
+                            p.clear(0xFFFFFFFFu);
+                            drawEntity(*ed, p, e, 0xFF000000u, 1);
+                        }));
+                        return inkOf(*rig, w, h);
+                    };
+                    const std::vector<char> a = alone(*cell.mark), b = alone(*cell.width);
+                    size_t inkA = 0, inkB = 0, shared = 0;
+                    for (size_t i = 0; i < a.size(); ++i) {
+                        inkA += a[i];
+                        inkB += b[i];
+                        shared += a[i] && b[i];
+                    }
+                    EXPECT_GT(inkA, 10u) << cell.mark->text;
+                    EXPECT_GT(inkB, 10u) << cell.width->text;
+                    EXPECT_EQ(shared, 0u) << "\"" << cell.mark->text << "\" and \"" << cell.width->text
+                                          << "\" share pixels";
+                    std::printf("%s 1:%d %dx%d: \"%s\" %zu px, \"%s\" %zu px, shared %zu\n", rig->name(), scale, w,
+                                h, cell.mark->text.c_str(), inkA, cell.width->text.c_str(), inkB, shared);
+                    ++compared;
+                    // The program's whole frame over the middle cell (deep in cut on this terrain).
+                    if (!shots || &cell != &found[found.size() / 2]) continue;
+                    ASSERT_TRUE(rig->frame([&](Painter& p) { ed->paint(p); }));
+                    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x)
+                            pixels[size_t(y) * size_t(w) + size_t(x)] = 0xFF000000u | rig->rgb(x, y);
+                    const std::string path = std::string(shots) + "\\cell-" +
+                        (std::string(rig->name()) == "GDI+" ? "gdip" : "d2d") + "-1_" + std::to_string(scale) + "-" +
+                        std::to_string(w) + ".png";
+                    const std::vector<uint8_t> png = encodePng(pixels.data(), w, h, false);
+                    std::string error;
+                    EXPECT_TRUE(writeFileAtomically(path, std::string(png.begin(), png.end()), error)) << error;
                 }
-                EXPECT_GT(inkA, 10u) << mark->text;
-                EXPECT_GT(inkB, 10u) << width->text;
-                EXPECT_EQ(shared, 0u) << "\"" << mark->text << "\" and \"" << width->text << "\" share pixels";
-                std::printf("%s 1:%d %dx%d: \"%s\" %zu px, \"%s\" %zu px, shared %zu\n", rig->name(), scale, w, h,
-                            mark->text.c_str(), inkA, width->text.c_str(), inkB, shared);
-                ++compared;
-                if (!shots) continue;
-                // The program's whole frame over the cell.
-                ASSERT_TRUE(rig->frame([&](Painter& p) { ed->paint(p); }));
-                std::vector<uint32_t> pixels(size_t(w) * size_t(h));
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) pixels[size_t(y) * size_t(w) + size_t(x)] = 0xFF000000u | rig->rgb(x, y);
-                const std::string path = std::string(shots) + "\\cell-" + (std::string(rig->name()) == "GDI+" ? "gdip" : "d2d") +
-                    "-1_" + std::to_string(scale) + "-" + std::to_string(w) + ".png";
-                const std::vector<uint8_t> png = encodePng(pixels.data(), w, h, false);
-                std::string error;
-                EXPECT_TRUE(writeFileAtomically(path, std::string(png.begin(), png.end()), error)) << error;
             }
         }
     }
