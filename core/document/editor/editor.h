@@ -50,6 +50,7 @@ struct DocTab;
 struct Document;
 struct ElevationMapCache;
 struct HatchDrawCache;
+struct SurfaceBoxMemo;
 struct Entity;
 struct PointStyle;
 struct RecoveryEntry;
@@ -544,8 +545,9 @@ public:
                        const std::function<void(Editor&)>& then);
     // The azimuth, distance and neighbour of every side of the memorial polygon in the sheet
     // view being drawn (k painter units per paper mm; core/survey/memorial), each off what
-    // keepOff holds (painter units) where it can.
-    void drawMemorialSides(Painter& painter, int32_t polygonId, double k, const std::vector<Box>* keepOff = nullptr);
+    // keepOff holds (painter units) where it can; those that cannot are added to `over`.
+    void drawMemorialSides(Painter& painter, int32_t polygonId, double k, const std::vector<Box>* keepOff = nullptr,
+                           std::vector<PlacedOver>* over = nullptr);
     // One step back or forward, printed on the command line. The drawing's file path and
     // recovery number stay those of the live drawing.
     void undo();
@@ -715,6 +717,9 @@ public:
     ModuleSlot<HatchDrawCache> hatchDraw;
     void drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t mode);
     std::shared_ptr<ElevationMapCache> elevationMaps; // the surfaces' elevation maps; made on first use
+    // The boxes of what each surface draws, kept while it shows what they were made from
+    // (core/document/view/surface_box_memo.h).
+    ModuleSlot<SurfaceBoxMemo> surfaceBoxes;
     uint32_t drawingBackground() const;
     void fit3dView();
 

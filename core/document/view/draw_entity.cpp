@@ -107,11 +107,6 @@ void drawCurve(const Editor& ed, Painter& p, const Entity& e) {
     p.polyline(pts, false);
 }
 
-// A text's em height on the screen (or the page) in the editor's current view.
-double textEmPx(const Editor& ed, const Entity& e) {
-    return e.height * ed.paperSpace.annotationFactor * ed.viewScale * kTextEmPerHeight;
-}
-
 void drawText(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
     if (e.text.find('\n') != std::string::npos) {
         for (const Entity& line : splitTextLines(e)) drawEntity(ed, p, line, color, width);
@@ -243,6 +238,10 @@ void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, d
 }
 
 // Too small to read: left out, or on a page kept as the text; never a mark standing for it.
+double textEmPx(const Editor& ed, const Entity& e) {
+    return e.height * ed.paperSpace.annotationFactor * ed.viewScale * kTextEmPerHeight;
+}
+
 bool textLeftOut(const Editor& ed, const Entity& e) {
     return e.type == EntText && !smallTextDrawn(textEmPx(ed, e), ed.paperSpace.plotOutput);
 }

@@ -7,6 +7,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_sources.h"
 #include "core/document/records/paper_size.h"
+#include "core/document/view/drawn_boxes.h"
 #include "core/host/host.h"
 #include "core/host/progress_meter.h"
 #include "core/io/files/atomic_write.h"
@@ -46,7 +47,11 @@ pdfw::PdfPage memorialPlanPage(Editor& editor, int32_t polygonId, const std::vec
             sheet = s;
             stored = true;
         }
-    if (!stored) sheet = memorialPlanSheet(editor, polygonId, vertices);
+    if (!stored) {
+        bool free = true;
+        sheet = memorialPlanSheet(editor, polygonId, vertices, &free);
+        if (!free) editor.print(situationOverText(sheet, sheet.views.front()), LineKind::Warning);
+    }
     const double w = paperWidthMm(sheet), h = paperHeightMm(sheet);
     pdfw::PdfPainter painter(w * kMm, h * kMm);
     editorHooks().plotSheetPage(editor, painter, sheet, kMm);
@@ -90,7 +95,10 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
     if (outputs.labels || outputs.table || outputs.sheet) {
         editor.pushUndo();
         const int32_t firstId = editor.doc.nextId;
-        if (outputs.labels) labelMemorialVertices(editor, vertices);
+        if (outputs.labels) {
+            const std::string over = placedOverText(labelMemorialVertices(editor, vertices), "nomes de vértice");
+            if (!over.empty()) editor.print(over, LineKind::Warning);
+        }
         if (outputs.table) insertMemorialTables(editor, vertices, data);
         // Marked out of date when anything they read changes: the polygon, its vertices' points,
         // the memorial's settings (neighbours, model, order).
