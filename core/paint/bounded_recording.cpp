@@ -61,6 +61,10 @@ void BoundedRecorder::setBold(bool bold) {
     if (Painter* p = to(0)) p->setBold(bold);
 }
 
+void BoundedRecorder::setPlacedTexts(bool on) {
+    if (Painter* p = to(0)) p->setPlacedTexts(on);
+}
+
 void BoundedRecorder::pushClip(double x, double y, double w, double h) {
     if (Painter* p = to(0)) p->pushClip(x, y, w, h);
 }

@@ -25,6 +25,7 @@ public:
     void text(double x, double y, const std::string& text, double size, double angle, uint32_t color) override;
     double textWidth(const std::string& text, double size) override;
     void setBold(bool bold) override { target_.setBold(bold); }
+    void setPlacedTexts(bool on) override { target_.setPlacedTexts(on); }
     void pushClip(double x, double y, double w, double h) override { target_.pushClip(x, y, w, h); }
     void popClip() override { target_.popClip(); }
     bool beginViewCache(uint64_t stamp) override { return target_.beginViewCache(stamp); }

@@ -57,6 +57,16 @@ double textAdvance(std::string_view utf8, double em, bool bold) {
     return units / 1000.0 * em;
 }
 
+double placeCharacters(std::string_view utf8, double em, bool bold, std::vector<PlacedCharacter>& out) {
+    out.clear();
+    long units = 0;
+    forEachCharacter(utf8, [&](uint32_t codePoint, char latin1) {
+        out.push_back({codePoint, units / 1000.0 * em});
+        units += helveticaAdvance(static_cast<unsigned char>(latin1), bold);
+    });
+    return units / 1000.0 * em;
+}
+
 double textWidth(std::string_view utf8, double height, bool bold) {
     return textAdvance(utf8, kTextEmPerHeight * height, bold);
 }

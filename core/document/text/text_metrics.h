@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 // How wide a text is drawn: the one measure of a text's width for every box the program places
 // by (tables, labels, legends, sheet parts), every extent it measures (zoom to the extents, what
@@ -24,6 +26,19 @@ int helveticaAdvance(unsigned char code, bool bold);
 // either end included: the sum of helveticaAdvance over its Latin-1 bytes / 1000 x em. 0 for an
 // empty text. The PDF painter's textWidth.
 double textAdvance(std::string_view utf8, double em, bool bold = false);
+
+// One character of a text as the measure places it: its code point (U+FFFD for a malformed
+// sequence) and its pen, the distance from the text's start to its left end along the baseline.
+struct PlacedCharacter {
+    uint32_t codePoint = 0;
+    double pen = 0;
+};
+
+// Each character of a one-line UTF-8 text at the pen textAdvance gives the text before it, at an
+// em of `em`, in `out` (emptied first); returns the whole advance, textAdvance itself. For a
+// screen painter that draws a text of the drawing character by character exactly as wide as the
+// box it was placed by.
+double placeCharacters(std::string_view utf8, double em, bool bold, std::vector<PlacedCharacter>& out);
 
 // The width of a one-line drawing text `height` high: textAdvance at kTextEmPerHeight x height.
 // 0 for an empty text. For fitting a text in a cell: the text fits a column of width w (drawing

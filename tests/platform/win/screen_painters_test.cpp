@@ -1,3 +1,4 @@
+#include "core/document/text/text_metrics.h"
 #include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
 #include "core/paint/short_lines.h"
@@ -360,6 +361,60 @@ INSTANTIATE_TEST_SUITE_P(Engines, PainterText, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& engine) {
                              return std::string(engine.param ? "Direct2D" : "GdiPlus");
                          });
+
+// A text of the drawing is drawn exactly as wide as text_metrics.h measures it, the width every
+// table, label and sheet was placed and fitted by: the painter's own measure gives that width, and
+// the ink ends within it (the last letter's right bearing inside; past it only the smoothing, a
+// pixel, and the half pixel of the grid the ink is read on).
+// GDI+ laid the glyphs by their grid-fitted advances (the traverse's closing row 296 pixels wide
+// for 266 at an em of 8.4), Direct2D by the advances of the font's quarter-pixel size step.
+TEST_P(PainterText, ATextOfTheDrawingIsAsWideAsItsMeasure) {
+    auto rig = makeRig(GetParam());
+    const std::string why = rig->unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    struct Case {
+        const char* text;
+        bool bold;
+    } cases[] = {
+        {"Erro de nivelamento trigonom\xC3\xA9trico: 0,012 m  toler\xC3\xA2ncia 0,050 m OK (distribu\xC3\xAD"
+         "do pela dist\xC3\xA2ncia)",
+         false},
+        {"\xC3\x98" "6,3 c/ 10 (v\xC3\xA3o menor) / \xC3\x98" "5 c/ 8 (distribui\xC3\xA7\xC3\xA3o)", false},
+        {"VOLUMES - E0 / PLAT-1  (\xC3\xA1rea da se\xC3\xA7\xC3\xA3o em m2; volume = m\xC3\xA9" "dia das \xC3\xA1reas x "
+         "dist\xC3\xA2ncia)",
+         true},
+        {"WWWWW MMMMM \xC3\x87\xC3\x83\xC3\x95 -98765432109,123", false},
+    };
+    constexpr int kWide = 760, kTall = 760;
+    rig->resize(kWide, kTall);
+    for (const Case& c : cases)
+        for (const double size : {5.3, 7.1, 8.4, 10.7, 14.2})
+            for (const bool turned : {false, true}) {
+                const double advance = textAdvance(c.text, size, c.bold);
+                const double x = 10, y = turned ? kTall - 10 : 40;
+                double own = 0;
+                ASSERT_TRUE(rig->frame([&](Painter& p) {
+                    p.clear(kWhite);
+                    p.setBold(c.bold);
+                    p.setPlacedTexts(true);
+                    own = p.textWidth(c.text, size);
+                    p.text(x, y, c.text, size, turned ? std::numbers::pi / 2 : 0, kBlack);
+                    p.setPlacedTexts(false);
+                    p.setBold(false);
+                }));
+                // How far the ink runs along the baseline from the text's start.
+                double reach = -1;
+                for (int py = 0; py < kTall; ++py)
+                    for (int px = 0; px < kWide; ++px)
+                        if (channelGap(rig->rgb(px, py), 0xFFFFFF) > 100)
+                            reach = std::max(reach, turned ? y - py : px + 1 - x);
+                const std::string what = std::string(rig->name()) + " '" + c.text + "' at " + std::to_string(size) +
+                    (turned ? " turned" : "");
+                EXPECT_NEAR(own, advance, 1e-9) << what;
+                EXPECT_LE(reach, advance + 1.5) << what;
+                EXPECT_GE(reach, advance - 0.25 * size - 1) << what; // not drawn narrower either
+            }
+}
 
 TEST(GdipPainterText, WidthTableKeysOnEighthPixels) {
     GdipRig rig;
