@@ -234,6 +234,10 @@ struct ProcessState {
 // The state of this process. Its address never changes, so a setting may point at a member.
 ProcessState& processState();
 
+// A file dialog of the platform is up (fileDialogAsking): the cursor is over it, so nothing the
+// window shows by the cursor (the dynamic-input box, a tip, a tooltip) stands there meanwhile.
+inline bool fileDialogUp() { return !processState().fileDialogAsking.empty(); }
+
 // Puts every program-wide value back to its start-up state: no current editor or block table,
 // the default settings, the platform clock, no shortcuts, no test factory, empty caches. For
 // tests, between cases.

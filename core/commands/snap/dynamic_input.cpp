@@ -45,7 +45,7 @@ bool atPointStep(const Editor& e) { return e.activeCommand && e.activeCommand->k
 
 bool withBase(const Editor& e) { return atPointStep(e) && e.activeCommand->hasBase; }
 
-bool cursorInArea(const Editor& e) { return e.overCanvas(e.cursorScreen); }
+bool cursorInArea(const Editor& e) { return !fileDialogUp() && e.overCanvas(e.cursorScreen); }
 
 bool isRectangleCommand(const Editor& e) {
     return e.activeCommand && (e.activeCommand->name == "RETANGULO" || e.activeCommand->name == "RECTANG");

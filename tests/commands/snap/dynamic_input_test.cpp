@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/commands/snap/dynamic_input.h"
+#include "core/host/process_state.h"
+#include "core/ui/shell/tooltip.h"
 #include "core/commands/api/step_machine.h"
 #include "core/document/text/number_text.h"
 #include "tests/commands/draw_fixture.h"
@@ -306,6 +309,58 @@ TEST(TypedParts, SplitAtTheFirstSeparator) {
     p = kz::splitTyped("7");
     EXPECT_FALSE(p.cut);
     EXPECT_EQ(p.first, "7");
+}
+
+} // namespace
+} // namespace kztest
+
+namespace kztest {
+namespace {
+
+// While a file dialog of the platform is up the cursor is over it: the box by the cursor does not
+// stand there still saying the prompt before it (SIGEF's "Tipo de limite ..." while its model is
+// chosen), nor the polar tip, nor a hovered region's tooltip; all come back when it closes.
+TEST_F(DynamicInput, NothingStandsByTheCursorWhileAFileDialogIsUp) {
+    auto asking = std::make_unique<kz::W>();
+    std::string limit;
+    asking->addTextLine("Tipo de limite (codigo do Manual Tecnico do INCRA)", &limit);
+    run(std::move(asking));
+    hover({3, 4});
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"the dynamic-input box", [] {}, [&] { return kz::dynamicInputBox(*ed).shown && !texts(overlay()).empty(); }},
+        {"the polar tip",
+         [&] {
+             key(kz::Key::Esc);
+             ed->dyn = false;
+             ed->polar = true;
+             lineFromOrigin();
+             hover({50 * std::cos(31 * kPi / 180), 50 * std::sin(31 * kPi / 180)}); // near the 30 degrees
+         },
+         [&] { return !texts(overlay()).empty(); }},
+        {"a region's tooltip",
+         [&] {
+             key(kz::Key::Esc);
+             ed->hitRegions.push_back(kz::HitRegion{0, 0, 2000, 2000, "qualquer", "Uma dica"});
+             ed->hoveredHit = int32_t(ed->hitRegions.size()) - 1;
+         },
+         [&] {
+             kz::RecPainter rec(measure);
+             kz::drawTooltip(*ed, rec);
+             return !texts(rec).empty();
+         }},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        EXPECT_TRUE(c.shown()) << c.what << " before the dialog";
+        kz::processState().fileDialogAsking = "Modelo oficial do SIGEF para preencher (Cancelar = nao usar)";
+        EXPECT_FALSE(c.shown()) << c.what << " while the dialog is up";
+        kz::processState().fileDialogAsking.clear();
+        EXPECT_TRUE(c.shown()) << c.what << " after it closed";
+    }
 }
 
 } // namespace
