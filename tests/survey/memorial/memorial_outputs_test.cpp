@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/text/text_metrics.h"
 #include "core/commands/api/dialog.h"
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
@@ -241,7 +242,9 @@ TEST_F(SurveySession, SideLabelsFitTurnAndStayOutside) {
     ASSERT_EQ(all.size(), 5u); // four sides, one neighbour
     for (const Op* op : all) {
         EXPECT_LE(std::fabs(op->d), std::numbers::pi / 2 + 1e-12) << op->text; // never upside down
-        const double width = measure.textWidth(op->text, op->c);
+        // Fitted and drawn at the one measure, on the screen as on the page.
+        EXPECT_TRUE(op->flag) << op->text;
+        const double width = kz::textAdvance(op->text, op->c);
         EXPECT_LE(width, 1.2 * std::sqrt(2.0) * 100 + 1e-9) << op->text;
     }
     // At 8 paper units per mm every side is shorter than 18 mm: nothing.
