@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/document/text/text_metrics.h"
 #include "core/commands/api/dialog.h"
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/extents.h"
 #include "core/document/text/accents.h"
