@@ -7,7 +7,9 @@
 // by (tables, labels, legends, sheet parts), every extent it measures (zoom to the extents, what
 // a label or a table keeps off, picking) and the PDF painter's own textWidth. Texts are drawn in
 // Helvetica (regular or bold), the PDF standard font whose advance widths every PDF reader draws
-// and measures with (pdftotext -bbox gives them back), and which the screen's Arial matches.
+// and measures with (pdftotext -bbox gives them back), and which the screen's Arial matches: the
+// screen painters draw a text of the drawing character by character at these advances
+// (Painter::setPlacedTexts), so that it is as wide on the screen as the box it was placed by.
 // A text is read as its Latin-1 bytes (latin1.h), as the PDF writes it. Pure functions; no font
 // is loaded and no painter is needed, so that what is measured before drawing is what is drawn.
 namespace kz {
