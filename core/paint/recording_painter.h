@@ -67,6 +67,8 @@ public:
     double textWidth(const std::string& text, double size) override;
     void setBold(bool bold) override;
     void setPlacedTexts(bool on) override;
+    // Whether the texts given now are texts of the drawing (not recorded as a call of its own).
+    bool placedTexts() const { return placed_; }
     void pushClip(double x, double y, double w, double h) override;
     void popClip() override;
     // Copies the pixels; nothing is recorded (and true returned) when there are no pixels.
