@@ -96,6 +96,8 @@ TEST_F(SurveySession, CoordinateTableRowsNotesAndModels) {
         for (const Op* op : texts(rec))
             if (op->text.rfind("V", 0) == 0 && op->text != "V\xC3\xA9rtice") ++vertexCells;
         EXPECT_EQ(vertexCells, c.rows);
+        // Texts of the sheet, drawn on the screen at the widths they have on the page, in its columns.
+        for (const Op* op : texts(rec)) EXPECT_TRUE(op->flag) << op->text;
         const Op* note = textOp(rec, "... +");
         if (*c.note) {
             ASSERT_NE(note, nullptr);
