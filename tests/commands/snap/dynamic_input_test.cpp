@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
 #include "core/commands/snap/dynamic_input.h"
 #include "core/host/process_state.h"
@@ -317,10 +318,12 @@ TEST(TypedParts, SplitAtTheFirstSeparator) {
 namespace kztest {
 namespace {
 
-// While a file dialog of the platform is up the cursor is over it: the box by the cursor does not
-// stand there still saying the prompt before it (SIGEF's "Tipo de limite ..." while its model is
-// chosen), nor the polar tip, nor a hovered region's tooltip; all come back when it closes.
-TEST_F(DynamicInput, NothingStandsByTheCursorWhileAFileDialogIsUp) {
+// While a window of the platform is up (a file dialog, a question box) the cursor is over it:
+// the box by the cursor does not stand there still saying the prompt before it (SIGEF's "Tipo de
+// limite ..." while its model is chosen), nor the snap marker with its tip, nor the polar tip,
+// nor a hovered region's tooltip; all come back when it closes, a cancelled dialog and one left
+// by an exception too. The file dialog's title is what the command line says meanwhile.
+TEST_F(DynamicInput, NothingStandsByTheCursorWhileAWindowOfThePlatformIsUp) {
     auto asking = std::make_unique<kz::W>();
     std::string limit;
     asking->addTextLine("Tipo de limite (codigo do Manual Tecnico do INCRA)", &limit);
@@ -332,6 +335,18 @@ TEST_F(DynamicInput, NothingStandsByTheCursorWhileAFileDialogIsUp) {
         std::function<bool()> shown;
     } cases[] = {
         {"the dynamic-input box", [] {}, [&] { return kz::dynamicInputBox(*ed).shown && !texts(overlay()).empty(); }},
+        {"the snap marker and its tip",
+         [&] {
+             key(kz::Key::Esc);
+             addSegment({0, 0}, {20, 0});
+             line("LINHA");
+             hover({0.5, 0.5});
+         },
+         [&] {
+             const std::vector<std::string> shown = texts(overlay());
+             return ed->snapEngine.kind == 1 &&
+                 std::find(shown.begin(), shown.end(), "Extremidade") != shown.end();
+         }},
         {"the polar tip",
          [&] {
              key(kz::Key::Esc);
@@ -353,13 +368,28 @@ TEST_F(DynamicInput, NothingStandsByTheCursorWhileAFileDialogIsUp) {
              return !texts(rec).empty();
          }},
     };
+    const std::string title = "Modelo oficial do SIGEF para preencher (Cancelar = nao usar)";
     for (const Case& c : cases) {
         c.set();
-        EXPECT_TRUE(c.shown()) << c.what << " before the dialog";
-        kz::processState().fileDialogAsking = "Modelo oficial do SIGEF para preencher (Cancelar = nao usar)";
-        EXPECT_FALSE(c.shown()) << c.what << " while the dialog is up";
-        kz::processState().fileDialogAsking.clear();
-        EXPECT_TRUE(c.shown()) << c.what << " after it closed";
+        for (const char* window : {"file dialog", "question box"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + window);
+            const bool file = window[0] == 'f';
+            EXPECT_TRUE(c.shown()) << "before the window";
+            {
+                const kz::PlatformWindowScope up(file ? title : std::string());
+                EXPECT_TRUE(kz::platformWindowUp());
+                EXPECT_EQ(kz::processState().fileDialogAsking, file ? title : std::string());
+                EXPECT_FALSE(c.shown()) << "while the window is up";
+            }
+            EXPECT_TRUE(c.shown()) << "after it closed";
+            try {
+                const kz::PlatformWindowScope up(file ? title : std::string());
+                throw std::runtime_error("while it was up");
+            } catch (const std::runtime_error&) {}
+            EXPECT_FALSE(kz::platformWindowUp());
+            EXPECT_EQ(kz::processState().fileDialogAsking, "");
+            EXPECT_TRUE(c.shown()) << "after an exception left it";
+        }
     }
 }
 
