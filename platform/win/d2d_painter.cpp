@@ -167,19 +167,23 @@ void D2DPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& ring
 }
 
 // Glyphs placed by the drawing's measure rather than by the face's advances at the font's size step
-// (a quarter pixel), which put a table's row up to a few pixels off its fitted width.
+// (a quarter pixel), which put a table's row up to a few pixels off its fitted width. A flat text
+// comes from the glyph atlas, one the atlas cannot hold (an em past its limit, a row wider than
+// its bitmap) and a turned one as a glyph run at the same pens; only a character the drawing's
+// face has no glyph for leaves the text to the interface's path.
 bool D2DPainter::drawPlacedText(double x, double y, const std::string& text, double size, double angle,
                                 uint32_t color) {
     D2DTextAtlas& atlas = state_.placedAtlas();
     if (!atlas.ready(state_.writeFactory, state_.placedFamilyName)) return false;
     thread_local std::vector<PlacedCharacter> characters;
-    thread_local std::vector<float> pens;
+    thread_local std::vector<float> pens, devicePens;
     thread_local std::wstring wide;
     placeCharacters(text, size, bold_, characters);
     wide.clear();
     pens.clear();
-    const bool turned = std::fabs(angle) > 1e-9;
+    devicePens.clear();
     for (const PlacedCharacter& c : characters) {
+        if (c.codePoint < 32) continue; // nothing to show (a tab); its advance stays counted, as on GDI+
         if (c.codePoint > 0xFFFF) {
             const uint32_t v = c.codePoint - 0x10000;
             wide += wchar_t(0xD800 + (v >> 10));
@@ -187,14 +191,17 @@ bool D2DPainter::drawPlacedText(double x, double y, const std::string& text, dou
         } else {
             wide += wchar_t(c.codePoint);
         }
-        pens.push_back(float(turned ? c.pen : c.pen * scale_));
+        pens.push_back(float(c.pen));
+        devicePens.push_back(float(c.pen * scale_));
     }
+    if (pens.empty()) return true;
+    const bool turned = std::fabs(angle) > 1e-9;
     const float em = screen::fontEm(screen::fontKey(size, bold_));
-    if (!turned)
-        return atlas.drawPlaced(current_, screen::toArgb(color), wide, pens, em * scale_, float(size * scale_), bold_,
-                                float(x * scale_), float(y * scale_));
+    if (!turned && atlas.drawPlaced(current_, screen::toArgb(color), wide, devicePens, em * scale_,
+                                    float(size * scale_), bold_, float(x * scale_), float(y * scale_)))
+        return true;
     // Rows (cos, -sin), (sin, cos): counter-clockwise on a y-down screen for a positive angle.
-    const float c = float(std::cos(angle)), s = float(std::sin(angle));
+    const float c = turned ? float(std::cos(angle)) : 1.0f, s = turned ? float(std::sin(angle)) : 0.0f;
     current_->SetTransform(D2D1::Matrix3x2F(c, -s, s, c, 0.0f, 0.0f) *
                            D2D1::Matrix3x2F::Translation(float(x), float(y)) * scaling());
     useColor(color);

@@ -416,6 +416,53 @@ TEST_P(PainterText, ATextOfTheDrawingIsAsWideAsItsMeasure) {
             }
 }
 
+// The same for the texts a zoom makes large (an em past two hundred device pixels, a row wider than
+// the glyph atlas's 2,048 pixels), on a screen scaled by half again, and for a text holding a
+// tab: Direct2D drew those in the interface's font by the layout's own advances, tab stops and
+// kerning, so that a zoomed-in table's row ran off its frame or fell short of it.
+TEST_P(PainterText, ALargeOrLongTextOfTheDrawingIsAsWideAsItsMeasure) {
+    auto rig = makeRig(GetParam());
+    const std::string why = rig->unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    struct Case {
+        const char* text;
+        double size, scale;
+        int wide, tall; // device pixels
+    } cases[] = {
+        {"AVATAR VOLTA", 230, 1, 1900, 330},
+        {"AVATAR VOLTA", 150, 1.5, 1900, 330},
+        {"VOLUMES - E0 / PLAT-1  (\xC3\xA1rea da se\xC3\xA7\xC3\xA3o em m2; volume = m\xC3\xA9"
+         "dia das \xC3\xA1reas x dist\xC3\xA2ncia)",
+         56, 1, 2400, 120},
+        {"Cota\t100,00 m\tTN", 14.2, 1, 400, 60},
+    };
+    for (const Case& c : cases)
+        for (const bool turned : {false, true}) {
+            rig->scale = c.scale;
+            const int wide = turned ? c.tall : c.wide, tall = turned ? c.wide : c.tall;
+            rig->resize(wide, tall);
+            const double advance = textAdvance(c.text, c.size);
+            const double x = 10, y = turned ? tall / c.scale - 10 : 0.8 * tall / c.scale;
+            ASSERT_TRUE(rig->frame([&](Painter& p) {
+                p.clear(kWhite);
+                p.setPlacedTexts(true);
+                p.text(x, y, c.text, c.size, turned ? std::numbers::pi / 2 : 0, kBlack);
+                p.setPlacedTexts(false);
+            }));
+            // How far the ink runs along the baseline from the text's start, in the painter's units.
+            double reach = -1;
+            for (int py = 0; py < tall; ++py)
+                for (int px = 0; px < wide; ++px)
+                    if (channelGap(rig->rgb(px, py), 0xFFFFFF) > 100)
+                        reach = std::max(reach, turned ? y - py / c.scale : (px + 1) / c.scale - x);
+            const std::string what = std::string(rig->name()) + " '" + c.text + "' at " + std::to_string(c.size) +
+                " x" + std::to_string(c.scale) + (turned ? " turned" : "");
+            EXPECT_LE(reach, advance + 1.5) << what;
+            EXPECT_GE(reach, advance - 0.25 * c.size - 1) << what;
+        }
+    rig->scale = 1;
+}
+
 TEST(GdipPainterText, WidthTableKeysOnEighthPixels) {
     GdipRig rig;
     ASSERT_EQ(rig.unavailable(), "");
