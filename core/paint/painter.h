@@ -106,6 +106,10 @@ public:
     // textWidth gives textAdvance. Off: the interface's own font and measure. A painter whose
     // every text follows those metrics (the PDF's) needs nothing here.
     virtual void setPlacedTexts(bool /*on*/) {}
+    // The colour a fill given `color` is shown in: a wrapper that passes fills on in other colours
+    // than images (DarkPainter's black look) says which, for a picture meant to look as the fills
+    // beside it do.
+    virtual uint32_t fillShown(uint32_t color) { return color; }
 };
 
 // A text of the drawing (see setPlacedTexts), drawn with its left baseline end at (x, y).

@@ -67,12 +67,14 @@ constexpr int kGridColumns = 24, kGridRows = 10, kGridCell = 19, kGridStep = 17;
 constexpr int kGridWidth = kGridColumns * kGridCell, kGridHeight = (kGridRows - 1) * kGridStep + kGridCell;
 int32_t gridAci(int r, int c) { return 10 + 10 * c + r; }
 
-// The grid as one picture (image pixels, rows from the top), each cell filled as the cells would be.
-std::vector<uint32_t> gridPicture() {
+// The grid as one picture (image pixels, rows from the top), each cell filled as the cells would
+// be: in the colour the painter shows a fill in (the black look's own), as it shows the standard
+// and grey cells beside the grid, a picture's pixels being passed on as they are.
+std::vector<uint32_t> gridPicture(Painter& p) {
     std::vector<uint32_t> pixels(size_t(kGridWidth) * size_t(kGridHeight), 0);
     for (int r = 0; r < kGridRows; ++r)
         for (int c = 0; c < kGridColumns; ++c) {
-            const uint32_t colour = imagePixelOf(aciColor(gridAci(r, c)));
+            const uint32_t colour = imagePixelOf(p.fillShown(aciColor(gridAci(r, c))));
             for (int y = r * kGridStep; y < r * kGridStep + kGridCell; ++y)
                 std::fill_n(pixels.begin() + ptrdiff_t(size_t(y) * kGridWidth + size_t(c * kGridCell)), kGridCell, colour);
         }
@@ -95,7 +97,7 @@ void drawColorPicker(Editor& ed, Painter& p, Dialog& d, bool active) {
     // draws the whole window again, the dialog under the picker too). Where no picture can be
     // drawn, the cells one by one, row by row.
     const double gx = x0, gy = base + 82;
-    const std::vector<uint32_t> picture = gridPicture();
+    const std::vector<uint32_t> picture = gridPicture(p);
     if (!p.image(picture.data(), kGridWidth, kGridHeight, gx, gy, kGridWidth, kGridHeight))
         for (int r = 0; r < kGridRows; ++r)
             for (int c = 0; c < kGridColumns; ++c)
