@@ -60,8 +60,10 @@ double textAdvance(std::string_view utf8, double em, bool bold) {
 double placeCharacters(std::string_view utf8, double em, bool bold, std::vector<PlacedCharacter>& out) {
     out.clear();
     long units = 0;
-    forEachCharacter(utf8, [&](uint32_t codePoint, char latin1) {
-        out.push_back({codePoint, units / 1000.0 * em});
+    // The character measured is the one drawn, as on the page: a dash the hyphen, a character
+    // past Latin-1 the "?", never a wider glyph at the narrower one's pen.
+    forEachLatin1(utf8, [&](char latin1) {
+        out.push_back({uint32_t(static_cast<unsigned char>(latin1)), units / 1000.0 * em});
         units += helveticaAdvance(static_cast<unsigned char>(latin1), bold);
     });
     return units / 1000.0 * em;

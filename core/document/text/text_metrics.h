@@ -29,8 +29,10 @@ int helveticaAdvance(unsigned char code, bool bold);
 // empty text. The PDF painter's textWidth.
 double textAdvance(std::string_view utf8, double em, bool bold = false);
 
-// One character of a text as the measure places it: its code point (U+FFFD for a malformed
-// sequence) and its pen, the distance from the text's start to its left end along the baseline.
+// One character of a text as the measure places it: the character measured, which is the one the
+// page prints (its Latin-1 form: an en or em dash the hyphen, a character past Latin-1 and a
+// malformed sequence "?"), and its pen, the distance from the text's start to its left end along
+// the baseline.
 struct PlacedCharacter {
     uint32_t codePoint = 0;
     double pen = 0;

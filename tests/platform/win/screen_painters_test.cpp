@@ -463,6 +463,63 @@ TEST_P(PainterText, ALargeOrLongTextOfTheDrawingIsAsWideAsItsMeasure) {
     rig->scale = 1;
 }
 
+// Turned at any angle, at a small size and a large one, bold, and holding characters
+// the measure reads as another (a dash as the hyphen the page prints, a character past Latin-1 as
+// "?"): the ink still ends within the measure along the baseline, on both sides of the text's
+// start. An em dash or an ellipsis was drawn as itself at the hyphen's or "?"'s pen, so that the
+// text ran up to half an em past its box and its letters overlapped.
+TEST_P(PainterText, ATextOfTheDrawingAtAnyAngleOrWithCharactersReadAsOthersKeepsItsMeasure) {
+    auto rig = makeRig(GetParam());
+    const std::string why = rig->unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    constexpr double kPi = std::numbers::pi;
+    struct Case {
+        const char* text;
+        double size, angle;
+        bool bold;
+    } cases[] = {
+        {"Cota \xE2\x80\x94 100,00 \xE2\x80\xA6 \xE2\x80\x94\xE2\x80\x94", 14.2, 0, false},
+        {"Ba\xC3\xAD" "a: dist\xC3\xA2ncia \xE2\x89\xA5 20,00 m \xE2\x86\x92", 10.7, 0, true},
+        {"ESTRUTURAS - PR\xC3\x89-DIMENSIONAMENTO (distribui\xC3\xA7\xC3\xA3o)", 8.4, kPi / 6, true},
+        {"Erro de nivelamento trigonom\xC3\xA9trico (distribu\xC3\xAD" "do)", 7.1, 3 * kPi / 4, false},
+        {"Tubul\xC3\xA3o \xC3\x98" "6,3 c/ 10 (v\xC3\xA3o menor)", 10.7, -kPi / 3, false},
+        {"A\xC3\x87\xC3\x83O \xC3\x89 \xC3\x9A", 3.0, 0, false},
+        {"\xC3\x87\xC3\x83W", 180, kPi / 5, true},
+    };
+    constexpr int kSide = 700;
+    rig->resize(kSide, kSide);
+    for (const Case& c : cases) {
+        const double advance = textAdvance(c.text, c.size, c.bold);
+        // Along the baseline (dx, dy) on the y-down screen, the text centred on the canvas.
+        const double dx = std::cos(c.angle), dy = -std::sin(c.angle);
+        const double x = kSide / 2.0 - dx * advance / 2, y = kSide / 2.0 - dy * advance / 2;
+        ASSERT_TRUE(rig->frame([&](Painter& p) {
+            p.clear(kWhite);
+            p.setBold(c.bold);
+            p.setPlacedTexts(true);
+            p.text(x, y, c.text, c.size, c.angle, kBlack);
+            p.setPlacedTexts(false);
+            p.setBold(false);
+        }));
+        double reach = -1e9, back = 1e9;
+        for (int py = 0; py < kSide; ++py)
+            for (int px = 0; px < kSide; ++px)
+                if (channelGap(rig->rgb(px, py), 0xFFFFFF) > 100) {
+                    const double along = (px + 0.5 - x) * dx + (py + 0.5 - y) * dy;
+                    reach = std::max(reach, along);
+                    back = std::min(back, along);
+                }
+        const std::string what = std::string(rig->name()) + " '" + c.text + "' at " + std::to_string(c.size) +
+            " turned " + std::to_string(c.angle);
+        EXPECT_LE(reach, advance + 1.5) << what;
+        EXPECT_GE(back, -1.5 - 0.1 * c.size) << what; // a glyph's left bearing may be a little negative
+        // The smoothed ink of a 3-pixel text is too faint to find its last letter by.
+        if (c.size >= 5) {
+            EXPECT_GE(reach, advance - 0.25 * c.size - 1) << what;
+        }
+    }
+}
+
 TEST(GdipPainterText, WidthTableKeysOnEighthPixels) {
     GdipRig rig;
     ASSERT_EQ(rig.unavailable(), "");
