@@ -117,13 +117,12 @@ bool Editor::openDrawing(const std::string& path) {
 
     Document fresh;
     std::string message;
+    std::vector<std::string> warnings;
     if (!dxf && !dwg) {
-        std::vector<std::string> warnings;
         if (!openKZD(fresh, path, error, &warnings)) {
             print("Erro: " + error);
             return false;
         }
-        printWarnings(*this, warnings);
         message = "Aberto: " + path;
     } else {
         int entities = 0;
@@ -141,6 +140,9 @@ bool Editor::openDrawing(const std::string& path) {
     }
     const std::string ended = dxf || dwg ? dxfEndWarning(fresh, path) : std::string();
     install(*this, fresh, false);
+    // Once the drawing is the current one: the warnings quote its surfaces and alignments by name,
+    // shown as stored.
+    printWarnings(*this, warnings);
     print(message);
     if (!ended.empty()) print(ended);
     if (!isRecoveryCopy(path)) addRecentFile(path);

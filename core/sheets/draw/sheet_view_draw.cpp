@@ -15,6 +15,7 @@
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/drawn_boxes.h"
 #include "core/document/view/surface_box_memo.h"
@@ -162,9 +163,9 @@ void drawCoordinateGrid(const SheetDrawContext& c, const SheetViewParams& v, con
         c.raw.line(x, d.ymin, x, d.ymin + tick);
         c.raw.line(x, d.ymax, x, d.ymax - tick);
         const std::string t = "E " + formatFixed(e, 0);
-        const double w = c.raw.textWidth(t, size);
-        c.raw.text(x - w / 2, d.ymin + 5.5 * c.k, t, size, 0, label);
-        c.raw.text(x - w / 2, d.ymax - 3.5 * c.k, t, size, 0, label);
+        const double w = textAdvance(t, size);
+        placedText(c.raw, x - w / 2, d.ymin + 5.5 * c.k, t, size, 0, label);
+        placedText(c.raw, x - w / 2, d.ymax - 3.5 * c.k, t, size, 0, label);
     }
     for (double n = n0; n <= window.ymax; n += g) {
         const double y = ed.worldToScreen({0, n}).y;
@@ -172,10 +173,10 @@ void drawCoordinateGrid(const SheetDrawContext& c, const SheetViewParams& v, con
         c.raw.line(d.xmin, y, d.xmin + tick, y);
         c.raw.line(d.xmax, y, d.xmax - tick, y);
         const std::string t = "N " + formatFixed(n, 0);
-        const double w = c.raw.textWidth(t, size);
+        const double w = textAdvance(t, size);
         // A quarter turn: the text runs upward, so its baseline start lies below the centre.
-        c.raw.text(d.xmin + 4.5 * c.k, y + w / 2, t, size, kPi / 2, label);
-        c.raw.text(d.xmax - 2.5 * c.k, y + w / 2, t, size, kPi / 2, label);
+        placedText(c.raw, d.xmin + 4.5 * c.k, y + w / 2, t, size, kPi / 2, label);
+        placedText(c.raw, d.xmax - 2.5 * c.k, y + w / 2, t, size, kPi / 2, label);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/free_place.h"
 #include "core/geometry/tin/surface.h"
 #include "core/paint/box_noting_painter.h"
@@ -82,27 +83,27 @@ void Editor::drawMemorialSides(Painter& painter, int32_t polygonId, double k, co
         const std::string side = memorialAzimuthText(vertices[i].azimuth) + "  " +
             memorialNumberText(vertices[i].distance, 2) + " m";
         double s = 2.5 * u;
-        double width = painter.textWidth(side, s);
+        double width = textAdvance(side, s);
         if (width > 0.95 * length) {
             s *= 0.95 * length / width;
-            width = painter.textWidth(side, s);
+            width = textAdvance(side, s);
         }
         double o = 0.9 * u + (upDotOut >= 0 ? 0.75 * s : 0);
         const Vec2 inward{-m.x, -m.y};
         Vec2 at = freeLabelStart(taken, side, places(mid, base, inward, width, length, o, s), width, s, w, gap);
-        painter.text(at.x, at.y, side, s, w, 0xFF1E1E1Eu);
+        placedText(painter, at.x, at.y, side, s, w, 0xFF1E1E1Eu);
 
         const std::string& neighbour = vertices[i].neighbour;
         if (neighbour.empty()) continue;
         s = 2.4 * u;
-        width = painter.textWidth(neighbour, s);
+        width = textAdvance(neighbour, s);
         if (width > 1.2 * length) {
             s *= 1.2 * length / width;
-            width = painter.textWidth(neighbour, s);
+            width = textAdvance(neighbour, s);
         }
         o = 1.4 * u + (upDotOut <= 0 ? 0.75 * s : 0);
         at = freeLabelStart(taken, neighbour, places(mid, base, m, width, length, o, s), width, s, w, gap);
-        painter.text(at.x, at.y, neighbour, s, w, 0xFF964614u);
+        placedText(painter, at.x, at.y, neighbour, s, w, 0xFF964614u);
     }
     if (over) over->insert(over->end(), taken.over().begin(), taken.over().end());
 }
@@ -113,7 +114,7 @@ void drawMemorialVertexNames(Editor& editor, Painter& painter, int32_t polygonId
     FreePlaces taken(keepOff);
     const double size = 2.4 * k;
     for (size_t i = 0; i < labels.size(); ++i) {
-        const double width = painter.textWidth(labels[i].name, size);
+        const double width = textAdvance(labels[i].name, size);
         const Vec2 s = editor.worldToScreen(labels[i].position);
         // Right and above first, then the other corners, then above, below and the sides, twice as far.
         std::vector<Vec2> starts;
@@ -128,7 +129,7 @@ void drawMemorialVertexNames(Editor& editor, Painter& painter, int32_t polygonId
                 starts.push_back({x, y});
             }
         const Vec2 p = freeLabelStart(taken, labels[i].name, starts, width, size, 0, 0.25 * k);
-        painter.text(p.x, p.y, labels[i].name, size, 0, ink);
+        placedText(painter, p.x, p.y, labels[i].name, size, 0, ink);
     }
     if (over) over->insert(over->end(), taken.over().begin(), taken.over().end());
 }

@@ -238,15 +238,16 @@ void sectionsForm(Editor& e, bool volume) {
     d->fields.push_back(numberField("Declividade transversal (%)", -100 * v.sectionCrossSlope));
     d->fields.push_back(numberField("Talude de corte (H:V)", v.sectionCutSlope));
     d->fields.push_back(numberField("Talude de aterro (H:V)", v.sectionFillSlope));
-    if (volume) d->fields.push_back(checkField("Inserir tabela no desenho (clicar o local)", false));
+    // Both end where the command does, at its insertion point: a click or a typed point draws
+    // the sections or the volume table there, Enter only prints the table.
     d->onOk = [volume](Editor& ed, Dialog& f) {
         std::vector<std::string> answers;
         for (size_t i : kSectionAnswerFields) answers.push_back(f.fields[i].value);
-        if (volume && f.fields[7].value != "1") answers.emplace_back();
         const bool several = ed.doc.alignments.size() > 1;
         ed.runCommandWith(volume ? "-VOLUME" : "-SECOES", answers, several);
-        if (!volume && ed.doc.alignments.size() == 1 && ed.activeCommand)
-            ed.print("Clique o ponto de insercao das secoes.");
+        if (ed.doc.alignments.size() == 1 && ed.activeCommand)
+            ed.print(volume ? "Clique o ponto de insercao do quadro de volumes (Enter = so calcular)."
+                            : "Clique o ponto de insercao das secoes.");
     };
     e.pushDialog(std::move(d));
 }

@@ -9,6 +9,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/extents.h"
 #include "core/document/text/accents.h"
@@ -95,6 +96,8 @@ TEST_F(SurveySession, CoordinateTableRowsNotesAndModels) {
         for (const Op* op : texts(rec))
             if (op->text.rfind("V", 0) == 0 && op->text != "V\xC3\xA9rtice") ++vertexCells;
         EXPECT_EQ(vertexCells, c.rows);
+        // Texts of the sheet, drawn on the screen at the widths they have on the page, in its columns.
+        for (const Op* op : texts(rec)) EXPECT_TRUE(op->flag) << op->text;
         const Op* note = textOp(rec, "... +");
         if (*c.note) {
             ASSERT_NE(note, nullptr);
@@ -241,7 +244,9 @@ TEST_F(SurveySession, SideLabelsFitTurnAndStayOutside) {
     ASSERT_EQ(all.size(), 5u); // four sides, one neighbour
     for (const Op* op : all) {
         EXPECT_LE(std::fabs(op->d), std::numbers::pi / 2 + 1e-12) << op->text; // never upside down
-        const double width = measure.textWidth(op->text, op->c);
+        // Fitted and drawn at the one measure, on the screen as on the page.
+        EXPECT_TRUE(op->flag) << op->text;
+        const double width = kz::textAdvance(op->text, op->c);
         EXPECT_LE(width, 1.2 * std::sqrt(2.0) * 100 + 1e-9) << op->text;
     }
     // At 8 paper units per mm every side is shorter than 18 mm: nothing.

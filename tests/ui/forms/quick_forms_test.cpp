@@ -107,12 +107,12 @@ TEST(QuickForms, SectionsQueueTheirAnswersForTheAlignmentClick) {
     Dialog& d = top(*ed);
     EXPECT_EQ(d.subtitle, "Apos OK, clique sobre o eixo desejado");
     EXPECT_EQ(d.okLabel, "Calcular");
-    ASSERT_EQ(d.fields.size(), 8u);
+    ASSERT_EQ(d.fields.size(), 7u);
     EXPECT_EQ(d.fields[4].value, "2");
     ed->dialogAction("dlg:ok");
     ASSERT_TRUE(ed->activeCommand);
-    EXPECT_EQ(Answers(ed->answerQueue.begin(), ed->answerQueue.end()),
-              (Answers{"20", "30", "7", "2", "1", "1,5", ""}));
+    // No answer for the insertion point: the command waits there for the user's click or point.
+    EXPECT_EQ(Answers(ed->answerQueue.begin(), ed->answerQueue.end()), (Answers{"20", "30", "7", "2", "1", "1,5"}));
     ed->cancelCommand();
 
     ed->doc.alignments.resize(1);
