@@ -219,9 +219,12 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
         names.take(textExtents(caption(ytop + 0.8 * X, exaggerationLine, 0.6 * X)));
         for (const Entity& e : doc.entities.items())
             if (e.id >= firstId && e.type == EntText) names.take(textExtents(e));
-        for (const auto& [n, d] : stations) {
+        for (const auto& station : stations) {
+            // A plain pointer, not a structured binding: the lambda below reads it, which not
+            // every compiler of the fuzz build allows of a binding.
+            const auto* n = station.first;
             if (!n) continue;
-            const double xi = P.x + d;
+            const double xi = P.x + station.second;
             const double top = std::isfinite(n->top) ? n->top : n->bottom;
             if (n->kind == 7) {
                 box.line({xi, Y(top)}, {xi, Y(n->bottom)});
