@@ -13,6 +13,7 @@
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/point_numbers.h"
 #include "core/document/model/point_source.h"
+#include "core/io/files/content_digest.h"
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/exchange/text/color_index.h"
@@ -429,6 +430,7 @@ private:
                 else if (number != 0) c.description = describedWithName(name, cutUtf8(description, 40));
                 else c.description = name;
                 out_.points.push_back(std::move(c));
+                out_.from.names.push_back(name);
                 ++out_.pointCount;
             }
         }
@@ -587,12 +589,15 @@ bool parseKmlBytes(const Document& doc, std::string_view bytes, std::string* own
     return readWithinMemory(
         error, [&] { return path + ": "; },
         [&] {
+            // Taken before the bytes become the text: what the points' records keep of the file.
+            PointsFrom from{path, contentDigest(bytes), {}};
             WorkingText text;
             std::vector<TextPart> parts;
             std::vector<std::string> notes;
             if (!loadText(bytes, owned, path, text, parts, notes, error, maxEntryBytes)) return false;
             KmlImport read;
             read.notes = std::move(notes);
+            read.from = std::move(from);
             KmlReader reader(doc, text.view(), path, std::move(parts), read);
             if (!reader.run(error)) return false;
             out = std::move(read);
@@ -628,9 +633,9 @@ void applyKml(Document& doc, KmlImport&& in) {
     }
     for (const KmlImport::NewLayer& l : in.layers) doc.ensureLayer(l.name, l.color);
     for (Entity& e : in.entities) doc.addEntity(std::move(e));
+    recordPointsFrom(doc, in.from, in.points);
     for (CogoPoint& p : in.points) {
         p.id = doc.nextId++;
-        p.source = kSourceUnknown; // an exchange file does not say which file first drew its points
         doc.points.push_back(std::move(p));
     }
 }

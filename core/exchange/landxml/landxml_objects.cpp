@@ -110,6 +110,7 @@ bool readCogoPoints(ReadState& st) {
             else if (p.description.empty() && !own) p.description = name;
             group.numbers.push_back(p.number);
             st.out.points.push_back(std::move(p));
+            st.out.from.names.push_back(name);
             return true;
         });
         st.out.renumbered = numbers.renumbered();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -97,6 +98,9 @@ struct Settler {
     // then close a cycle through them that the file's blocks alone do not show.
     bool drawingInsertsUndefined = false;
     RefusedInserts* refused = nullptr;
+    // The file the points are recorded as drawn by, and their records, made with the first point.
+    const std::string* file = nullptr;
+    std::optional<PointRecords> records;
 
     const DxfBlock* staged(const std::string& name) const {
         const auto it = blocks.find(name);
@@ -129,7 +133,11 @@ struct Settler {
             ++counts.renumbered;
         }
         p.id = doc.nextId++;
-        p.source = kSourceUnknown; // a DXF does not say which file first drew its points
+        // The point records the file and the name its number tag gave it (none without one).
+        if (file && !file->empty()) {
+            if (!records) records.emplace(doc, addPointSource(doc, *file, {}));
+            records->mark(p, t.number ? std::string_view(*t.number) : std::string_view());
+        }
         doc.points.push_back(std::move(p));
         ++counts.cogo;
     }
@@ -474,12 +482,14 @@ void breakDxfBlockCycles(std::map<std::string, DxfBlock>& blocks, RefusedInserts
 }
 
 void settleDxfInserts(Document& doc, const std::map<std::string, DxfBlock>& blocks,
-                      const std::vector<DxfInsert>& inserts, DxfCounts& counts, RefusedInserts& refused) {
+                      const std::vector<DxfInsert>& inserts, DxfCounts& counts, RefusedInserts& refused,
+                      const std::string& file) {
     const StagedLinks staged(blocks);
     BlockExpansion expansion(staged.links, refused.limit);
     uint64_t total = 0;
     Settler s{doc, blocks, counts, 0, PointNumbers(doc.points)};
     s.refused = &refused;
+    s.file = &file;
     std::unordered_set<std::string_view> defined;
     for (const BlockDef& b : doc.blocks) defined.insert(b.name);
     for (const BlockDef& b : doc.blocks)

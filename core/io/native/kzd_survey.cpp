@@ -1,6 +1,8 @@
 #include "core/io/native/kzd_survey.h"
 
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "core/document/model/point_source.h"
 #include "core/geometry/base/coordinate_range.h"
@@ -9,8 +11,38 @@
 namespace kz {
 
 namespace {
+
 constexpr char kLineMark = '\x1e'; // a line break inside the neighbour list
+
+// A field book's observation digests as 16 lower-case hexadecimal digits each, one after the
+// other.
+std::string sightsText(const std::vector<uint64_t>& sights) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text(sights.size() * 16, '0');
+    for (size_t i = 0; i < sights.size(); ++i)
+        for (int k = 0; k < 16; ++k) text[i * 16 + size_t(k)] = kDigits[(sights[i] >> (60 - 4 * k)) & 15];
+    return text;
 }
+
+// The digests back; none at all from a text that is not whole digests of 16 hexadecimal digits.
+std::vector<uint64_t> sightsOf(std::string_view text) {
+    std::vector<uint64_t> sights;
+    if (text.size() % 16 != 0) return sights;
+    sights.reserve(text.size() / 16);
+    for (size_t i = 0; i < text.size(); i += 16) {
+        uint64_t v = 0;
+        for (size_t k = 0; k < 16; ++k) {
+            const char c = text[i + k];
+            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (d < 0) return {};
+            v = (v << 4) | uint64_t(d);
+        }
+        sights.push_back(v);
+    }
+    return sights;
+}
+
+} // namespace
 
 void writePointSources(const Document& d, KzdWriter& w) {
     if (d.pointSources.empty()) return;
@@ -26,6 +58,10 @@ void writePointSources(const Document& d, KzdWriter& w) {
         // Exactly as they are: a path or a name may hold "|".
         w.raw(escapeMeta(s->file));
         w.raw(escapeMeta(s->digest));
+        if (!s->observed.empty() || !s->sights.empty()) {
+            w.raw(escapeMeta(s->observed));
+            w.raw(sightsText(s->sights));
+        }
         w.end();
     }
 }
@@ -58,6 +94,9 @@ bool readPointSource(KzdReadState& st) {
     auto source = std::make_shared<PointSource>();
     source->file = unescapeMeta(st.f[2]);
     source->digest = unescapeMeta(st.f[3]);
+    // A file written before books were known by their observations has none.
+    if (st.f.size() >= 5) source->observed = unescapeMeta(st.f[4]);
+    if (st.f.size() >= 6) source->sights = sightsOf(st.f[5]);
     st.doc.pointSources.push_back(std::move(source));
     st.sourceAt.emplace(index, int32_t(st.doc.pointSources.size()));
     return true;

@@ -41,48 +41,59 @@ struct LevelingCommand : W {
     double start = 0;
     double arrival = std::numeric_limits<double>::quiet_NaN();
     LevelBook result;
-    // Names of the notebook that points of more than one file answer to by their records, the
-    // files (PointSource::file) to choose from, and the one chosen (empty before a choice).
-    std::vector<std::string> sharedNames, files, options;
-    int chosen = -1;
-    std::string chosenFile;
+    // Names of the notebook that points of more than one origin answer to, the origins to
+    // choose from (the file a record names, or the points no file recorded) and the question
+    // asking whose points they are; the origin chosen, empty before a choice.
+    std::vector<std::string> sharedNames, origins;
+    std::vector<PointQuestion> questions;
+    std::string chosenOrigin;
     int32_t startStep = kNext;
     int32_t confirmStep = kFinish; // the question asked before heights outside the tolerance are written
 };
 
-// The drawing's points a notebook name answers to (DrawingNames, whole descriptions): where the
-// records of several files give that name, only the points of the file the user chose, and none
-// before a choice. The notebook is no file the points came from: it names them as their files
-// did, never by a number a point was given in place of its name.
+// Where a point answering to a notebook name came from, as the question about them tells them
+// apart: the file its record names (PointSource::file), else one of two marks no path can be:
+// the points no file recorded (typed, drawn by a command, copied) and those of a drawing saved
+// before points kept their source.
+const char* const kNoFileOrigin = "\x01";
+const char* const kUnknownOrigin = "\x02";
+
+std::string originOf(const Document& doc, const CogoPoint& p) {
+    if (const PointSource* source = sourceOf(doc, p)) return source->file;
+    return p.source == kSourceUnknown ? kUnknownOrigin : kNoFileOrigin;
+}
+
+// The drawing's points a notebook name answers to (DrawingNames, whole descriptions): where
+// points of several origins answer to it (the records of two files, a file's record and a typed
+// number, a pasted copy), only the points of the origin the user chose, and none before a
+// choice. The notebook is no file the points came from: it names them as their files did, never
+// by a number a point was given in place of its name.
 class NotebookPoints {
 public:
-    NotebookPoints(const Document& doc, const std::string& chosenFile)
-        : doc_(doc), names_(doc, DescriptionName::Whole), chosen_(chosenFile) {}
+    NotebookPoints(const Document& doc, const std::string& chosenOrigin)
+        : doc_(doc), names_(doc, DescriptionName::Whole), chosen_(chosenOrigin) {}
 
-    // The files whose records give the name, in the order of their first point; one or none
-    // for a name no choice is needed for.
-    std::vector<std::string> filesOf(const std::string& name) const {
-        std::vector<std::string> files;
-        if (!names_.recorded(name)) return files;
+    // The origins of the points answering to the name, in the order of their first point.
+    std::vector<std::string> originsOf(const std::string& name) const {
+        std::vector<std::string> origins;
         for (const CogoPoint* p : names_.named(name)) {
-            const std::string& file = sourceOf(doc_, *p)->file;
-            if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+            std::string origin = originOf(doc_, *p);
+            if (std::find(origins.begin(), origins.end(), origin) == origins.end()) origins.push_back(std::move(origin));
         }
-        return files;
+        return origins;
     }
-    // The points whose height the name gives; ambiguous is set when records of several files
-    // give it and none of them is the chosen file's.
+    // The points whose height the name gives; ambiguous is set when points of several origins
+    // answer to it and none of them is of the chosen origin.
     std::vector<const CogoPoint*> of(const std::string& name, bool& ambiguous) const {
         ambiguous = false;
         const std::vector<const CogoPoint*> all = names_.named(name);
-        if (!names_.recorded(name) || filesOf(name).size() < 2) return all;
+        if (originsOf(name).size() < 2) return all;
         std::vector<const CogoPoint*> chosen;
         for (const CogoPoint* p : all)
-            if (sourceOf(doc_, *p)->file == chosen_) chosen.push_back(p);
+            if (originOf(doc_, *p) == chosen_) chosen.push_back(p);
         ambiguous = chosen.empty();
         return chosen;
     }
-    bool recorded(const std::string& name) const { return names_.recorded(name); }
 
 private:
     const Document& doc_;
@@ -93,7 +104,7 @@ private:
 // The height the first notebook name's point gives as the default start: the last such point's.
 void proposeStart(LevelingCommand& c, const Document& doc) {
     bool ambiguous = false;
-    for (const CogoPoint* p : NotebookPoints(doc, c.chosenFile).of(c.lines.front().point, ambiguous))
+    for (const CogoPoint* p : NotebookPoints(doc, c.chosenOrigin).of(c.lines.front().point, ambiguous))
         c.start = p->elevation;
 }
 
@@ -107,13 +118,51 @@ std::vector<std::string> fileOptions(const std::vector<std::string>& files) {
     return options;
 }
 
+// The origins to choose from as the question names them: files by their names, by their whole
+// paths when two share a name; the points no file recorded as "sem-arquivo", those of a drawing
+// saved before as "sem-registro".
+std::vector<std::string> originOptions(const std::vector<std::string>& origins) {
+    std::vector<std::string> files;
+    for (const std::string& o : origins)
+        if (o != kNoFileOrigin && o != kUnknownOrigin) files.push_back(o);
+    const std::vector<std::string> named = fileOptions(files);
+    std::vector<std::string> options;
+    size_t file = 0;
+    for (const std::string& o : origins)
+        options.push_back(o == kNoFileOrigin ? "sem-arquivo" : o == kUnknownOrigin ? "sem-registro" : named[file++]);
+    return options;
+}
+
+// The question whose points the notebook's shared names are: each origin with the numbers of
+// its points those names answer to.
+PointQuestion originQuestion(const LevelingCommand& c, const Document& doc) {
+    PointQuestion q;
+    q.options = originOptions(c.origins);
+    const DrawingNames names(doc, DescriptionName::Whole);
+    std::string listed;
+    for (size_t i = 0; i < c.origins.size(); ++i) {
+        std::vector<std::string> numbers;
+        for (const std::string& n : c.sharedNames)
+            for (const CogoPoint* p : names.named(n))
+                if (originOf(doc, *p) == c.origins[i]) numbers.push_back(std::to_string(p->number));
+        const std::string what = c.origins[i] == kNoFileOrigin ? " (sem arquivo de origem)"
+            : c.origins[i] == kUnknownOrigin                   ? " (desenho salvo antes do registro de origem)"
+                                                               : std::string();
+        const std::string points = "pontos " + listedNames(numbers, 6);
+        listed += (i ? "; " : "") + q.options[i] + what + ": " + points;
+        q.taken.push_back("os pontos de " + q.options[i] + what + " (" + points + ")");
+    }
+    q.text = "Nomes da caderneta em pontos de mais de uma origem (" + listedNames(c.sharedNames, 6) + "; " + listed +
+        "): de qual origem são os pontos?";
+    return q;
+}
+
 int loadNotebook(LevelingCommand& c, Editor& ed) {
     c.lines.clear();
     c.sharedNames.clear();
-    c.files.clear();
-    c.options.clear();
-    c.chosen = -1;
-    c.chosenFile.clear();
+    c.origins.clear();
+    c.questions.clear();
+    c.chosenOrigin.clear();
     std::string text, error;
     if (!readWholeFile(c.path, text, error, kMaxLevelBookBytes)) {
         // Too large or out of memory say so; any other failure is the plain one.
@@ -132,14 +181,16 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
     std::set<std::string> seen;
     for (const LevelLine& l : c.lines) {
         if (!seen.insert(l.point).second) continue;
-        const std::vector<std::string> files = points.filesOf(l.point);
-        if (files.size() < 2) continue;
+        const std::vector<std::string> origins = points.originsOf(l.point);
+        if (origins.size() < 2) continue;
         c.sharedNames.push_back(l.point);
-        for (const std::string& f : files)
-            if (std::find(c.files.begin(), c.files.end(), f) == c.files.end()) c.files.push_back(f);
+        for (const std::string& o : origins)
+            if (std::find(c.origins.begin(), c.origins.end(), o) == c.origins.end()) c.origins.push_back(o);
     }
-    c.options = fileOptions(c.files);
-    if (!c.sharedNames.empty()) return 1; // which file's points the notebook levels is asked first
+    if (!c.sharedNames.empty()) {
+        c.questions.push_back(originQuestion(c, ed.doc));
+        return 1; // whose points the notebook levels is asked first
+    }
     proposeStart(c, ed.doc);
     return c.startStep;
 }
@@ -193,7 +244,7 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
     ed.pushUndo();
     Document& doc = ed.doc;
     // The points found before any is changed: the names answer to what the drawing held.
-    const NotebookPoints names(doc, c.chosenFile);
+    const NotebookPoints names(doc, c.chosenOrigin);
     std::vector<std::pair<size_t, double>> heights;
     std::vector<std::string> files, unresolved, missing;
     size_t byRecord = 0, byNumber = 0;
@@ -204,7 +255,7 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
         else if (found.empty()) missing.push_back(lp.name);
         for (const CogoPoint* p : found) {
             heights.emplace_back(size_t(p - doc.points.data()), lp.height);
-            if (!names.recorded(lp.name)) {
+            if (!DrawingNames::byRecord(doc, *p, lp.name)) {
                 ++byNumber;
                 continue;
             }
@@ -226,7 +277,7 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
                            "FECHAMENTO DO NIVELAMENTO", r.report);
     ed.print(updatedText(byRecord, files, byNumber));
     if (!unresolved.empty())
-        ed.print("Aviso: nomes em pontos de mais de um arquivo, sem cota gravada: " + listedNames(unresolved, 10) + ".");
+        ed.print("Aviso: nomes em pontos de mais de uma origem, sem cota gravada: " + listedNames(unresolved, 10) + ".");
     if (!missing.empty()) ed.print("Aviso: nomes da caderneta sem ponto no desenho: " + listedNames(missing, 10) + ".");
     for (Surface& s : doc.surfaces)
         if (s.fromPoints && s.autoRebuild) ed.rebuildSurface(s);
@@ -241,19 +292,14 @@ std::unique_ptr<Command> cLeveling() {
     LevelingCommand* self = c.get();
     fileFirst(self, "Abrir caderneta de nivelamento", "Nivelamento (*.csv;*.txt)|*.csv;*.txt", &self->path,
               [self](Editor& ed) { return loadNotebook(*self, ed); });
-    // Step 1, only when records of several files give the notebook's names: the user says whose
-    // points these are; nothing is guessed.
-    addChoice(
-        self,
-        [self] {
-            return "Nomes da caderneta em pontos de mais de um arquivo (" + listedNames(self->sharedNames, 6) +
-                "): de qual arquivo são os pontos?";
-        },
-        &self->options, &self->chosen, [self](Editor& ed) {
-            self->chosenFile = self->files[size_t(self->chosen)];
-            proposeStart(*self, ed.doc);
-            return kNext;
-        });
+    // Step 1, only when points of several origins answer to the notebook's names: the user says
+    // whose points these are; nothing is guessed.
+    addQuestions(self, &self->questions, [self](Editor& ed) {
+        const PointQuestion& q = self->questions.front();
+        self->chosenOrigin = self->origins[size_t(q.chosen)];
+        proposeStart(*self, ed.doc);
+        return kNext;
+    });
     self->startStep = int32_t(self->steps.size());
     self->addNum("Cota da RN de partida", &self->start);
     self->addStep(

@@ -26,6 +26,28 @@ void addOpt(W* command, const std::string& prompt, const std::vector<std::string
 void addChoice(W* command, std::function<std::string()> prompt, const std::vector<std::string>* options, int* index,
                std::function<int(Editor&)> then);
 
+// A question the drawing cannot answer by itself: which of several readings holds (which of
+// the points a name answers to is meant, whose file's points a notebook levels, whether points
+// of a drawing saved before their source was recorded are a book's earlier drawing). The text
+// names every candidate, its number and where it came from.
+struct PointQuestion {
+    std::string text;
+    std::vector<std::string> options; // what the user types, as addChoice matches it
+    std::vector<std::string> taken;   // what is said once each option is taken
+    int chosen = -1;
+};
+
+// The one step every survey command asks its PointQuestions through: the first question of
+// *questions not yet answered, "text [A/B]". A typed answer chooses as addChoice's does; Enter,
+// or an answer no option begins, prints "Opcao invalida." and stays: nothing is taken for the
+// user. Each answer is said ("Escolhido: " and its taken text), so that a routine or a script
+// that answers says which it took. Once every question is answered, then runs and gives its
+// result: it may add questions and return kStay to have them asked. Returns the step's index.
+int32_t addQuestions(W* command, std::vector<PointQuestion>* questions, std::function<int(Editor&)> then);
+
+// The first question not yet answered, or null.
+PointQuestion* nextQuestion(std::vector<PointQuestion>& questions);
+
 // Text step: "prompt <value>" (the prompt alone while the value is empty); a typed text replaces
 // the value exactly as typed, Enter keeps it.
 void addTxt(W* command, const std::string& prompt, std::string* value, std::function<int(Editor&)> then);
@@ -66,7 +88,8 @@ void fileFirst(W* command, const std::string& title, const std::string& filter, 
 // ASCII upper case of the bytes a to z; every other byte as it is.
 std::string upperAscii(std::string text);
 
-// The index of the first option the answer begins (see addOpt); -1 when none.
+// The index of the option the answer names: one it spells whole (case aside) first, else the
+// first one it begins (see addOpt); -1 when none.
 int matchOption(const std::vector<std::string>& options, const std::string& answer);
 
 } // namespace kz::survey

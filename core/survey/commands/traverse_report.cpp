@@ -15,10 +15,12 @@
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/same_path.h"
 #include "core/pdf/pdf_report.h"
+#include "core/survey/commands/book_control.h"
 #include "core/survey/commands/survey_points.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_report.h"
 #include "core/survey/commands/survey_steps.h"
+#include "core/survey/fieldbook/field_book_identity.h"
 #include "core/survey/fieldbook/field_book_load.h"
 #include "core/survey/text/limit_text.h"
 #include "core/survey/text/lines_fields.h"
@@ -61,9 +63,17 @@ constexpr uint32_t kBlack = 0xFF000000u, kRed = 0xFF0000BEu, kGreen = 0xFF005A00
 struct TraverseReportCommand : W {
     std::string bookPath, pdfPath, format;
     FieldBook book;
+    BookControl control;
     int compensation = 0;
     int klass = 0;
+    int32_t compensationStep = kNext;
 };
+
+// The drawing's control added to the book once nothing is left to ask; then the compensation.
+int takeReportControl(TraverseReportCommand& c, Editor& ed) {
+    for (const std::string& warning : c.control.apply(ed.doc, c.book)) ed.print(warning);
+    return c.compensationStep;
+}
 
 int loadReportBook(TraverseReportCommand& c, Editor& ed) {
     c.book = FieldBook{};
@@ -72,14 +82,17 @@ int loadReportBook(TraverseReportCommand& c, Editor& ed) {
     c.format = std::string(detectFieldBookFormat(c.bookPath, text));
     text.clear();
     error.clear();
-    std::string digest;
-    if (!loadFieldBook(c.bookPath, c.book, error, &digest)) {
+    SourceFile file{c.bookPath};
+    if (!loadFieldBook(c.bookPath, c.book, error, &file.digest)) {
         ed.print("Erro: " + error);
         return kFinish;
     }
     if (c.book.cutLine > 0) ed.print("Aviso: " + c.bookPath + ": " + cutLineText(c.book.cutLine) + ".");
-    for (const std::string& warning : ed.addDrawingPointsToFieldBook(c.book, c.bookPath, digest)) ed.print(warning);
-    return kNext;
+    file.observed = observedIdentity(c.book);
+    file.sights = observationDigests(c.book);
+    c.control.begin(ed.doc, c.book, file, ed.traverseParams(0));
+    if (!c.control.questions().empty()) return 1; // what the drawing cannot tell is asked first
+    return takeReportControl(c, ed);
 }
 
 std::string orDash(bool has, double v) { return has ? formatComma(v, 3) : "-"; }
@@ -242,6 +255,10 @@ std::unique_ptr<Command> cTraverseReport() {
     fileFirst(self, "Abrir caderneta para o relatorio da poligonal",
               "Caderneta (*.gsi;*.jxl;*.sdr;*.raw;*.rw5;*.csv;*.txt)|*.gsi;*.jxl;*.jobxml;*.sdr;*.raw;*.rw5;*.csv;*.txt",
               &self->bookPath, [self](Editor& ed) { return loadReportBook(*self, ed); });
+    addQuestions(self, &self->control.questions(), [self](Editor& ed) {
+        return self->control.askMore(ed.doc, self->book) ? kStay : takeReportControl(*self, ed);
+    });
+    self->compensationStep = int32_t(self->steps.size());
     addOpt(self, "Compensacao", {"Bowditch", "Transito"}, &self->compensation, {});
     std::vector<std::string> classes = {"Desenho"};
     for (const SurveyClass& k : surveyClasses()) {

@@ -609,7 +609,7 @@ TEST(LandXmlImport, PrefixesLatin1AndPaths) {
     EXPECT_EQ(doc.points[0].description, "a\xc3\xa9");
     EXPECT_EQ(doc.pointGroups.at(0).name, "Cota\xc3\xa7\xc3\xa3o");
     EXPECT_EQ(doc.points[0].number, 5); // attribute prefixes stay, and a ":" before "name=" does not hide it
-    EXPECT_EQ(doc.points[0].source, kz::kSourceUnknown); // the file does not say which first drew it
+    EXPECT_EQ(kz::recordName(doc, doc.points[0]), "5"); // the point records the file and its name
 
     Document untouched;
     int32_t s = 7, p = 7;

@@ -46,21 +46,22 @@ protected:
 struct EarlierCase {
     const char* name;
     const char* earlier; // how the earlier job's points 1..30 came: "typed", "point file"
-    const char* choice;  // the answer to which file's points the notebook levels, or null when not asked
-    bool onTheBook;      // the heights go onto the book's points (else onto the point file's)
+    const char* choice;  // the answer to whose points the notebook levels
+    bool onTheBook;      // the heights go onto the book's points (else onto the earlier job's)
     bool userEdits;      // the user renumbered and moved the book's shot 5 before levelling
 };
 
 // The earlier job's points 1..30 (heights 691 to 720) are in the drawing before the field book
 // irradiada, whose side shots 1..21 are then drawn under free numbers, their names kept ("5
-// bueiro", "7 cerca"). The notebook from 5 to 7 levels the book's shots: its default start is the
-// book's 5, and the heights go onto the book's 5 and 7, the earlier job's 5 and 7 left as they
-// were. Where the earlier job came from a point file too, both files' records give 5 and 7: the
-// command asks whose points they are and writes onto those alone.
+// bueiro", "7 cerca"). The notebook from 5 to 7 names points of two origins: the book's records
+// and the earlier job's (its numbers typed, or a point file's records). Nothing recorded tells
+// which the notebook levels: the command asks, naming each origin with its points' numbers, and
+// writes onto those alone; its default start is the chosen 5.
 TEST_F(LevelingNames, TheNotebookLevelsThePointsItsBookDrew) {
     const EarlierCase cases[] = {
-        {"earlier job typed", "typed", nullptr, true, false},
-        {"earlier job typed, the book's shot renumbered and moved", "typed", nullptr, true, true},
+        {"earlier job typed, the book chosen", "typed", "irradiada", true, false},
+        {"earlier job typed, the book's shot renumbered and moved, the book chosen", "typed", "irr", true, true},
+        {"earlier job typed, the typed points chosen", "typed", "sem-arquivo", false, false},
         {"earlier job from a point file, the book chosen", "point file", "irradiada", true, false},
         {"earlier job from a point file, that file chosen", "point file", "obra", false, false},
     };
@@ -102,15 +103,18 @@ TEST_F(LevelingNames, TheNotebookLevelsThePointsItsBookDrew) {
             const size_t from = mark();
             line("NIVGEOMETRICO");
             line(writeFile(dir, "rn.csv", kBenchmarks));
-            if (c.choice) {
-                EXPECT_EQ(prompt(),
-                          "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os "
-                          "pontos? [obra.txt/irradiada" +
-                              std::string(ext) + "]");
-                line("");
-                EXPECT_TRUE(printedSince(from, "Opcao invalida."));
-                line(c.choice);
-            }
+            const bool typed = std::string(c.earlier) == "typed";
+            const std::string book = "irradiada" + std::string(ext) + ": pontos " +
+                std::to_string(ed->doc.points[fiveAt].number) + ", " + std::to_string(ed->doc.points[sevenAt].number);
+            const std::string earlier = typed ? "sem-arquivo (sem arquivo de origem): pontos 5, 7" : "obra.txt: pontos 5, 7";
+            const std::string options = typed ? "[irradiada" + std::string(ext) + "/sem-arquivo]"
+                                              : "[obra.txt/irradiada" + std::string(ext) + "]";
+            EXPECT_EQ(prompt(), "Nomes da caderneta em pontos de mais de uma origem (5, 7; " +
+                                    (typed ? book + "; " + earlier : earlier + "; " + book) +
+                                    "): de qual origem são os pontos? " + options);
+            line("");
+            EXPECT_TRUE(printedSince(from, "Opcao invalida."));
+            line(c.choice);
             const double start = c.onTheBook ? bookFive : 695;
             EXPECT_EQ(prompt(), "Cota da RN de partida <" + proposed(start) + ">");
             line("");
@@ -203,9 +207,12 @@ TEST_F(LevelingNames, UnderTheFileDialogTheSameQuestionsAreAsked) {
     ed->host = &host;
     host.answers = {notebook};
     line("NIVGEOMETRICO");
-    EXPECT_EQ(prompt(),
-              "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os pontos? "
-              "[obra.txt/irradiada.csv]");
+    EXPECT_EQ(prompt().rfind("Nomes da caderneta em pontos de mais de uma origem (5, 7; obra.txt: pontos 5, 7; "
+                             "irradiada.csv: pontos ",
+                             0),
+              0u)
+        << prompt();
+    EXPECT_EQ(prompt().substr(prompt().size() - 24), "[obra.txt/irradiada.csv]");
     line("irr");
     EXPECT_EQ(prompt(), "Cota da RN de partida <" + proposed(described("5 bueiro")->elevation) + ">");
     ed->keyDown(kz::Key::Esc);
@@ -256,9 +263,9 @@ TEST_F(LevelingNames, FilesOfOneNameAreAskedForByTheirPaths) {
     ASSERT_EQ(ed->doc.points.size(), 4u);
     line("NIVGEOMETRICO");
     line(writeFile(dir, "rn.csv", kBenchmarks));
-    EXPECT_EQ(prompt(),
-              "Nomes da caderneta em pontos de mais de um arquivo (5, 7): de qual arquivo são os pontos? [" + paths[0] +
-                  "/" + paths[1] + "]");
+    EXPECT_EQ(prompt(), "Nomes da caderneta em pontos de mais de uma origem (5, 7; " + paths[0] + ": pontos 5, 7; " +
+                            paths[1] + ": pontos 5, 7): de qual origem são os pontos? [" + paths[0] + "/" + paths[1] +
+                            "]");
     line(paths[1]);
     line("");
     line("");

@@ -1,0 +1,567 @@
+#include "core/survey/commands/book_control.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/document/model/point_source.h"
+#include "core/document/text/listed_names.h"
+#include "core/document/text/number_text.h"
+#include "core/io/files/file_name.h"
+#include "core/io/files/same_path.h"
+#include "core/survey/fieldbook/closing_sight.h"
+#include "core/survey/fieldbook/field_book_identity.h"
+
+namespace kz::survey {
+
+namespace {
+
+// A run of consecutive observations of one station, and the sight it is oriented on: its first
+// 'R', else its first sight of the previous station, else its first sight (as the traverse and
+// markClosingSight take it).
+struct Run {
+    const std::string* station;
+    size_t begin, end, back;
+};
+
+std::vector<Run> runsOf(const FieldBook& book) {
+    std::vector<Run> runs;
+    const std::vector<Observation>& o = book.observations;
+    for (size_t i = 0; i < o.size(); ++i) {
+        if (!runs.empty() && o[i].station == *runs.back().station) {
+            runs.back().end = i + 1;
+            continue;
+        }
+        runs.push_back({&o[i].station, i, i + 1, i});
+    }
+    for (size_t r = 0; r < runs.size(); ++r) {
+        Run& run = runs[r];
+        size_t back = o.size();
+        for (size_t k = run.begin; k < run.end && back == o.size(); ++k)
+            if (o[k].kind == 'R') back = k;
+        for (size_t k = run.begin; r > 0 && k < run.end && back == o.size(); ++k)
+            if (o[k].target == *runs[r - 1].station) back = k;
+        run.back = back == o.size() ? run.begin : back;
+    }
+    return runs;
+}
+
+KnownPoint knownPointOf(const CogoPoint& p, const std::string& name) {
+    KnownPoint k;
+    k.name = name;
+    k.east = p.easting;
+    k.north = p.northing;
+    // A point nobody levelled gives the traverse its position, not a height of 0.
+    k.hasHeight = isGivenHeight(p.elevation);
+    k.height = k.hasHeight ? p.elevation : 0;
+    k.fromDrawing = true;
+    return k;
+}
+
+// Where a point came from, as every survey message says it after its number: ", de obra.csv",
+// ", origem não registrada" for a drawing saved before points kept their source, nothing for a
+// point no file drew.
+std::string originText(const Document& doc, const CogoPoint& p) {
+    if (const PointSource* source = sourceOf(doc, p)) return ", de " + fileNameOf(source->file);
+    return p.source == kSourceUnknown ? ", origem não registrada" : std::string();
+}
+
+// The same where a question names its candidates: a point no file drew says so too.
+std::string candidateText(const Document& doc, const CogoPoint& p) {
+    const std::string origin = originText(doc, p);
+    return "ponto " + std::to_string(p.number) + (origin.empty() ? ", sem arquivo de origem" : origin);
+}
+
+// The names of points left out that would have closed the traverse on itself: the last station
+// and the point of the closing sight the book would have had with them ("B, C"), or empty when
+// they would not have closed it.
+std::string wouldHaveClosed(const FieldBook& book, const std::vector<KnownPoint>& leftOut) {
+    if (leftOut.empty() || book.observations.empty()) return {};
+    FieldBook with = book;
+    with.knownPoints.insert(with.knownPoints.end(), leftOut.begin(), leftOut.end());
+    markClosingSight(with);
+    const std::string& last = book.observations.back().station;
+    const auto isLeftOut = [&leftOut](const std::string& name) {
+        for (const KnownPoint& k : leftOut)
+            if (k.name == name) return true;
+        return false;
+    };
+    std::string closing;
+    for (size_t i = 0; i < with.observations.size(); ++i) {
+        const Observation& o = with.observations[i];
+        if (o.station != last || o.kind != 'V' || book.observations[i].kind == 'V') continue;
+        if (isLeftOut(last)) closing = last + ", ";
+        if (isLeftOut(o.target)) closing += o.target;
+        break;
+    }
+    if (closing.size() > 2 && closing.compare(closing.size() - 2, 2, ", ") == 0) closing.resize(closing.size() - 2);
+    return closing;
+}
+
+// The drawing points the traverse is fixed and checked on, and where each came from: of its
+// first station and that station's backsight, its last station and that one's foresight, those
+// control (the drawing's point of a name, or null) gives ("R (ponto 1001), B (ponto 26, de
+// obra.gsi)"); empty for none.
+std::string controlText(const Document& doc, const FieldBook& book,
+                        const std::function<const CogoPoint*(const std::string&)>& control) {
+    if (book.observations.empty()) return {};
+    const std::string& first = book.observations.front().station;
+    const std::string& last = book.observations.back().station;
+    std::vector<const std::string*> served{&first};
+    for (const Observation& o : book.observations)
+        if (o.station == first && o.kind == 'R') served.push_back(&o.target);
+    served.push_back(&last);
+    for (const Observation& o : book.observations)
+        if (o.station == last && o.kind == 'V') served.push_back(&o.target);
+    std::string text;
+    std::unordered_set<std::string_view> said;
+    for (const std::string* name : served) {
+        const CogoPoint* point = control(*name);
+        if (!point || !said.insert(*name).second) continue;
+        text += (text.empty() ? "" : ", ") + *name + " (ponto " + std::to_string(point->number) +
+            originText(doc, *point) + ")";
+    }
+    return text;
+}
+
+// What the drawing holds of the book's names: the points the book drew (by their records) and
+// the others that answer to its names.
+struct DrawingOfBook {
+    std::vector<bool> own;                                                   // by place in doc.points
+    std::unordered_map<std::string, std::vector<const CogoPoint*>> ownNamed; // the book's points by record name
+    std::unordered_set<std::string> given;                                   // names the book gives coordinates of
+    DrawingNames others;
+
+    DrawingOfBook(const Document& doc, const FieldBook& book, const std::vector<bool>& ownSource)
+        : own(ownPoints(doc, ownSource)), others(doc, DescriptionName::FirstWord, &own) {
+        for (const KnownPoint& k : book.knownPoints)
+            if (!k.fromDrawing) given.insert(k.name);
+        for (size_t i = 0; i < doc.points.size(); ++i) {
+            if (!own[i]) continue;
+            const std::string name = recordName(doc, doc.points[i]);
+            if (!name.empty()) ownNamed[name].push_back(&doc.points[i]);
+        }
+    }
+
+    static std::vector<bool> ownPoints(const Document& doc, const std::vector<bool>& ownSource) {
+        std::vector<bool> own(doc.points.size(), false);
+        for (size_t i = 0; i < doc.points.size(); ++i) {
+            const int32_t s = doc.points[i].source;
+            own[i] = s >= 1 && size_t(s) < ownSource.size() && ownSource[size_t(s)];
+        }
+        return own;
+    }
+    const std::vector<const CogoPoint*>& ownOf(const std::string& name) const {
+        static const std::vector<const CogoPoint*> none;
+        const auto at = ownNamed.find(name);
+        return at == ownNamed.end() ? none : at->second;
+    }
+};
+
+// How a source of the drawing's points stands to the book read: the book itself, a file that
+// may or may not be it (asked), or another file.
+enum class Kinship { Same, Maybe, Other };
+
+Kinship kinship(const PointSource& s, const SourceFile& book, size_t& shared) {
+    shared = 0;
+    if (!s.observed.empty() && !book.observed.empty()) {
+        if (s.observed == book.observed) return Kinship::Same;
+        shared = sharedObservations(s.sights, book.sights);
+        return shared > 0 ? Kinship::Maybe : Kinship::Other;
+    }
+    // Recorded before books were known by their observations: the same bytes are the book; the
+    // same path with other bytes may be the book edited since, or another saved over it.
+    if (!book.digest.empty() && s.digest == book.digest) return Kinship::Same;
+    if (!s.observed.empty() || !samePath(s.file, book.path)) return Kinship::Other;
+    return Kinship::Maybe;
+}
+
+// The first station and the backsight it is oriented on: the start the book cannot place by
+// itself, for which a drawing's point is control whatever its origin.
+std::unordered_set<std::string> startNames(const FieldBook& book) {
+    std::unordered_set<std::string> names;
+    const std::vector<Run> runs = runsOf(book);
+    if (runs.empty()) return names;
+    names.insert(*runs[0].station);
+    names.insert(book.observations[runs[0].back].target);
+    return names;
+}
+
+// Every station and sighted point of the book, each once, in the order of the observations.
+std::vector<std::string> bookNames(const FieldBook& book) {
+    std::vector<std::string> names;
+    std::unordered_set<std::string_view> seen;
+    for (const Observation& o : book.observations)
+        for (const std::string* n : {&o.station, &o.target})
+            if (!n->empty() && seen.insert(*n).second) names.push_back(*n);
+    return names;
+}
+
+// The names the traverse takes control under, each once: the first station and its backsight,
+// every station oriented on a backsight other than the previous station and that backsight,
+// the last station, and the point of the last station's closing sight: its sight marked as the
+// foresight already, else the first sight markClosingSight would mark, given the known points
+// the book gives and the points answering to each name (candidates).
+std::vector<std::string> controlNames(const FieldBook& book,
+                                      const std::function<std::vector<KnownPoint>(const std::string&)>& candidates) {
+    std::vector<std::string> names;
+    const auto add = [&names](const std::string& n) {
+        if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    };
+    const std::vector<Run> runs = runsOf(book);
+    if (runs.empty()) return names;
+    const std::vector<Observation>& o = book.observations;
+    add(*runs[0].station);
+    add(o[runs[0].back].target);
+    for (size_t j = 1; j < runs.size(); ++j)
+        if (o[runs[j].back].target != *runs[j - 1].station) {
+            add(*runs[j].station);
+            add(o[runs[j].back].target);
+        }
+    if (runs.size() < 2) return names;
+    const Run& last = runs.back();
+    add(*last.station);
+    for (size_t k = last.begin; k < last.end; ++k)
+        if (o[k].kind == 'V') {
+            add(o[k].target);
+            return names;
+        }
+    // The last station as the book or the drawing may know it.
+    std::vector<KnownPoint> lastKnown = candidates(*last.station);
+    if (const KnownPoint* given = book.findPoint(*last.station)) lastKnown.push_back(*given);
+    const std::string& backTarget = o[last.back].target;
+    for (size_t k = last.begin; k < last.end; ++k) {
+        const Observation& s = o[k];
+        if (k == last.back || s.target.empty() || s.target == *last.station || s.target == backTarget) continue;
+        if (runs.size() > 2 && s.target == *runs[0].station) {
+            if (s.distance > 0) return names; // closed on its first station
+            continue;
+        }
+        if (const KnownPoint* given = book.findPoint(s.target))
+            if (!given->fromDrawing && (s.distance > 0 || !lastKnown.empty())) return names;
+        bool closes = false;
+        for (const KnownPoint& target : candidates(s.target))
+            for (const KnownPoint& l : lastKnown) closes = closes || closesOnDrawingPoint(s, &l, target);
+        if (closes) {
+            add(s.target);
+            return names;
+        }
+    }
+    return names;
+}
+
+// What the option is called: the point's number, or letters where two candidates share one.
+std::vector<std::string> optionLabels(const std::vector<const CogoPoint*>& points) {
+    std::vector<std::string> labels;
+    for (const CogoPoint* p : points) labels.push_back(std::to_string(p->number));
+    std::vector<std::string> sorted = labels;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return labels;
+    for (size_t i = 0; i < labels.size(); ++i) labels[i] = std::string(1, char('A' + int(i % 26))) + (i >= 26 ? std::to_string(i / 26) : "");
+    return labels;
+}
+
+size_t placeOf(const Document& doc, const CogoPoint* p) { return size_t(p - doc.points.data()); }
+
+} // namespace
+
+bool BookControl::earlierDrawing() const {
+    return earlierQuestion_ >= 0 && questions_[size_t(earlierQuestion_)].chosen == 0;
+}
+
+std::vector<bool> BookControl::ownSources(const Document& doc) const {
+    std::vector<bool> own(doc.pointSources.size() + 1, false);
+    for (size_t i = 0; i < doc.pointSources.size(); ++i) {
+        size_t shared = 0;
+        if (doc.pointSources[i]) own[i + 1] = kinship(*doc.pointSources[i], file_, shared) == Kinship::Same;
+    }
+    for (const auto& [source, question] : maybe_)
+        if (size_t(source) < own.size()) own[size_t(source)] = questions_[question].chosen == 0;
+    return own;
+}
+
+void BookControl::begin(const Document& doc, const FieldBook& book, const SourceFile& file,
+                        const TraverseOptions& options) {
+    file_ = file;
+    options_ = options;
+    questions_.clear();
+    maybe_.clear();
+    asked_.clear();
+    control_.clear();
+    earlierQuestion_ = -1;
+    stage_ = 0;
+    advance(doc, book);
+}
+
+bool BookControl::askMore(const Document& doc, const FieldBook& book) { return advance(doc, book); }
+
+bool BookControl::advance(const Document& doc, const FieldBook& book) {
+    while (stage_ < 3) {
+        const size_t before = questions_.size();
+        switch (stage_++) {
+        case 0: askWhichBook(doc); break;
+        case 1: askEarlierDrawing(doc, book); break;
+        default: askNames(doc, book); break;
+        }
+        if (questions_.size() > before) return true;
+    }
+    return false;
+}
+
+void BookControl::askWhichBook(const Document& doc) {
+    // The points of each source in question, by the name their record gives them.
+    std::vector<std::vector<std::string>> listed(doc.pointSources.size() + 1);
+    for (const CogoPoint& p : doc.points)
+        if (p.source >= 1 && size_t(p.source) < listed.size())
+            listed[size_t(p.source)].push_back(recordName(doc, p) + " (ponto " + std::to_string(p.number) + ")");
+    for (size_t i = 0; i < doc.pointSources.size(); ++i) {
+        const PointSource* s = doc.pointSources[i].get();
+        size_t shared = 0;
+        if (!s || listed[i + 1].empty() || kinship(*s, file_, shared) != Kinship::Maybe) continue;
+        const std::string name = fileNameOf(s->file);
+        const std::string count = std::to_string(listed[i + 1].size()) + " ponto(s)";
+        PointQuestion q;
+        if (shared > 0)
+            q.text = "Pontos do desenho desenhados por " + name + ", caderneta com " + std::to_string(shared) +
+                " das " + std::to_string(file_.sights.size()) + " observações desta (" + count + ": " +
+                listedNames(listed[i + 1], 6) + "): são desta caderneta, editada depois de desenhá-los (nem controle, "
+                "nem desenhados de novo), ou de outra?";
+        else
+            q.text = count + " do desenho foram desenhados por este arquivo (" + name +
+                ") quando ele tinha outro conteúdo (" + listedNames(listed[i + 1], 6) +
+                "): são desta caderneta, editada depois de desenhá-los (nem controle, nem desenhados de novo), ou de "
+                "outra gravada no mesmo caminho?";
+        q.options = {"Esta", "Outra"};
+        q.taken = {"desta caderneta: " + count + " de " + name + ", nem controle, nem desenhados de novo",
+                   "de outra caderneta: " + count + " de " + name + ", controle onde a poligonal toma controle"};
+        maybe_.emplace_back(int32_t(i + 1), questions_.size());
+        questions_.push_back(std::move(q));
+    }
+}
+
+void BookControl::askEarlierDrawing(const Document& doc, const FieldBook& book) {
+    const DrawingOfBook drawing(doc, book, ownSources(doc));
+    const std::unordered_set<std::string> start = startNames(book);
+    // The points of unknown origin answering to names the book places itself, its control names
+    // and what its last station sights first: those decide what the traverse closes on.
+    std::vector<std::string> order = controlNames(book, [](const std::string&) { return std::vector<KnownPoint>(); });
+    const std::vector<Run> runs = runsOf(book);
+    std::vector<std::string> named = bookNames(book);
+    if (!runs.empty()) {
+        std::vector<std::string> sighted;
+        for (size_t k = runs.back().begin; k < runs.back().end; ++k) sighted.push_back(book.observations[k].target);
+        named.insert(named.begin(), sighted.begin(), sighted.end());
+    }
+    for (const std::string& n : named)
+        if (std::find(order.begin(), order.end(), n) == order.end()) order.push_back(n);
+    std::vector<std::pair<std::string, const CogoPoint*>> old;
+    for (const std::string& n : order) {
+        if (start.count(n) || drawing.given.count(n)) continue;
+        for (const CogoPoint* p : drawing.others.named(n))
+            if (p->source == kSourceUnknown) old.emplace_back(n, p);
+    }
+    if (old.empty()) return;
+    // Where the book puts them from its start alone: what the question can say was measured.
+    FieldBook run = book;
+    for (const std::string& n : start) {
+        if (drawing.given.count(n)) continue;
+        const std::vector<const CogoPoint*> at = drawing.others.named(n);
+        if (at.size() == 1) run.knownPoints.push_back(knownPointOf(*at.front(), n));
+    }
+    const TraverseResult alone = adjustTraverse(run, options_);
+    std::unordered_map<std::string, Vec2> placed;
+    if (alone.ok) {
+        for (const TraversePoint& s : alone.points) placed.try_emplace(s.name, Vec2{s.east, s.north});
+        for (const RadiatedPoint& s : alone.radiated) placed.try_emplace(s.name, Vec2{s.east, s.north});
+    }
+    std::vector<std::string> listed;
+    for (const auto& [name, p] : old) {
+        std::string text = name + " (ponto " + std::to_string(p->number);
+        if (const auto at = placed.find(name); at != placed.end())
+            text += ", a " + formatComma(std::hypot(at->second.x - p->easting, at->second.y - p->northing), 3) +
+                " m de onde a caderneta o põe";
+        listed.push_back(text + ")");
+    }
+    PointQuestion q;
+    q.text = "Pontos de um desenho salvo antes do registro de origem respondem a nomes que esta caderneta põe no "
+             "desenho: " +
+        listedNames(listed, 6) +
+        ". São o desenho anterior desta caderneta (nem controle, nem desenhados de novo) ou pontos de outra origem "
+        "(controle onde a poligonal toma controle)?";
+    q.options = {"Anterior", "Outros"};
+    const std::string count = std::to_string(old.size()) + " ponto(s) sem origem registrada";
+    q.taken = {"o desenho anterior desta caderneta: " + count + ", nem controle, nem desenhados de novo",
+               "pontos de outra origem: " + count + ", controle onde a poligonal toma controle"};
+    earlierQuestion_ = int32_t(questions_.size());
+    questions_.push_back(std::move(q));
+}
+
+void BookControl::askNames(const Document& doc, const FieldBook& book) {
+    const DrawingOfBook drawing(doc, book, ownSources(doc));
+    const bool earlier = earlierDrawing();
+    const std::unordered_set<std::string> start = startNames(book);
+    // The points a name may mean as control: neither the book's own nor, once the user said
+    // so, its earlier drawing (which never is the start).
+    const auto others = [&](const std::string& n) {
+        std::vector<const CogoPoint*> points;
+        for (const CogoPoint* p : drawing.others.named(n))
+            if (!earlier || p->source != kSourceUnknown || start.count(n)) points.push_back(p);
+        return points;
+    };
+    const std::vector<std::string> names = controlNames(book, [&](const std::string& n) {
+        std::vector<KnownPoint> known;
+        if (!drawing.given.count(n))
+            for (const CogoPoint* p : others(n)) known.push_back(knownPointOf(*p, n));
+        return known;
+    });
+    for (const std::string& n : names) {
+        if (drawing.given.count(n)) continue;
+        std::vector<const CogoPoint*> points = others(n);
+        const std::vector<const CogoPoint*>& own = drawing.ownOf(n);
+        if (points.size() < 2 && (points.empty() || own.empty())) continue;
+        const size_t controls = points.size();
+        points.insert(points.end(), own.begin(), own.end());
+        PointQuestion q;
+        std::vector<std::string> listed;
+        AskedName a;
+        a.name = n;
+        a.question = questions_.size();
+        for (size_t i = 0; i < points.size(); ++i) {
+            const CogoPoint& p = *points[i];
+            const std::string text =
+                i < controls ? candidateText(doc, p) : "ponto " + std::to_string(p.number) + ", desenhado por esta caderneta";
+            listed.push_back(text);
+            q.taken.push_back(n + ": " + text + (i < controls ? "" : " (não é controle)"));
+            a.points.push_back(i < controls ? placeOf(doc, points[i]) : kNone);
+        }
+        q.options = optionLabels(points);
+        std::string joined;
+        for (size_t i = 0; i < listed.size(); ++i) joined += (i ? "; " : "") + q.options[i] + ": " + listed[i];
+        q.text = "Mais de um ponto do desenho responde ao nome " + n + ", controle desta caderneta (" + joined +
+            "). Qual é o " + n + "?";
+        questions_.push_back(std::move(q));
+        asked_.push_back(std::move(a));
+    }
+}
+
+std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book) {
+    const DrawingOfBook drawing(doc, book, ownSources(doc));
+    const bool earlier = earlierDrawing();
+    const std::unordered_set<std::string> start = startNames(book);
+    control_.clear();
+    pointCount_ = doc.points.size();
+    std::unordered_map<std::string, const AskedName*> asked;
+    for (const AskedName& a : asked_) asked.emplace(a.name, &a);
+    std::vector<KnownPoint> ownLeftOut, earlierLeftOut;
+    for (const auto& [name, points] : drawing.ownNamed)
+        if (!drawing.given.count(name)) ownLeftOut.push_back(knownPointOf(*points.front(), name));
+    book.knownPoints.reserve(book.knownPoints.size() + drawing.others.names().size());
+    for (const std::string* named : drawing.others.names()) {
+        const std::string& name = *named;
+        if (drawing.given.count(name)) continue;
+        std::vector<const CogoPoint*> points;
+        for (const CogoPoint* p : drawing.others.named(name)) {
+            if (earlier && p->source == kSourceUnknown && !start.count(name)) {
+                if (earlierLeftOut.empty() || earlierLeftOut.back().name != name)
+                    earlierLeftOut.push_back(knownPointOf(*p, name));
+                continue;
+            }
+            points.push_back(p);
+        }
+        const CogoPoint* chosen = nullptr;
+        if (const auto at = asked.find(name); at != asked.end()) {
+            const int c = questions_[at->second->question].chosen;
+            const size_t place = c >= 0 && size_t(c) < at->second->points.size() ? at->second->points[size_t(c)] : kNone;
+            if (place < doc.points.size()) chosen = &doc.points[place];
+        } else if (points.size() == 1 && drawing.ownOf(name).empty()) {
+            chosen = points.front();
+        }
+        // Several points answering to a name the traverse takes no control under: none of
+        // them is taken, since none is needed.
+        if (!chosen) continue;
+        book.knownPoints.push_back(knownPointOf(*chosen, name));
+        control_.emplace_back(name, placeOf(doc, chosen));
+    }
+    markClosingSight(book);
+    std::vector<std::string> said;
+    const auto control = [&](const std::string& name) -> const CogoPoint* {
+        for (const auto& [n, place] : control_)
+            if (n == name) return &doc.points[place];
+        return nullptr;
+    };
+    if (const std::string taken = controlText(doc, book, control); !taken.empty())
+        said.push_back("Controle tomado do desenho (partida, ré, chegada e vante de fechamento): " + taken + ".");
+    // Said only where the points left out would have closed the traverse on itself.
+    if (const std::string closing = wouldHaveClosed(book, ownLeftOut); !closing.empty())
+        said.push_back("Aviso: pontos que esta caderneta desenhou (registrados no desenho), não usados como controle: " +
+                       closing + ".");
+    if (const std::string closing = wouldHaveClosed(book, earlierLeftOut); !closing.empty())
+        said.push_back("Aviso: pontos do desenho anterior desta caderneta (salvo antes do registro de origem), não "
+                       "usados como controle: " +
+                       closing + ".");
+    return said;
+}
+
+std::vector<const CogoPoint*> BookControl::holding(const Document& doc, const FieldBook& book,
+                                                   const TraverseResult& r, std::vector<std::string>& said) const {
+    const DrawingOfBook drawing(doc, book, ownSources(doc));
+    const bool earlier = earlierDrawing();
+    const bool placesHold = pointCount_ == doc.points.size();
+    std::vector<const CogoPoint*> holding;
+    holding.reserve(r.points.size() + r.radiated.size());
+    size_t own = 0, old = 0;
+    std::vector<std::string> sameMark;
+    const auto earlierOf = [&](const std::string& name) -> const CogoPoint* {
+        if (!earlier) return nullptr;
+        for (const CogoPoint* p : drawing.others.named(name))
+            if (p->source == kSourceUnknown) return p;
+        return nullptr;
+    };
+    const auto hold = [&](const std::string& name, bool fixed) -> const CogoPoint* {
+        if (const std::vector<const CogoPoint*>& mine = drawing.ownOf(name); !mine.empty()) {
+            ++own;
+            return mine.front();
+        }
+        if (fixed && placesHold)
+            for (const auto& [n, place] : control_)
+                if (n == name) return &doc.points[place];
+        if (const CogoPoint* p = earlierOf(name)) {
+            ++old;
+            return p;
+        }
+        if (fixed && drawing.given.count(name)) {
+            // The book gives the point; the drawing holds one point of that name: the mark.
+            const std::vector<const CogoPoint*> named = drawing.others.named(name);
+            const KnownPoint* k = book.findPoint(name);
+            if (named.size() == 1 && k && !k->fromDrawing) {
+                const CogoPoint& p = *named.front();
+                sameMark.push_back(name + " (ponto " + std::to_string(p.number) + originText(doc, p) + ", a " +
+                                   formatComma(std::hypot(p.easting - k->east, p.northing - k->north), 3) +
+                                   " m das coordenadas da caderneta)");
+                return &p;
+            }
+        }
+        return nullptr;
+    };
+    for (size_t i = 0; i < r.points.size(); ++i)
+        holding.push_back(hold(r.points[i].name, i == 0 || (r.kind == 2 && i + 1 == r.points.size())));
+    for (const RadiatedPoint& p : r.radiated) holding.push_back(hold(p.name, false));
+    if (own > 0)
+        said.push_back(std::to_string(own) +
+                       " ponto(s) desta caderneta já estão no desenho (registrados por ela): não desenhados de novo.");
+    if (old > 0)
+        said.push_back(std::to_string(old) +
+                       " ponto(s) do desenho anterior desta caderneta (salvo antes do registro de origem): não "
+                       "desenhados de novo.");
+    if (!sameMark.empty())
+        said.push_back("Pontos que a caderneta dá e o desenho já tem com o mesmo nome, não desenhados de novo: " +
+                       listedNames(sameMark, 6) + ".");
+    return holding;
+}
+
+} // namespace kz::survey
