@@ -52,15 +52,25 @@ struct LevelingCommand : W {
 };
 
 // Where a point answering to a notebook name came from, as the question about them tells them
-// apart: the file its record names (PointSource::file), else one of two marks no path can be:
-// the points no file recorded (typed, drawn by a command, copied) and those of a drawing saved
-// before points kept their source.
+// apart: the file its record names, a field book by what it observed (two books saved under one
+// path are two origins; one book read from two paths, one) and its path after kBookMark; else one
+// of two marks no path can be: the points no file recorded (typed, drawn by a command, copied)
+// and those of a drawing saved before points kept their source.
 const char* const kNoFileOrigin = "\x01";
 const char* const kUnknownOrigin = "\x02";
+constexpr char kBookMark = '\x1f';
 
 std::string originOf(const Document& doc, const CogoPoint& p) {
-    if (const PointSource* source = sourceOf(doc, p)) return source->file;
+    if (const PointSource* source = sourceOf(doc, p))
+        return source->observed.empty() ? source->file : source->observed + kBookMark + source->file;
     return p.source == kSourceUnknown ? kUnknownOrigin : kNoFileOrigin;
+}
+
+// The file an origin names; empty for the two marks.
+std::string originFile(const std::string& origin) {
+    if (origin == kNoFileOrigin || origin == kUnknownOrigin) return {};
+    const size_t mark = origin.find(kBookMark);
+    return mark == std::string::npos ? origin : origin.substr(mark + 1);
 }
 
 // The drawing's points a notebook name answers to (DrawingNames, whole descriptions): where
@@ -119,17 +129,27 @@ std::vector<std::string> fileOptions(const std::vector<std::string>& files) {
 }
 
 // The origins to choose from as the question names them: files by their names, by their whole
-// paths when two share a name; the points no file recorded as "sem-arquivo", those of a drawing
+// paths when two share a name, and by their place among those of one path ("obra.csv (2)") when
+// two books were saved under it; the points no file recorded as "sem-arquivo", those of a drawing
 // saved before as "sem-registro".
 std::vector<std::string> originOptions(const std::vector<std::string>& origins) {
-    std::vector<std::string> files;
-    for (const std::string& o : origins)
-        if (o != kNoFileOrigin && o != kUnknownOrigin) files.push_back(o);
+    std::vector<std::string> files; // each path once
+    for (const std::string& o : origins) {
+        const std::string file = originFile(o);
+        if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
     const std::vector<std::string> named = fileOptions(files);
     std::vector<std::string> options;
-    size_t file = 0;
-    for (const std::string& o : origins)
-        options.push_back(o == kNoFileOrigin ? "sem-arquivo" : o == kUnknownOrigin ? "sem-registro" : named[file++]);
+    std::vector<size_t> seen(files.size(), 0); // origins of each path named so far
+    for (const std::string& o : origins) {
+        if (o == kNoFileOrigin || o == kUnknownOrigin) {
+            options.push_back(o == kNoFileOrigin ? "sem-arquivo" : "sem-registro");
+            continue;
+        }
+        const size_t at = size_t(std::find(files.begin(), files.end(), originFile(o)) - files.begin());
+        const size_t place = ++seen[at];
+        options.push_back(place == 1 ? named[at] : named[at] + " (" + std::to_string(place) + ")");
+    }
     return options;
 }
 

@@ -101,7 +101,8 @@ int32_t addQuestions(W* command, std::vector<PointQuestion>* questions, std::fun
         }
         return then ? then(editor) : kNext;
     };
-    command->addStep(kStepNumber, std::move(promptFn), std::move(handler));
+    // A text step: an option may hold a blank (a path, "obra.csv (2)"), which a space must not end.
+    command->addStep(kStepText, std::move(promptFn), std::move(handler));
     return index;
 }
 

@@ -38,7 +38,8 @@ struct PointQuestion {
 };
 
 // The one step every survey command asks its PointQuestions through: the first question of
-// *questions not yet answered, "text [A/B]". A typed answer chooses as addChoice's does; Enter,
+// *questions not yet answered, "text [A/B]", a text step (an option may hold blanks). A typed
+// answer chooses as addChoice's does; Enter,
 // or an answer no option begins, prints "Opcao invalida." and stays: nothing is taken for the
 // user. Each answer is said ("Escolhido: " and its taken text), so that a routine or a script
 // that answers says which it took. Once every question is answered, then runs and gives its

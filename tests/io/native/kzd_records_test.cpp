@@ -415,5 +415,39 @@ TEST(KzdRecords, PointsKeepTheFileTheyCameFrom) {
     EXPECT_NE(text.find("PSRC|2|/b.gsi|\nPT|1|1.000000|2.000000|3.000000|d|9|2|B\n"), std::string::npos);
 }
 
+struct ObservedCase {
+    const char* what;
+    const char* source;              // the PSRC record
+    const char* observed;            // what the source reads as having observed
+    std::vector<uint64_t> sights;    // and the digests of its observations
+};
+
+// A field book's source keeps what the book observed and the digest of each observation, saved
+// and read back exactly; a source written before books were known by their observations, or
+// whose digests are damaged, reads as observing nothing known (the rules of such sources hold).
+TEST(KzdRecords, ABooksSourceKeepsWhatItObserved) {
+    const ObservedCase cases[] = {
+        {"written before", "PSRC|1|/campo/a.gsi|fnv64:1\n", "", {}},
+        {"a book", "PSRC|1|/campo/a.gsi|fnv64:1|obs1:00ff|00000000000000010123456789abcdef\n", "obs1:00ff",
+         {1, 0x0123456789abcdefull}},
+        {"digests cut short", "PSRC|1|/campo/a.gsi|fnv64:1|obs1:00ff|0000000000000001012345\n", "obs1:00ff", {}},
+        {"a digest that is no hexadecimal", "PSRC|1|/campo/a.gsi|fnv64:1|obs1:00ff|000000000000000g\n", "obs1:00ff", {}},
+        {"upper-case digits", "PSRC|1|/campo/a.gsi|fnv64:1|obs1:00ff|000000000000000A\n", "obs1:00ff", {}},
+    };
+    for (const ObservedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Document d = readText(std::string(c.source) + "PT|42|1|2|3|d|9|1|5\nEND\n");
+        ASSERT_EQ(d.pointSources.size(), 1u);
+        EXPECT_EQ(d.pointSources[0]->observed, c.observed);
+        EXPECT_EQ(d.pointSources[0]->sights, c.sights);
+        std::string text;
+        writeKZD(d, text);
+        const Document again = readText(text.substr(text.find('\n') + 1));
+        ASSERT_EQ(again.pointSources.size(), 1u);
+        EXPECT_EQ(again.pointSources[0]->observed, c.observed);
+        EXPECT_EQ(again.pointSources[0]->sights, c.sights);
+    }
+}
+
 } // namespace
 } // namespace kz

@@ -357,6 +357,81 @@ TEST_F(BookMeetsDrawing, AControlNameTwoPointsAnswerToIsAsked) {
     }
 }
 
+// The case as a surveyor meets it with numbered marks: the start A and its backsight R are
+// marks 101 and 102, typed as points of those numbers; an earlier book drew side shots it
+// named 101 and 102, 300 m east, under other numbers. Both answer to each name: asked, the
+// typed marks chosen, the traverse stands on them.
+TEST_F(BookMeetsDrawing, ATypedNumberAndAnotherBooksRecordedNameAreAsked) {
+    kz::FieldBook given;
+    const kz::TraverseResult want = alone("irradiada.csv", given);
+    ASSERT_TRUE(want.ok);
+    // irradiada_desenho with A named 101 and R named 102.
+    std::string numbered;
+    {
+        std::string text = readFile(sixFormats("irradiada_desenho.csv"));
+        size_t at = 0;
+        while (at < text.size()) {
+            const size_t end = text.find('\n', at);
+            std::string row = text.substr(at, end - at);
+            at = end == std::string::npos ? text.size() : end + 1;
+            std::string out;
+            size_t field = 0, from = 0;
+            for (size_t i = 0; i <= row.size(); ++i) {
+                if (i < row.size() && row[i] != ';') continue;
+                const std::string f = row.substr(from, i - from);
+                const bool name = field < 2; // the station and the sighted point
+                out += (field > 0 ? ";" : "") + (name && f == "A" ? std::string("101") : name && f == "R" ? "102" : f);
+                ++field;
+                from = i + 1;
+            }
+            numbered += out + "\n";
+        }
+    }
+    const std::string book = writeFile(dir, "marcos.csv", numbered);
+    const kz::KnownPoint& a = *given.findPoint("A");
+    const kz::KnownPoint& r = *given.findPoint("R");
+    addCogoPoint(ed->doc, 101, a.east, a.north, 702, "marco");
+    addCogoPoint(ed->doc, 102, r.east, r.north, 0, "marco");
+    // The earlier book: one station 50 m south of 300 m east of 101, its side shots 101 (north,
+    // 50 m) and 102.
+    const kz::Vec2 e1{a.east + 300, a.north - 50}, r2{r.east + 300, r.north};
+    double az = std::atan2(r2.x - e1.x, r2.y - e1.y) * 180 / M_PI;
+    if (az < 0) az += 360;
+    const long sec = std::lround(az * 3600);
+    char hz[32];
+    std::snprintf(hz, sizeof hz, "%ld.%02ld%02ld", sec / 3600, sec % 3600 / 60, sec % 60);
+    drawBook(writeFile(dir, "dia1.csv",
+                       "PC;E1;" + fixed(e1.x, 3) + ";" + fixed(e1.y, 3) +
+                           "\nAZ;E1;E0;0.0000\nE1;E0;0.0000;90.0000;50;0;0;;R\nE1;101;0.0000;90.0000;50.000;0;0;marco;I\n"
+                           "E1;102;" + hz + ";90.0000;" + fixed(std::hypot(r2.x - e1.x, r2.y - e1.y), 3) +
+                           ";0;0;marco;I\n"));
+    std::vector<int32_t> earlier;
+    for (const kz::CogoPoint& p : ed->doc.points)
+        if (!kz::recordName(ed->doc, p).empty() && kz::recordName(ed->doc, p).size() == 3) earlier.push_back(p.number);
+    ASSERT_EQ(earlier.size(), 2u);
+    const size_t from = mark();
+    line("CADERNETA");
+    line(book);
+    EXPECT_EQ(prompt(), "Mais de um ponto do desenho responde ao nome 101, controle desta caderneta (" +
+                            std::to_string(earlier[0]) + ": ponto " + std::to_string(earlier[0]) +
+                            ", de dia1.csv; 101: ponto 101, sem arquivo de origem). Qual é o 101? [" +
+                            std::to_string(earlier[0]) + "/101]");
+    line("101");
+    EXPECT_EQ(prompt(), "Mais de um ponto do desenho responde ao nome 102, controle desta caderneta (" +
+                            std::to_string(earlier[1]) + ": ponto " + std::to_string(earlier[1]) +
+                            ", de dia1.csv; 102: ponto 102, sem arquivo de origem). Qual é o 102? [" +
+                            std::to_string(earlier[1]) + "/102]");
+    line("102");
+    line("");
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(printedSince(from, "Controle tomado do desenho (partida, ré, chegada e vante de fechamento): 101 "
+                                   "(ponto 101), 102 (ponto 102)."));
+    const kz::CogoPoint* t1 = described("T1 EST T1");
+    ASSERT_NE(t1, nullptr);
+    EXPECT_NEAR(t1->easting, want.points[1].east, 1e-6);
+    EXPECT_NEAR(t1->northing, want.points[1].north, 1e-6);
+}
+
 // The book drawn once, then a copy of its last station and the point it sights pasted into the
 // same drawing (a paste keeps no record a point of the drawing holds): both the book's B and the
 // copy answer to B. Read again, the book asks which is B; its own drawing keeps it open and draws

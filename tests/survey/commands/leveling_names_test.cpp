@@ -274,5 +274,39 @@ TEST_F(LevelingNames, FilesOfOneNameAreAskedForByTheirPaths) {
     EXPECT_DOUBLE_EQ(ed->doc.points[3].elevation, 696.2); // b's 7
 }
 
+// Two field books saved one after the other under one path (another day's over the first) are
+// two books: the notebook's 5 and 7, which both drew, are asked for, each book named by its path
+// and its place among the books of that path, and the heights go onto the chosen book's alone.
+TEST_F(LevelingNames, TwoBooksSavedUnderOnePathAreAskedForApart) {
+    addCogoPoint(ed->doc, 1001, 250000, 7500500, 0, "R controle");
+    addCogoPoint(ed->doc, 1002, 250100, 7500300, 702, "A controle");
+    std::filesystem::create_directories(dir.path() / "campo");
+    const std::string path = (dir.path() / "campo" / "obra.csv").string();
+    for (const char* day : {"irradiada_desenho.csv", "irradiada_dia2_desenho.csv"}) {
+        std::filesystem::copy_file(sixFormats(day), path, std::filesystem::copy_options::overwrite_existing);
+        line("CADERNETA");
+        line(path);
+        line("");
+        ASSERT_FALSE(running());
+    }
+    std::vector<const kz::CogoPoint*> fives;
+    for (const kz::CogoPoint& p : ed->doc.points)
+        if (p.description == "bueiro" || p.description == "5 bueiro") fives.push_back(&p);
+    ASSERT_EQ(fives.size(), 2u);
+    const size_t second = size_t(fives[1] - ed->doc.points.data());
+    const double firstHeight = fives[0]->elevation;
+    line("NIVGEOMETRICO");
+    line(writeFile(dir, "rn.csv", kBenchmarks));
+    EXPECT_EQ(prompt().rfind("Nomes da caderneta em pontos de mais de uma origem (5, 7; obra.csv: pontos ", 0), 0u)
+        << prompt();
+    EXPECT_EQ(prompt().substr(prompt().size() - 23), "[obra.csv/obra.csv (2)]") << prompt();
+    line("obra.csv (2)");
+    EXPECT_EQ(prompt(), "Cota da RN de partida <" + proposed(ed->doc.points[second].elevation) + ">");
+    line("");
+    line("");
+    EXPECT_FALSE(running());
+    EXPECT_DOUBLE_EQ(fives[0]->elevation, firstHeight); // the first day's 5, as it was
+}
+
 } // namespace
 } // namespace kztest
