@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
-#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -507,12 +505,12 @@ std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book
     return said;
 }
 
-std::vector<const CogoPoint*> BookControl::holding(const Document& doc, const FieldBook& book,
-                                                   const TraverseResult& r, std::vector<std::string>& said) const {
+std::vector<bool> BookControl::holding(const Document& doc, const FieldBook& book, const TraverseResult& r,
+                                      std::vector<std::string>& said) const {
     const DrawingOfBook drawing(doc, book, ownSources(doc));
     const bool earlier = earlierDrawing();
     const bool placesHold = pointCount_ == doc.points.size();
-    std::vector<const CogoPoint*> holding;
+    std::vector<bool> holding;
     holding.reserve(r.points.size() + r.radiated.size());
     size_t own = 0, old = 0;
     std::vector<std::string> sameMark;
@@ -549,8 +547,8 @@ std::vector<const CogoPoint*> BookControl::holding(const Document& doc, const Fi
         return nullptr;
     };
     for (size_t i = 0; i < r.points.size(); ++i)
-        holding.push_back(hold(r.points[i].name, i == 0 || (r.kind == 2 && i + 1 == r.points.size())));
-    for (const RadiatedPoint& p : r.radiated) holding.push_back(hold(p.name, false));
+        holding.push_back(hold(r.points[i].name, i == 0 || (r.kind == 2 && i + 1 == r.points.size())) != nullptr);
+    for (const RadiatedPoint& p : r.radiated) holding.push_back(hold(p.name, false) != nullptr);
     if (own > 0)
         said.push_back(std::to_string(own) +
                        " ponto(s) desta caderneta já estão no desenho (registrados por ela): não desenhados de novo.");
@@ -562,6 +560,37 @@ std::vector<const CogoPoint*> BookControl::holding(const Document& doc, const Fi
         said.push_back("Pontos que a caderneta dá e o desenho já tem com o mesmo nome, não desenhados de novo: " +
                        listedNames(sameMark, 6) + ".");
     return holding;
+}
+
+size_t BookControl::recordAnswers(Document& doc, const FieldBook& book) const {
+    std::vector<bool> adopt(doc.pointSources.size() + 1, false);
+    bool any = false;
+    for (const auto& [source, question] : maybe_)
+        if (questions_[question].chosen == 0 && size_t(source) < adopt.size()) any = adopt[size_t(source)] = true;
+    // The earlier drawing's point of each name the book places, where one answers to it.
+    std::vector<std::pair<size_t, std::string>> earlier;
+    if (earlierDrawing()) {
+        const DrawingOfBook drawing(doc, book, ownSources(doc));
+        const std::unordered_set<std::string> start = startNames(book);
+        for (const std::string& n : bookNames(book)) {
+            if (start.count(n) || drawing.given.count(n) || !drawing.ownOf(n).empty()) continue;
+            const CogoPoint* only = nullptr;
+            size_t count = 0;
+            for (const CogoPoint* p : drawing.others.named(n))
+                if (p->source == kSourceUnknown) only = p, ++count;
+            if (count == 1) earlier.emplace_back(placeOf(doc, only), n);
+        }
+    }
+    if (!any && earlier.empty()) return 0;
+    // Their names are read before any record changes.
+    std::vector<std::pair<size_t, std::string>> named = std::move(earlier);
+    for (size_t i = 0; i < doc.points.size(); ++i) {
+        const int32_t s = doc.points[i].source;
+        if (s >= 1 && size_t(s) < adopt.size() && adopt[size_t(s)]) named.emplace_back(i, recordName(doc, doc.points[i]));
+    }
+    PointRecords records(doc, addPointSource(doc, file_.path, file_.digest, file_.observed, file_.sights));
+    for (const auto& [place, name] : named) records.mark(doc.points[place], name);
+    return named.size();
 }
 
 } // namespace kz::survey

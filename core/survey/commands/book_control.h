@@ -53,15 +53,20 @@ public:
     // each came from, and the points left out that would have closed the traverse on itself;
     // empty when there is none of them.
     std::vector<std::string> apply(const Document& doc, FieldBook& book);
-    // For each station and then each side shot of the result, the drawing point that is it
-    // already, or null when it is to be drawn: the point this book drew under that name,
+    // For each station and then each side shot of the result, whether the drawing holds it
+    // already (else it is to be drawn): the point this book drew under that name,
     // wherever the user moved it since; the drawing's control the traverse starts from or
     // closes on; its earlier drawing's point of that name (answered so); the point of a name
     // the book gives the coordinates of that one drawing point answers to. A point of another
     // job that shares a name or stands next to it is no reason to leave one out. said receives
     // why those left out were left out, with what was measured.
-    std::vector<const CogoPoint*> holding(const Document& doc, const FieldBook& book, const TraverseResult& r,
-                                          std::vector<std::string>& said) const;
+    std::vector<bool> holding(const Document& doc, const FieldBook& book, const TraverseResult& r,
+                              std::vector<std::string>& said) const;
+    // Records what the user said, as the book draws: the points of a file said to be this book
+    // (edited since), and the points of a drawing saved before that are its earlier drawing (one
+    // point answering to a name the book places), become this book's points under those names,
+    // so that no later reading asks again. The number of points recorded.
+    size_t recordAnswers(Document& doc, const FieldBook& book) const;
 
 private:
     // A name asked about: the question, and the point (its place in doc.points) each option

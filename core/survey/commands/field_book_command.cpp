@@ -84,21 +84,23 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
     // point this book drew under that name, wherever the user moved it since, or the control it
     // was fixed on. A point of another job that shares its name or stands next to it is not it.
     std::vector<std::string> held;
-    const std::vector<const CogoPoint*> standing = c.control.holding(doc, c.book, r, held);
+    const std::vector<bool> inDrawing = c.control.holding(doc, c.book, r, held);
+    // What the user said of the drawing's points, recorded on them.
+    c.control.recordAnswers(doc, c.book);
     std::vector<NamedPoint> made;
-    made.reserve(standing.size());
+    made.reserve(inDrawing.size());
     Box box;
     std::vector<Vec2> vertices;
     for (size_t i = 0; i < r.points.size(); ++i) {
         const TraversePoint& s = r.points[i];
         vertices.push_back({s.east, s.north});
         box.add(Vec2{s.east, s.north});
-        if (!standing[i]) made.push_back({s.name, s.east, s.north, s.hasHeight ? s.height : 0, "EST " + s.name});
+        if (!inDrawing[i]) made.push_back({s.name, s.east, s.north, s.hasHeight ? s.height : 0, "EST " + s.name});
     }
     for (size_t i = 0; i < r.radiated.size(); ++i) {
         const RadiatedPoint& p = r.radiated[i];
         box.add(Vec2{p.east, p.north});
-        if (!standing[r.points.size() + i])
+        if (!inDrawing[r.points.size() + i])
             made.push_back({p.name, p.east, p.north, p.hasHeight ? p.height : 0, p.description});
     }
     ed.addPolyline("LEV-POLIGONAL", vertices, r.kind == 1, 256);

@@ -172,6 +172,7 @@ TEST_F(BookMeetsDrawing, ControlFromEveryImportIsControl) {
         for (const char* ext : kFormats) {
             SCOPED_TRACE(std::string(k.name) + " " + ext);
             ed->doc = kz::Document();
+            ed->history.clear(); // the command line keeps its last lines only
             ed->doc.utmZone = 23;
             ed->doc.utmSouth = true;
             std::string file;
@@ -290,6 +291,7 @@ TEST_F(BookMeetsDrawing, AControlNameTwoPointsAnswerToIsAsked) {
             for (const bool typedChosen : {true, false}) {
                 SCOPED_TRACE(std::string(c.name) + " " + ext + (typedChosen ? ", the typed control chosen" : ", the other chosen"));
                 ed->doc = kz::Document();
+                ed->history.clear(); // the command line keeps its last lines only
                 addCogoPoint(ed->doc, 1001, given.findPoint("R")->east, given.findPoint("R")->north, 0, "R controle");
                 addCogoPoint(ed->doc, 1002, given.findPoint("A")->east, given.findPoint("A")->north, 702, "A controle");
                 c.second(*ed, dir);
@@ -444,6 +446,7 @@ TEST_F(BookMeetsDrawing, APastedCopyOfTheBooksPointIsAsked) {
         for (const bool ownChosen : {true, false}) {
             SCOPED_TRACE(std::string(ext) + (ownChosen ? ", the book's own B" : ", the pasted copy"));
             ed->doc = kz::Document();
+            ed->history.clear(); // the command line keeps its last lines only
             addCogoPoint(ed->doc, 1001, given.findPoint("R")->east, given.findPoint("R")->north, 0, "R controle");
             addCogoPoint(ed->doc, 1002, given.findPoint("A")->east, given.findPoint("A")->north, 702, "A controle");
             const std::string book = sixFormats("irradiada_desenho" + std::string(ext));
@@ -505,6 +508,7 @@ TEST_F(BookMeetsDrawing, NothingTheBookObservedIsLeftOutForStandingNextToAPoint)
     for (const char* ext : kFormats) {
         SCOPED_TRACE(ext);
         ed->doc = kz::Document();
+        ed->history.clear(); // the command line keeps its last lines only
         int32_t number = 900;
         for (const NearCase& c : cases) {
             kz::Vec2 at{};

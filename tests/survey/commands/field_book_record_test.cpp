@@ -325,6 +325,7 @@ TEST_F(FieldBookRecord, ADrawingSavedBeforeAsksWhetherItsPointsAreTheBooksEarlie
         for (const SavedBeforeCase& c : cases) {
             SCOPED_TRACE(std::string(ext) + " " + c.name);
             ed->doc = kz::Document();
+            ed->history.clear(); // the command line keeps its last lines only: each case reads its own
             if (c.controlInDrawing) {
                 startControl(given);
                 ASSERT_TRUE(drawBook(sixFormats("irradiada_desenho.csv")));
@@ -380,6 +381,15 @@ TEST_F(FieldBookRecord, ADrawingSavedBeforeAsksWhetherItsPointsAreTheBooksEarlie
                 EXPECT_TRUE(printedSince(from, want.report.front()));
                 EXPECT_TRUE(printedSince(from, created(0)));
                 EXPECT_EQ(ed->doc.points.size(), total);
+                // The answer is recorded on the points: read again, the book asks nothing.
+                from = mark();
+                line("CADERNETA");
+                line(book);
+                EXPECT_EQ(prompt().rfind("Compensacao", 0), 0u) << prompt();
+                line("");
+                EXPECT_FALSE(running());
+                EXPECT_TRUE(printedSince(from, want.report.front()));
+                EXPECT_TRUE(printedSince(from, created(0)));
             } else {
                 // Tied to the old B: its stations T1 to T3 and its 21 side shots drawn.
                 EXPECT_TRUE(printedSince(from, created(24)));
@@ -486,6 +496,7 @@ TEST_F(FieldBookRecord, TheBookIsWhatItObserved) {
         for (const WhichBookCase& c : cases) {
             SCOPED_TRACE(std::string(ext) + " " + c.name);
             ed->doc = kz::Document();
+            ed->history.clear(); // the command line keeps its last lines only: each case reads its own
             startControl(given);
             for (const char* folder : {"campo", "copia", "movida"}) std::filesystem::create_directories(dir.path() / folder);
             const std::string first =
@@ -532,6 +543,14 @@ TEST_F(FieldBookRecord, TheBookIsWhatItObserved) {
                     EXPECT_TRUE(printedSince(from, "26 ponto(s) desta caderneta já estão no desenho (registrados por "
                                                    "ela): não desenhados de novo."));
                     EXPECT_EQ(ed->doc.points.size(), total + c.made);
+                    // What the user said is recorded: read again, the book asks nothing.
+                    const size_t again = mark();
+                    line("CADERNETA");
+                    line(second);
+                    EXPECT_EQ(prompt().rfind("Compensacao", 0), 0u) << prompt();
+                    line("");
+                    EXPECT_FALSE(running());
+                    EXPECT_TRUE(printedSince(again, created(0)));
                 } else {
                     // Another book draws its stations and side shots: all but the control it is
                     // tied to (R and A typed, B the first book's).
