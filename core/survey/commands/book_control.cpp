@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -127,40 +128,6 @@ std::string controlText(const Document& doc, const FieldBook& book,
     return text;
 }
 
-// What the drawing holds of the book's names: the points the book drew (by their records) and
-// the others that answer to its names.
-struct DrawingOfBook {
-    std::vector<bool> own;                                                   // by place in doc.points
-    std::unordered_map<std::string, std::vector<const CogoPoint*>> ownNamed; // the book's points by record name
-    std::unordered_set<std::string> given;                                   // names the book gives coordinates of
-    DrawingNames others;
-
-    DrawingOfBook(const Document& doc, const FieldBook& book, const std::vector<bool>& ownSource)
-        : own(ownPoints(doc, ownSource)), others(doc, DescriptionName::FirstWord, &own) {
-        for (const KnownPoint& k : book.knownPoints)
-            if (!k.fromDrawing) given.insert(k.name);
-        for (size_t i = 0; i < doc.points.size(); ++i) {
-            if (!own[i]) continue;
-            const std::string name = recordName(doc, doc.points[i]);
-            if (!name.empty()) ownNamed[name].push_back(&doc.points[i]);
-        }
-    }
-
-    static std::vector<bool> ownPoints(const Document& doc, const std::vector<bool>& ownSource) {
-        std::vector<bool> own(doc.points.size(), false);
-        for (size_t i = 0; i < doc.points.size(); ++i) {
-            const int32_t s = doc.points[i].source;
-            own[i] = s >= 1 && size_t(s) < ownSource.size() && ownSource[size_t(s)];
-        }
-        return own;
-    }
-    const std::vector<const CogoPoint*>& ownOf(const std::string& name) const {
-        static const std::vector<const CogoPoint*> none;
-        const auto at = ownNamed.find(name);
-        return at == ownNamed.end() ? none : at->second;
-    }
-};
-
 // How a source of the drawing's points stands to the book read: the book itself, a file that
 // may or may not be it (asked), or another file.
 enum class Kinship { Same, Maybe, Other };
@@ -268,6 +235,56 @@ size_t placeOf(const Document& doc, const CogoPoint* p) { return size_t(p - doc.
 
 } // namespace
 
+// What the drawing holds of the book's names: the points the book drew (by their records) and
+// the others that answer to its names.
+struct BookControl::Drawing {
+    std::vector<bool> own;                                                   // by place in doc.points
+    std::unordered_map<std::string, std::vector<const CogoPoint*>> ownNamed; // the book's points by record name
+    std::unordered_set<std::string> given;                                   // names the book gives coordinates of
+    DrawingNames others;
+
+    // What the names were read from: a drawing whose points moved in memory, grew or lost some,
+    // or whose sources changed, is read again.
+    const CogoPoint* points = nullptr;
+    size_t pointCount = 0, sourceCount = 0;
+    std::vector<bool> ownSource;
+
+    Drawing(const Document& doc, const FieldBook& book, const std::vector<bool>& ownBy)
+        : own(ownPoints(doc, ownBy)), others(doc, DescriptionName::FirstWord, &own), points(doc.points.data()),
+          pointCount(doc.points.size()), sourceCount(doc.pointSources.size()), ownSource(ownBy) {
+        for (const KnownPoint& k : book.knownPoints)
+            if (!k.fromDrawing) given.insert(k.name);
+        for (size_t i = 0; i < doc.points.size(); ++i) {
+            if (!own[i]) continue;
+            const std::string name = recordName(doc, doc.points[i]);
+            if (!name.empty()) ownNamed[name].push_back(&doc.points[i]);
+        }
+    }
+
+    static std::vector<bool> ownPoints(const Document& doc, const std::vector<bool>& ownSource) {
+        std::vector<bool> own(doc.points.size(), false);
+        for (size_t i = 0; i < doc.points.size(); ++i) {
+            const int32_t s = doc.points[i].source;
+            own[i] = s >= 1 && size_t(s) < ownSource.size() && ownSource[size_t(s)];
+        }
+        return own;
+    }
+    const std::vector<const CogoPoint*>& ownOf(const std::string& name) const {
+        static const std::vector<const CogoPoint*> none;
+        const auto at = ownNamed.find(name);
+        return at == ownNamed.end() ? none : at->second;
+    }
+};
+
+const BookControl::Drawing& BookControl::drawingOf(const Document& doc, const FieldBook& book) const {
+    const std::vector<bool> own = ownSources(doc);
+    // The book's given names are read once: they do not change while the command asks.
+    if (!drawing_ || drawing_->points != doc.points.data() || drawing_->pointCount != doc.points.size() ||
+        drawing_->sourceCount != doc.pointSources.size() || drawing_->ownSource != own)
+        drawing_ = std::make_shared<const Drawing>(doc, book, own);
+    return *drawing_;
+}
+
 bool BookControl::earlierDrawing() const {
     return earlierQuestion_ >= 0 && questions_[size_t(earlierQuestion_)].chosen == 0;
 }
@@ -293,6 +310,7 @@ void BookControl::begin(const Document& doc, const FieldBook& book, const Source
     control_.clear();
     earlierQuestion_ = -1;
     stage_ = 0;
+    drawing_.reset();
     advance(doc, book);
 }
 
@@ -343,7 +361,7 @@ void BookControl::askWhichBook(const Document& doc) {
 }
 
 void BookControl::askEarlierDrawing(const Document& doc, const FieldBook& book) {
-    const DrawingOfBook drawing(doc, book, ownSources(doc));
+    const Drawing& drawing = drawingOf(doc, book);
     const std::unordered_set<std::string> start = startNames(book);
     // The points of unknown origin answering to names the book places itself, its control names
     // and what its last station sights first: those decide what the traverse closes on.
@@ -400,7 +418,7 @@ void BookControl::askEarlierDrawing(const Document& doc, const FieldBook& book) 
 }
 
 void BookControl::askNames(const Document& doc, const FieldBook& book) {
-    const DrawingOfBook drawing(doc, book, ownSources(doc));
+    const Drawing& drawing = drawingOf(doc, book);
     const bool earlier = earlierDrawing();
     const std::unordered_set<std::string> start = startNames(book);
     // The points a name may mean as control: neither the book's own nor, once the user said
@@ -448,7 +466,7 @@ void BookControl::askNames(const Document& doc, const FieldBook& book) {
 }
 
 std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book) {
-    const DrawingOfBook drawing(doc, book, ownSources(doc));
+    const Drawing& drawing = drawingOf(doc, book);
     const bool earlier = earlierDrawing();
     const std::unordered_set<std::string> start = startNames(book);
     control_.clear();
@@ -462,22 +480,24 @@ std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book
     for (const std::string* named : drawing.others.names()) {
         const std::string& name = *named;
         if (drawing.given.count(name)) continue;
-        std::vector<const CogoPoint*> points;
-        for (const CogoPoint* p : drawing.others.named(name)) {
+        const CogoPoint* only = nullptr; // the one point the name may mean, when one
+        size_t count = 0;
+        drawing.others.each(name, [&](const CogoPoint* p) {
             if (earlier && p->source == kSourceUnknown && !start.count(name)) {
                 if (earlierLeftOut.empty() || earlierLeftOut.back().name != name)
                     earlierLeftOut.push_back(knownPointOf(*p, name));
-                continue;
+                return;
             }
-            points.push_back(p);
-        }
+            only = p;
+            ++count;
+        });
         const CogoPoint* chosen = nullptr;
         if (const auto at = asked.find(name); at != asked.end()) {
             const int c = questions_[at->second->question].chosen;
             const size_t place = c >= 0 && size_t(c) < at->second->points.size() ? at->second->points[size_t(c)] : kNone;
             if (place < doc.points.size()) chosen = &doc.points[place];
-        } else if (points.size() == 1 && drawing.ownOf(name).empty()) {
-            chosen = points.front();
+        } else if (count == 1 && drawing.ownOf(name).empty()) {
+            chosen = only;
         }
         // Several points answering to a name the traverse takes no control under: none of
         // them is taken, since none is needed.
@@ -507,7 +527,7 @@ std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book
 
 std::vector<bool> BookControl::holding(const Document& doc, const FieldBook& book, const TraverseResult& r,
                                       std::vector<std::string>& said) const {
-    const DrawingOfBook drawing(doc, book, ownSources(doc));
+    const Drawing& drawing = drawingOf(doc, book);
     const bool earlier = earlierDrawing();
     const bool placesHold = pointCount_ == doc.points.size();
     std::vector<bool> holding;
@@ -570,7 +590,7 @@ size_t BookControl::recordAnswers(Document& doc, const FieldBook& book) const {
     // The earlier drawing's point of each name the book places, where one answers to it.
     std::vector<std::pair<size_t, std::string>> earlier;
     if (earlierDrawing()) {
-        const DrawingOfBook drawing(doc, book, ownSources(doc));
+        const Drawing& drawing = drawingOf(doc, book);
         const std::unordered_set<std::string> start = startNames(book);
         for (const std::string& n : bookNames(book)) {
             if (start.count(n) || drawing.given.count(n) || !drawing.ownOf(n).empty()) continue;
@@ -588,6 +608,7 @@ size_t BookControl::recordAnswers(Document& doc, const FieldBook& book) const {
         const int32_t s = doc.points[i].source;
         if (s >= 1 && size_t(s) < adopt.size() && adopt[size_t(s)]) named.emplace_back(i, recordName(doc, doc.points[i]));
     }
+    drawing_.reset(); // the records change under it
     PointRecords records(doc, addPointSource(doc, file_.path, file_.digest, file_.observed, file_.sights));
     for (const auto& [place, name] : named) records.mark(doc.points[place], name);
     return named.size();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,10 @@ private:
         std::vector<size_t> points;
     };
     static constexpr size_t kNone = size_t(-1);
+    // What the drawing holds of the book's names (its own points, the others by the names they
+    // answer to), read once for all the steps of one reading.
+    struct Drawing;
+    const Drawing& drawingOf(const Document& doc, const FieldBook& book) const;
 
     // Adds the questions of the next stage that has any; false when none is left.
     bool advance(const Document& doc, const FieldBook& book);
@@ -96,6 +101,7 @@ private:
     std::vector<AskedName> asked_;
     size_t pointCount_ = 0; // doc.points.size() when the places below were taken
     std::vector<std::pair<std::string, size_t>> control_; // name -> the drawing point taken as its control
+    mutable std::shared_ptr<const Drawing> drawing_;
 };
 
 } // namespace kz::survey

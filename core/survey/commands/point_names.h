@@ -45,6 +45,15 @@ public:
     std::vector<const CogoPoint*> named(const std::string& name) const;
     // The first of them, or null.
     const CogoPoint* first(const std::string& name) const;
+    // Calls f with each of them in that order, without a list of its own (a drawing of millions
+    // of names asks this of each).
+    template <class F> void each(const std::string& name, F&& f) const {
+        for (const auto* names : {&recorded_, &other_}) {
+            const auto at = names->find(name);
+            if (at == names->end()) continue;
+            for (int32_t e = at->second.first; e >= 0; e = entries_[size_t(e)].next) f(entries_[size_t(e)].point);
+        }
+    }
     // True when some point's record gives the name.
     bool recorded(const std::string& name) const { return recorded_.count(name) != 0; }
     // True when the point answers to the name through its record (else by number or description).
