@@ -503,14 +503,13 @@ std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book
         // them is taken, since none is needed.
         if (!chosen) continue;
         book.knownPoints.push_back(knownPointOf(*chosen, name));
-        control_.emplace_back(name, placeOf(doc, chosen));
+        control_.emplace(name, placeOf(doc, chosen));
     }
     markClosingSight(book);
     std::vector<std::string> said;
     const auto control = [&](const std::string& name) -> const CogoPoint* {
-        for (const auto& [n, place] : control_)
-            if (n == name) return &doc.points[place];
-        return nullptr;
+        const auto at = control_.find(name);
+        return at == control_.end() ? nullptr : &doc.points[at->second];
     };
     if (const std::string taken = controlText(doc, book, control); !taken.empty())
         said.push_back("Controle tomado do desenho (partida, ré, chegada e vante de fechamento): " + taken + ".");
@@ -546,8 +545,7 @@ std::vector<bool> BookControl::holding(const Document& doc, const FieldBook& boo
             return mine.front();
         }
         if (fixed && placesHold)
-            for (const auto& [n, place] : control_)
-                if (n == name) return &doc.points[place];
+            if (const auto at = control_.find(name); at != control_.end()) return &doc.points[at->second];
         if (const CogoPoint* p = earlierOf(name)) {
             ++old;
             return p;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -100,7 +101,7 @@ private:
     int32_t earlierQuestion_ = -1; // the question whether old points are the earlier drawing
     std::vector<AskedName> asked_;
     size_t pointCount_ = 0; // doc.points.size() when the places below were taken
-    std::vector<std::pair<std::string, size_t>> control_; // name -> the drawing point taken as its control
+    std::unordered_map<std::string, size_t> control_; // name -> the drawing point taken as its control
     mutable std::shared_ptr<const Drawing> drawing_;
 };
 
