@@ -62,20 +62,6 @@ KnownPoint knownPointOf(const CogoPoint& p, const std::string& name) {
     return k;
 }
 
-// Where a point came from, as every survey message says it after its number: ", de obra.csv",
-// ", origem não registrada" for a drawing saved before points kept their source, nothing for a
-// point no file drew.
-std::string originText(const Document& doc, const CogoPoint& p) {
-    if (const PointSource* source = sourceOf(doc, p)) return ", de " + fileNameOf(source->file);
-    return p.source == kSourceUnknown ? ", origem não registrada" : std::string();
-}
-
-// The same where a question names its candidates: a point no file drew says so too.
-std::string candidateText(const Document& doc, const CogoPoint& p) {
-    const std::string origin = originText(doc, p);
-    return "ponto " + std::to_string(p.number) + (origin.empty() ? ", sem arquivo de origem" : origin);
-}
-
 // The names of points left out that would have closed the traverse on itself: the last station
 // and the point of the closing sight the book would have had with them ("B, C"), or empty when
 // they would not have closed it.
@@ -123,7 +109,7 @@ std::string controlText(const Document& doc, const FieldBook& book,
         const CogoPoint* point = control(*name);
         if (!point || !said.insert(*name).second) continue;
         text += (text.empty() ? "" : ", ") + *name + " (ponto " + std::to_string(point->number) +
-            originText(doc, *point) + ")";
+            pointOriginText(doc, *point) + ")";
     }
     return text;
 }
@@ -218,17 +204,6 @@ std::vector<std::string> controlNames(const FieldBook& book,
         }
     }
     return names;
-}
-
-// What the option is called: the point's number, or letters where two candidates share one.
-std::vector<std::string> optionLabels(const std::vector<const CogoPoint*>& points) {
-    std::vector<std::string> labels;
-    for (const CogoPoint* p : points) labels.push_back(std::to_string(p->number));
-    std::vector<std::string> sorted = labels;
-    std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return labels;
-    for (size_t i = 0; i < labels.size(); ++i) labels[i] = std::string(1, char('A' + int(i % 26))) + (i >= 26 ? std::to_string(i / 26) : "");
-    return labels;
 }
 
 size_t placeOf(const Document& doc, const CogoPoint* p) { return size_t(p - doc.points.data()); }
@@ -450,12 +425,12 @@ void BookControl::askNames(const Document& doc, const FieldBook& book) {
         for (size_t i = 0; i < points.size(); ++i) {
             const CogoPoint& p = *points[i];
             const std::string text =
-                i < controls ? candidateText(doc, p) : "ponto " + std::to_string(p.number) + ", desenhado por esta caderneta";
+                i < controls ? candidatePointText(doc, p) : "ponto " + std::to_string(p.number) + ", desenhado por esta caderneta";
             listed.push_back(text);
             q.taken.push_back(n + ": " + text + (i < controls ? "" : " (não é controle)"));
             a.points.push_back(i < controls ? placeOf(doc, points[i]) : kNone);
         }
-        q.options = optionLabels(points);
+        q.options = candidateOptions(points);
         std::string joined;
         for (size_t i = 0; i < listed.size(); ++i) joined += (i ? "; " : "") + q.options[i] + ": " + listed[i];
         q.text = "Mais de um ponto do desenho responde ao nome " + n + ", controle desta caderneta (" + joined +
@@ -556,7 +531,7 @@ std::vector<bool> BookControl::holding(const Document& doc, const FieldBook& boo
             const KnownPoint* k = book.findPoint(name);
             if (named.size() == 1 && k && !k->fromDrawing) {
                 const CogoPoint& p = *named.front();
-                sameMark.push_back(name + " (ponto " + std::to_string(p.number) + originText(doc, p) + ", a " +
+                sameMark.push_back(name + " (ponto " + std::to_string(p.number) + pointOriginText(doc, p) + ", a " +
                                    formatComma(std::hypot(p.easting - k->east, p.northing - k->north), 3) +
                                    " m das coordenadas da caderneta)");
                 return &p;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/commands/api/command.h"
@@ -47,6 +48,17 @@ struct LevelingCommand : W {
     std::vector<std::string> sharedNames, origins;
     std::vector<PointQuestion> questions;
     std::string chosenOrigin;
+    // Names several points of one origin answer to (a number and a description, a pasted copy):
+    // the question of each and the point (its place in doc.points) each option means; once
+    // answered, the point chosen.
+    struct PointChoice {
+        std::string name;
+        size_t question = 0;
+        std::vector<size_t> points;
+    };
+    std::vector<PointChoice> pointChoices;
+    bool pointsAsked = false;
+    std::unordered_map<std::string, size_t> chosenPoints;
     int32_t startStep = kNext;
     int32_t confirmStep = kFinish; // the question asked before heights outside the tolerance are written
 };
@@ -80,8 +92,11 @@ std::string originFile(const std::string& origin) {
 // by a number a point was given in place of its name.
 class NotebookPoints {
 public:
-    NotebookPoints(const Document& doc, const std::string& chosenOrigin)
-        : doc_(doc), names_(doc, DescriptionName::Whole), chosen_(chosenOrigin) {}
+    // chosenPoints, when given: the one point the user chose for a name several points of one
+    // origin answer to (by its place in doc.points).
+    NotebookPoints(const Document& doc, const std::string& chosenOrigin,
+                   const std::unordered_map<std::string, size_t>* chosenPoints = nullptr)
+        : doc_(doc), names_(doc, DescriptionName::Whole), chosen_(chosenOrigin), points_(chosenPoints) {}
 
     // The origins of the points answering to the name, in the order of their first point.
     std::vector<std::string> originsOf(const std::string& name) const {
@@ -96,6 +111,9 @@ public:
     // answer to it and none of them is of the chosen origin.
     std::vector<const CogoPoint*> of(const std::string& name, bool& ambiguous) const {
         ambiguous = false;
+        if (points_)
+            if (const auto at = points_->find(name); at != points_->end() && at->second < doc_.points.size())
+                return {&doc_.points[at->second]};
         const std::vector<const CogoPoint*> all = names_.named(name);
         if (originsOf(name).size() < 2) return all;
         std::vector<const CogoPoint*> chosen;
@@ -109,13 +127,53 @@ private:
     const Document& doc_;
     DrawingNames names_;
     std::string chosen_;
+    const std::unordered_map<std::string, size_t>* points_;
 };
 
 // The height the first notebook name's point gives as the default start: the last such point's.
 void proposeStart(LevelingCommand& c, const Document& doc) {
     bool ambiguous = false;
-    for (const CogoPoint* p : NotebookPoints(doc, c.chosenOrigin).of(c.lines.front().point, ambiguous))
+    for (const CogoPoint* p : NotebookPoints(doc, c.chosenOrigin, &c.chosenPoints).of(c.lines.front().point, ambiguous))
         c.start = p->elevation;
+}
+
+// Once the origin is known: a question for each notebook name that several of its points
+// answer to, naming them, their numbers and where each came from. True when any was added.
+bool askPoints(LevelingCommand& c, const Document& doc) {
+    c.pointsAsked = true;
+    const NotebookPoints points(doc, c.chosenOrigin);
+    std::set<std::string> seen;
+    const size_t before = c.questions.size();
+    for (const LevelLine& l : c.lines) {
+        if (!seen.insert(l.point).second) continue;
+        bool ambiguous = false;
+        const std::vector<const CogoPoint*> found = points.of(l.point, ambiguous);
+        if (ambiguous || found.size() < 2) continue;
+        PointQuestion q;
+        q.options = candidateOptions(found);
+        LevelingCommand::PointChoice choice{l.point, c.questions.size(), {}};
+        std::string listed;
+        for (size_t i = 0; i < found.size(); ++i) {
+            const std::string text = candidatePointText(doc, *found[i]);
+            listed += (i ? "; " : "") + q.options[i] + ": " + text;
+            q.taken.push_back(l.point + ": " + text);
+            choice.points.push_back(size_t(found[i] - doc.points.data()));
+        }
+        q.text = "Mais de um ponto do desenho responde ao nome " + l.point + " da caderneta (" + listed +
+            "): qual recebe a cota?";
+        c.questions.push_back(std::move(q));
+        c.pointChoices.push_back(std::move(choice));
+    }
+    return c.questions.size() > before;
+}
+
+// The points the user chose, once every question is answered.
+void takeChoices(LevelingCommand& c) {
+    c.chosenPoints.clear();
+    for (const LevelingCommand::PointChoice& choice : c.pointChoices) {
+        const int at = c.questions[choice.question].chosen;
+        if (at >= 0 && size_t(at) < choice.points.size()) c.chosenPoints[choice.name] = choice.points[size_t(at)];
+    }
 }
 
 // The files to choose from as the prompt names them: by their names, by their whole paths when
@@ -183,6 +241,9 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
     c.origins.clear();
     c.questions.clear();
     c.chosenOrigin.clear();
+    c.pointChoices.clear();
+    c.pointsAsked = false;
+    c.chosenPoints.clear();
     std::string text, error;
     if (!readWholeFile(c.path, text, error, kMaxLevelBookBytes)) {
         // Too large or out of memory say so; any other failure is the plain one.
@@ -211,6 +272,7 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
         c.questions.push_back(originQuestion(c, ed.doc));
         return 1; // whose points the notebook levels is asked first
     }
+    if (askPoints(c, ed.doc)) return 1; // then which point of a name
     proposeStart(c, ed.doc);
     return c.startStep;
 }
@@ -264,7 +326,7 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
     ed.pushUndo();
     Document& doc = ed.doc;
     // The points found before any is changed: the names answer to what the drawing held.
-    const NotebookPoints names(doc, c.chosenOrigin);
+    const NotebookPoints names(doc, c.chosenOrigin, &c.chosenPoints);
     std::vector<std::pair<size_t, double>> heights;
     std::vector<std::string> files, unresolved, missing;
     size_t byRecord = 0, byNumber = 0;
@@ -312,11 +374,13 @@ std::unique_ptr<Command> cLeveling() {
     LevelingCommand* self = c.get();
     fileFirst(self, "Abrir caderneta de nivelamento", "Nivelamento (*.csv;*.txt)|*.csv;*.txt", &self->path,
               [self](Editor& ed) { return loadNotebook(*self, ed); });
-    // Step 1, only when points of several origins answer to the notebook's names: the user says
-    // whose points these are; nothing is guessed.
+    // Step 1, only when points of several origins answer to the notebook's names, or several
+    // points of one origin to one name: the user says whose points these are, and which point a
+    // name means; nothing is guessed.
     addQuestions(self, &self->questions, [self](Editor& ed) {
-        const PointQuestion& q = self->questions.front();
-        self->chosenOrigin = self->origins[size_t(q.chosen)];
+        if (!self->sharedNames.empty()) self->chosenOrigin = self->origins[size_t(self->questions.front().chosen)];
+        if (!self->pointsAsked && askPoints(*self, ed.doc)) return kStay;
+        takeChoices(*self);
         proposeStart(*self, ed.doc);
         return kNext;
     });

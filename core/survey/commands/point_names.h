@@ -19,6 +19,19 @@ struct SourceFile {
     std::vector<uint64_t> sights; // a field book's observationDigests
 };
 
+// Where a point came from, as every survey message says it after its number: ", de obra.csv"
+// (the file its record names), ", origem não registrada" for a point of a drawing saved before
+// points kept their source, nothing for a point no file drew.
+std::string pointOriginText(const Document& doc, const CogoPoint& point);
+
+// A point as a question names it among the candidates for a name: "ponto 907, de obra.csv",
+// "ponto 12, sem arquivo de origem" for a point no file drew.
+std::string candidatePointText(const Document& doc, const CogoPoint& point);
+
+// What the user types to choose each of the candidates: its number, or letters (A, B, ...)
+// where two of them share a number.
+std::vector<std::string> candidateOptions(const std::vector<const CogoPoint*>& points);
+
 // What of its description a point no file recorded answers to, beside its number.
 enum class DescriptionName {
     FirstWord, // the first word (a renumbered point keeps its name there: "5 poste")

@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/commands/api/step_machine.h"
 #include "core/document/model/document.h"
+#include "core/io/clipboard/clipboard_text.h"
 #include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
 #include "support/temp_folder.h"
@@ -272,6 +274,40 @@ TEST_F(LevelingNames, FilesOfOneNameAreAskedForByTheirPaths) {
     EXPECT_FALSE(running());
     EXPECT_DOUBLE_EQ(ed->doc.points[0].elevation, 695);
     EXPECT_DOUBLE_EQ(ed->doc.points[3].elevation, 696.2); // b's 7
+}
+
+// A benchmark typed as point 10 described RN1, and a copy of it the user pasted (point 11, the
+// same description), with the notebook's RN2 typed once: both answer to RN1, and nothing recorded
+// tells which the notebook levels. The command asks, naming both, and writes onto the chosen one.
+TEST_F(LevelingNames, ACopyOfABenchmarkIsAskedFor) {
+    for (const bool copyChosen : {false, true}) {
+        SCOPED_TRACE(copyChosen ? "the copy chosen" : "the typed point chosen");
+        ed->doc = kz::Document();
+        addCogoPoint(ed->doc, 10, 250000, 7500000, 700, "RN1");
+        addCogoPoint(ed->doc, 12, 250060, 7500000, 0, "RN2");
+        std::set<int32_t> ids{ed->doc.points[0].id};
+        const std::string text = kz::clipboardText(kz::clipboardDocument(ed->doc, ids), {0, 0});
+        kz::Document clip;
+        ASSERT_TRUE(kz::readClipboardText(text, clip, nullptr, nullptr));
+        kz::pasteClipboardDocument(ed->doc, clip, {5, 0});
+        ASSERT_EQ(ed->doc.points.size(), 3u);
+        const int32_t copy = ed->doc.points[2].number;
+        const size_t from = mark();
+        line("NIVGEOMETRICO");
+        line(writeFile(dir, "rn12.csv", "ponto;re;vante;intermediaria;distancia\nRN1;1.500;;;0\nRN2;;0.300;;60\n"));
+        EXPECT_EQ(prompt(), "Mais de um ponto do desenho responde ao nome RN1 da caderneta (10: ponto 10, sem arquivo de "
+                            "origem; " + std::to_string(copy) + ": ponto " + std::to_string(copy) +
+                                ", sem arquivo de origem): qual recebe a cota? [10/" + std::to_string(copy) + "]");
+        line(copyChosen ? std::to_string(copy) : "10");
+        EXPECT_TRUE(printedSince(from, "Escolhido: RN1: ponto " + std::string(copyChosen ? std::to_string(copy) : "10") +
+                                           ", sem arquivo de origem."));
+        EXPECT_EQ(prompt(), "Cota da RN de partida <700>");
+        line("");
+        line("");
+        EXPECT_FALSE(running());
+        EXPECT_NEAR(ed->doc.points[1].elevation, 701.2, 1e-9);
+        EXPECT_TRUE(printedSince(from, "2 ponto(s) COGO do desenho com a cota atualizada (mesmo numero ou descricao)."));
+    }
 }
 
 // Two field books saved one after the other under one path (another day's over the first) are
