@@ -93,6 +93,7 @@ void PointRecords::mark(CogoPoint& point, std::string_view name) {
 void dropPointSource(CogoPoint& point) {
     point.source = kNoSource;
     point.record = 0;
+    point.mark = 0;
 }
 
 PointSourceCarrier::PointSourceCarrier(Document& into, const Document& from) : into_(into), from_(from) {
