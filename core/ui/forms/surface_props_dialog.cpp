@@ -174,6 +174,7 @@ void confirm(Editor& e, Dialog& d, int32_t index) {
         if (s.outliersDiscarded != 0)
             msg += ", " + std::to_string(s.outliersDiscarded) + " pontos discrepantes descartados";
         if (s.excludedByFilters != 0) msg += ", " + std::to_string(s.excludedByFilters) + " excluidos pelos filtros";
+        if (s.withoutHeight != 0) msg += " (" + std::to_string(s.withoutHeight) + " sem cota)";
         e.print(msg + ".");
     } else {
         s.buildContours();
@@ -256,6 +257,7 @@ void Editor::openSurfaceProps(int32_t index) {
     add(3, infoField("Curvas de nivel", count(int64_t(s.contours.size())) + " linhas"));
     add(3, infoField("Pontos coincidentes unidos", count(s.mergedDuplicates)));
     add(3, infoField("Pontos excluidos pelos filtros", count(s.excludedByFilters)));
+    add(3, infoField("Pontos sem cota (cota 0) deixados de fora", count(s.withoutHeight)));
     add(3, infoField("Pontos discrepantes descartados", count(s.outliersDiscarded)));
     add(3, infoField("Triangulos removidos da borda", count(s.trianglesRemoved)));
     add(3, infoField("Linhas de quebra nao inseridas", count(s.breaklinesNotInserted)));
