@@ -14,6 +14,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
+#include "core/document/model/point_origin_text.h"
 #include "core/document/model/point_source.h"
 #include "core/document/text/listed_names.h"
 #include "core/document/text/number_text.h"
@@ -22,7 +23,6 @@
 #include "core/geometry/tin/surface.h"
 #include "core/host/allocation_guard.h"
 #include "core/io/files/atomic_write.h"
-#include "core/io/files/file_name.h"
 #include "core/survey/commands/point_names.h"
 #include "core/survey/commands/result_tables.h"
 #include "core/survey/commands/survey_builders.h"
@@ -131,13 +131,11 @@ std::string arrivalPrompt(const LevelingCommand& c) {
         " no desenho; A = nivelamento aberto)";
 }
 
-// The files to choose from as the prompt names them: by their names, by their whole paths when
-// two share a name.
-std::vector<std::string> fileOptions(const std::vector<std::string>& files) {
-    std::vector<std::string> names, options;
-    for (const std::string& f : files) names.push_back(fileNameOf(f));
-    for (size_t i = 0; i < names.size(); ++i)
-        options.push_back(std::count(names.begin(), names.end(), names[i]) > 1 ? files[i] : names[i]);
+// The files to choose from as the prompt names them: by their names, by their whole paths where
+// another file of the name would read the same (sourceFileText).
+std::vector<std::string> fileOptions(const Document& doc, const std::vector<std::string>& files) {
+    std::vector<std::string> options;
+    for (const std::string& f : files) options.push_back(sourceFileText(doc, f, files));
     return options;
 }
 
@@ -172,7 +170,7 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
         for (const std::string& f : files)
             if (std::find(c.files.begin(), c.files.end(), f) == c.files.end()) c.files.push_back(f);
     }
-    c.options = fileOptions(c.files);
+    c.options = fileOptions(ed.doc, c.files);
     if (!c.sharedNames.empty()) return 1; // which file's points the notebook levels is asked first
     proposeStart(c, ed.doc);
     return c.startStep;
@@ -248,7 +246,7 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
                 continue;
             }
             ++byRecord;
-            const std::string file = fileNameOf(sourceOf(doc, *p)->file);
+            const std::string file = sourceFileText(doc, sourceOf(doc, *p)->file, {c.path});
             if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
         }
     }

@@ -11,11 +11,11 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/model/point_numbers.h"
+#include "core/document/model/point_origin_text.h"
 #include "core/document/model/point_source.h"
 #include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/progress_meter.h"
-#include "core/io/files/file_name.h"
 #include "core/survey/fieldbook/closing_sight.h"
 #include "core/survey/fieldbook/field_book.h"
 #include "core/survey/traverse/traverse.h"
@@ -28,16 +28,7 @@ std::vector<int32_t> addNamedPoints(Document& doc, const std::vector<NamedPoint>
                                     const SourceFile* from) {
     // Each point's own number when it keeps it, 0 when it takes a free one.
     std::vector<int32_t> own(points.size(), 0);
-    for (size_t i = 0; i < points.size(); ++i) {
-        const int32_t wanted = numberOfName(points[i].name, kLargestSurveyName);
-        if (wanted <= 0) continue;
-        if (numbers.taken(wanted)) {
-            numbers.countRenumbered();
-            continue;
-        }
-        numbers.add(wanted);
-        own[i] = wanted;
-    }
+    for (size_t i = 0; i < points.size(); ++i) own[i] = numbers.keepName(points[i].name);
     std::vector<int32_t> given(points.size(), 0);
     std::optional<PointRecords> records;
     if (from) records.emplace(doc, addPointSource(doc, from->path, from->digest));
@@ -116,8 +107,9 @@ std::string wouldHaveClosed(const FieldBook& book, const std::vector<KnownPoint>
 // The drawing points the traverse is fixed and checked on, and where each came from: of its
 // first station and that station's backsight, its last station and that one's foresight, those
 // control (the drawing's point of a name, or null) gives ("R (ponto 1001), B (ponto 26, de
-// obra.gsi)"); empty for none.
-std::string controlText(const Document& doc, const FieldBook& book,
+// obra.gsi)", the file by its whole path where another of its name would read the same, the
+// book being read among them); empty for none.
+std::string controlText(const Document& doc, const FieldBook& book, const std::string& bookPath,
                         const std::function<const CogoPoint*(const std::string&)>& control) {
     if (book.observations.empty()) return {};
     const std::string& first = book.observations.front().station;
@@ -136,9 +128,9 @@ std::string controlText(const Document& doc, const FieldBook& book,
         const CogoPoint& p = *point;
         const PointSource* source = sourceOf(doc, p);
         text += (text.empty() ? "" : ", ") + *name + " (ponto " + std::to_string(p.number) +
-            (source                         ? ", de " + fileNameOf(source->file)
-             : p.source == kSourceUnknown ? ", origem não registrada"
-                                            : std::string()) +
+            (source                           ? ", de " + sourceFileText(doc, source->file, {bookPath})
+                 : p.source == kSourceUnknown ? ", origem não registrada"
+                                              : std::string()) +
             ")";
     }
     return text;
@@ -193,7 +185,7 @@ std::vector<std::string> Editor::addDrawingPointsToFieldBook(FieldBook& book, co
             if (k.name == name) return nullptr;
         return drawing.first(name);
     };
-    if (const std::string taken = controlText(doc, book, control); !taken.empty())
+    if (const std::string taken = controlText(doc, book, path, control); !taken.empty())
         said.push_back("Controle tomado do desenho (partida, ré, chegada e vante de fechamento): " + taken + ".");
     // Say so only where the points left out would have closed the traverse on itself.
     if (const std::string closing = wouldHaveClosed(book, ownPoints); !closing.empty())
