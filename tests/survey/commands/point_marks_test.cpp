@@ -161,36 +161,46 @@ TEST_F(PointMarks, MonographAsksBetweenTheNumberAndTheMarkRecordedUnderIt) {
     addCogoPoint(ed->doc, 5, 290500, 7465500, 0, "poste de outra obra");
     importMarks("Nome;Codigo;Latitude;Longitude;Altura elipsoidal;Sigma E;Sigma N;Sigma h;Solucao\n"
                 "5;MARCO;-22,9;-47,06;650,5;0,012;0,015;0,031;FIXED\n");
-    const kz::CogoPoint* mark = numbered(6);
-    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(numbered(6), nullptr); // 5 was taken
     std::filesystem::create_directory(dir / "fotos");
     writePhoto(dir / "fotos/5.png");
     struct Case {
         const char* typed;
         const char* chosen;  // the answer to the question; nullptr when none is asked
+        bool routine;        // typed by a routine, which cannot be asked
         const char* printed; // what the PDF names the monument
         bool sigmas;         // the PDF holds the mark's precisions
     } cases[] = {
-        {"5", "B", "Marco 6 - 5 MARCO", true},
-        {"5", "A", "Marco 5 - poste de outra obra", false},
-        {"6", nullptr, "Marco 6 - 5 MARCO", true},
+        {"5", "B", false, "Marco 6 - 5 MARCO", true},
+        {"5", "A", false, "Marco 5 - poste de outra obra", false},
+        {"6", nullptr, false, "Marco 6 - 5 MARCO", true},
+        {"5", nullptr, true, "Marco 6 - 5 MARCO", true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.typed) + (c.chosen ? c.chosen : ""));
+        SCOPED_TRACE(std::string(c.typed) + (c.chosen ? c.chosen : "") + (c.routine ? " (rotina)" : ""));
         const std::string out = dir / "marcos.pdf";
         std::filesystem::remove(out);
-        line("MONOGRAFIA");
-        line(c.typed);
-        if (c.chosen) {
-            EXPECT_EQ(prompt(),
-                      "Marco 5: 2 pontos respondem pelo número (A = ponto 5, B = ponto 6 (5 de "
-                      "coletora.csv)); qual é o marco? [A/B]");
-            line(c.chosen);
+        const size_t from = mark();
+        if (c.routine) {
+            // A routine cannot be asked: it says which point it took, naming the others.
+            ed->lispEval("(command \"MONOGRAFIA\" \"5\" \"\" \"\" \"" + dir / "fotos" + "\" \"" + out + "\")");
+            EXPECT_TRUE(printedSince(from, "Marco 5: 2 pontos respondem pelo número (ponto 5, ponto 6 (5 de "
+                                           "coletora.csv)); a rotina tomou o ponto 6 (5 de coletora.csv), o único "
+                                           "com precisões GNSS."))
+                << ::testing::PrintToString(since(from));
+        } else {
+            line("MONOGRAFIA");
+            line(c.typed);
+            if (c.chosen) {
+                EXPECT_EQ(prompt(), "Marco 5: 2 pontos respondem pelo número (A = ponto 5, B = ponto 6 (5 de "
+                                    "coletora.csv)); qual é o marco? [A/B]");
+                line(c.chosen);
+            }
+            EXPECT_EQ(prompt(), "Tipo de marco <Marco de concreto>");
+            answer({"", "", dir / "fotos", out});
         }
-        EXPECT_EQ(prompt(), "Tipo de marco <Marco de concreto>");
-        answer({"", "", dir / "fotos", out});
         EXPECT_FALSE(running());
-        EXPECT_EQ(lastLine(), "Monografia gravada: " + out + " (1 marco(s), 1 com foto).");
+        EXPECT_TRUE(printedSince(from, "Monografia gravada: " + out + " (1 marco(s), 1 com foto)."));
         const std::string texts = pdfPageTexts(readFile(out));
         EXPECT_NE(texts.find(c.printed), std::string::npos) << texts;
         EXPECT_EQ(texts.find("Sigma E / N (m) 0.012 / 0.015") != std::string::npos, c.sigmas) << texts;
