@@ -194,6 +194,38 @@ TEST_F(RenumberedPoints, EveryImportCountsTheSameNamesTheSame) {
         }
 }
 
+// A point file's numbers are its points' own: IMPPONTOS keeps them, renumbering none, and says
+// how many another point holds already, the drawing's or one earlier in the file.
+TEST_F(RenumberedPoints, APointFileSaysWhichOfItsNumbersAreHeld) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* said; // nullptr: nothing said of held numbers
+    } cases[] = {
+        {"0000000003, 5 e 2147483647 ocupados", "0000000003;1;1;1;a\n5;2;2;2;b\n2147483647;3;3;3;c\n",
+         "Aviso: 3 ponto(s) com número já usado por outro ponto do desenho ou do arquivo: mantido o número do "
+         "arquivo, nenhum renumerado."},
+        {"7 duas vezes no arquivo", "7;1;1;1;a\n7;2;2;2;b\n",
+         "Aviso: 1 ponto(s) com número já usado por outro ponto do desenho ou do arquivo: mantido o número do "
+         "arquivo, nenhum renumerado."},
+        {"numeros livres", "8;1;1;1;a\n9;2;2;2;b\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed->doc = kz::Document();
+        for (int32_t n : {3, 5, 2147483647}) addCogoPoint(ed->doc, n, 0, 0, 0, "ocupado");
+        const size_t from = mark();
+        answer({"-IMPPONTOS", writeFile(dir, "pontos.txt", c.text), "PNEZD"});
+        EXPECT_FALSE(running());
+        bool held = false;
+        for (const std::string& l : since(from)) held = held || l.find("número já usado") != std::string::npos;
+        EXPECT_EQ(held, c.said != nullptr) << ::testing::PrintToString(since(from));
+        if (c.said) {
+            EXPECT_TRUE(printedSince(from, c.said));
+        }
+    }
+}
+
 // A name that spells a free number keeps it, however many leading zeros spell it.
 TEST_F(RenumberedPoints, ALongNameOfAFreeNumberKeepsIt) {
     ed->doc.utmZone = 23;
