@@ -257,7 +257,6 @@ void Editor::openSurfaceProps(int32_t index) {
     add(3, infoField("Curvas de nivel", count(int64_t(s.contours.size())) + " linhas"));
     add(3, infoField("Pontos coincidentes unidos", count(s.mergedDuplicates)));
     add(3, infoField("Pontos excluidos pelos filtros", count(s.excludedByFilters)));
-    add(3, infoField("Pontos sem cota (cota 0) deixados de fora", count(s.withoutHeight)));
     add(3, infoField("Pontos discrepantes descartados", count(s.outliersDiscarded)));
     add(3, infoField("Triangulos removidos da borda", count(s.trianglesRemoved)));
     add(3, infoField("Linhas de quebra nao inseridas", count(s.breaklinesNotInserted)));
