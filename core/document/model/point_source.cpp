@@ -106,6 +106,7 @@ void recordPointsFrom(Document& doc, const PointsFrom& from, std::vector<CogoPoi
 void dropPointSource(CogoPoint& point) {
     point.source = kNoSource;
     point.record = 0;
+    point.mark = 0;
 }
 
 PointSourceCarrier::PointSourceCarrier(Document& into, const Document& from) : into_(into), from_(from) {

@@ -101,7 +101,7 @@ private:
 };
 
 // A copy of a point the user makes (COPIAR, a duplicate) is no point its file drew: it keeps no
-// record.
+// record, nor the mark a survey measured there (point_mark.h).
 void dropPointSource(CogoPoint& point);
 
 // Points entering a drawing from another document (a paste): each keeps its record, under the

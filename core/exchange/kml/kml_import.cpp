@@ -229,6 +229,7 @@ public:
         out_.layer = defaultLayer_;
         numbers_ = PointNumbers(doc_.points);
         if (!walk(error)) return false;
+        numberTheRest();
         out_.renumbered = numbers_.renumbered();
         if (out_.pointCount + out_.lineCount + out_.polygonCount == 0) {
             error = path_ + ": nenhuma geometria encontrada";
@@ -248,7 +249,28 @@ private:
     std::string defaultLayer_;
     std::vector<std::string> folders_;
     PointNumbers numbers_;
+    std::vector<size_t> unnumbered_; // points whose name kept no number, by their place in out_.points
     std::unordered_map<std::string, size_t> layerIndex_;
+
+    // The points whose name kept no number take free ones, in the file's order; one left without
+    // (no number left) is counted as left out, never a second point of one number.
+    void numberTheRest() {
+        std::vector<bool> dropped(out_.points.size(), false);
+        for (size_t at : unnumbered_) {
+            out_.points[at].number = numbers_.take();
+            if (out_.points[at].number != 0) continue;
+            dropped[at] = true;
+            ++out_.dropped;
+            --out_.pointCount;
+        }
+        size_t kept = 0;
+        for (size_t i = 0; i < out_.points.size(); ++i)
+            if (!dropped[i]) {
+                if (kept != i) out_.points[kept] = std::move(out_.points[i]);
+                ++kept;
+            }
+        out_.points.resize(kept);
+    }
 
     const ElementScanner name_{"name"}, point_{"Point"}, coordinates_{"coordinates"}, inner_{"innerBoundaryIs"},
         lineString_{"LineString"}, linearRing_{"LinearRing"}, track_{"gx_Track"}, coord_{"gx_coord"},
@@ -420,11 +442,9 @@ private:
                 c.northing = p.y;
                 c.elevation = hasElevation ? elevation : p.z;
                 const int32_t number = numberOfName(name);
-                c.number = number != 0 ? numbers_.keepOrTake(number) : numbers_.take();
-                if (c.number == 0) { // no number left: counted, never a second point of one number
-                    ++out_.dropped;
-                    continue;
-                }
+                // A name that keeps no number takes a free one at the end (PointNumbers::keepName).
+                c.number = numbers_.keepName(name);
+                if (c.number == 0) unnumbered_.push_back(out_.points.size());
                 // A point whose number another point holds keeps its name ahead of its description.
                 if (number != 0 && c.number == number) c.description = cutUtf8(description, 40);
                 else if (number != 0) c.description = describedWithName(name, cutUtf8(description, 40));

@@ -1,9 +1,11 @@
 #include "core/io/native/kzd_survey.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
 
+#include "core/document/model/point_mark.h"
 #include "core/document/model/point_source.h"
 #include "core/geometry/base/coordinate_range.h"
 #include "core/io/native/kzd_text.h"
@@ -66,6 +68,29 @@ void writePointSources(const Document& d, KzdWriter& w) {
     }
 }
 
+void writePointMarks(const Document& d, KzdWriter& w) {
+    if (d.pointMarks.empty()) return;
+    // Only the marks some point holds.
+    std::vector<bool> used(d.pointMarks.size() + 1, false);
+    for (const CogoPoint& p : d.points)
+        if (p.mark >= 1 && size_t(p.mark) < used.size()) used[size_t(p.mark)] = true;
+    for (size_t i = 1; i < used.size(); ++i) {
+        const PointMark* m = d.pointMarks[i - 1].get();
+        if (!used[i] || !m) continue;
+        w.tag("PMARK");
+        w.i(int64_t(i));
+        w.i(m->sigmaCount);
+        w.exact(m->sigmaE);
+        w.exact(m->sigmaN);
+        w.exact(m->sigmaH);
+        w.flag(m->hasStation);
+        for (const std::string* s : {&m->receiver, &m->antenna}) w.raw(escapeMeta(*s));
+        w.exact(m->antennaHeight);
+        for (const std::string* s : {&m->firstObs, &m->lastObs}) w.raw(escapeMeta(*s));
+        w.end();
+    }
+}
+
 void writePoint(const Document& d, const CogoPoint& p, KzdWriter& w) {
     w.tag("PT");
     w.i(p.number);
@@ -82,6 +107,7 @@ void writePoint(const Document& d, const CogoPoint& p, KzdWriter& w) {
         w.raw(p.source == kSourceUnknown ? "-1" : "0");
         w.raw("");
     }
+    w.i(markOf(d, p) ? p.mark : 0);
     w.end();
 }
 
@@ -99,6 +125,28 @@ bool readPointSource(KzdReadState& st) {
     if (st.f.size() >= 6) source->sights = sightsOf(st.f[5]);
     st.doc.pointSources.push_back(std::move(source));
     st.sourceAt.emplace(index, int32_t(st.doc.pointSources.size()));
+    return true;
+}
+
+bool readPointMark(KzdReadState& st) {
+    const int64_t index = fieldInt(st.f[1]);
+    if (index < 1 || st.markAt.count(index)) {
+        st.warn(st.lineNo, "medida de ponto repetida ou sem numero deixada de fora");
+        return true;
+    }
+    PointMark m;
+    m.sigmaCount = std::clamp(fieldInt(st.f[2]), 0, 3);
+    m.sigmaE = fieldReal(st.f[3]);
+    m.sigmaN = fieldReal(st.f[4]);
+    m.sigmaH = fieldReal(st.f[5]);
+    m.hasStation = fieldFlag(st.f[6]);
+    m.receiver = unescapeMeta(st.f[7]);
+    m.antenna = unescapeMeta(st.f[8]);
+    m.antennaHeight = fieldReal(st.f[9]);
+    m.firstObs = unescapeMeta(st.f[10]);
+    m.lastObs = unescapeMeta(st.f[11]);
+    st.doc.pointMarks.push_back(std::make_shared<const PointMark>(std::move(m)));
+    st.markAt.emplace(index, int32_t(st.doc.pointMarks.size()));
     return true;
 }
 
@@ -129,8 +177,20 @@ bool readPoint(KzdReadState& st) {
             st.warn(st.lineNo, "ponto de uma origem que o arquivo nao define: origem desconhecida");
         }
     }
+    if (st.f.size() >= 10) {
+        const int32_t mark = fieldInt(st.f[9]);
+        if (const auto at = st.markAt.find(mark); at != st.markAt.end()) p.mark = at->second;
+        else if (mark != 0) st.warn(st.lineNo, "ponto de uma medida que o arquivo nao define: sem a medida");
+    }
     st.doc.points.push_back(std::move(p));
     return true;
+}
+
+void takeNumberedMarks(KzdReadState& st) {
+    for (const NumberedMarkLeft& left : takeNumberedMarks(st.doc)) {
+        const auto at = st.metaLines.find(left.key);
+        st.warn(at == st.metaLines.end() ? st.lines.number() : at->second, left.why);
+    }
 }
 
 void writeVolume(const VolumeRow& v, KzdWriter& w) {

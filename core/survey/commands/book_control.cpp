@@ -91,8 +91,9 @@ std::string wouldHaveClosed(const FieldBook& book, const std::vector<KnownPoint>
 // The drawing points the traverse is fixed and checked on, and where each came from: of its
 // first station and that station's backsight, its last station and that one's foresight, those
 // control (the drawing's point of a name, or null) gives ("R (ponto 1001), B (ponto 26, de
-// obra.gsi)"); empty for none.
-std::string controlText(const Document& doc, const FieldBook& book,
+// obra.gsi)", the file by its whole path where another of its name would read the same, the
+// book being read among them); empty for none.
+std::string controlText(const Document& doc, const FieldBook& book, const std::string& bookPath,
                         const std::function<const CogoPoint*(const std::string&)>& control) {
     if (book.observations.empty()) return {};
     const std::string& first = book.observations.front().station;
@@ -109,7 +110,7 @@ std::string controlText(const Document& doc, const FieldBook& book,
         const CogoPoint* point = control(*name);
         if (!point || !said.insert(*name).second) continue;
         text += (text.empty() ? "" : ", ") + *name + " (ponto " + std::to_string(point->number) +
-            pointOriginText(doc, *point) + ")";
+            pointOriginText(doc, *point, {bookPath}) + ")";
     }
     return text;
 }
@@ -486,7 +487,7 @@ std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book
         const auto at = control_.find(name);
         return at == control_.end() ? nullptr : &doc.points[at->second];
     };
-    if (const std::string taken = controlText(doc, book, control); !taken.empty())
+    if (const std::string taken = controlText(doc, book, file_.path, control); !taken.empty())
         said.push_back("Controle tomado do desenho (partida, ré, chegada e vante de fechamento): " + taken + ".");
     // Said only where the points left out would have closed the traverse on itself.
     if (const std::string closing = wouldHaveClosed(book, ownLeftOut); !closing.empty())
@@ -531,7 +532,7 @@ std::vector<bool> BookControl::holding(const Document& doc, const FieldBook& boo
             const KnownPoint* k = book.findPoint(name);
             if (named.size() == 1 && k && !k->fromDrawing) {
                 const CogoPoint& p = *named.front();
-                sameMark.push_back(name + " (ponto " + std::to_string(p.number) + pointOriginText(doc, p) + ", a " +
+                sameMark.push_back(name + " (ponto " + std::to_string(p.number) + pointOriginText(doc, p, {file_.path}) + ", a " +
                                    formatComma(std::hypot(p.easting - k->east, p.northing - k->north), 3) +
                                    " m das coordenadas da caderneta)");
                 return &p;

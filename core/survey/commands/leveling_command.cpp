@@ -15,14 +15,15 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
+#include "core/document/model/point_origin_text.h"
 #include "core/document/model/point_source.h"
 #include "core/document/text/listed_names.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text.h"
 #include "core/document/text/typed_values.h"
 #include "core/geometry/tin/surface.h"
 #include "core/host/allocation_guard.h"
 #include "core/io/files/atomic_write.h"
-#include "core/io/files/file_name.h"
 #include "core/survey/commands/point_names.h"
 #include "core/survey/commands/result_tables.h"
 #include "core/survey/commands/survey_builders.h"
@@ -41,6 +42,10 @@ struct LevelingCommand : W {
     std::vector<LevelLine> lines;
     double start = 0;
     double arrival = std::numeric_limits<double>::quiet_NaN();
+    // The height the drawing knows for the notebook's arrival benchmark (its last sight forward,
+    // when that is no return to the start), offered as the default of the arrival; NaN none.
+    double knownArrival = std::numeric_limits<double>::quiet_NaN();
+    std::string arrivalName;
     LevelBook result;
     // Names of the notebook that points of more than one origin answer to, the origins to
     // choose from (the file a record names, or the points no file recorded) and the question
@@ -130,11 +135,40 @@ private:
     const std::unordered_map<std::string, size_t>* points_;
 };
 
-// The height the first notebook name's point gives as the default start: the last such point's.
+// The name of the benchmark a notebook arrives at: that of its last line read forward; empty when
+// it returns to the start (then closed on it) or has no such line.
+std::string arrivalOf(const std::vector<LevelLine>& lines) {
+    for (size_t i = lines.size(); i-- > 1;)
+        if (!std::isnan(lines[i].foresight))
+            return lines[i].point == lines.front().point ? std::string() : lines[i].point;
+    return {};
+}
+
+// The height the first notebook name's point gives as the default start: the last such point's;
+// and the known height of the arrival's point as the arrival's default, when the drawing's points
+// of that name give it one height (a point at 0 gives none).
 void proposeStart(LevelingCommand& c, const Document& doc) {
+    const NotebookPoints points(doc, c.chosenOrigin, &c.chosenPoints);
     bool ambiguous = false;
-    for (const CogoPoint* p : NotebookPoints(doc, c.chosenOrigin, &c.chosenPoints).of(c.lines.front().point, ambiguous))
-        c.start = p->elevation;
+    for (const CogoPoint* p : points.of(c.lines.front().point, ambiguous)) c.start = p->elevation;
+    c.knownArrival = std::numeric_limits<double>::quiet_NaN();
+    c.arrivalName = arrivalOf(c.lines);
+    if (c.arrivalName.empty()) return;
+    bool several = false;
+    for (const CogoPoint* p : points.of(c.arrivalName, ambiguous)) {
+        if (!isGivenHeight(p->elevation)) continue;
+        if (!std::isnan(c.knownArrival) && c.knownArrival != p->elevation) several = true;
+        c.knownArrival = p->elevation;
+    }
+    if (several || ambiguous) c.knownArrival = std::numeric_limits<double>::quiet_NaN();
+}
+
+// "Cota conhecida da chegada <727.9527> (Enter = cota de RN2 no desenho; A = nivelamento
+// aberto)" with a known arrival; the plain question without one.
+std::string arrivalPrompt(const LevelingCommand& c) {
+    if (std::isnan(c.knownArrival)) return "Cota conhecida da chegada (Enter = volta a RN ou nivelamento aberto)";
+    return "Cota conhecida da chegada <" + fmtNumTrim(c.knownArrival, 6) + "> (Enter = cota de " + c.arrivalName +
+        " no desenho; A = nivelamento aberto)";
 }
 
 // Once the origin is known: a question for each notebook name that several of its points
@@ -176,27 +210,25 @@ void takeChoices(LevelingCommand& c) {
     }
 }
 
-// The files to choose from as the prompt names them: by their names, by their whole paths when
-// two share a name.
-std::vector<std::string> fileOptions(const std::vector<std::string>& files) {
-    std::vector<std::string> names, options;
-    for (const std::string& f : files) names.push_back(fileNameOf(f));
-    for (size_t i = 0; i < names.size(); ++i)
-        options.push_back(std::count(names.begin(), names.end(), names[i]) > 1 ? files[i] : names[i]);
+// The files to choose from as the prompt names them: by their names, by their whole paths where
+// another file of the name would read the same (sourceFileText).
+std::vector<std::string> fileOptions(const Document& doc, const std::vector<std::string>& files) {
+    std::vector<std::string> options;
+    for (const std::string& f : files) options.push_back(sourceFileText(doc, f, files));
     return options;
 }
 
-// The origins to choose from as the question names them: files by their names, by their whole
-// paths when two share a name, and by their place among those of one path ("obra.csv (2)") when
-// two books were saved under it; the points no file recorded as "sem-arquivo", those of a drawing
-// saved before as "sem-registro".
-std::vector<std::string> originOptions(const std::vector<std::string>& origins) {
+// The origins to choose from as the question names them: files as sourceFileText names them
+// (their whole paths where another of the name would read the same), and by their place among
+// those of one path ("obra.csv (2)") when two books were saved under it; the points no file
+// recorded as "sem-arquivo", those of a drawing saved before as "sem-registro".
+std::vector<std::string> originOptions(const Document& doc, const std::vector<std::string>& origins) {
     std::vector<std::string> files; // each path once
     for (const std::string& o : origins) {
         const std::string file = originFile(o);
         if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
     }
-    const std::vector<std::string> named = fileOptions(files);
+    const std::vector<std::string> named = fileOptions(doc, files);
     std::vector<std::string> options;
     std::vector<size_t> seen(files.size(), 0); // origins of each path named so far
     for (const std::string& o : origins) {
@@ -215,7 +247,7 @@ std::vector<std::string> originOptions(const std::vector<std::string>& origins) 
 // its points those names answer to.
 PointQuestion originQuestion(const LevelingCommand& c, const Document& doc) {
     PointQuestion q;
-    q.options = originOptions(c.origins);
+    q.options = originOptions(doc, c.origins);
     const DrawingNames names(doc, DescriptionName::Whole);
     std::string listed;
     for (size_t i = 0; i < c.origins.size(); ++i) {
@@ -293,9 +325,14 @@ int applyLevelling(LevelingCommand& c, Editor& ed);
 // The notebook adjusted and reported; its heights written at once when it closes within the
 // tolerance, else only once the user says so.
 int computeLevelling(LevelingCommand& c, Editor& ed, const Input& in) {
-    c.arrival = std::numeric_limits<double>::quiet_NaN();
+    // Enter takes the known arrival height (none: an open levelling or a return to the start); a
+    // typed number is the arrival's height, any other text ("A") asks for the open levelling.
+    c.arrival = c.knownArrival;
     double typedValue = 0;
-    if (in.kind == kInputText && parseNum(in.text, typedValue) && std::isfinite(typedValue)) c.arrival = typedValue;
+    if (in.kind == kInputText && !trim(in.text).empty())
+        c.arrival = parseNum(in.text, typedValue) && std::isfinite(typedValue)
+            ? typedValue
+            : std::numeric_limits<double>::quiet_NaN();
     const double k = ed.numSetting("LEV:NIVK", 12);
     // A notebook of millions of lines may not fit beside the drawing: said like a reader's failure.
     std::string memory;
@@ -328,7 +365,7 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
     // The points found before any is changed: the names answer to what the drawing held.
     const NotebookPoints names(doc, c.chosenOrigin, &c.chosenPoints);
     std::vector<std::pair<size_t, double>> heights;
-    std::vector<std::string> files, unresolved, missing;
+    std::vector<std::string> files, unresolved, missing, replaced;
     size_t byRecord = 0, byNumber = 0;
     for (const LevelPoint& lp : r.points) {
         bool ambiguous = false;
@@ -342,10 +379,19 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
                 continue;
             }
             ++byRecord;
-            const std::string file = fileNameOf(sourceOf(doc, *p)->file);
+            const std::string file = sourceFileText(doc, sourceOf(doc, *p)->file, {c.path});
             if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
         }
     }
+    // A levelling checked against nothing still writes its heights, but a height the drawing knew
+    // is never replaced so without a word: each one is named with what it was and what it is.
+    if (!r.tested)
+        for (const auto& [at, height] : heights) {
+            const CogoPoint& p = doc.points[at];
+            if (!isGivenHeight(p.elevation) || formatComma(p.elevation, 4) == formatComma(height, 4)) continue;
+            replaced.push_back("ponto " + std::to_string(p.number) + " " + formatComma(p.elevation, 4) + " -> " +
+                               formatComma(height, 4));
+        }
     for (const auto& [at, height] : heights) doc.points[at].elevation = height;
     std::vector<std::vector<std::string>> rows;
     rows.reserve(r.points.size());
@@ -358,6 +404,11 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
                            {"Ponto", r.tested ? "Cota compensada (m)" : "Cota sem compensacao (m)"}, rows, {14, 16},
                            "FECHAMENTO DO NIVELAMENTO", r.report);
     ed.print(updatedText(byRecord, files, byNumber));
+    if (!replaced.empty())
+        ed.print("ATENÇÃO: nivelamento aberto, sem verificação de fechamento: " + std::to_string(replaced.size()) +
+                     " cota(s) conhecida(s) do desenho substituída(s) por cotas não verificadas (" +
+                     listedNames(replaced, 10) + ").",
+                 LineKind::Warning);
     if (!unresolved.empty())
         ed.print("Aviso: nomes em pontos de mais de uma origem, sem cota gravada: " + listedNames(unresolved, 10) + ".");
     if (!missing.empty()) ed.print("Aviso: nomes da caderneta sem ponto no desenho: " + listedNames(missing, 10) + ".");
@@ -387,7 +438,7 @@ std::unique_ptr<Command> cLeveling() {
     self->startStep = int32_t(self->steps.size());
     self->addNum("Cota da RN de partida", &self->start);
     self->addStep(
-        kStepNumber, [] { return std::string("Cota conhecida da chegada (Enter = volta a RN ou nivelamento aberto)"); },
+        kStepNumber, [self] { return arrivalPrompt(*self); },
         [self](Editor& ed, const Input& in) -> int32_t { return computeLevelling(*self, ed, in); });
     self->confirmStep = addOutOfToleranceStep(self, "Fechamento fora da tolerancia: gravar as cotas mesmo assim?",
                                               [self](Editor& ed) { return applyLevelling(*self, ed); });

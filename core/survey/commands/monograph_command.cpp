@@ -6,9 +6,14 @@
 #include <filesystem>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/shell/lisp_glue.h"
 #include "core/coords/crs_def.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/cogo_point.h"
+#include "core/document/model/point_mark.h"
+#include "core/document/model/point_numbers.h"
+#include "core/document/model/point_source.h"
+#include "core/document/model/point_origin_text.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/text/accents.h"
@@ -26,7 +31,6 @@
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_report.h"
 #include "core/survey/commands/survey_steps.h"
-#include "core/survey/sigef/sigef_records.h"
 
 namespace kz {
 
@@ -199,7 +203,108 @@ namespace {
 struct MonographCommand : W {
     std::string numbers, kind{"Marco de concreto"}, access, photo, out;
     bool dialogs = false; // taken at the start: a command typed with "-" asks on the command line only
+    // The numbers as typed, the points each answers to (ids, drawing order) and the one taken
+    // (0 none); the numbers answered by more than one point, by their place in the list, are
+    // asked in turn.
+    std::vector<int32_t> typed;
+    std::vector<std::vector<int32_t>> answering;
+    std::vector<int32_t> taken;
+    std::vector<size_t> toAsk;
+    size_t asking = 0;
+    std::vector<std::string> options;
+    std::string listed; // the points answering to the number asked, with their labels
+    int chosen = -1;
 };
+
+// The points a typed monument number answers to: the point of that number and a point whose
+// file recorded it under a name spelling that number while it now holds another (the number was
+// taken when it was read, or the user renumbered it since), in drawing order. A mark is its
+// record: another job's point that holds the number is one of them, never taken for it unasked.
+std::vector<int32_t> pointsAnswering(const Document& doc, int32_t n) {
+    std::vector<int32_t> ids;
+    for (const CogoPoint& p : doc.points)
+        if (p.number == n || (n >= 1 && numberOfName(recordName(doc, p)) == n)) ids.push_back(p.id);
+    return ids;
+}
+
+std::string candidatesText(const Document& doc, const std::vector<int32_t>& ids,
+                           const std::vector<std::string>* labels) {
+    std::string text;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const CogoPoint* p = doc.findPoint(ids[i]);
+        if (!p) continue;
+        text +=
+            (text.empty() ? "" : ", ") + (labels ? (*labels)[i] + " = " : std::string()) + pointAndOriginText(doc, *p);
+    }
+    return text;
+}
+
+// The labels a choice among n points offers: A, B, C... (1, 2, 3... past 26).
+std::vector<std::string> choiceLabels(size_t n) {
+    std::vector<std::string> labels;
+    for (size_t i = 0; i < n; ++i) labels.push_back(n <= 26 ? std::string(1, char('A' + i)) : std::to_string(i + 1));
+    return labels;
+}
+
+// What a routine takes where it cannot be asked, said: the one point holding GNSS precisions,
+// else the point of that number, else the first.
+int32_t routineChoice(Editor& ed, int32_t n, const std::vector<int32_t>& ids) {
+    const Document& doc = ed.doc;
+    std::vector<int32_t> withSigmas;
+    for (int32_t id : ids) {
+        double e = 0, no = 0, h = 0;
+        if (const CogoPoint* p = doc.findPoint(id); p && markSigmas(doc, *p, e, no, h)) withSigmas.push_back(id);
+    }
+    int32_t take = 0;
+    std::string why;
+    if (withSigmas.size() == 1) {
+        take = withSigmas.front();
+        why = "o único com precisões GNSS";
+    } else {
+        for (int32_t id : ids)
+            if (const CogoPoint* p = doc.findPoint(id); p && p->number == n) {
+                take = id;
+                why = "o de número " + std::to_string(n);
+                break;
+            }
+        if (take == 0) {
+            take = ids.front();
+            why = "o primeiro do desenho";
+        }
+    }
+    ed.print("Marco " + std::to_string(n) + ": " + std::to_string(ids.size()) + " pontos respondem pelo número (" +
+             candidatesText(doc, ids, nullptr) + "); a rotina tomou o " +
+             pointAndOriginText(doc, *doc.findPoint(take)) + ", " + why + ".");
+    return take;
+}
+
+void offerNext(MonographCommand& c, const Document& doc) {
+    const std::vector<int32_t>& ids = c.answering[c.toAsk[c.asking]];
+    c.options = choiceLabels(ids.size());
+    c.listed = candidatesText(doc, ids, &c.options);
+    c.chosen = -1;
+}
+
+// The typed numbers resolved: one point each, or asked among those that answer.
+int32_t resolveMonuments(MonographCommand& c, Editor& ed, int32_t afterChoice) {
+    c.typed = parseMonumentNumbers(c.numbers);
+    c.answering.clear();
+    c.taken.clear();
+    c.toAsk.clear();
+    c.asking = 0;
+    const bool routine = lispGlue().busy(ed);
+    for (size_t i = 0; i < c.typed.size(); ++i) {
+        c.answering.push_back(pointsAnswering(ed.doc, c.typed[i]));
+        const std::vector<int32_t>& ids = c.answering.back();
+        c.taken.push_back(ids.size() == 1 ? ids.front() : 0);
+        if (ids.size() < 2) continue;
+        if (routine) c.taken.back() = routineChoice(ed, c.typed[i], ids);
+        else c.toAsk.push_back(i);
+    }
+    if (c.toAsk.empty()) return afterChoice;
+    offerNext(c, ed.doc);
+    return kNext;
+}
 
 bool isFolder(const std::string& path) {
     std::filesystem::path p;
@@ -214,19 +319,27 @@ bool isFile(const std::string& path) {
 }
 
 // The monument's photo, read and shrunk; an empty raster when there is none or it does not read.
-Raster photoOf(const MonographCommand& c, bool folder, bool first, int32_t number) {
+// In a folder the photo is named as the user named the mark, else by its number, else by the
+// name its file gave it (a mark renumbered on import keeps the name it was photographed under);
+// `used` gets the file taken.
+Raster photoOf(const MonographCommand& c, bool folder, bool first, const std::vector<std::string>& names,
+               std::string& used) {
     std::string path;
     if (folder) {
-        for (const char* ext : {".jpg", ".jpeg", ".png", ".JPG", ".JPEG", ".PNG"}) {
-            const std::string candidate = c.photo + "/" + std::to_string(number) + ext;
-            if (isFile(candidate)) {
-                path = candidate;
-                break;
+        for (const std::string& name : names) {
+            for (const char* ext : {".jpg", ".jpeg", ".png", ".JPG", ".JPEG", ".PNG"}) {
+                const std::string candidate = c.photo + "/" + name + ext;
+                if (isFile(candidate)) {
+                    path = candidate;
+                    break;
+                }
             }
+            if (!path.empty()) break;
         }
     } else if (first) {
         path = c.photo;
     }
+    used = path;
     Raster photo;
     if (path.empty()) return photo;
     std::string bytes, error;
@@ -241,9 +354,12 @@ std::string number3(double v) { return formatFixed(v, 3); }
 
 void writeMonograph(Editor& ed, const MonographCommand& c) {
     std::vector<const CogoPoint*> monuments;
-    for (int32_t n : parseMonumentNumbers(c.numbers))
-        for (const CogoPoint& p : ed.doc.points)
-            if (p.number == n) monuments.push_back(&p);
+    std::vector<std::string> typedNames;
+    for (size_t i = 0; i < c.taken.size(); ++i)
+        if (const CogoPoint* p = c.taken[i] != 0 ? ed.doc.findPoint(c.taken[i]) : nullptr) {
+            monuments.push_back(p);
+            typedNames.push_back(std::to_string(c.typed[i]));
+        }
     if (monuments.empty()) {
         ed.print("Nenhum dos pontos informados existe no desenho.");
         return;
@@ -255,6 +371,7 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
     pdf.ownText = accentuate;
     const bool folder = isFolder(c.photo);
     size_t photos = 0;
+    std::vector<std::string> photoNotes;
     for (size_t i = 0; i < monuments.size(); ++i) {
         const CogoPoint& p = *monuments[i];
         if (i > 0) pdf.newPage();
@@ -272,13 +389,21 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
         pdf.section(coordinates.title);
         std::vector<std::vector<std::string>> rows = coordinates.rows;
         double se = 0, sn = 0, sh = 0;
-        if (!pointSigmas(ed.doc, p.number, se, sn, sh).empty())
+        if (markSigmas(ed.doc, p, se, sn, sh))
             rows.push_back({"Sigma E / N (m)", number3(se) + " / " + number3(sn), "Sigma h (m)", number3(sh)});
         pdf.table({"", "", "", ""}, rows, {28, 44, 28, 44}, 3.0);
         pdf.section("CROQUI E FOTO");
-        const Raster photo = photoOf(c, folder, i == 0, p.number);
+        std::vector<std::string> names{typedNames[i]};
+        for (std::string other : {std::to_string(p.number), recordName(ed.doc, p)})
+            if (!other.empty() && std::find(names.begin(), names.end(), other) == names.end())
+                names.push_back(std::move(other));
+        std::string photoFile;
+        const Raster photo = photoOf(c, folder, i == 0, names, photoFile);
         const bool hasPhoto = photo.width >= 1 && photo.height >= 1;
         if (hasPhoto) ++photos;
+        // A photo found under another name than the mark's number says which it was.
+        if (hasPhoto && folder && fileStem(photoFile) != std::to_string(p.number))
+            photoNotes.push_back("Marco " + std::to_string(p.number) + ": foto " + photoFile + ".");
         pdf.figure(88, [&](pdfw::PdfPainter& painter, double x, double y, double w, double h) {
             drawMonumentSketch(painter, x, y, w, h, hasPhoto, ed, p, photo);
         });
@@ -294,6 +419,7 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
         ed.print("Erro: " + error);
         return;
     }
+    for (const std::string& note : photoNotes) ed.print(note);
     ed.print("Monografia gravada: " + c.out + " (" + std::to_string(monuments.size()) + " marco(s), " +
              std::to_string(photos) + " com foto).");
 }
@@ -309,7 +435,28 @@ std::unique_ptr<Command> cMonograph() {
         ed.print("Nenhum ponto COGO no desenho.");
         return false;
     };
-    addTxt(c.get(), "Numeros dos pontos dos marcos (ex.: 1,5,10-12)", &c->numbers, {});
+    // Step 0 the numbers, step 1 (only where a number answers to more than one point) which
+    // point is the mark, asked for each such number in turn; nothing is settled for the user.
+    constexpr int32_t kKindStep = 2;
+    addTxt(c.get(), "Numeros dos pontos dos marcos (ex.: 1,5,10-12)", &c->numbers,
+           [self](Editor& ed) { return resolveMonuments(*self, ed, kKindStep); });
+    addChoice(
+        self,
+        [self] {
+            const size_t at = self->toAsk[self->asking];
+            return "Marco " + std::to_string(self->typed[at]) + ": " + std::to_string(self->answering[at].size()) +
+                " pontos respondem pelo número (" + self->listed + "); qual é o marco?";
+        },
+        &self->options, &self->chosen,
+        [self](Editor& ed) -> int32_t {
+            const size_t at = self->toAsk[self->asking];
+            self->taken[at] = self->answering[at][size_t(self->chosen)];
+            if (++self->asking < self->toAsk.size()) {
+                offerNext(*self, ed.doc);
+                return kStay;
+            }
+            return kNext;
+        });
     addTxt(c.get(), "Tipo de marco", &c->kind, {});
     addTxt(c.get(), "Descricao do local e itinerario de acesso", &c->access, {});
     auto write = [self](Editor& ed) {

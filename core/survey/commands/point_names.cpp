@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/document/model/point_source.h"
-#include "core/io/files/file_name.h"
+#include "core/document/model/point_origin_text.h"
 
 namespace kz::survey {
 
@@ -18,13 +18,13 @@ std::string firstWord(const std::string& text) {
 
 } // namespace
 
-std::string pointOriginText(const Document& doc, const CogoPoint& point) {
-    if (const PointSource* source = sourceOf(doc, point)) return ", de " + fileNameOf(source->file);
+std::string pointOriginText(const Document& doc, const CogoPoint& point, const std::vector<std::string>& beside) {
+    if (const PointSource* source = sourceOf(doc, point)) return ", de " + sourceFileText(doc, source->file, beside);
     return point.source == kSourceUnknown ? ", origem não registrada" : std::string();
 }
 
 std::string candidatePointText(const Document& doc, const CogoPoint& point) {
-    const std::string origin = pointOriginText(doc, point);
+    const std::string origin = survey::pointOriginText(doc, point);
     return "ponto " + std::to_string(point.number) + (origin.empty() ? ", sem arquivo de origem" : origin);
 }
 

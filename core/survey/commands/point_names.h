@@ -20,9 +20,10 @@ struct SourceFile {
 };
 
 // Where a point came from, as every survey message says it after its number: ", de obra.csv"
-// (the file its record names), ", origem não registrada" for a point of a drawing saved before
-// points kept their source, nothing for a point no file drew.
-std::string pointOriginText(const Document& doc, const CogoPoint& point);
+// (the file its record names, by sourceFileText: its whole path where another of its name, among
+// the drawing's sources or `beside`, would read the same), ", origem não registrada" for a point
+// of a drawing saved before points kept their source, nothing for a point no file drew.
+std::string pointOriginText(const Document& doc, const CogoPoint& point, const std::vector<std::string>& beside = {});
 
 // A point as a question names it among the candidates for a name: "ponto 907, de obra.csv",
 // "ponto 12, sem arquivo de origem" for a point no file drew.

@@ -20,16 +20,7 @@ std::vector<int32_t> addNamedPoints(Document& doc, const std::vector<NamedPoint>
                                     const SourceFile* from) {
     // Each point's own number when it keeps it, 0 when it takes a free one.
     std::vector<int32_t> own(points.size(), 0);
-    for (size_t i = 0; i < points.size(); ++i) {
-        const int32_t wanted = numberOfName(points[i].name, kLargestSurveyName);
-        if (wanted <= 0) continue;
-        if (numbers.taken(wanted)) {
-            numbers.countRenumbered();
-            continue;
-        }
-        numbers.add(wanted);
-        own[i] = wanted;
-    }
+    for (size_t i = 0; i < points.size(); ++i) own[i] = numbers.keepName(points[i].name);
     std::vector<int32_t> given(points.size(), 0);
     std::optional<PointRecords> records;
     if (from) records.emplace(doc, addPointSource(doc, from->path, from->digest, from->observed, from->sights));

@@ -166,10 +166,19 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
         return check == ClosureCheck::NoTolerance ? accentuate("nao definida") : value;
     };
     const bool tied = r.kind != 0;
-    if (r.angularTested)
-        closure.push_back({accentuate("Erro angular"), withDecimalComma(dmsText(std::fabs(r.angularError), 1)),
-                           tolerance(r.angularCheck, withDecimalComma(angleToleranceText(r.angularTolerance))), situation(r.angularCheck)});
-    else if (tied)
+    // A closure checked against a tolerance reads beside it with the digits its verdict needs.
+    const auto checked = [](ClosureCheck check) {
+        return check == ClosureCheck::Within || check == ClosureCheck::Outside;
+    };
+    if (r.angularTested) {
+        const ClosureTexts angular =
+            angleClosureTexts(std::fabs(r.angularError), r.angularTolerance, r.angularCheck != ClosureCheck::Outside);
+        closure.push_back(
+            {accentuate("Erro angular"),
+             withDecimalComma(checked(r.angularCheck) ? angular.closure : dmsText(std::fabs(r.angularError), 1)),
+             tolerance(r.angularCheck, withDecimalComma(angular.tolerance)), situation(r.angularCheck)});
+    }
+    if (!r.angularTested && tied)
         closure.push_back(
             {accentuate("Erro angular (sem visada de fechamento do azimute)"), "-", "-", situation(r.angularCheck)});
     if (r.linearTested) {
@@ -186,11 +195,14 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
                            situation(r.linearCheck)});
     }
     // Without a tolerance (LEV:TRIGK 0) the height closure is measured but checked against nothing.
-    if (r.heightTested)
+    if (r.heightTested) {
+        const ClosureTexts height =
+            closureTexts(r.heightError * 1000, r.heightTolerance * 1000, r.heightCheck != ClosureCheck::Outside, 1);
         closure.push_back(
-            {accentuate("Erro de nivelamento trigonometrico"), formatComma(r.heightError * 1000, 1) + " mm",
-             tolerance(r.heightCheck, withDecimalComma(kz::toleranceText(r.heightTolerance * 1000, 1)) + " mm"), situation(r.heightCheck)});
-    else if (tied && !r.heightNotMeasured.empty())
+            {accentuate("Erro de nivelamento trigonometrico"),
+             (checked(r.heightCheck) ? withDecimalComma(height.closure) : formatComma(r.heightError * 1000, 1)) + " mm",
+             tolerance(r.heightCheck, withDecimalComma(height.tolerance) + " mm"), situation(r.heightCheck)});
+    } else if (tied && !r.heightNotMeasured.empty())
         closure.push_back({accentuate("Nivelamento trigonometrico (" + r.heightNotMeasured + ")"), "-", "-",
                            situation(r.heightCheck)});
     if (closure.empty()) closure.push_back({accentuate("Poligonal aberta: sem verificacao"), "-", "-", "-"});

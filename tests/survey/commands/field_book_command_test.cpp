@@ -208,9 +208,9 @@ TEST_F(FieldBookCommand, SurveyPointNumbering) {
         {"E1", "E1", 43, "E1"},
         {"E1", "", 44, "E1"},
         {"0", "", 45, "0"},
-        {"100000000", "a", 46, "100000000 a"},
+        {"100000000", "a", 100000000, "a"}, // a name keeps any 32-bit number it spells, as every import does
         {"99999999", "a", 99999999, "a"},
-        {"", "so", 100000000, "so"},
+        {"", "so", 100000001, "so"},
     };
     for (const NumberCase& c : cases) {
         const int32_t n = ed->addSurveyPoint(c.name, 1, 2, 3, c.description);

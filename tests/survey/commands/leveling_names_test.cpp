@@ -20,7 +20,8 @@
 namespace kztest {
 namespace {
 
-// From benchmark 5 to benchmark 7, 1.2 m up, open.
+// From benchmark 5 to benchmark 7, 1.2 m up, run open ("A" at the arrival, whose known height
+// the drawing's 7 would otherwise close it on).
 const char* kBenchmarks = "ponto;re;vante;intermediaria;distancia\n5;1.500;;;0\n7;;0.300;;60\n";
 
 std::string sixFormats(const std::string& name) {
@@ -120,7 +121,7 @@ TEST_F(LevelingNames, TheNotebookLevelsThePointsItsBookDrew) {
             const double start = c.onTheBook ? bookFive : 695;
             EXPECT_EQ(prompt(), "Cota da RN de partida <" + proposed(start) + ">");
             line("");
-            line("");
+            line("A");
             EXPECT_FALSE(running());
             const kz::CogoPoint& bookPoint5 = ed->doc.points[fiveAt];
             const kz::CogoPoint& bookPoint7 = ed->doc.points[sevenAt];
@@ -173,7 +174,7 @@ TEST_F(LevelingNames, ANumberAloneNamesNoPointAFileNamedOtherwise) {
     line(writeFile(dir, "rn5.csv", "RN;1.500;;;0\n5;1.000;0.300;;60\n7;;0.400;;50\n"));
     EXPECT_EQ(prompt(), "Cota da RN de partida <700>");
     line("");
-    line("");
+    line("A"); // open, the book's 7 holding a height of its own
     EXPECT_FALSE(running());
     EXPECT_TRUE(printedSince(mixed,
                              "3 ponto(s) COGO do desenho com a cota atualizada: 2 pelo nome registrado do "
@@ -236,7 +237,7 @@ TEST_F(LevelingNames, APointFileNameThatIsNoNumberStillNamesItsPoint) {
                    "ponto;re;vante;intermediaria;distancia\nRN1;1.500;;;0\nRN2;1.000;0.300;;60\n-3;;0.500;;30\n"));
     EXPECT_EQ(prompt(), "Cota da RN de partida <700>");
     line("");
-    line("");
+    line("A"); // open, -3 holding a height of its own
     EXPECT_FALSE(running());
     EXPECT_DOUBLE_EQ(described("RN1")->elevation, 700);
     EXPECT_NEAR(described("RN2")->elevation, 701.2, 1e-9);
@@ -270,7 +271,7 @@ TEST_F(LevelingNames, FilesOfOneNameAreAskedForByTheirPaths) {
                             "]");
     line(paths[1]);
     line("");
-    line("");
+    line("A");
     EXPECT_FALSE(running());
     EXPECT_DOUBLE_EQ(ed->doc.points[0].elevation, 695);
     EXPECT_DOUBLE_EQ(ed->doc.points[3].elevation, 696.2); // b's 7
@@ -339,7 +340,7 @@ TEST_F(LevelingNames, TwoBooksSavedUnderOnePathAreAskedForApart) {
     line("obra.csv (2)");
     EXPECT_EQ(prompt(), "Cota da RN de partida <" + proposed(ed->doc.points[second].elevation) + ">");
     line("");
-    line("");
+    line("A"); // open, the second day's 7 holding a height of its own
     EXPECT_FALSE(running());
     EXPECT_DOUBLE_EQ(fives[0]->elevation, firstHeight); // the first day's 5, as it was
 }
