@@ -49,6 +49,9 @@ public:
     void keep();
     void restore();
     void drop();
+    // A routine's run (a Python replay, a Lisp expression, routine or file), open now: what runs
+    // inside it cannot be asked what only the user knows.
+    bool routine() const { return inner_ == InnerSteps::Routine && open_; }
 
     // What the editor's undo asks of an open gathering run (editor_undo.cpp), for the live
     // drawing, which the run meets on the first of these calls there. The depth of undoStack

@@ -138,7 +138,7 @@ std::vector<NumberedMarkLeft> takeNumberedMarks(Document& doc) {
         if (points.size() > 1) {
             std::string listed;
             for (size_t j = 0; j < points.size(); ++j)
-                listed += (j == 0 ? "" : ", ") + pointAndOriginText(doc, doc.points[points[j]]);
+                listed += (j == 0 ? "" : "; ") + pointAndOriginText(doc, doc.points[points[j]]);
             left.push_back({k.key,
                             std::string(k.sigmas ? "precisões GNSS guardadas" : "dados RINEX guardados") +
                                 " sob o número " + std::to_string(k.number) +

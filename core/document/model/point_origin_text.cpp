@@ -29,17 +29,18 @@ std::string sourceFileText(const Document& doc, const std::string& file, const s
     return name;
 }
 
-std::string pointOriginText(const Document& doc, const CogoPoint& point, const std::vector<std::string>& beside) {
+std::string pointOriginText(const Document& doc, const CogoPoint& point, const std::vector<std::string>& beside,
+                            const std::string& asName) {
     if (const PointSource* source = sourceOf(doc, point)) {
         const std::string name = recordName(doc, point);
-        return (name.empty() ? "" : name + " ") + "de " + sourceFileText(doc, source->file, beside);
+        return (name.empty() || name == asName ? "" : name + " ") + "de " + sourceFileText(doc, source->file, beside);
     }
-    return point.source == kSourceUnknown ? "origem não registrada" : "";
+    return point.source == kSourceUnknown ? "origem não registrada" : "sem arquivo de origem";
 }
 
-std::string pointAndOriginText(const Document& doc, const CogoPoint& point, const std::vector<std::string>& beside) {
-    const std::string origin = pointOriginText(doc, point, beside);
-    return "ponto " + std::to_string(point.number) + (origin.empty() ? "" : " (" + origin + ")");
+std::string pointAndOriginText(const Document& doc, const CogoPoint& point, const std::vector<std::string>& beside,
+                               const std::string& asName) {
+    return "ponto " + std::to_string(point.number) + ", " + pointOriginText(doc, point, beside, asName);
 }
 
 } // namespace kz

@@ -11,7 +11,7 @@
 #include "core/document/model/point_source.h"
 #include "core/document/text/listed_names.h"
 #include "core/document/text/number_text.h"
-#include "core/io/files/file_name.h"
+#include "core/document/model/point_origin_text.h"
 #include "core/io/files/same_path.h"
 #include "core/survey/fieldbook/closing_sight.h"
 #include "core/survey/fieldbook/field_book_identity.h"
@@ -90,8 +90,8 @@ std::string wouldHaveClosed(const FieldBook& book, const std::vector<KnownPoint>
 
 // The drawing points the traverse is fixed and checked on, and where each came from: of its
 // first station and that station's backsight, its last station and that one's foresight, those
-// control (the drawing's point of a name, or null) gives ("R (ponto 1001), B (ponto 26, de
-// obra.gsi)", the file by its whole path where another of its name would read the same, the
+// control (the drawing's point of a name, or null) gives ("R (ponto 1001, sem arquivo de origem),
+// B (ponto 26, de obra.gsi)", the file by its whole path where another of its name would read the same, the
 // book being read among them); empty for none.
 std::string controlText(const Document& doc, const FieldBook& book, const std::string& bookPath,
                         const std::function<const CogoPoint*(const std::string&)>& control) {
@@ -109,8 +109,7 @@ std::string controlText(const Document& doc, const FieldBook& book, const std::s
     for (const std::string* name : served) {
         const CogoPoint* point = control(*name);
         if (!point || !said.insert(*name).second) continue;
-        text += (text.empty() ? "" : ", ") + *name + " (ponto " + std::to_string(point->number) +
-            pointOriginText(doc, *point, {bookPath}) + ")";
+        text += (text.empty() ? "" : ", ") + *name + " (" + pointAndOriginText(doc, *point, {bookPath}, *name) + ")";
     }
     return text;
 }
@@ -265,6 +264,14 @@ bool BookControl::earlierDrawing() const {
     return earlierQuestion_ >= 0 && questions_[size_t(earlierQuestion_)].chosen == 0;
 }
 
+bool BookControl::unconfirmed(const CogoPoint& p, const std::string& name, const std::unordered_set<std::string>& start) const {
+    if (p.source == kSourceUnknown)
+        return earlierQuestion_ >= 0 && questions_[size_t(earlierQuestion_)].byRule && !start.count(name);
+    for (const auto& [source, question] : maybe_)
+        if (source == p.source) return questions_[question].byRule;
+    return false;
+}
+
 std::vector<bool> BookControl::ownSources(const Document& doc) const {
     std::vector<bool> own(doc.pointSources.size() + 1, false);
     for (size_t i = 0; i < doc.pointSources.size(); ++i) {
@@ -315,7 +322,7 @@ void BookControl::askWhichBook(const Document& doc) {
         const PointSource* s = doc.pointSources[i].get();
         size_t shared = 0;
         if (!s || listed[i + 1].empty() || kinship(*s, file_, shared) != Kinship::Maybe) continue;
-        const std::string name = fileNameOf(s->file);
+        const std::string name = sourceFileText(doc, s->file, {file_.path});
         const std::string count = std::to_string(listed[i + 1].size()) + " ponto(s)";
         PointQuestion q;
         if (shared > 0)
@@ -331,6 +338,10 @@ void BookControl::askWhichBook(const Document& doc) {
         q.options = {"Esta", "Outra"};
         q.taken = {"desta caderneta: " + count + " de " + name + ", nem controle, nem desenhados de novo",
                    "de outra caderneta: " + count + " de " + name + ", controle onde a poligonal toma controle"};
+        // Unasked (a routine's run), neither: its points are this book's to draw again, and no
+        // control, since a book edited since would close on its own earlier drawing.
+        q.unaskedWhy = "a rotina não pode ser perguntada: os " + count + " de " + name +
+            " não são controle e os pontos desta caderneta são desenhados";
         maybe_.emplace_back(int32_t(i + 1), questions_.size());
         questions_.push_back(std::move(q));
     }
@@ -389,6 +400,9 @@ void BookControl::askEarlierDrawing(const Document& doc, const FieldBook& book) 
     const std::string count = std::to_string(old.size()) + " ponto(s) sem origem registrada";
     q.taken = {"o desenho anterior desta caderneta: " + count + ", nem controle, nem desenhados de novo",
                "pontos de outra origem: " + count + ", controle onde a poligonal toma controle"};
+    // Unasked (a routine's run), neither: no control, every point of the book drawn.
+    q.unaskedWhy = "a rotina não pode ser perguntada: os " + count + " não são controle e os pontos desta caderneta "
+                   "são desenhados";
     earlierQuestion_ = int32_t(questions_.size());
     questions_.push_back(std::move(q));
 }
@@ -402,7 +416,8 @@ void BookControl::askNames(const Document& doc, const FieldBook& book) {
     const auto others = [&](const std::string& n) {
         std::vector<const CogoPoint*> points;
         for (const CogoPoint* p : drawing.others.named(n))
-            if (!earlier || p->source != kSourceUnknown || start.count(n)) points.push_back(p);
+            if ((!earlier || p->source != kSourceUnknown || start.count(n)) && !unconfirmed(*p, n, start))
+                points.push_back(p);
         return points;
     };
     const std::vector<std::string> names = controlNames(book, [&](const std::string& n) {
@@ -418,24 +433,21 @@ void BookControl::askNames(const Document& doc, const FieldBook& book) {
         if (points.size() < 2 && (points.empty() || own.empty())) continue;
         const size_t controls = points.size();
         points.insert(points.end(), own.begin(), own.end());
-        PointQuestion q;
-        std::vector<std::string> listed;
         AskedName a;
         a.name = n;
         a.question = questions_.size();
+        std::vector<std::string> texts(points.size());
         for (size_t i = 0; i < points.size(); ++i) {
-            const CogoPoint& p = *points[i];
-            const std::string text =
-                i < controls ? candidatePointText(doc, p) : "ponto " + std::to_string(p.number) + ", desenhado por esta caderneta";
-            listed.push_back(text);
-            q.taken.push_back(n + ": " + text + (i < controls ? "" : " (não é controle)"));
+            if (i >= controls)
+                texts[i] = "ponto " + std::to_string(points[i]->number) + ", desenhado por esta caderneta";
             a.points.push_back(i < controls ? placeOf(doc, points[i]) : kNone);
         }
-        q.options = candidateOptions(points);
-        std::string joined;
-        for (size_t i = 0; i < listed.size(); ++i) joined += (i ? "; " : "") + q.options[i] + ": " + listed[i];
-        q.text = "Mais de um ponto do desenho responde ao nome " + n + ", controle desta caderneta (" + joined +
-            "). Qual é o " + n + "?";
+        PointQuestion q = candidateQuestion(doc, n, "ao nome " + n + ", controle desta caderneta", points,
+                                            "qual é o " + n + "?", {file_.path}, texts);
+        for (size_t i = controls; i < q.taken.size(); ++i) q.taken[i] += " (não é controle)";
+        // A run that cannot be asked takes none of them: control the user did not choose could
+        // tie the traverse to another job's point, and a check would pass that never was made.
+        q.unaskedWhy = "controle de que a rotina não pode ser perguntada: nenhum dos pontos é tomado como controle";
         questions_.push_back(std::move(q));
         asked_.push_back(std::move(a));
     }
@@ -449,7 +461,7 @@ std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book
     pointCount_ = doc.points.size();
     std::unordered_map<std::string, const AskedName*> asked;
     for (const AskedName& a : asked_) asked.emplace(a.name, &a);
-    std::vector<KnownPoint> ownLeftOut, earlierLeftOut;
+    std::vector<KnownPoint> ownLeftOut, earlierLeftOut, unconfirmedLeftOut;
     for (const auto& [name, points] : drawing.ownNamed)
         if (!drawing.given.count(name)) ownLeftOut.push_back(knownPointOf(*points.front(), name));
     book.knownPoints.reserve(book.knownPoints.size() + drawing.others.names().size());
@@ -459,6 +471,11 @@ std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book
         const CogoPoint* only = nullptr; // the one point the name may mean, when one
         size_t count = 0;
         drawing.others.each(name, [&](const CogoPoint* p) {
+            if (unconfirmed(*p, name, start)) {
+                if (unconfirmedLeftOut.empty() || unconfirmedLeftOut.back().name != name)
+                    unconfirmedLeftOut.push_back(knownPointOf(*p, name));
+                return;
+            }
             if (earlier && p->source == kSourceUnknown && !start.count(name)) {
                 if (earlierLeftOut.empty() || earlierLeftOut.back().name != name)
                     earlierLeftOut.push_back(knownPointOf(*p, name));
@@ -497,6 +514,10 @@ std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book
         said.push_back("Aviso: pontos do desenho anterior desta caderneta (salvo antes do registro de origem), não "
                        "usados como controle: " +
                        closing + ".");
+    if (const std::string closing = wouldHaveClosed(book, unconfirmedLeftOut); !closing.empty())
+        said.push_back("Aviso: pontos do desenho de origem não confirmada (a rotina não pode ser perguntada), não "
+                       "usados como controle: " +
+                       closing + ".");
     return said;
 }
 
@@ -532,7 +553,7 @@ std::vector<bool> BookControl::holding(const Document& doc, const FieldBook& boo
             const KnownPoint* k = book.findPoint(name);
             if (named.size() == 1 && k && !k->fromDrawing) {
                 const CogoPoint& p = *named.front();
-                sameMark.push_back(name + " (ponto " + std::to_string(p.number) + pointOriginText(doc, p, {file_.path}) + ", a " +
+                sameMark.push_back(name + " (" + pointAndOriginText(doc, p, {file_.path}, name) + ", a " +
                                    formatComma(std::hypot(p.easting - k->east, p.northing - k->north), 3) +
                                    " m das coordenadas da caderneta)");
                 return &p;

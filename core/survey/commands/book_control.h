@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,10 @@ private:
     // By source (from 1): whether the drawing's points of that source are this book's own.
     std::vector<bool> ownSources(const Document& doc) const;
     bool earlierDrawing() const;
+    // A point whose reading the user was to be asked and a run that cannot be asked settled by
+    // rule: the source that may be this book, the drawing saved before (but at the start, where
+    // any point of the name is control): neither control nor this book's.
+    bool unconfirmed(const CogoPoint& p, const std::string& name, const std::unordered_set<std::string>& start) const;
 
     SourceFile file_;
     TraverseOptions options_;

@@ -50,6 +50,11 @@ int takeControl(FieldBookCommand& c, Editor& ed) {
     return c.compensationStep;
 }
 
+// Once the questions of one stage are settled: those of the next, else the control taken.
+int afterQuestions(FieldBookCommand& c, Editor& ed) {
+    return c.control.askMore(ed.doc, c.book) ? kStay : takeControl(c, ed);
+}
+
 int loadBook(FieldBookCommand& c, Editor& ed) {
     c.book = FieldBook{};
     c.file = SourceFile{c.path};
@@ -61,8 +66,8 @@ int loadBook(FieldBookCommand& c, Editor& ed) {
     c.file.observed = observedIdentity(c.book);
     c.file.sights = observationDigests(c.book);
     c.control.begin(ed.doc, c.book, c.file, ed.traverseParams(0));
-    if (!c.control.questions().empty()) return 1; // what the drawing cannot tell is asked first
-    return takeControl(c, ed);
+    // What the drawing cannot tell is asked first (step 1).
+    return askQuestions(ed, c.control.questions(), 1, [&c](Editor& e) { return afterQuestions(c, e); });
 }
 
 std::string heightText(bool has, double h) { return has ? formatComma(h, 3) : "-"; }
@@ -162,9 +167,7 @@ std::unique_ptr<Command> cFieldBook() {
     fileFirst(self, "Abrir caderneta de estacao total",
               "Caderneta (*.gsi;*.jxl;*.sdr;*.raw;*.rw5;*.csv;*.txt)|*.gsi;*.jxl;*.jobxml;*.sdr;*.raw;*.rw5;*.csv;*.txt",
               &self->path, [self](Editor& ed) { return loadBook(*self, ed); });
-    addQuestions(self, &self->control.questions(), [self](Editor& ed) {
-        return self->control.askMore(ed.doc, self->book) ? kStay : takeControl(*self, ed);
-    });
+    addQuestions(self, &self->control.questions(), [self](Editor& ed) { return afterQuestions(*self, ed); });
     self->compensationStep = int32_t(self->steps.size());
     addOpt(self, "Compensacao", {"Bowditch", "Transito"}, &self->compensation,
            [self](Editor& ed) { return computeTraverse(*self, ed); });

@@ -62,6 +62,7 @@ struct LevelingCommand : W {
         std::vector<size_t> points;
     };
     std::vector<PointChoice> pointChoices;
+    static constexpr size_t kNoPoint = size_t(-1); // a name settled with none of its points
     bool pointsAsked = false;
     std::unordered_map<std::string, size_t> chosenPoints;
     int32_t startStep = kNext;
@@ -117,8 +118,11 @@ public:
     std::vector<const CogoPoint*> of(const std::string& name, bool& ambiguous) const {
         ambiguous = false;
         if (points_)
-            if (const auto at = points_->find(name); at != points_->end() && at->second < doc_.points.size())
-                return {&doc_.points[at->second]};
+            if (const auto at = points_->find(name); at != points_->end()) {
+                if (at->second < doc_.points.size()) return {&doc_.points[at->second]};
+                ambiguous = true; // settled with none of its points
+                return {};
+            }
         const std::vector<const CogoPoint*> all = names_.named(name);
         if (originsOf(name).size() < 2) return all;
         std::vector<const CogoPoint*> chosen;
@@ -183,30 +187,27 @@ bool askPoints(LevelingCommand& c, const Document& doc) {
         bool ambiguous = false;
         const std::vector<const CogoPoint*> found = points.of(l.point, ambiguous);
         if (ambiguous || found.size() < 2) continue;
-        PointQuestion q;
-        q.options = candidateOptions(found);
         LevelingCommand::PointChoice choice{l.point, c.questions.size(), {}};
-        std::string listed;
-        for (size_t i = 0; i < found.size(); ++i) {
-            const std::string text = candidatePointText(doc, *found[i]);
-            listed += (i ? "; " : "") + q.options[i] + ": " + text;
-            q.taken.push_back(l.point + ": " + text);
-            choice.points.push_back(size_t(found[i] - doc.points.data()));
-        }
-        q.text = "Mais de um ponto do desenho responde ao nome " + l.point + " da caderneta (" + listed +
-            "): qual recebe a cota?";
+        for (const CogoPoint* p : found) choice.points.push_back(size_t(p - doc.points.data()));
+        PointQuestion q = candidateQuestion(doc, l.point, "ao nome " + l.point + " da caderneta", found,
+                                            "qual recebe a cota?", {c.path});
+        // A run that cannot be asked gives the height to none of them: a benchmark's copy may
+        // be another mark, and the height said for one would be written over another.
+        q.unaskedWhy = "a rotina não pode ser perguntada: nenhum deles recebe a cota";
         c.questions.push_back(std::move(q));
         c.pointChoices.push_back(std::move(choice));
     }
     return c.questions.size() > before;
 }
 
-// The points the user chose, once every question is answered.
+// The points the user chose, once every question is settled; a name settled with none (a run
+// that cannot be asked) gives its height to none.
 void takeChoices(LevelingCommand& c) {
     c.chosenPoints.clear();
     for (const LevelingCommand::PointChoice& choice : c.pointChoices) {
         const int at = c.questions[choice.question].chosen;
-        if (at >= 0 && size_t(at) < choice.points.size()) c.chosenPoints[choice.name] = choice.points[size_t(at)];
+        c.chosenPoints[choice.name] = at >= 0 && size_t(at) < choice.points.size() ? choice.points[size_t(at)]
+                                                                                 : LevelingCommand::kNoPoint;
     }
 }
 
@@ -264,7 +265,21 @@ PointQuestion originQuestion(const LevelingCommand& c, const Document& doc) {
     }
     q.text = "Nomes da caderneta em pontos de mais de uma origem (" + listedNames(c.sharedNames, 6) + "; " + listed +
         "): de qual origem são os pontos?";
+    q.unaskedWhy = "a rotina não pode ser perguntada: os pontos desses nomes não recebem cota";
     return q;
+}
+
+// Once the questions asked are settled: the origin chosen, then the questions of its points,
+// then the start and arrival proposed.
+int afterLevelQuestions(LevelingCommand& c, Editor& ed) {
+    if (!c.sharedNames.empty()) {
+        const int at = c.questions.front().chosen;
+        c.chosenOrigin = at >= 0 && size_t(at) < c.origins.size() ? c.origins[size_t(at)] : std::string();
+    }
+    if (!c.pointsAsked && askPoints(c, ed.doc)) return kStay;
+    takeChoices(c);
+    proposeStart(c, ed.doc);
+    return c.startStep;
 }
 
 int loadNotebook(LevelingCommand& c, Editor& ed) {
@@ -300,13 +315,10 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
         for (const std::string& o : origins)
             if (std::find(c.origins.begin(), c.origins.end(), o) == c.origins.end()) c.origins.push_back(o);
     }
-    if (!c.sharedNames.empty()) {
-        c.questions.push_back(originQuestion(c, ed.doc));
-        return 1; // whose points the notebook levels is asked first
-    }
-    if (askPoints(c, ed.doc)) return 1; // then which point of a name
-    proposeStart(c, ed.doc);
-    return c.startStep;
+    // Whose points the notebook levels is asked first, then which point of a name (step 1).
+    if (!c.sharedNames.empty()) c.questions.push_back(originQuestion(c, ed.doc));
+    else askPoints(c, ed.doc);
+    return askQuestions(ed, c.questions, 1, [&c](Editor& e) { return afterLevelQuestions(c, e); });
 }
 
 // How many points took a height, and how they were found: by the name the record of the file
@@ -410,7 +422,8 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
                      listedNames(replaced, 10) + ").",
                  LineKind::Warning);
     if (!unresolved.empty())
-        ed.print("Aviso: nomes em pontos de mais de uma origem, sem cota gravada: " + listedNames(unresolved, 10) + ".");
+        ed.print("Aviso: nomes sem ponto escolhido entre os do desenho que respondem a eles, sem cota gravada: " +
+                 listedNames(unresolved, 10) + ".");
     if (!missing.empty()) ed.print("Aviso: nomes da caderneta sem ponto no desenho: " + listedNames(missing, 10) + ".");
     for (Surface& s : doc.surfaces)
         if (s.fromPoints && s.autoRebuild) ed.rebuildSurface(s);
@@ -428,13 +441,7 @@ std::unique_ptr<Command> cLeveling() {
     // Step 1, only when points of several origins answer to the notebook's names, or several
     // points of one origin to one name: the user says whose points these are, and which point a
     // name means; nothing is guessed.
-    addQuestions(self, &self->questions, [self](Editor& ed) {
-        if (!self->sharedNames.empty()) self->chosenOrigin = self->origins[size_t(self->questions.front().chosen)];
-        if (!self->pointsAsked && askPoints(*self, ed.doc)) return kStay;
-        takeChoices(*self);
-        proposeStart(*self, ed.doc);
-        return kNext;
-    });
+    addQuestions(self, &self->questions, [self](Editor& ed) { return afterLevelQuestions(*self, ed); });
     self->startStep = int32_t(self->steps.size());
     self->addNum("Cota da RN de partida", &self->start);
     self->addStep(

@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "core/commands/api/step_machine.h"
-#include "core/commands/shell/lisp_glue.h"
 #include "core/coords/crs_def.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/cogo_point.h"
@@ -14,6 +13,7 @@
 #include "core/document/model/point_numbers.h"
 #include "core/document/model/point_source.h"
 #include "core/document/model/point_origin_text.h"
+#include "core/document/model/typed_point.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/text/accents.h"
@@ -204,106 +204,62 @@ struct MonographCommand : W {
     std::string numbers, kind{"Marco de concreto"}, access, photo, out;
     bool dialogs = false; // taken at the start: a command typed with "-" asks on the command line only
     // The numbers as typed, the points each answers to (ids, drawing order) and the one taken
-    // (0 none); the numbers answered by more than one point, by their place in the list, are
-    // asked in turn.
+    // (0 none); for the numbers answered by more than one point, by their place in the list, a
+    // question asked in turn.
     std::vector<int32_t> typed;
     std::vector<std::vector<int32_t>> answering;
     std::vector<int32_t> taken;
     std::vector<size_t> toAsk;
-    size_t asking = 0;
-    std::vector<std::string> options;
-    std::string listed; // the points answering to the number asked, with their labels
-    int chosen = -1;
+    std::vector<PointQuestion> questions;
 };
 
-// The points a typed monument number answers to: the point of that number and a point whose
-// file recorded it under a name spelling that number while it now holds another (the number was
-// taken when it was read, or the user renumbered it since), in drawing order. A mark is its
-// record: another job's point that holds the number is one of them, never taken for it unasked.
-std::vector<int32_t> pointsAnswering(const Document& doc, int32_t n) {
-    std::vector<int32_t> ids;
-    for (const CogoPoint& p : doc.points)
-        if (p.number == n || (n >= 1 && numberOfName(recordName(doc, p)) == n)) ids.push_back(p.id);
-    return ids;
-}
-
-std::string candidatesText(const Document& doc, const std::vector<int32_t>& ids,
-                           const std::vector<std::string>* labels) {
-    std::string text;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        const CogoPoint* p = doc.findPoint(ids[i]);
-        if (!p) continue;
-        text +=
-            (text.empty() ? "" : ", ") + (labels ? (*labels)[i] + " = " : std::string()) + pointAndOriginText(doc, *p);
-    }
-    return text;
-}
-
-// The labels a choice among n points offers: A, B, C... (1, 2, 3... past 26).
-std::vector<std::string> choiceLabels(size_t n) {
-    std::vector<std::string> labels;
-    for (size_t i = 0; i < n; ++i) labels.push_back(n <= 26 ? std::string(1, char('A' + i)) : std::to_string(i + 1));
-    return labels;
-}
-
-// What a routine takes where it cannot be asked, said: the one point holding GNSS precisions,
-// else the point of that number, else the first.
-int32_t routineChoice(Editor& ed, int32_t n, const std::vector<int32_t>& ids) {
-    const Document& doc = ed.doc;
-    std::vector<int32_t> withSigmas;
-    for (int32_t id : ids) {
+// What a run that cannot be asked takes, and why: the one point holding GNSS precisions, else as
+// every command that picks a typed point takes one (typedPointRule).
+int ruleChoice(const Document& doc, int32_t n, const std::vector<const CogoPoint*>& points, std::string& why) {
+    int withSigmas = -1, count = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
         double e = 0, no = 0, h = 0;
-        if (const CogoPoint* p = doc.findPoint(id); p && markSigmas(doc, *p, e, no, h)) withSigmas.push_back(id);
+        if (markSigmas(doc, *points[i], e, no, h)) withSigmas = int(i), ++count;
     }
-    int32_t take = 0;
-    std::string why;
-    if (withSigmas.size() == 1) {
-        take = withSigmas.front();
+    if (count == 1) {
         why = "o único com precisões GNSS";
-    } else {
-        for (int32_t id : ids)
-            if (const CogoPoint* p = doc.findPoint(id); p && p->number == n) {
-                take = id;
-                why = "o de número " + std::to_string(n);
-                break;
-            }
-        if (take == 0) {
-            take = ids.front();
-            why = "o primeiro do desenho";
-        }
+        return withSigmas;
     }
-    ed.print("Marco " + std::to_string(n) + ": " + std::to_string(ids.size()) + " pontos respondem pelo número (" +
-             candidatesText(doc, ids, nullptr) + "); a rotina tomou o " +
-             pointAndOriginText(doc, *doc.findPoint(take)) + ", " + why + ".");
-    return take;
+    return typedPointRule(points, std::to_string(n), why);
 }
 
-void offerNext(MonographCommand& c, const Document& doc) {
-    const std::vector<int32_t>& ids = c.answering[c.toAsk[c.asking]];
-    c.options = choiceLabels(ids.size());
-    c.listed = candidatesText(doc, ids, &c.options);
-    c.chosen = -1;
+// The points chosen for the numbers asked, once every question is settled.
+int32_t takeChosen(MonographCommand& c, int32_t afterChoice) {
+    for (size_t k = 0; k < c.toAsk.size(); ++k) {
+        const size_t at = c.toAsk[k];
+        const int chosen = c.questions[k].chosen;
+        c.taken[at] = chosen >= 0 && size_t(chosen) < c.answering[at].size() ? c.answering[at][size_t(chosen)] : 0;
+    }
+    return afterChoice;
 }
 
-// The typed numbers resolved: one point each, or asked among those that answer.
-int32_t resolveMonuments(MonographCommand& c, Editor& ed, int32_t afterChoice) {
+// The typed numbers resolved: one point each, or asked among those that answer (told by rule
+// in a run that cannot be asked).
+int32_t resolveMonuments(MonographCommand& c, Editor& ed, int32_t askStep, int32_t afterChoice) {
     c.typed = parseMonumentNumbers(c.numbers);
     c.answering.clear();
     c.taken.clear();
     c.toAsk.clear();
-    c.asking = 0;
-    const bool routine = lispGlue().busy(ed);
+    c.questions.clear();
     for (size_t i = 0; i < c.typed.size(); ++i) {
-        c.answering.push_back(pointsAnswering(ed.doc, c.typed[i]));
-        const std::vector<int32_t>& ids = c.answering.back();
+        std::vector<int32_t> ids;
+        const std::vector<const CogoPoint*> points = pointsAnsweringNumber(ed.doc, c.typed[i]);
+        for (const CogoPoint* p : points) ids.push_back(p->id);
         c.taken.push_back(ids.size() == 1 ? ids.front() : 0);
-        if (ids.size() < 2) continue;
-        if (routine) c.taken.back() = routineChoice(ed, c.typed[i], ids);
-        else c.toAsk.push_back(i);
+        c.answering.push_back(std::move(ids));
+        if (points.size() < 2) continue;
+        const std::string n = std::to_string(c.typed[i]);
+        PointQuestion q = candidateQuestion(ed.doc, n, "ao número " + n + " de marco", points, "qual é o marco?");
+        q.unasked = ruleChoice(ed.doc, c.typed[i], points, q.unaskedWhy);
+        c.toAsk.push_back(i);
+        c.questions.push_back(std::move(q));
     }
-    if (c.toAsk.empty()) return afterChoice;
-    offerNext(c, ed.doc);
-    return kNext;
+    return askQuestions(ed, c.questions, askStep, [&c, afterChoice](Editor&) { return takeChosen(c, afterChoice); });
 }
 
 bool isFolder(const std::string& path) {
@@ -436,27 +392,13 @@ std::unique_ptr<Command> cMonograph() {
         return false;
     };
     // Step 0 the numbers, step 1 (only where a number answers to more than one point) which
-    // point is the mark, asked for each such number in turn; nothing is settled for the user.
+    // point is the mark, asked for each such number in turn; nothing is settled for the user
+    // but by a routine, which says what it took.
     constexpr int32_t kKindStep = 2;
+    constexpr int32_t kAskStep = 1;
     addTxt(c.get(), "Numeros dos pontos dos marcos (ex.: 1,5,10-12)", &c->numbers,
-           [self](Editor& ed) { return resolveMonuments(*self, ed, kKindStep); });
-    addChoice(
-        self,
-        [self] {
-            const size_t at = self->toAsk[self->asking];
-            return "Marco " + std::to_string(self->typed[at]) + ": " + std::to_string(self->answering[at].size()) +
-                " pontos respondem pelo número (" + self->listed + "); qual é o marco?";
-        },
-        &self->options, &self->chosen,
-        [self](Editor& ed) -> int32_t {
-            const size_t at = self->toAsk[self->asking];
-            self->taken[at] = self->answering[at][size_t(self->chosen)];
-            if (++self->asking < self->toAsk.size()) {
-                offerNext(*self, ed.doc);
-                return kStay;
-            }
-            return kNext;
-        });
+           [self](Editor& ed) { return resolveMonuments(*self, ed, kAskStep, kKindStep); });
+    addQuestions(self, &self->questions, [self](Editor&) -> int32_t { return takeChosen(*self, kKindStep); });
     addTxt(c.get(), "Tipo de marco", &c->kind, {});
     addTxt(c.get(), "Descricao do local e itinerario de acesso", &c->access, {});
     auto write = [self](Editor& ed) {

@@ -1,9 +1,6 @@
 #include "core/survey/commands/point_names.h"
 
-#include <algorithm>
-
 #include "core/document/model/point_source.h"
-#include "core/document/model/point_origin_text.h"
 
 namespace kz::survey {
 
@@ -17,30 +14,6 @@ std::string firstWord(const std::string& text) {
 }
 
 } // namespace
-
-std::string pointOriginText(const Document& doc, const CogoPoint& point, const std::vector<std::string>& beside) {
-    if (const PointSource* source = sourceOf(doc, point)) return ", de " + sourceFileText(doc, source->file, beside);
-    return point.source == kSourceUnknown ? ", origem não registrada" : std::string();
-}
-
-std::string candidatePointText(const Document& doc, const CogoPoint& point) {
-    const std::string origin = survey::pointOriginText(doc, point);
-    return "ponto " + std::to_string(point.number) + (origin.empty() ? ", sem arquivo de origem" : origin);
-}
-
-std::vector<std::string> candidateOptions(const std::vector<const CogoPoint*>& points) {
-    std::vector<std::string> labels;
-    for (const CogoPoint* p : points) labels.push_back(std::to_string(p->number));
-    std::vector<std::string> sorted = labels;
-    std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return labels;
-    for (size_t i = 0; i < labels.size(); ++i) {
-        std::string label(1, char('A' + int(i % 26)));
-        if (i >= 26) label += std::to_string(i / 26);
-        labels[i] = std::move(label);
-    }
-    return labels;
-}
 
 DrawingNames::DrawingNames(const Document& doc, DescriptionName rule, const std::vector<bool>* leaveOut) {
     std::vector<const std::string*> otherOrder;

@@ -19,20 +19,6 @@ struct SourceFile {
     std::vector<uint64_t> sights; // a field book's observationDigests
 };
 
-// Where a point came from, as every survey message says it after its number: ", de obra.csv"
-// (the file its record names, by sourceFileText: its whole path where another of its name, among
-// the drawing's sources or `beside`, would read the same), ", origem não registrada" for a point
-// of a drawing saved before points kept their source, nothing for a point no file drew.
-std::string pointOriginText(const Document& doc, const CogoPoint& point, const std::vector<std::string>& beside = {});
-
-// A point as a question names it among the candidates for a name: "ponto 907, de obra.csv",
-// "ponto 12, sem arquivo de origem" for a point no file drew.
-std::string candidatePointText(const Document& doc, const CogoPoint& point);
-
-// What the user types to choose each of the candidates: its number, or letters (A, B, ...)
-// where two of them share a number.
-std::vector<std::string> candidateOptions(const std::vector<const CogoPoint*>& points);
-
 // What of its description a point no file recorded answers to, beside its number.
 enum class DescriptionName {
     FirstWord, // the first word (a renumbered point keeps its name there: "5 poste")
@@ -47,7 +33,7 @@ enum class DescriptionName {
 // recorded without a name (a point file's name that is no number) to its description alone.
 // A name may be answered by several points, of several kinds (another file's record, a typed
 // number, a pasted copy's description): all of them answer, and no rule picks one; a command
-// that needs one asks (PointQuestion, survey_steps.h).
+// that needs one asks (candidateQuestion, point_question.h).
 class DrawingNames {
 public:
     // leaveOut, when given, names points that answer to nothing (the points of the book being

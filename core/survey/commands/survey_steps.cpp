@@ -29,16 +29,6 @@ std::string upperAscii(std::string text) {
     return text;
 }
 
-int matchOption(const std::vector<std::string>& options, const std::string& answer) {
-    const std::string want = upperAscii(answer);
-    // "12" is option 12 even where "120" comes first.
-    for (size_t i = 0; i < options.size(); ++i)
-        if (upperAscii(options[i]) == want) return int(i);
-    for (size_t i = 0; i < options.size(); ++i)
-        if (upperAscii(options[i]).rfind(want, 0) == 0) return int(i);
-    return -1;
-}
-
 void addOpt(W* command, const std::string& prompt, const std::vector<std::string>& options, int* index,
             std::function<int(Editor&)> then) {
     auto promptFn = [prompt, options, index] {
@@ -57,53 +47,6 @@ void addOpt(W* command, const std::string& prompt, const std::vector<std::string
         return then ? then(editor) : kNext;
     };
     command->addStep(kStepNumber, std::move(promptFn), std::move(handler));
-}
-
-void addChoice(W* command, std::function<std::string()> prompt, const std::vector<std::string>* options, int* index,
-               std::function<int(Editor&)> then) {
-    auto promptFn = [prompt = std::move(prompt), options] { return prompt() + " [" + joined(*options) + "]"; };
-    auto handler = [options, index, then = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
-        const int chosen = typed(answer) ? matchOption(*options, answer.text) : -1;
-        if (chosen < 0) {
-            editor.print("Opcao invalida.");
-            return kStay;
-        }
-        *index = chosen;
-        return then ? then(editor) : kNext;
-    };
-    command->addStep(kStepNumber, std::move(promptFn), std::move(handler));
-}
-
-PointQuestion* nextQuestion(std::vector<PointQuestion>& questions) {
-    for (PointQuestion& q : questions)
-        if (q.chosen < 0 || size_t(q.chosen) >= q.options.size()) return &q;
-    return nullptr;
-}
-
-int32_t addQuestions(W* command, std::vector<PointQuestion>* questions, std::function<int(Editor&)> then) {
-    const int32_t index = int32_t(command->steps.size());
-    auto promptFn = [questions] {
-        const PointQuestion* q = nextQuestion(*questions);
-        return q ? q->text + " [" + joined(q->options) + "]" : std::string();
-    };
-    auto handler = [questions, then = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
-        if (PointQuestion* q = nextQuestion(*questions)) {
-            const int chosen = typed(answer) ? matchOption(q->options, answer.text) : -1;
-            if (chosen < 0) {
-                editor.print("Opcao invalida.");
-                return kStay;
-            }
-            q->chosen = chosen;
-            editor.print("Escolhido: " + (size_t(chosen) < q->taken.size() ? q->taken[size_t(chosen)]
-                                                                              : q->options[size_t(chosen)]) +
-                         ".");
-            if (nextQuestion(*questions)) return kStay;
-        }
-        return then ? then(editor) : kNext;
-    };
-    // A text step: an option may hold a blank (a path, "obra.csv (2)"), which a space must not end.
-    command->addStep(kStepText, std::move(promptFn), std::move(handler));
-    return index;
 }
 
 int32_t addOutOfToleranceStep(W* command, const std::string& question, std::function<int(Editor&)> apply) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/shell/point_question.h"
 
 // The step shapes every survey command is made of. Each call appends one step to the command;
 // the answer pointers point into the command object and live as long as it. An empty follow-up
@@ -14,40 +15,11 @@ namespace kz::survey {
 // coordinate system in MAPCORD, or taken from a KML or SHP import.
 inline constexpr const char* kNoUtmZone = "Defina antes o fuso UTM do desenho (MAPCORD, ou ao importar KML/SHP).";
 
-// Option step: "prompt [A/B/C] <current>". A typed answer chooses the first option whose
-// upper-cased (ASCII only) text begins with the whole upper-cased answer; none prints
+// Option step: "prompt [A/B/C] <current>". A typed answer chooses as matchOption
+// (point_question.h) does; none prints
 // "Opcao invalida." and stays. Enter or any other input keeps *index.
 void addOpt(W* command, const std::string& prompt, const std::vector<std::string>& options, int* index,
             std::function<int(Editor&)> then);
-
-// Option step for options known only once the command runs (*options, read each time the step
-// is shown): "prompt [A/B]". A typed answer chooses as addOpt's does; Enter, or an answer no option
-// begins, prints "Opcao invalida." and stays: no option is taken for the user.
-void addChoice(W* command, std::function<std::string()> prompt, const std::vector<std::string>* options, int* index,
-               std::function<int(Editor&)> then);
-
-// A question the drawing cannot answer by itself: which of several readings holds (which of
-// the points a name answers to is meant, whose file's points a notebook levels, whether points
-// of a drawing saved before their source was recorded are a book's earlier drawing). The text
-// names every candidate, its number and where it came from.
-struct PointQuestion {
-    std::string text;
-    std::vector<std::string> options; // what the user types, as addChoice matches it
-    std::vector<std::string> taken;   // what is said once each option is taken
-    int chosen = -1;
-};
-
-// The one step every survey command asks its PointQuestions through: the first question of
-// *questions not yet answered, "text [A/B]", a text step (an option may hold blanks). A typed
-// answer chooses as addChoice's does; Enter,
-// or an answer no option begins, prints "Opcao invalida." and stays: nothing is taken for the
-// user. Each answer is said ("Escolhido: " and its taken text), so that a routine or a script
-// that answers says which it took. Once every question is answered, then runs and gives its
-// result: it may add questions and return kStay to have them asked. Returns the step's index.
-int32_t addQuestions(W* command, std::vector<PointQuestion>* questions, std::function<int(Editor&)> then);
-
-// The first question not yet answered, or null.
-PointQuestion* nextQuestion(std::vector<PointQuestion>& questions);
 
 // Text step: "prompt <value>" (the prompt alone while the value is empty); a typed text replaces
 // the value exactly as typed, Enter keeps it.
@@ -88,10 +60,6 @@ void fileFirst(W* command, const std::string& title, const std::string& filter, 
 
 // ASCII upper case of the bytes a to z; every other byte as it is.
 std::string upperAscii(std::string text);
-
-// The index of the option the answer names: one it spells whole (case aside) first, else the
-// first one it begins (see addOpt); -1 when none.
-int matchOption(const std::vector<std::string>& options, const std::string& answer);
 
 } // namespace kz::survey
 

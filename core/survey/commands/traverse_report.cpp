@@ -75,6 +75,11 @@ int takeReportControl(TraverseReportCommand& c, Editor& ed) {
     return c.compensationStep;
 }
 
+// Once the questions of one stage are settled: those of the next, else the control taken.
+int afterReportQuestions(TraverseReportCommand& c, Editor& ed) {
+    return c.control.askMore(ed.doc, c.book) ? kStay : takeReportControl(c, ed);
+}
+
 int loadReportBook(TraverseReportCommand& c, Editor& ed) {
     c.book = FieldBook{};
     std::string text, error;
@@ -91,8 +96,8 @@ int loadReportBook(TraverseReportCommand& c, Editor& ed) {
     file.observed = observedIdentity(c.book);
     file.sights = observationDigests(c.book);
     c.control.begin(ed.doc, c.book, file, ed.traverseParams(0));
-    if (!c.control.questions().empty()) return 1; // what the drawing cannot tell is asked first
-    return takeReportControl(c, ed);
+    // What the drawing cannot tell is asked first (step 1).
+    return askQuestions(ed, c.control.questions(), 1, [&c](Editor& e) { return afterReportQuestions(c, e); });
 }
 
 std::string orDash(bool has, double v) { return has ? formatComma(v, 3) : "-"; }
@@ -267,9 +272,7 @@ std::unique_ptr<Command> cTraverseReport() {
     fileFirst(self, "Abrir caderneta para o relatorio da poligonal",
               "Caderneta (*.gsi;*.jxl;*.sdr;*.raw;*.rw5;*.csv;*.txt)|*.gsi;*.jxl;*.jobxml;*.sdr;*.raw;*.rw5;*.csv;*.txt",
               &self->bookPath, [self](Editor& ed) { return loadReportBook(*self, ed); });
-    addQuestions(self, &self->control.questions(), [self](Editor& ed) {
-        return self->control.askMore(ed.doc, self->book) ? kStay : takeReportControl(*self, ed);
-    });
+    addQuestions(self, &self->control.questions(), [self](Editor& ed) { return afterReportQuestions(*self, ed); });
     self->compensationStep = int32_t(self->steps.size());
     addOpt(self, "Compensacao", {"Bowditch", "Transito"}, &self->compensation, {});
     std::vector<std::string> classes = {"Desenho"};

@@ -106,7 +106,7 @@ TEST(PointMark, ANumberTwoPointsAnswerToIsSaidNotGuessed) {
     EXPECT_EQ(d.meta.count("SIG:1"), 1u);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find(": precisões GNSS guardadas sob o número 1 não atribuídas: o número responde por 2 "
-                               "pontos (ponto 101 (1 de coletora.csv), ponto 1 (2 de coletora.csv)); ficam no "
+                               "pontos (ponto 101, 1 de coletora.csv; ponto 1, 2 de coletora.csv); ficam no "
                                "desenho sob SIG:1."),
               std::string::npos)
         << warnings[0];

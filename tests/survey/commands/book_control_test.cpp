@@ -197,7 +197,7 @@ TEST_F(BookMeetsDrawing, ControlFromEveryImportIsControl) {
             ASSERT_TRUE(want.ok) << want.error;
             ASSERT_EQ(want.kind, 2);
             const std::string book = sixFormats("aberta" + std::string(ext));
-            const std::string from2 = file.empty() ? "" : ", de " + std::filesystem::path(file).filename().string();
+            const std::string from2 = file.empty() ? ", sem arquivo de origem" : ", de " + std::filesystem::path(file).filename().string();
             for (int reading = 0; reading < 2; ++reading) {
                 SCOPED_TRACE(reading);
                 size_t from = mark();
@@ -316,7 +316,7 @@ TEST_F(BookMeetsDrawing, AControlNameTwoPointsAnswerToIsAsked) {
                     };
                     asked.push_back(std::string("Mais de um ponto do desenho responde ao nome ") + name +
                                     ", controle desta caderneta (" + candidate(first) + "; " + candidate(next) +
-                                    "). Qual é o " + name + "? [" + first + "/" + next + "]");
+                                    "): qual é o " + name + "? [" + first + "/" + next + "]");
                     answers.push_back(typedChosen ? typed : second);
                 }
                 const std::string book = sixFormats("irradiada_desenho" + std::string(ext));
@@ -416,18 +416,18 @@ TEST_F(BookMeetsDrawing, ATypedNumberAndAnotherBooksRecordedNameAreAsked) {
     line(book);
     EXPECT_EQ(prompt(), "Mais de um ponto do desenho responde ao nome 101, controle desta caderneta (" +
                             std::to_string(earlier[0]) + ": ponto " + std::to_string(earlier[0]) +
-                            ", de dia1.csv; 101: ponto 101, sem arquivo de origem). Qual é o 101? [" +
+                            ", de dia1.csv; 101: ponto 101, sem arquivo de origem): qual é o 101? [" +
                             std::to_string(earlier[0]) + "/101]");
     line("101");
     EXPECT_EQ(prompt(), "Mais de um ponto do desenho responde ao nome 102, controle desta caderneta (" +
                             std::to_string(earlier[1]) + ": ponto " + std::to_string(earlier[1]) +
-                            ", de dia1.csv; 102: ponto 102, sem arquivo de origem). Qual é o 102? [" +
+                            ", de dia1.csv; 102: ponto 102, sem arquivo de origem): qual é o 102? [" +
                             std::to_string(earlier[1]) + "/102]");
     line("102");
     line("");
     EXPECT_FALSE(running());
     EXPECT_TRUE(printedSince(from, "Controle tomado do desenho (partida, ré, chegada e vante de fechamento): 101 "
-                                   "(ponto 101), 102 (ponto 102)."));
+                                   "(ponto 101, sem arquivo de origem), 102 (ponto 102, sem arquivo de origem)."));
     const kz::CogoPoint* t1 = described("T1 EST T1");
     ASSERT_NE(t1, nullptr);
     EXPECT_NEAR(t1->easting, want.points[1].east, 1e-6);
@@ -468,7 +468,7 @@ TEST_F(BookMeetsDrawing, APastedCopyOfTheBooksPointIsAsked) {
             EXPECT_EQ(prompt(), "Mais de um ponto do desenho responde ao nome B, controle desta caderneta (" +
                                     std::to_string(copy) + ": ponto " + std::to_string(copy) +
                                     ", sem arquivo de origem; " + std::to_string(own) + ": ponto " +
-                                    std::to_string(own) + ", desenhado por esta caderneta). Qual é o B? [" +
+                                    std::to_string(own) + ", desenhado por esta caderneta): qual é o B? [" +
                                     std::to_string(copy) + "/" + std::to_string(own) + "]");
             line(std::to_string(ownChosen ? own : copy));
             line("");

@@ -287,7 +287,7 @@ TEST_F(FieldBookRecord, RealControlStaysControlAtAnyDistance) {
                 EXPECT_FALSE(running());
                 EXPECT_TRUE(printedSince(from, want.report.front())) << reading << ": " << want.report.front();
                 // Which drawing points the traverse was tied to, and where they came from.
-                const std::string from2 = k.imported ? ", de controle.csv" : "";
+                const std::string from2 = k.imported ? ", de controle.csv" : ", sem arquivo de origem";
                 EXPECT_TRUE(printedSince(from, "Controle tomado do desenho (partida, ré, chegada e vante de fechamento): B "
                                                "(ponto 1" + from2 + "), C (ponto 2" + from2 + ")."));
             }
@@ -365,7 +365,19 @@ TEST_F(FieldBookRecord, ADrawingSavedBeforeAsksWhetherItsPointsAreTheBooksEarlie
 
             from = mark();
             if (c.routine) {
-                ed->lispEval("(command \"CADERNETA\" \"" + book + "\" \"" + c.answer + "\" \"\")");
+                // A routine cannot be asked: it gives no answer, and the run says what it took
+                // (neither reading: no control, the book's points drawn).
+                ed->lispEval("(command \"CADERNETA\" \"" + book + "\" \"\")");
+                EXPECT_FALSE(running());
+                EXPECT_TRUE(saidPrefix(from, "Sem pergunta (rotina ou script): Pontos de um desenho salvo antes do "
+                                             "registro de origem respondem"))
+                    << ::testing::PrintToString(since(from));
+                EXPECT_TRUE(printedSince(from, "Aviso: pontos do desenho de origem não confirmada (a rotina não pode "
+                                               "ser perguntada), não usados como controle: B, C."))
+                    << ::testing::PrintToString(since(from));
+                EXPECT_TRUE(saidPrefix(from, "POLIGONAL aberta"));
+                EXPECT_EQ(ed->doc.points.size(), total + 26) << ::testing::PrintToString(since(from));
+                continue;
             } else {
                 line("CADERNETA");
                 line(book);
@@ -470,7 +482,8 @@ TEST_F(FieldBookRecord, TheBookIsWhatItObserved) {
          [this](const std::string&, const std::string& ext) {
              return writeFile(dir, "copia/obra" + ext, readFile(sixFormats("irradiada_editada_desenho" + ext)));
          },
-         "Pontos do desenho desenhados por obra", "Esta", true, 1},
+         // Another obra in another folder: the drawn one named by its whole path.
+         "Pontos do desenho desenhados por /", "Esta", true, 1},
         {"edited where it was, said to be another book",
          [this](const std::string&, const std::string& ext) {
              return writeFile(dir, "campo/obra" + ext, readFile(sixFormats("irradiada_editada_desenho" + ext)));

@@ -171,11 +171,15 @@ TEST_F(PointMarks, MonographAsksBetweenTheNumberAndTheMarkRecordedUnderIt) {
         const char* printed; // what the PDF names the monument
         bool sigmas;         // the PDF holds the mark's precisions
     } cases[] = {
-        {"5", "B", false, "Marco 6 - 5 MARCO", true},
-        {"5", "A", false, "Marco 5 - poste de outra obra", false},
+        {"5", "6", false, "Marco 6 - 5 MARCO", true},
+        {"5", "5", false, "Marco 5 - poste de outra obra", false},
         {"6", nullptr, false, "Marco 6 - 5 MARCO", true},
         {"5", nullptr, true, "Marco 6 - 5 MARCO", true},
     };
+    // Both named with their numbers and where each came from; the mark's own name, the one typed,
+    // is what the question asks about.
+    constexpr const char* kAsked = "Mais de um ponto do desenho responde ao número 5 de marco (5: ponto 5, sem arquivo "
+                                   "de origem; 6: ponto 6, de coletora.csv): qual é o marco?";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.chosen ? c.chosen : "") + (c.routine ? " (rotina)" : ""));
         const std::string out = dir / "marcos.pdf";
@@ -184,16 +188,14 @@ TEST_F(PointMarks, MonographAsksBetweenTheNumberAndTheMarkRecordedUnderIt) {
         if (c.routine) {
             // A routine cannot be asked: it says which point it took, naming the others.
             ed->lispEval("(command \"MONOGRAFIA\" \"5\" \"\" \"\" \"" + dir / "fotos" + "\" \"" + out + "\")");
-            EXPECT_TRUE(printedSince(from, "Marco 5: 2 pontos respondem pelo número (ponto 5, ponto 6 (5 de "
-                                           "coletora.csv)); a rotina tomou o ponto 6 (5 de coletora.csv), o único "
-                                           "com precisões GNSS."))
+            EXPECT_TRUE(printedSince(from, "Sem pergunta (rotina ou script): " + std::string(kAsked) +
+                                               " -> tomado 5: ponto 6, de coletora.csv (o único com precisões GNSS)."))
                 << ::testing::PrintToString(since(from));
         } else {
             line("MONOGRAFIA");
             line(c.typed);
             if (c.chosen) {
-                EXPECT_EQ(prompt(), "Marco 5: 2 pontos respondem pelo número (A = ponto 5, B = ponto 6 (5 de "
-                                    "coletora.csv)); qual é o marco? [A/B]");
+                EXPECT_EQ(prompt(), std::string(kAsked) + " [5/6]");
                 line(c.chosen);
             }
             EXPECT_EQ(prompt(), "Tipo de marco <Marco de concreto>");
