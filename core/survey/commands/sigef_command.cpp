@@ -223,6 +223,7 @@ void writeSigefSheet(Editor& ed, const SigefCommand& c) {
     if (withGnss > 0)
         ed.print(std::to_string(withGnss) +
                  " vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do CONFIGLEVANTAMENTO.");
+    if (const std::string near = pointsAtNote(ed.doc, polygonRing(*e)); !near.empty()) ed.print(near);
     if (const std::string none = verticesWithoutHeight(parcel.vertices); !none.empty())
         ed.print("ATENCAO: " + none);
     for (const std::string& w : validateSigef(parcels)) ed.print("Aviso SIGEF: " + w);

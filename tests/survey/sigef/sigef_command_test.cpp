@@ -174,6 +174,14 @@ TEST_F(Sigef, WritesVerticesClockwiseWithCodesHeightsSigmasAndNeighbours) {
     EXPECT_TRUE(printedSince(from,
                              "1 vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do "
                              "CONFIGLEVANTAMENTO."));
+    // Nothing recorded ties the vertex to either point: found by distance, and the two within
+    // reach named, never one taken silently.
+    EXPECT_TRUE(printedSince(from,
+                             "Vértices ligados a pontos COGO só pela distância (o ponto mais próximo a até 5 mm; "
+                             "nada registrado os liga), altura e precisões tomadas deles: 1 vértice(s). Aviso: mais de "
+                             "um ponto a até 5 mm de 1 vértice(s), tomado o mais próximo: ponto 10, sem arquivo de "
+                             "origem, a 0,003 m (também a até 5 mm: ponto 11, sem arquivo de origem, a 0,004 m)."))
+        << ::testing::PrintToString(since(from));
     for (int k = 7; k <= 10; ++k)
         EXPECT_TRUE(printedSince(from,
                                  "Aviso SIGEF: XXXX-M-" + std::to_string(k) +
