@@ -22,15 +22,19 @@ namespace {
 Vec3 cogoPosition(const CogoPoint& p) { return {p.easting, p.northing, p.elevation}; }
 
 // The points each typed point answers to, by id (kept across the question), and the questions
-// for those more than one point answers to, asked before any line is drawn.
+// for those more than one point answers to, asked before any line is drawn: one question for a
+// point typed twice.
 struct TypedPoints {
+    static constexpr size_t kNone = size_t(-1);
+    std::vector<std::string> texts;              // by typed point, as typed
     std::vector<std::vector<int32_t>> answering; // by typed point, the ids of its points
-    std::vector<size_t> asked;                   // by question, the typed point it asks about
+    std::vector<size_t> questionOf;              // by typed point, its question or kNone
     std::vector<PointQuestion> questions;
 
     void clear() {
+        texts.clear();
         answering.clear();
-        asked.clear();
+        questionOf.clear();
         questions.clear();
     }
     // Reads one typed point; a question where several points answer to it.
@@ -38,21 +42,26 @@ struct TypedPoints {
         const std::vector<const CogoPoint*> points = pointsAnsweringTyped(doc, typed);
         std::vector<int32_t> ids;
         for (const CogoPoint* p : points) ids.push_back(p->id);
+        size_t question = kNone;
+        if (points.size() >= 2) {
+            for (size_t i = 0; i < texts.size() && question == kNone; ++i)
+                if (texts[i] == typed) question = questionOf[i];
+            if (question == kNone) {
+                question = questions.size();
+                questions.push_back(typedPointQuestion(doc, typed, points, "qual é o ponto?"));
+            }
+        }
+        texts.push_back(typed);
         answering.push_back(std::move(ids));
-        if (points.size() < 2) return;
-        asked.push_back(answering.size() - 1);
-        questions.push_back(typedPointQuestion(doc, typed, points, "qual é o ponto?"));
+        questionOf.push_back(question);
     }
     // The point taken for typed point i, once its question (if any) is settled; null for none.
     const CogoPoint* taken(const Document& doc, size_t i) const {
         const std::vector<int32_t>& ids = answering[i];
         if (ids.size() == 1) return doc.findPoint(ids.front());
-        for (size_t k = 0; k < asked.size(); ++k)
-            if (asked[k] == i) {
-                const int chosen = questions[k].chosen;
-                return chosen >= 0 && size_t(chosen) < ids.size() ? doc.findPoint(ids[size_t(chosen)]) : nullptr;
-            }
-        return nullptr;
+        if (questionOf[i] == kNone) return nullptr;
+        const int chosen = questions[questionOf[i]].chosen;
+        return chosen >= 0 && size_t(chosen) < ids.size() ? doc.findPoint(ids[size_t(chosen)]) : nullptr;
     }
 };
 

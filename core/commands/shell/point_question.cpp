@@ -8,6 +8,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/point_origin_text.h"
 #include "core/document/model/typed_point.h"
+#include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 
 namespace kz {
@@ -117,12 +118,20 @@ PointQuestion candidateQuestion(const Document& doc, const std::string& name, co
                                 const std::vector<std::string>& beside, const std::vector<std::string>& texts) {
     PointQuestion q;
     q.options = candidateOptions(points);
+    std::vector<std::string> said(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        said[i] = i < texts.size() && !texts[i].empty() ? texts[i] : pointAndOriginText(doc, *points[i], beside, name);
+    // Two candidates said alike (a copy the user pasted keeps the number and has no file): each
+    // told by where it stands.
+    std::vector<std::string> sorted = said;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        for (size_t i = 0; i < points.size(); ++i)
+            said[i] += ", em E " + formatComma(points[i]->easting, 3) + " N " + formatComma(points[i]->northing, 3);
     std::string listed;
     for (size_t i = 0; i < points.size(); ++i) {
-        const std::string text =
-            i < texts.size() && !texts[i].empty() ? texts[i] : pointAndOriginText(doc, *points[i], beside, name);
-        listed += (i ? "; " : "") + q.options[i] + ": " + text;
-        q.taken.push_back(name + ": " + text);
+        listed += (i ? "; " : "") + q.options[i] + ": " + said[i];
+        q.taken.push_back(name + ": " + said[i]);
     }
     q.text = "Mais de um ponto do desenho responde " + about + " (" + listed + "): " + ask;
     return q;

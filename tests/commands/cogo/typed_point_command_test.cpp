@@ -82,5 +82,35 @@ TEST_F(TypedPointCommands, ANumberTwoPointsAnswerToIsAsked) {
     }
 }
 
+// A copy the user pasted keeps its number and has no file: the two are said alike but for where
+// each stands, which the question adds; a number typed twice in one list is asked once.
+TEST_F(TypedPointCommands, APastedCopyIsToldByWhereItStandsAndAskedOnce) {
+    addCogo(1, 0, 0, 10);
+    addCogo(5, 50, 0, 11);
+    addCogo(5, 60, 0, 11); // the pasted copy
+    const std::string question = "Mais de um ponto do desenho responde ao ponto digitado 5 (A: ponto 5, sem arquivo "
+                                 "de origem, em E 50,000 N 0,000; B: ponto 5, sem arquivo de origem, em E 60,000 N "
+                                 "0,000): qual é o ponto? [A/B]";
+    line("LINHAPTNUM");
+    line("5");
+    EXPECT_EQ(prompt(), question);
+    line("B");
+    line("1");
+    line("");
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_EQ(lines().back()->vertices[0].x, 60);
+
+    ed->doc.entities.clear();
+    line("LINHAPTINT");
+    line("5,1,5");
+    EXPECT_EQ(prompt(), question);
+    line("A");
+    EXPECT_EQ(prompt(), "Numeros de pontos (ex.: 1-10,15,20-18)"); // asked once for both
+    line("");
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[0]->vertices[0].x, 50);
+    EXPECT_EQ(lastEnd().x, 50);
+}
+
 } // namespace
 } // namespace kztest
