@@ -321,6 +321,21 @@ TEST_F(BookMeetsDrawing, AControlNameTwoPointsAnswerToIsAsked) {
                 }
                 const std::string book = sixFormats("irradiada_desenho" + std::string(ext));
                 size_t from = mark();
+                // A routine cannot be asked: it takes neither point of a name as control, and says
+                // so, naming both; the drawing is left as it was.
+                const size_t points = ed->doc.points.size();
+                ed->lispEval("(command \"CADERNETA\" \"" + book + "\" \"\")");
+                if (running()) line("");
+                EXPECT_FALSE(running());
+                for (const std::string& q : asked)
+                    EXPECT_TRUE(printedSince(from, "Sem pergunta (rotina ou script): " + q.substr(0, q.rfind(" [")) +
+                                                       " -> nenhum tomado (controle de que a rotina não pode ser "
+                                                       "perguntada: nenhum dos pontos é tomado como controle)."))
+                        << ::testing::PrintToString(since(from));
+                EXPECT_FALSE(saidPrefix(from, "POLIGONAL enquadrada")) << ::testing::PrintToString(since(from));
+                if (ed->doc.points.size() != points) ed->undo();
+                EXPECT_EQ(ed->doc.points.size(), points);
+                from = mark();
                 line("RELPOLIGONAL");
                 line(book);
                 for (size_t i = 0; i < answers.size(); ++i) {
