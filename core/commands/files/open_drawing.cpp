@@ -126,7 +126,7 @@ bool Editor::openDrawing(const std::string& path) {
         message = "Aberto: " + path;
     } else {
         int entities = 0;
-        if (!readDXF(fresh, readPath, error, &entities, 0, nullptr)) {
+        if (!readDXF(fresh, readPath, error, &entities, 0, nullptr, path)) {
             print("Erro: " + error);
             return false;
         }

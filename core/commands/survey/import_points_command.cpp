@@ -1,4 +1,5 @@
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,16 @@ namespace kz {
 namespace {
 
 bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// How many of the points from `first` on hold a number a point before them holds.
+uint64_t numbersHeldBefore(const std::vector<CogoPoint>& points, size_t first) {
+    std::unordered_set<int32_t> held;
+    held.reserve(points.size() * 2 + 16);
+    uint64_t count = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (!held.insert(points[i].number).second && i >= first) ++count;
+    return count;
+}
 
 } // namespace
 
@@ -105,9 +116,16 @@ int32_t importWith(Editor& e, ImportPoints& c, const std::string& used) {
             if (p.record == 0 && p.number < 0) p.record = records.of(std::to_string(p.number));
         }
     }
+    const size_t before = e.doc.points.size();
     if (e.doc.points.empty()) e.doc.points = std::move(read);
     else e.doc.points.insert(e.doc.points.end(), read.begin(), read.end());
     e.print(std::to_string(added) + " pontos importados (" + used + "). Use SUPERFICIE para gerar o MDT.");
+    // A point file's numbers are kept as the file gives them, none renumbered; one another point
+    // already held is said, since that number now names two points.
+    if (const uint64_t held = numbersHeldBefore(e.doc.points, before); held > 0)
+        e.print("Aviso: " + std::to_string(held) +
+                " ponto(s) com número já usado por outro ponto do desenho ou do arquivo: mantido o número "
+                "do arquivo, nenhum renumerado.");
     if (!message.empty()) {
         e.print("; " + message);
         for (const std::string& line : skipped) e.print(";   " + line);

@@ -44,6 +44,9 @@ std::vector<std::string> pointLayoutQuestion(const std::string& path, const std:
 
 // "name: N pontos, T triangulos, cotas lo a hi", the summary of a built surface.
 std::string surfaceSummary(const Surface& s);
+// What a build left out for want of a height: "Aviso: N ponto(s) sem cota (cota 0) deixados de
+// fora da superfície; ..." with how to take them in, or empty when it left none out.
+std::string withoutHeightText(const Surface& s);
 
 // "cotas lo a hi" of that summary: the lowest and highest vertex height (0 a 0 without vertices).
 std::string heightRangeText(const Surface& s);

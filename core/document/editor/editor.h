@@ -75,7 +75,6 @@ struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
 struct TraverseOptions;
-struct FieldBook;
 namespace survey {
 class PointNumbers;
 struct SourceFile;
@@ -505,21 +504,6 @@ public:
     // The traverse options of the drawing's tolerances ("LEV:ANGK", "LEV:LINREL", "LEV:TRIGK").
     TraverseOptions traverseParams(int compensation) const;
     // ---- survey points, polylines and surfaces the survey commands add (core/survey/commands) ----
-    // Appends the drawing's COGO points as known points of the book read from path (fromDrawing),
-    // each name the book lacks, under the names they answer to (survey::DrawingNames:
-    // the name a file's record gave them, else their number and the first word of their
-    // description), with its elevation as its height only when it has one (isGivenHeight); then
-    // marks the closing sight again (markClosingSight), so that a sight of control the drawing
-    // holds closes the traverse. The points this book drew (their records name that file: the
-    // same path, or the same bytes elsewhere) are never its control, however they were moved
-    // or renamed since: they would close the traverse on itself. In a drawing saved before points
-    // kept their source, a point of it standing within 2 mm of where the book alone puts that
-    // name on an open traverse is taken for the book's drawing, as such drawings always were.
-    // Returns what to tell: the drawing points the traverse is fixed and checked on and the file
-    // each came from, the points left out that would have closed the traverse, and the points
-    // drawn from that path when it held other bytes; empty when there is none of them.
-    std::vector<std::string> addDrawingPointsToFieldBook(FieldBook& book, const std::string& path = {},
-                                                         const std::string& digest = {}) const;
     // A new COGO point (survey::addNamedPoints of one): a name that is a number 1..99,999,999
     // not taken becomes its number, else the next free number with the name ahead of the
     // description. numbers, when given, are the drawing's numbers kept by the caller across

@@ -55,6 +55,9 @@ public:
     void keep();
     void restore();
     void drop();
+    // A routine's run (a Python replay, a Lisp expression, routine or file), open now: what runs
+    // inside it cannot be asked what only the user knows.
+    bool routine() const { return inner_ == InnerSteps::Routine && open_; }
 
     // What the editor's undo asks of an open gathering run (editor_undo.cpp), for the live
     // drawing, which the run meets on the first of these calls there. The depth of undoStack
@@ -77,8 +80,6 @@ public:
                      bool modified, uint64_t serial, std::vector<UndoSnapshot>&& letGo, size_t letGoAt);
     // An outer run gathered this one's steps in that tab into its own: meet it afresh.
     void forget(int32_t tab);
-    // The run is a routine's (InnerSteps::Routine).
-    bool routine() const { return inner_ == InnerSteps::Routine; }
 
 private:
     // The run's own step in one drawing tab.

@@ -247,7 +247,7 @@ uint64_t shareProperties(const std::map<std::string, std::string>& meta, const s
 } // namespace
 
 bool cogoPointsEqual(const CogoPoint& a, const CogoPoint& b) {
-    return a.number == b.number && a.id == b.id && a.source == b.source && a.record == b.record &&
+    return a.number == b.number && a.id == b.id && a.source == b.source && a.record == b.record && a.mark == b.mark &&
         sameBits(a.easting, b.easting) && sameBits(a.northing, b.northing) && sameBits(a.elevation, b.elevation) &&
         sameText(a.description, b.description);
 }

@@ -13,6 +13,7 @@
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/point_numbers.h"
 #include "core/document/model/point_source.h"
+#include "core/io/files/content_digest.h"
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/exchange/text/color_index.h"
@@ -228,6 +229,7 @@ public:
         out_.layer = defaultLayer_;
         numbers_ = PointNumbers(doc_.points);
         if (!walk(error)) return false;
+        numberTheRest();
         out_.renumbered = numbers_.renumbered();
         if (out_.pointCount + out_.lineCount + out_.polygonCount == 0) {
             error = path_ + ": nenhuma geometria encontrada";
@@ -247,7 +249,28 @@ private:
     std::string defaultLayer_;
     std::vector<std::string> folders_;
     PointNumbers numbers_;
+    std::vector<size_t> unnumbered_; // points whose name kept no number, by their place in out_.points
     std::unordered_map<std::string, size_t> layerIndex_;
+
+    // The points whose name kept no number take free ones, in the file's order; one left without
+    // (no number left) is counted as left out, never a second point of one number.
+    void numberTheRest() {
+        std::vector<bool> dropped(out_.points.size(), false);
+        for (size_t at : unnumbered_) {
+            out_.points[at].number = numbers_.take();
+            if (out_.points[at].number != 0) continue;
+            dropped[at] = true;
+            ++out_.dropped;
+            --out_.pointCount;
+        }
+        size_t kept = 0;
+        for (size_t i = 0; i < out_.points.size(); ++i)
+            if (!dropped[i]) {
+                if (kept != i) out_.points[kept] = std::move(out_.points[i]);
+                ++kept;
+            }
+        out_.points.resize(kept);
+    }
 
     const ElementScanner name_{"name"}, point_{"Point"}, coordinates_{"coordinates"}, inner_{"innerBoundaryIs"},
         lineString_{"LineString"}, linearRing_{"LinearRing"}, track_{"gx_Track"}, coord_{"gx_coord"},
@@ -411,16 +434,15 @@ private:
                 c.northing = p.y;
                 c.elevation = hasElevation ? elevation : p.z;
                 const int32_t number = numberOfName(name);
-                c.number = number != 0 ? numbers_.keepOrTake(number) : numbers_.take();
-                if (c.number == 0) { // no number left: counted, never a second point of one number
-                    ++out_.dropped;
-                    continue;
-                }
+                // A name that keeps no number takes a free one at the end (PointNumbers::keepName).
+                c.number = numbers_.keepName(name);
+                if (c.number == 0) unnumbered_.push_back(out_.points.size());
                 // A point whose number another point holds keeps its name ahead of its description.
                 if (number != 0 && c.number == number) c.description = cutUtf8(description, 40);
                 else if (number != 0) c.description = describedWithName(name, cutUtf8(description, 40));
                 else c.description = name;
                 out_.points.push_back(std::move(c));
+                out_.from.names.push_back(name);
                 ++out_.pointCount;
             }
         }
@@ -582,12 +604,15 @@ bool parseKmlBytes(const Document& doc, std::string_view bytes, std::string* own
     return readWithinMemory(
         error, [&] { return path + ": "; },
         [&] {
+            // Taken before the bytes become the text: what the points' records keep of the file.
+            PointsFrom from{path, contentDigest(bytes), {}};
             WorkingText text;
             std::vector<TextPart> parts;
             std::vector<std::string> notes;
             if (!loadText(bytes, owned, path, text, parts, notes, error, maxEntryBytes)) return false;
             KmlImport read;
             read.notes = std::move(notes);
+            read.from = std::move(from);
             KmlReader reader(doc, text.view(), path, std::move(parts), read);
             if (!reader.run(error)) return false;
             out = std::move(read);
@@ -623,9 +648,9 @@ void applyKml(Document& doc, KmlImport&& in) {
     }
     for (const KmlImport::NewLayer& l : in.layers) doc.ensureLayer(l.name, l.color);
     for (Entity& e : in.entities) doc.addEntity(std::move(e));
+    recordPointsFrom(doc, in.from, in.points);
     for (CogoPoint& p : in.points) {
         p.id = doc.nextId++;
-        p.source = kSourceUnknown; // an exchange file does not say which file first drew its points
         doc.points.push_back(std::move(p));
     }
 }

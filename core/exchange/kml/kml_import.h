@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
 
 // KML 2.2 and KMZ import: placemarks become COGO points (with ExtendedData elevations), open
 // polylines (line strings and tracks), closed polylines with their holes, and labels; folders
@@ -60,6 +61,7 @@ struct KmlImport {
     std::vector<NewLayer> layers; // in the order they were first needed
     std::vector<Entity> entities; // polylines and texts
     std::vector<CogoPoint> points;
+    PointsFrom from; // the file and the placemark's name of each point, which their records keep
     bool setsZone = false; // the drawing had no zone: it takes this one
     int32_t zone = 0;
     bool south = true;
@@ -90,7 +92,8 @@ bool parseKml(const Document& doc, std::string_view bytes, const std::string& pa
 bool parseKmlFile(const Document& doc, const std::string& path, KmlImport& out, std::string& error);
 
 // Puts what was read into the drawing: the layers (an existing layer keeps its colour), the
-// entities, the points, and the zone through setDrawingCrs when the drawing had none. No undo
+// entities, the points (each recording the file and its placemark's name: recordPointsFrom),
+// and the zone through setDrawingCrs when the drawing had none. No undo
 // here: the caller pushes it first.
 void applyKml(Document& doc, KmlImport&& in);
 

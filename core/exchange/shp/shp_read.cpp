@@ -20,6 +20,7 @@
 #include "core/geometry/base/coordinate_range.h"
 #include "core/host/allocation_guard.h"
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/content_digest.h"
 #include "core/survey/text/field_numbers.h"
 
 namespace kz {
@@ -350,6 +351,11 @@ void noteSetDisagreements(const std::string& name, std::string_view shp, std::st
 bool parseShp(const Document& doc, const std::string& path, std::string_view shp, std::string_view dbf,
               std::string_view prj, std::string_view cpg, ShpImport& out, std::string& error, std::string_view shx) {
     out = {};
+    // What the points' records keep of the set: the .shp's path, and the .shp's and .dbf's bytes
+    // (where their places and their names come from). Its points give no name of their own: each
+    // answers to the label it is described by.
+    out.from.file = path;
+    out.from.digest = contentDigest(contentDigest(shp) + contentDigest(dbf));
     const std::string name = fileName(path);
     if (shp.size() < 100 || i32Big(shp, 0) != 9994) {
         error = name + ": arquivo .shp invalido";
@@ -687,11 +693,8 @@ void applyShp(Document& doc, ShpImport&& in) {
         setDrawingCrs(doc, utm);
     }
     for (Entity& e : in.polylines) doc.addEntity(std::move(e));
-    // An exchange file does not say which file first drew its points.
-    for (CogoPoint& p : in.points) {
-        p.source = kSourceUnknown;
-        doc.points.push_back(std::move(p));
-    }
+    recordPointsFrom(doc, in.from, in.points);
+    for (CogoPoint& p : in.points) doc.points.push_back(std::move(p));
     doc.assignIds();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
 
 // Shapefile import: points and multipoints become COGO points, lines open polylines, polygon
 // rings (holes too) closed polylines, with Z where the file has it, else the .dbf's elevation
@@ -60,6 +61,7 @@ bool parseDbf(std::string_view bytes, const std::string& name, DbfEncoding encod
 
 struct ShpImport {
     std::vector<CogoPoint> points;  // numbered
+    PointsFrom from;               // the set they came from, which their records keep (no names)
     std::vector<Entity> polylines; // on the layer
     std::string layer;             // "SHP-" + the file's stem, cleaned
     bool setsCrs = false;          // the drawing takes crs

@@ -54,6 +54,10 @@ struct KzdReadState {
     // doc: the records give their names to doc's sources when they end.
     std::unordered_map<int64_t, int32_t> sourceAt;
     std::unordered_map<int32_t, std::unique_ptr<PointRecords>> pointRecords;
+    // The point marks read ("PMARK"): the file's number of each -> its place in doc.pointMarks.
+    std::unordered_map<int64_t, int32_t> markAt;
+    // The line of each property a drawing saved before points held their marks kept one under.
+    std::unordered_map<std::string, int64_t> metaLines;
     KzdLines lines;
     std::string source; // file name for messages; empty = "linha"
     bool rebuildSurfaces = true;

@@ -57,6 +57,10 @@ void writeSurface(const Surface& s, KzdWriter& w) {
     w.g(s.minAcceptedZ, 6);
     w.g(s.maxAcceptedZ, 6);
     w.text(s.excludeDescriptions);
+    // The zero-height choice above is the user's: a file without this field was written when
+    // points without a height joined a surface unless the user said otherwise, and reads as
+    // leaving them out.
+    w.flag(true);
     w.end();
 }
 
@@ -192,7 +196,7 @@ bool readSurfaceOptions(KzdReadState& st) {
     s->constrainedBreaklines = fieldFlag(f[5]);
     s->outlierK = fieldReal(f[6]);
     s->outlierMinDiff = fieldReal(f[7]);
-    s->ignoreZeroElevation = fieldFlag(f[8]);
+    s->ignoreZeroElevation = f.size() >= 13 && fieldFlag(f[12]) ? fieldFlag(f[8]) : true;
     s->minAcceptedZ = fieldReal(f[9]);
     s->maxAcceptedZ = fieldReal(f[10]);
     s->excludeDescriptions = std::string(f[11]);

@@ -2,7 +2,6 @@
 // drawing's tolerances and drawn: station and side-shot COGO points, the traverse polyline and
 // its coordinate and closure tables, the report on the command line.
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/commands/api/step_machine.h"
@@ -12,12 +11,13 @@
 #include "core/document/model/entity.h"
 #include "core/document/text/number_text.h"
 #include "core/host/allocation_guard.h"
+#include "core/survey/commands/book_control.h"
 #include "core/survey/commands/result_tables.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_points.h"
 #include "core/survey/commands/survey_steps.h"
+#include "core/survey/fieldbook/field_book_identity.h"
 #include "core/survey/fieldbook/field_book_load.h"
-#include "core/survey/memorial/vertex_height.h"
 #include "core/survey/text/lines_fields.h"
 #include "core/survey/traverse/traverse.h"
 
@@ -27,46 +27,18 @@ namespace {
 
 struct FieldBookCommand : W {
     std::string path;
-    std::string digest; // of the book's bytes, which the points it draws record
+    SourceFile file; // the book as the points it draws record it: its path, bytes and observations
     FieldBook book;
+    BookControl control;
     int compensation = 0;
     TraverseResult result;
+    int32_t compensationStep = kNext;
     int32_t confirmStep = kFinish; // the question asked before a traverse outside its tolerance is drawn
 };
 
-// For each station and then each side shot of the result, the drawing point that holds it
-// already, or null (see drawTraverse).
-std::vector<const CogoPoint*> pointsHolding(const Document& doc, const TraverseResult& r, const SourceFile& file) {
-    const std::unordered_map<std::string, const CogoPoint*> own = pointsDrawnBy(doc, file);
-    std::vector<Vec2> places;
-    std::vector<const std::string*> names;
-    places.reserve(r.points.size() + r.radiated.size());
-    names.reserve(places.capacity());
-    for (const TraversePoint& s : r.points) {
-        places.push_back({s.east, s.north});
-        names.push_back(&s.name);
-    }
-    for (const RadiatedPoint& p : r.radiated) {
-        places.push_back({p.east, p.north});
-        names.push_back(&p.name);
-    }
-    std::vector<const CogoPoint*> holding = pointsAt(doc, places);
-    const FileSources ofBook(doc, file);
-    for (size_t i = 0; i < places.size(); ++i) {
-        if (const auto at = own.find(*names[i]); at != own.end()) holding[i] = at->second;
-        else if (holding[i] && ofBook.drew(*holding[i])) holding[i] = nullptr; // the book's point of another name
-    }
-    return holding;
-}
-
-int loadBook(FieldBookCommand& c, Editor& ed) {
-    c.book = FieldBook{};
-    std::string error;
-    if (!loadFieldBook(c.path, c.book, error, &c.digest)) {
-        ed.print("Erro: " + error);
-        return kFinish;
-    }
-    for (const std::string& warning : ed.addDrawingPointsToFieldBook(c.book, c.path, c.digest)) ed.print(warning);
+// The drawing's control added to the book once nothing is left to ask; then the compensation.
+int takeControl(FieldBookCommand& c, Editor& ed) {
+    for (const std::string& warning : c.control.apply(ed.doc, c.book)) ed.print(warning);
     std::string line = c.path + ": " + std::to_string(c.book.observations.size()) + " observacoes, " +
                        std::to_string(c.book.knownPoints.size()) +
                        " pontos de coordenada conhecida (caderneta + desenho).";
@@ -77,7 +49,27 @@ int loadBook(FieldBookCommand& c, Editor& ed) {
     }
     ed.print(line);
     if (c.book.cutLine > 0) ed.print("Aviso: " + c.path + ": " + cutLineText(c.book.cutLine) + ".");
-    return kNext;
+    return c.compensationStep;
+}
+
+// Once the questions of one stage are settled: those of the next, else the control taken.
+int afterQuestions(FieldBookCommand& c, Editor& ed) {
+    return c.control.askMore(ed.doc, c.book) ? kStay : takeControl(c, ed);
+}
+
+int loadBook(FieldBookCommand& c, Editor& ed) {
+    c.book = FieldBook{};
+    c.file = SourceFile{c.path};
+    std::string error;
+    if (!loadFieldBook(c.path, c.book, error, &c.file.digest)) {
+        ed.print("Erro: " + error);
+        return kFinish;
+    }
+    c.file.observed = observedIdentity(c.book);
+    c.file.sights = observationDigests(c.book);
+    c.control.begin(ed.doc, c.book, c.file, ed.traverseParams(0));
+    // What the drawing cannot tell is asked first (step 1).
+    return askQuestions(ed, c.control.questions(), 1, [&c](Editor& e) { return afterQuestions(c, e); });
 }
 
 std::string heightText(bool has, double h) { return has ? formatComma(h, 3) : "-"; }
@@ -103,33 +95,33 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
             const size_t firstEntity = doc.entities.size();
 
             // Every station the book surveys or fixes, the first included, and every side shot is a
-            // point of the drawing, unless the drawing holds it already: the point this book drew under
-            // that name (its record), wherever the user has moved it since, or another point standing
-            // where it goes (within kPointReach: the control the station was fixed on). A point of
-            // another job that merely shares its name or number is not it.
-            const SourceFile book{c.path, c.digest};
-            const std::vector<const CogoPoint*> standing = pointsHolding(doc, r, book);
+            // point of the drawing, unless the drawing holds it already (BookControl::holding): the
+            // point this book drew under that name, wherever the user moved it since, or the control it
+            // was fixed on. A point of another job that shares its name or stands next to it is not it.
+            std::vector<std::string> held;
+            const std::vector<bool> inDrawing = c.control.holding(doc, c.book, r, held);
+            // What the user said of the drawing's points, recorded on them.
+            c.control.recordAnswers(doc, c.book);
             std::vector<NamedPoint> made;
-            made.reserve(standing.size());
+            made.reserve(inDrawing.size());
             Box box;
             std::vector<Vec2> vertices;
             for (size_t i = 0; i < r.points.size(); ++i) {
                 const TraversePoint& s = r.points[i];
                 vertices.push_back({s.east, s.north});
                 box.add(Vec2{s.east, s.north});
-                if (!standing[i])
-                    made.push_back({s.name, s.east, s.north, s.hasHeight ? s.height : 0, "EST " + s.name});
+                if (!inDrawing[i]) made.push_back({s.name, s.east, s.north, s.hasHeight ? s.height : 0, "EST " + s.name});
             }
             for (size_t i = 0; i < r.radiated.size(); ++i) {
                 const RadiatedPoint& p = r.radiated[i];
                 box.add(Vec2{p.east, p.north});
-                if (!standing[r.points.size() + i])
+                if (!inDrawing[r.points.size() + i])
                     made.push_back({p.name, p.east, p.north, p.hasHeight ? p.height : 0, p.description});
             }
             ed.addPolyline("LEV-POLIGONAL", vertices, r.kind == 1, 256);
             PointNumbers numbers(doc);
             size_t created = 0;
-            for (int32_t number : addNamedPoints(doc, made, numbers, &book)) created += number != 0 ? 1 : 0;
+            for (int32_t number : addNamedPoints(doc, made, numbers, &c.file)) created += number != 0 ? 1 : 0;
 
             std::vector<std::vector<std::string>> rows;
             rows.reserve(r.points.size());
@@ -147,6 +139,7 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
 
             said.push_back(std::to_string(created) +
                            " ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL.");
+            for (const std::string& why : held) said.push_back(why);
             if (numbers.renumbered() > 0) said.push_back("Aviso: " + renumberedText(numbers.renumbered()) + ".");
             doc.meta["LEV:ULTIMA"] = r.report.empty() ? std::string() : r.report.front();
             // The entities of this command without a group of their own join the traverse's group.
@@ -202,6 +195,8 @@ std::unique_ptr<Command> cFieldBook() {
     fileFirst(self, "Abrir caderneta de estacao total",
               "Caderneta (*.gsi;*.jxl;*.sdr;*.raw;*.rw5;*.csv;*.txt)|*.gsi;*.jxl;*.jobxml;*.sdr;*.raw;*.rw5;*.csv;*.txt",
               &self->path, [self](Editor& ed) { return loadBook(*self, ed); });
+    addQuestions(self, &self->control.questions(), [self](Editor& ed) { return afterQuestions(*self, ed); });
+    self->compensationStep = int32_t(self->steps.size());
     addOpt(self, "Compensacao", {"Bowditch", "Transito"}, &self->compensation,
            [self](Editor& ed) { return computeTraverse(*self, ed); });
     self->confirmStep =

@@ -12,6 +12,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/model/point_mark.h"
 #include "core/document/text/number_text.h"
 #include "core/exchange/text/sigef_text.h"
 #include "core/io/files/atomic_write.h"
@@ -23,7 +24,6 @@
 #include "core/survey/gnss/gnss_csv.h"
 #include "core/survey/gnss/rinex_header.h"
 #include "core/survey/text/lines_fields.h"
-#include "core/survey/sigef/sigef_records.h"
 #include "core/tables/insert_table.h"
 
 namespace kz {
@@ -120,6 +120,7 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
             }
             PointNumbers numbers(ed.doc);
             const SourceFile list{path, contentDigest(text)};
+            size_t at = ed.doc.points.size(); // the points added follow in the order of the list
             const std::vector<int32_t> given = addNamedPoints(ed.doc, placed, numbers, &list);
             for (size_t i = 0; i < placed.size(); ++i) {
                 const int32_t number = given[i];
@@ -127,8 +128,15 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
                 const GnssPoint& p = *sources[i];
                 const double e = placed[i].easting, n = placed[i].northing, z = placed[i].elevation;
                 ++imported;
+                CogoPoint& added = ed.doc.points[at++];
+                // The precisions are the point's own: they stay with it whatever number it is given.
                 if (p.sigmaEast > 0 || p.sigmaNorth > 0 || p.sigmaHeight > 0) {
-                    ed.doc.meta[sigKey(number)] = sigValue(p.sigmaEast, p.sigmaNorth, p.sigmaHeight);
+                    PointMark mark;
+                    mark.sigmaCount = 3;
+                    mark.sigmaE = p.sigmaEast;
+                    mark.sigmaN = p.sigmaNorth;
+                    mark.sigmaH = p.sigmaHeight;
+                    setPointMark(ed.doc, added, std::move(mark));
                     ++withSigmas;
                 }
                 if (std::hypot(p.sigmaEast, p.sigmaNorth) > 0.5) ++overLimit;
@@ -232,8 +240,14 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
     const SourceFile header{path, contentDigest(text)};
     const int32_t number = ed.addSurveyPoint(s.markerName.empty() ? "RINEX" : s.markerName, e, n, h,
                                              "RINEX " + s.markerName + " (aprox.)", &numbers, &header);
-    ed.doc.meta["RINEX:" + std::to_string(number)] = s.receiverType + "|" + s.antennaType + "|" +
-        formatFixed(s.antennaDeltaH, 3) + "|" + s.firstObs + "|" + s.lastObs;
+    PointMark station;
+    station.hasStation = true;
+    station.receiver = s.receiverType;
+    station.antenna = s.antennaType;
+    station.antennaHeight = s.antennaDeltaH;
+    station.firstObs = s.firstObs;
+    station.lastObs = s.lastObs;
+    if (number != 0) setPointMark(ed.doc, ed.doc.points.back(), std::move(station));
     ed.markChanged();
     ed.print("Ponto " + std::to_string(number) +
              " criado com a posicao APROXIMADA do cabecalho (precisao de metros): " + latLonText(lat, false) + "  " +

@@ -19,6 +19,7 @@
 #include "core/survey/memorial/memorial_plan.h"
 #include "core/survey/memorial/memorial_text.h"
 #include "core/survey/memorial/memorial_vertices.h"
+#include "core/survey/memorial/vertex_height.h"
 
 namespace kz {
 
@@ -108,6 +109,13 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
     editor.print("Memorial descritivo: " + std::to_string(vertices.size()) + " vertices, area " +
                  memorialNumberText(data.area, 2) + " m2, perimetro " + memorialNumberText(data.perimeter, 2) + " m." +
                  status);
+    std::vector<Vec2> places;
+    std::vector<std::string> names;
+    for (const MemorialVertex& v : vertices) {
+        places.push_back({v.e, v.n});
+        names.push_back(v.name);
+    }
+    if (const std::string near = pointsAtNote(editor.doc, places, names); !near.empty()) editor.print(near);
 }
 
 } // namespace kz

@@ -370,6 +370,12 @@ TEST_F(Survey, ContoursOfAKnownSurface) {
     addPlanePoints(5, 10, 0, 1, 0);
     answer({"SUPERFICIE", "", "", ""});
     answer({"SUPERFICIE", "B", "", ""});
+    // The plane's edge x = 0 lies at height 0, the program's "no height": the user takes those
+    // points in, as PROPSUP's "Ignorar pontos com cota 0" turned off does.
+    for (kz::Surface& x : ed->doc.surfaces) {
+        x.ignoreZeroElevation = false;
+        ed->rebuildSurface(x);
+    }
     kz::Surface& other = ed->doc.surfaces[1];
     other.styleName = ed->doc.surfaces.front().styleName;
     const size_t steps = ed->undoStack.size();

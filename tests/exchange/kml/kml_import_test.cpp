@@ -278,18 +278,20 @@ TEST(KmlImport, PointNumbersDescriptionsAndElevations) {
     const Read r = readText(doc, body);
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.in.points.size(), 4u);
-    // 12 is taken: the next free one, the name kept ahead of the description.
-    EXPECT_EQ(r.in.points[0].number, 13);
+    // The names that spell a free number keep it (20, 21); then 12, taken, and P-3, no number,
+    // take the next free ones in the file's order, 12 keeping its name ahead of its description:
+    // the one rule of every import, which a field book and a GNSS list number the same by.
+    EXPECT_EQ(r.in.points[0].number, 22);
     EXPECT_EQ(r.in.points[0].description, "12 marco");
     EXPECT_EQ(r.in.points[0].elevation, 3);
     EXPECT_EQ(r.in.points[1].number, 20);
     EXPECT_EQ(r.in.points[1].description, "marco de concreto com chapa numerada do " /* 40 bytes */);
-    EXPECT_EQ(r.in.points[2].number, 21);
+    EXPECT_EQ(r.in.points[2].number, 23);
     EXPECT_EQ(r.in.points[2].description, "P-3");
     EXPECT_EQ(r.in.points[2].elevation, 812.5);
-    EXPECT_EQ(r.in.points[3].number, 22) << "21 was given to P-3 by this import";
-    EXPECT_EQ(r.in.points[3].description, "21 MC");
-    EXPECT_EQ(r.in.renumbered, 2u);
+    EXPECT_EQ(r.in.points[3].number, 21) << "21 is never given to P-3 ahead of the point named 21";
+    EXPECT_EQ(r.in.points[3].description, "MC");
+    EXPECT_EQ(r.in.renumbered, 1u);
 }
 
 TEST(KmlImport, TextStyledPointsAreLabels) {

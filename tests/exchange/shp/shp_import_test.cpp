@@ -14,6 +14,8 @@
 #include "core/coords/prj_text.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
+#include "core/io/files/same_path.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/exchange/exchange_readers.h"
 #include "core/exchange/shp/shp_layout.h"
@@ -43,7 +45,10 @@ TEST(ShpImport, PointZFromGdal) {
     EXPECT_EQ(doc.utmZone, 23);
     EXPECT_TRUE(doc.utmSouth);
     ASSERT_EQ(doc.points.size(), 2u);
-    EXPECT_EQ(doc.points[0].source, kz::kSourceUnknown); // the file does not say which first drew it
+    // The points record the set they came from, without a name: each answers to its label.
+    ASSERT_NE(kz::sourceOf(doc, doc.points[0]), nullptr);
+    EXPECT_TRUE(kz::samePath(kz::sourceOf(doc, doc.points[0])->file, good("pontosz.shp")));
+    EXPECT_EQ(kz::recordName(doc, doc.points[0]), "");
 }
 
 TEST(ShpImport, MultiPointZAndPolygonZWithAHoleInLatin1) {

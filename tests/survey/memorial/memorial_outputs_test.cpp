@@ -26,6 +26,7 @@
 #include "core/survey/memorial/memorial_vertices.h"
 #include "core/survey/memorial/memorial_write.h"
 #include "core/tables/insert_table.h"
+#include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
@@ -473,6 +474,37 @@ TEST_F(SurveySession, TheVerticalDatumIsNamedWithItsAccentInThePdfAndTheRtf) {
     EXPECT_FALSE(running());
     EXPECT_NE(readWhole(folder.path() / "m.pdf").find("Mar\xE9grafo"), std::string::npos);
     EXPECT_NE(readWhole(folder.path() / "m.rtf").find("Mar\\'e9grafo de Imbituba-SC"), std::string::npos);
+}
+
+// The memorial's heights come from the points standing at its vertices, found by distance only:
+// it says so, naming each vertex, its point and how far; where two points stand within reach of
+// one vertex, both are named and the nearest said to be taken.
+TEST_F(SurveySession, MemorialSaysWhichPointsItsVerticesTookByDistance) {
+    TempFolder folder;
+    const int32_t id = addPolyline(ed->doc, {{1000, 2000, 0}, {1000, 2050, 0}, {1050, 2050, 0}, {1050, 2000, 0}});
+    addCogoPoint(ed->doc, 7, 1000, 2000, 701, "M7");
+    addCogoPoint(ed->doc, 8, 1050.002, 2050, 702, "M8");
+    addCogoPoint(ed->doc, 9, 1050.004, 2050, 703, "M9");
+    line("MEMORIAL");
+    kz::Input pick;
+    pick.kind = kz::kInputPicked;
+    pick.objectId = id;
+    ed->deliverInput(pick);
+    const size_t from = mark();
+    line(folder / "lote_memorial.pdf");
+    EXPECT_FALSE(running());
+    std::string note;
+    for (const std::string& l : since(from))
+        if (l.rfind("Vértices ligados a pontos COGO só pela distância", 0) == 0) note = l;
+    EXPECT_NE(note.find("2 vértice(s) (V"), std::string::npos) << note;
+    EXPECT_NE(note.find(": ponto 7, sem arquivo de origem, a 0,000 m)"), std::string::npos) << note;
+    EXPECT_NE(note.find("Aviso: mais de um ponto a até 5 mm de 1 vértice(s), tomado o mais próximo: V"),
+              std::string::npos)
+        << note;
+    EXPECT_NE(note.find(": ponto 8, sem arquivo de origem, a 0,002 m (também a até 5 mm: ponto 9, sem arquivo de "
+                        "origem, a 0,004 m)."),
+              std::string::npos)
+        << note;
 }
 
 TEST_F(SurveySession, MemorialWithoutDialogsWritesPdfRtfLabelsAndTables) {
