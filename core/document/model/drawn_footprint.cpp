@@ -14,6 +14,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/owned_objects.h"
 #include "core/document/model/xform.h"
+#include "core/document/text/number_text.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/base/geom2d.h"
 
@@ -510,6 +511,28 @@ UserWork readUserWork(const Document& doc, const std::string& ownerKey, Vec2 bas
     return readUserWorkOf(doc, r, w);
 }
 
+std::string userWorkText(const UserWork& work) {
+    if (!work.recorded || !work.standing) return {};
+    std::vector<std::string> parts;
+    if (!work.carried) {
+        parts.push_back(work.mirrored ? "espelhado" : "com objetos editados à parte");
+    } else {
+        const Similarity& m = work.moved;
+        const double shift = length(m.shift);
+        if (shift > 1e-5 && !m.turns()) parts.push_back("movido " + formatComma(shift, 2) + " m");
+        if (m.angle != 0) parts.push_back("girado " + formatComma(m.angle * 180 / kPi, 1) + "°");
+        if (m.scale != 1) parts.push_back("em escala " + formatComma(m.scale, 3));
+    }
+    size_t erased = 0;
+    for (const DrawnPlace& p : work.places) erased += p.id == 0;
+    if (erased > 0)
+        parts.push_back(std::to_string(erased) + " de seus " + std::to_string(work.places.size()) +
+                        " objetos apagados");
+    std::string out;
+    for (const std::string& p : parts) out.append(out.empty() ? "" : ", ").append(p);
+    return out;
+}
+
 UserWork readUserWork(const Document& doc, const std::vector<AsDrawn>& drawn, Vec2 base, double scale, double angle) {
     Record r;
     r.base = base;
@@ -829,6 +852,10 @@ std::vector<OutOfDateDrawing> outOfDateDrawingsOf(const Document& doc, const std
         bool holds = false;
         for (int32_t id : drawingObjectIds(doc, d.key))
             if (std::binary_search(ids.begin(), ids.end(), id)) holds = true;
+        // A drawing that is a surface (a cut and fill map) holds it as its object too.
+        if (!isTableKey(d.key))
+            for (int32_t id : ownedObjectIds(doc, d.key))
+                if (doc.findSurface(id) && std::binary_search(ids.begin(), ids.end(), id)) holds = true;
         if (holds) out.push_back(std::move(d));
     }
     return out;

@@ -83,6 +83,12 @@ struct UserWork {
 // told apart from objects edited on their own, and neither is carried.
 UserWork readUserWork(const Document& doc, const std::string& ownerKey, Vec2 base);
 
+// What the user did to a recorded drawing, as a message says that a drawing replacing it whole
+// does not keep it: "movido 12,35 m", "girado 30°", "em escala 2", "espelhado", "com objetos
+// editados à parte", "12 de seus 340 objetos apagados", joined by ", "; empty when the user did
+// none of these (or nothing of the drawing is recorded).
+std::string userWorkText(const UserWork& work);
+
 // One object of a drawing that keeps no record of its own but is drawn again from a definition it
 // keeps (a table): its id, the entity as the definition draws it, before the drawing's turn, and
 // its part.
@@ -134,8 +140,8 @@ void clearOutOfDate(Document& doc, const std::string& ownerKey);
 struct OutOfDateDrawing {
     std::string key, what, why, command;
 };
-// The drawings marked out of date, in key order; those of them that hold one of the entities
-// (ids ascending): the objects recorded under the key, or a table's own.
+// The drawings marked out of date, in key order; those of them that hold one of the objects
+// (ids ascending): the entities and surfaces recorded under the key, or a table's own.
 std::vector<OutOfDateDrawing> outOfDateDrawings(const Document& doc);
 std::vector<OutOfDateDrawing> outOfDateDrawingsOf(const Document& doc, const std::vector<int32_t>& ids);
 // "quadro de lotes (os dados de que foi feito mudaram; para desenhá-lo de novo: TABELALOTES)".

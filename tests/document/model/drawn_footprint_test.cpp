@@ -406,27 +406,40 @@ TEST(DrawnSources, ChangedOrGoneSourcesAreNamed) {
     auto state = [&](std::string& why) { return kz::sourcesState(doc, key, &why); };
     std::string why;
     EXPECT_EQ(state(why), kz::SourcesState::Current);
+    // What of a source its code read is what changes it: the surface's mesh (looked up and
+    // never queried: read whole), the alignment's plan (looked up by id), not their names nor the
+    // alignment's grade, which nothing read.
     struct Change {
         const char* what;
         std::function<void(kz::Document&)> change;
-        const char* why;
+        const char* why; // empty: current
     };
     const std::vector<Change> changes = {
-        {"surface", [](kz::Document& d) { ++d.surfaces[0].changeCount; }, "a superfície TN, de que foi feito, mudou"},
-        {"alignment",
+        {"surface, its mesh",
+         [](kz::Document& d) {
+             d.surfaces[0].vertices.push_back({1, 1, 1});
+             ++d.surfaces[0].changeCount;
+         },
+         "a superfície TN, de que foi feito, mudou"},
+        {"surface, its change count alone", [](kz::Document& d) { ++d.surfaces[0].changeCount; }, ""},
+        {"alignment, its plan",
+         [](kz::Document& d) {
+             d.alignments[0].pis[1] = {100, 10};
+             d.alignments[0].rebuildElements();
+         },
+         "o eixo EIXO-1, de que foi feito, mudou"},
+        {"alignment, its grade",
          [](kz::Document& d) {
              d.alignments[0].pvis.push_back({50, 100, 0});
          },
-         "o eixo EIXO-1, de que foi feito, mudou"},
+         ""},
         {"line", [lineId](kz::Document& d) { d.findEntity(lineId)->vertices[1].x = 2; },
          "objetos de que foi feito mudaram"},
         {"property", [](kz::Document& d) { d.meta["TST:1"] = "x"; }, "os dados de que foi feito mudaram"},
         {"corridor results", [](kz::Document& d) { d.corridors[0].stations[1].fillVolume = 41; },
          "o corredor COR-1, de que foi feito, mudou"},
-        {"surface renamed", [](kz::Document& d) { d.surfaces[0].name = "TERRENO"; },
-         "a superfície TN, de que foi feito, mudou"},
-        {"alignment renamed", [](kz::Document& d) { d.alignments[0].name = "EIXO-2"; },
-         "o eixo EIXO-1, de que foi feito, mudou"},
+        {"surface renamed", [](kz::Document& d) { d.surfaces[0].name = "TERRENO"; }, ""},
+        {"alignment renamed", [](kz::Document& d) { d.alignments[0].name = "EIXO-2"; }, ""},
         {"point height", [](kz::Document& d) { d.points[0].elevation = 861.25; }, "pontos de que foi feito mudaram"},
         {"point renumbered", [](kz::Document& d) { d.points[0].number = 8; }, "pontos de que foi feito mudaram"},
         {"memorial's neighbours", [](kz::Document& d) { d.memorial.neighbours = "Rua B"; },
@@ -437,7 +450,7 @@ TEST(DrawnSources, ChangedOrGoneSourcesAreNamed) {
         kz::Document work = doc;
         c.change(work);
         std::string reason;
-        EXPECT_EQ(kz::sourcesState(work, key, &reason), kz::SourcesState::Changed);
+        EXPECT_EQ(kz::sourcesState(work, key, &reason), *c.why ? kz::SourcesState::Changed : kz::SourcesState::Current);
         EXPECT_EQ(reason, c.why);
     }
     // Through a drawing file: the first look records, and the corridor's results, rebuilt alike,
