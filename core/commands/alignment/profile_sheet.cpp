@@ -556,7 +556,10 @@ ProfileRedraw redrawProfileKeepingUserWork(Editor& editor, int32_t index, const 
     if (!hasOwnedObjects(doc, key)) setOwnedObjects(doc, kProfileOwnerKind, before.id, profileObjects(doc, before));
     UserWork work = readUserWork(std::as_const(doc), key, before.profileOrigin);
     if (!work.standing) return ProfileRedraw::Erased;
-    if (at) work.base = *at;
+    if (at) { // a command puts it there: that is where it was put
+        work.base = *at;
+        work.placed = *at;
+    }
     // What drawing the sheet changes besides adding objects, given back when the user's work
     // cannot be carried over to it.
     const std::map<int32_t, std::string> groups = doc.groups;

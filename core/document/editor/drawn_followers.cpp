@@ -128,7 +128,7 @@ FollowResult redrawKeepingUserWork(Editor& e, const std::string& key, const User
     for (const DrawnPlace& p : places)
         if (p.id != 0) kept.push_back(p.id);
     setOwnedObjectIds(e.doc, key, kept);
-    recordDrawn(e.doc, key, places, work.base, work.scale, work.angle);
+    recordDrawn(e.doc, key, places, work.base, work.scale, work.angle, &work);
     return FollowResult::Drawn;
 }
 

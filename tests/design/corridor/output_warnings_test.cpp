@@ -48,6 +48,8 @@ public:
         EXPECT_TRUE(kz::isOutOfDate(ed->doc, kz::cutFillMapKey("COR-1 x TN")));
         return id;
     }
+    // The last history line, for a failure's message (none when nothing was said).
+    std::string lastSaid() const { return ed->history.empty() ? std::string() : ed->history.back(); }
     // The properties panel's "Desenho desatualizado" rows for the selection.
     std::vector<kz::PropertyRow> staleRows(int32_t id) {
         ed->selection = {id};
@@ -98,13 +100,13 @@ TEST_F(OutputWarnings, AStaleMapIsSaidInItsPropertiesAndWhereverItIsPlotted) {
         std::string error;
         const std::string path = folder / ("folha" + std::to_string(sheet) + ".pdf");
         ASSERT_TRUE(kz::plotSheetsToPdf(*ed, path, {sheet}, 1, error)) << error;
-        EXPECT_EQ(said("Aviso: o PDF " + path + warning), sheet == 0 ? 1u : 0u) << ed->history.back();
+        EXPECT_EQ(said("Aviso: o PDF " + path + warning), sheet == 0 ? 1u : 0u) << lastSaid();
     }
     // PLOTAR typed: every sheet, one warning.
     ed->history.clear();
     line("PLOTAR");
     if (ed->activeCommand) line(folder / "todas.pdf");
-    EXPECT_EQ(said(warning), 1u) << (ed->history.empty() ? std::string() : ed->history.back());
+    EXPECT_EQ(said(warning), 1u) << lastSaid();
     // The plot dialog, the map's sheet chosen.
     ed->history.clear();
     ed->openPlotDialog();
@@ -116,7 +118,7 @@ TEST_F(OutputWarnings, AStaleMapIsSaidInItsPropertiesAndWhereverItIsPlotted) {
         if (f.label == "Arquivo PDF") f.value = folder / "dialogo.pdf";
     }
     d->onOk(*ed, *d);
-    EXPECT_EQ(said(warning), 1u) << (ed->history.empty() ? std::string() : ed->history.back());
+    EXPECT_EQ(said(warning), 1u) << lastSaid();
 
     // Drawn again by MAPACORTE: nothing shows or warns of it.
     ed->openCutFillMapDialog();
@@ -149,7 +151,7 @@ TEST_F(OutputWarnings, ACorridorSaysWhatItSkippedWhenItIsMade) {
     std::unique_ptr<kz::Dialog> d = std::move(ed->dialogs.back());
     ed->dialogs.pop_back();
     d->onOk(*ed, *d);
-    ASSERT_FALSE(ed->doc.corridors[0].skippedStations.empty()) << ed->history.back();
+    ASSERT_FALSE(ed->doc.corridors[0].skippedStations.empty()) << lastSaid();
     const std::string skipped = kz::corridorSkipMessage(ed->doc, ed->doc.corridors[0]);
     ASSERT_FALSE(skipped.empty());
     EXPECT_EQ(said(skipped), 1u) << "said as it is made";
@@ -164,17 +166,15 @@ TEST_F(OutputWarnings, ACorridorSaysWhatItSkippedWhenItIsMade) {
 }
 
 // A new SECOES, VOLUME or PERFIL run replaces the last sheet whole, at the point it is given:
-// what the user did to the sheet it replaces (moved, erased) is said, as it is not kept.
+// what the user did to the sheet it replaces (moved, erased) is said, as it is not kept, measured
+// from where the command had put it; also after redraws that kept the user's work took the move
+// into the sheet's base (a point edit under it, and the profile's own redraw where it is moved to).
 TEST_F(OutputWarnings, ASheetDrawnAnewSaysWhatItThrowsAway) {
     struct Case {
         const char* what;
         std::vector<std::string> draw;
         const char* layers; // of the sheet's objects
         const char* said;
-        // What of the user's work it says: a profile moved whole is drawn again where it then
-        // stands, its grade with it, so the move is already its placement and only the erasures
-        // are thrown away.
-        const char* work;
     };
     const std::vector<std::string> section = {"20", "30", "7", "2", "1", "1.5"};
     auto run = [&section](const char* command, const char* at) {
@@ -185,48 +185,55 @@ TEST_F(OutputWarnings, ASheetDrawnAnewSaysWhatItThrowsAway) {
     };
     const Case cases[] = {
         {"section sheet", run("-SECOES", "0,-300"), "SEC-",
-         "A folha de seções anterior do eixo EIXO-1 foi substituída", "movido 50,00 m, 3 de seus "},
+         "A folha de seções anterior do eixo EIXO-1 foi substituída"},
         {"volume table", run("-VOLUME", "400,-300"), "VOL-",
-         "O quadro de volumes anterior do eixo EIXO-1 foi substituído", "movido 50,00 m, 3 de seus "},
-        {"profile", {"-PERFIL", "0,300", ""}, "PRF-", "O perfil anterior do eixo EIXO-1 foi substituído",
-         ": 3 de seus "},
+         "O quadro de volumes anterior do eixo EIXO-1 foi substituído"},
+        {"profile", {"-PERFIL", "0,300", ""}, "PRF-", "O perfil anterior do eixo EIXO-1 foi substituído"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        freshSite();
-        if (HasFatalFailure()) return;
-        answer(c.draw);
-        ASSERT_FALSE(ed->activeCommand);
-        std::vector<int32_t> ids, texts;
-        for (const kz::Entity& e : ed->doc.entities.items())
-            if (e.layer.rfind(c.layers, 0) == 0) {
-                ids.push_back(e.id);
-                if (e.type == kz::EntText && texts.size() < 3) texts.push_back(e.id);
+    for (const Case& c : cases)
+        for (const bool refreshed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (refreshed ? ", drawn again by a point edit under it" : ""));
+            freshSite();
+            if (HasFatalFailure()) return;
+            answer(c.draw);
+            ASSERT_FALSE(ed->activeCommand);
+            auto objects = [&](std::vector<int32_t>& ids, std::vector<int32_t>& texts) {
+                ids.clear();
+                texts.clear();
+                for (const kz::Entity& e : ed->doc.entities.items())
+                    if (e.layer.rfind(c.layers, 0) == 0) {
+                        ids.push_back(e.id);
+                        if (e.type == kz::EntText && texts.size() < 3) texts.push_back(e.id);
+                    }
+            };
+            std::vector<int32_t> ids, texts;
+            objects(ids, texts);
+            ASSERT_FALSE(ids.empty());
+            // Run again with nothing done to it: nothing to say.
+            ed->history.clear();
+            answer(c.draw);
+            EXPECT_EQ(said("foi substitu"), 0u) << lastSaid();
+            // Moved and three texts erased (drawn again as the user left it), then run again.
+            objects(ids, texts);
+            ed->selection = {ids.begin(), ids.end()};
+            answer({"MOVER", "0,0", "50,0"});
+            ed->selection = {texts.begin(), texts.end()};
+            line("APAGAR");
+            ed->selection.clear();
+            paint();
+            if (refreshed) {
+                std::vector<int32_t> was, wasTexts, now, nowTexts;
+                objects(was, wasTexts);
+                editPoint(100, 0, "100.4");
+                objects(now, nowTexts);
+                ASSERT_NE(now, was) << "drawn again where the user left it";
+                ASSERT_EQ(now.size(), was.size()) << "the erased texts stay erased";
             }
-        ASSERT_FALSE(ids.empty());
-        // Run again with nothing done to it: nothing to say.
-        ed->history.clear();
-        answer(c.draw);
-        EXPECT_EQ(said("foi substitu"), 0u) << ed->history.back();
-        // Moved and three texts erased, then run again.
-        ids.clear();
-        texts.clear();
-        for (const kz::Entity& e : ed->doc.entities.items())
-            if (e.layer.rfind(c.layers, 0) == 0) {
-                ids.push_back(e.id);
-                if (e.type == kz::EntText && texts.size() < 3) texts.push_back(e.id);
-            }
-        ed->selection = {ids.begin(), ids.end()};
-        answer({"MOVER", "0,0", "50,0"});
-        ed->selection = {texts.begin(), texts.end()};
-        line("APAGAR");
-        ed->selection.clear();
-        paint();
-        ed->history.clear();
-        answer(c.draw);
-        EXPECT_EQ(said(std::string(c.said) + " pel"), 1u) << ed->history.back();
-        EXPECT_EQ(said(c.work), 1u) << ed->history.back();
-    }
+            ed->history.clear();
+            answer(c.draw);
+            EXPECT_EQ(said(std::string(c.said) + " pel"), 1u) << lastSaid();
+            EXPECT_EQ(said("movido 50,00 m, 3 de seus "), 1u) << lastSaid();
+        }
 }
 
 } // namespace
