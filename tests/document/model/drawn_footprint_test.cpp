@@ -315,6 +315,55 @@ TEST(DrawnFootprint, ARecordHoldsAcrossADrawingFileAtSurveyCoordinates) {
     EXPECT_EQ(still.angle, w.angle);
 }
 
+// Where the command put a drawing stays in its record through a redraw that took the user's move
+// into its base, and across a drawing file: what the user did is said from there. A record of
+// before (no placement) is placed at its base; a placement that does not read is no record.
+TEST(DrawnFootprint, WhereItsCommandPutItHoldsThroughARedrawThatKeptTheUserWork) {
+    kz::Document doc;
+    const kz::Vec2 b{712345.678, 7512345.678};
+    std::vector<int32_t> ids = drawSheet(doc, b, 4, {1.25, 2.5, 3.75});
+    recordSheet(doc, ids, b);
+    EXPECT_EQ(kz::userWorkText(kz::readUserWork(doc, kKey, b)), "");
+    doc.transformObjects(ids, kz::Xform::move({30, 40}));
+    kz::UserWork w = kz::readUserWork(doc, kKey, b);
+    ASSERT_TRUE(w.carried) << w.why;
+    EXPECT_EQ(kz::userWorkText(w), "movido 50,00 m");
+    // Drawn again where the user left it, its objects as they stand: the base is the moved one.
+    erase(doc, ids);
+    ids = drawSheet(doc, w.base, 4, {1.25, 2.5, 3.75});
+    kz::setOwnedObjectIds(doc, kKey, ids);
+    std::vector<kz::DrawnPlace> places = w.places;
+    for (size_t i = 0; i < places.size() && i < ids.size(); ++i) places[i].id = ids[i];
+    kz::recordDrawn(doc, kKey, places, w.base, w.scale, w.angle, &w);
+    std::string text, error;
+    kz::writeKZD(doc, text);
+    kz::Document read;
+    ASSERT_TRUE(kz::readKZD(read, text, error)) << error;
+    const kz::UserWork after = kz::readUserWork(read, kKey, w.base);
+    EXPECT_TRUE(after.carried) << after.why;
+    EXPECT_EQ(after.moved.shift.x, 0);
+    EXPECT_EQ(after.moved.shift.y, 0);
+    EXPECT_EQ(kz::userWorkText(after), "movido 50,00 m");
+    // Without the user's work given, the drawing is placed where it is drawn.
+    kz::recordDrawn(read, kKey, places, w.base, w.scale, w.angle);
+    EXPECT_EQ(kz::userWorkText(kz::readUserWork(read, kKey, w.base)), "");
+    // A record of before holds no placement: placed at its base. One whose placement is broken
+    // does not read.
+    const std::string key = "drawn." + std::string(kKey);
+    std::string& record = read.meta[key];
+    const std::string older = record;
+    kz::recordDrawn(read, kKey, places, w.base, w.scale, w.angle, &w);
+    const std::string placed = record;
+    ASSERT_NE(placed, older);
+    EXPECT_TRUE(kz::readUserWork(read, kKey, w.base).recorded);
+    const size_t head = placed.find(' ');
+    for (const char* broken : {",x,0,1,0", ",0,0,0,0", ",0,0,1", ",0,0,1,0,5"}) {
+        SCOPED_TRACE(broken);
+        read.meta[key] = older.substr(0, older.find(' ')) + broken + placed.substr(head);
+        EXPECT_FALSE(kz::readUserWork(read, kKey, w.base).recorded);
+    }
+}
+
 TEST(DrawnFootprint, AnOlderDrawingWithoutTheRecordAndOneErasedWhole) {
     kz::Document doc;
     const std::vector<int32_t> ids = drawSheet(doc, {0, 0}, 2, {1});
