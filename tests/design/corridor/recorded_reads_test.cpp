@@ -28,6 +28,7 @@
 #include "core/survey/sigef/height_kind.h"
 #include "tests/design/corridor/terrain_site.h"
 #include "tests/design/drawn_objects_seen.h"
+#include "tests/support/temp_folder.h"
 
 namespace kztest {
 namespace {
@@ -39,6 +40,21 @@ class RecordedReads : public TerrainSite {
 public:
     void typeLines(const std::vector<std::string>& lines) { answer(lines); }
     kz::Editor& editor() { return *ed; }
+    // The corridor's volumes as shown, in m3 to so many decimals.
+    int volumeDecimals = 6;
+    // A COGO point added at (e, n), `above` over the site's plane there; the terrain rebuilds.
+    void newPoint(double e, double n, double above) {
+        ed->pushUndo();
+        kz::CogoPoint p;
+        p.number = 5000 + int32_t(ed->doc.points.size());
+        p.easting = e;
+        p.northing = n;
+        p.elevation = 100 + 0.05 * n + above;
+        ed->doc.points.push_back(p);
+        ed->doc.assignIds();
+        ed->markChanged();
+        paint();
+    }
     size_t pointIndex(double e, double n) const { return pointAt(e, n); }
     std::string asking() const { return prompt(); }
     // Why the drawing is marked out of date, as its mark says.
@@ -237,7 +253,8 @@ public:
             for (const kz::Corridor& c : ed->doc.corridors) {
                 Seen s;
                 s.type = -2;
-                s.text = kz::formatFixed(c.cutVolume, 6) + " " + kz::formatFixed(c.fillVolume, 6) + " " +
+                s.text = kz::formatFixed(c.cutVolume, volumeDecimals) + " " +
+                    kz::formatFixed(c.fillVolume, volumeDecimals) + " " +
                     std::to_string(c.stations.size());
                 out.push_back(s);
             }
@@ -245,17 +262,22 @@ public:
     }
 };
 
-// Equal to a micrometre, the texts, heights and turns exactly.
+// How far apart two drawings' points may stand and be the same: a micrometre, or what a drawing
+// file keeps of its coordinates when both went through one.
+double samePlaceWithin = 1e-6;
+
+// Equal to samePlaceWithin (the turns to a thousandth of it in radians), the texts and heights
+// exactly.
 bool sameShown(const std::vector<Seen>& a, const std::vector<Seen>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         const Seen &p = a[i], &q = b[i];
         if (p.type != q.type || p.layer != q.layer || p.text != q.text || p.points.size() != q.points.size() ||
             std::fabs(p.height - q.height) > 1e-9 ||
-            std::fabs(std::remainder(p.rotation - q.rotation, 2 * kz::kPi)) > 1e-9)
+            std::fabs(std::remainder(p.rotation - q.rotation, 2 * kz::kPi)) > samePlaceWithin * 1e-3)
             return false;
         for (size_t k = 0; k < p.points.size(); ++k)
-            if (kz::distance(p.points[k], q.points[k]) > 1e-6) return false;
+            if (kz::distance(p.points[k], q.points[k]) > samePlaceWithin) return false;
     }
     return true;
 }
@@ -264,9 +286,14 @@ bool sameShown(const std::vector<Seen>& a, const std::vector<Seen>& b) {
 std::string firstDifference(const std::vector<Seen>& a, const std::vector<Seen>& b) {
     if (a.size() != b.size()) return std::to_string(a.size()) + " objects against " + std::to_string(b.size());
     for (size_t i = 0; i < a.size(); ++i)
-        if (!sameShown({a[i]}, {b[i]}))
+        if (!sameShown({a[i]}, {b[i]})) {
+            double far = 0;
+            for (size_t k = 0; k < a[i].points.size() && k < b[i].points.size(); ++k)
+                far = std::max(far, kz::distance(a[i].points[k], b[i].points[k]));
             return "object " + std::to_string(i) + ": " + a[i].layer + " '" + a[i].text + "' against " + b[i].layer +
-                " '" + b[i].text + "'";
+                " '" + b[i].text + "', " + std::to_string(a[i].points.size()) + "/" +
+                std::to_string(b[i].points.size()) + " points, " + kz::formatFixed(far, 9) + " apart";
+        }
     return "none";
 }
 
@@ -333,6 +360,31 @@ const std::vector<Change>& changes() {
              if (i >= t.editor().doc.points.size()) return; // on no point of the site: nothing under it
              t.editPoint(o.under.x, o.under.y, kz::formatFixed(t.editor().doc.points[i].elevation + 1.5, 3));
          }},
+        {"a point under it moved 3 m north across the slope (the triangles it read change shape)",
+         [](RecordedReads& t, const Output& o) {
+             const size_t i = t.pointIndex(o.under.x, o.under.y);
+             if (i >= t.editor().doc.points.size()) return;
+             t.setProperty(t.editor().doc.points[i].id, "pt:y", kz::formatFixed(o.under.y + 3, 3));
+         }},
+        {"a point beside the one under it (20 m north), its height",
+         [](RecordedReads& t, const Output& o) {
+             const size_t i = t.pointIndex(o.under.x, o.under.y + 20);
+             if (i >= t.editor().doc.points.size()) return;
+             t.editPoint(o.under.x, o.under.y + 20, kz::formatFixed(t.editor().doc.points[i].elevation + 1.5, 3));
+         }},
+        {"the height of the point under it typed again as it is",
+         [](RecordedReads& t, const Output& o) {
+             const size_t i = t.pointIndex(o.under.x, o.under.y);
+             if (i >= t.editor().doc.points.size()) return;
+             t.editPoint(o.under.x, o.under.y, kz::formatFixed(t.editor().doc.points[i].elevation, 3));
+         }},
+        {"a new point 3 m from the one under it, higher (its triangles split and flipped)",
+         [](RecordedReads& t, const Output& o) { t.newPoint(o.under.x + 3, o.under.y + 2, 1.5); }},
+        {"the terrain built again from the same points (SUPERFICIE TN)",
+         [](RecordedReads& t, const Output&) {
+             t.typeLines({"SUPERFICIE", "TN", "", ""});
+             t.paint();
+         }},
         {"spirals on the alignment's curve (ESPIRAL)",
          [](RecordedReads& t, const Output&) {
              t.typeLines({"ESPIRAL", "100,40", "30", ""});
@@ -390,7 +442,27 @@ const std::vector<Change>& changes() {
 }
 
 // Runs the outputs from..to (of outputs()) against every change.
-void runTable(RecordedReads& t, size_t from, size_t to) {
+void saveAndReopen(RecordedReads& t) {
+    const TempFolder folder;
+    const std::string path = folder / "obra.kzd";
+    ASSERT_TRUE(t.editor().saveDrawing(path));
+    ASSERT_TRUE(t.editor().openDrawing(path));
+    t.paint();
+    t.paint(); // the first looks only take what the drawing was drawn from
+    // The file keeps no corridor's stations: they are calculated again, as the user does.
+    for (kz::Corridor& c : t.editor().doc.corridors) {
+        std::string error;
+        ASSERT_TRUE(t.editor().rebuildCorridor(c, &error)) << error;
+    }
+    t.paint();
+}
+
+// With `reopened`, the output is saved in a drawing and read back before the change.
+void runTable(RecordedReads& t, size_t from, size_t to, bool reopened = false) {
+    // Read back, what was drawn from the file's numbers differs from what was drawn before it by
+    // the digits it keeps (up to 11 micrometres, 0,0002 m3 seen here).
+    samePlaceWithin = reopened ? 1e-4 : 1e-6;
+    t.volumeDecimals = reopened ? 2 : 6;
     for (size_t i = from; i < to && i < outputs().size(); ++i) {
         const Output& o = outputs()[i];
         for (const Change& c : changes()) {
@@ -403,6 +475,7 @@ void runTable(RecordedReads& t, size_t from, size_t to) {
             if (o.make) (t.*o.make)();
             ASSERT_FALSE(t.editor().activeCommand) << t.asking();
             t.paint();
+            if (reopened) saveAndReopen(t); // what the file keeps of a drawing, for both
             const std::string freshKey = t.keyOf(o.prefix, o.named);
             const std::vector<Seen> fresh = freshKey.empty() ? std::vector<Seen>{} : t.shown(freshKey);
 
@@ -411,12 +484,14 @@ void runTable(RecordedReads& t, size_t from, size_t to) {
             if (t.HasFatalFailure()) return;
             if (o.make) (t.*o.make)();
             t.paint();
+            if (reopened) saveAndReopen(t);
             const std::string key = t.keyOf(o.prefix, o.named);
             ASSERT_FALSE(key.empty()) << "no " << o.what << " recorded";
             ASSERT_FALSE(kz::isOutOfDate(t.editor().doc, key)) << "out of date as made";
             const std::vector<Seen> before = t.shown(key);
             ASSERT_FALSE(before.empty());
             t.editor().history.clear();
+            const size_t steps = t.editor().undoStack.size();
             c.apply(t, o);
             ASSERT_FALSE(t.editor().activeCommand) << t.asking();
             t.paint();
@@ -430,6 +505,23 @@ void runTable(RecordedReads& t, size_t from, size_t to) {
             } else {
                 EXPECT_TRUE(sameShown(after, fresh))
                     << "not marked, and not what a fresh run draws: " << firstDifference(after, fresh);
+            }
+            // Undone, the output is as it was made and not marked; redone, as after the change (a
+            // change that takes no undo step, a setting set from Lisp, stays).
+            const bool markedAfter = !now.empty() && kz::isOutOfDate(t.editor().doc, now);
+            if (t.editor().undoStack.size() == steps) continue;
+            while (t.editor().undoStack.size() > steps) t.editor().undo();
+            t.paint();
+            const std::string undone = t.keyOf(o.prefix, o.named);
+            ASSERT_FALSE(undone.empty()) << "undone, no " << o.what << " recorded";
+            EXPECT_FALSE(kz::isOutOfDate(t.editor().doc, undone)) << "undone, still marked: " << t.whyMarked(undone);
+            EXPECT_TRUE(sameShown(t.shown(undone), before)) << "undone: " << firstDifference(t.shown(undone), before);
+            while (!t.editor().redoStack.empty()) t.editor().redo();
+            t.paint();
+            const std::string redone = t.keyOf(o.prefix, o.named);
+            if (!redone.empty()) {
+                EXPECT_EQ(kz::isOutOfDate(t.editor().doc, redone), markedAfter) << "redone";
+                EXPECT_TRUE(sameShown(t.shown(redone), after)) << "redone: " << firstDifference(t.shown(redone), after);
             }
         }
     }
@@ -482,6 +574,8 @@ TEST_F(RecordedReads, ADrawingOfBeforeTheRecordsRecordsWhatItReadsAtItsFirstLook
 }
 TEST_F(RecordedReads, CorridorOutputsFollowWhatTheyReadAndOnlyThat) { runTable(*this, 4, 9); }
 TEST_F(RecordedReads, TerrainOutputsFollowWhatTheyReadAndOnlyThat) { runTable(*this, 9, 17); }
+// The same after the drawing was saved and read back: what each read is read from the file.
+TEST_F(RecordedReads, OutputsReadBackFromTheFileFollowWhatTheyReadAndOnlyThat) { runTable(*this, 0, 17, true); }
 
 } // namespace
 } // namespace kztest
