@@ -1,6 +1,8 @@
 // A 30 km corridor with sections every 10 m (3000 sections, 47 points each with benches) rebuilt
-// with its surface on a 5,000,000-point terrain, and the per-paint check of 20 up-to-date
-// corridors with edge objects in a drawing of 1,000,000 entities out of id order. The terrain is
+// with its surface on a 5,000,000-point terrain, recording the part of the terrain under its
+// sections, and the check of 20 up-to-date corridors with edge objects in a drawing of 1,000,000
+// entities out of id order (a frame runs it after a change to the drawing: what each corridor's
+// rebuild read, stamped again). The terrain is
 // a regular grid triangulated directly, outside the timing.
 #include <benchmark/benchmark.h>
 
@@ -74,11 +76,12 @@ void BM_CorridorCheck(benchmark::State& state) {
         c.surfaceName = "TN";
         c.leftEdgeId = 1000 + k;
         c.rightEdgeId = 500000 + k;
-        c.stamp = 1; // stamped below by the first check
         ed.doc.corridors.push_back(c);
     }
-    for (Corridor& c : ed.doc.corridors) c.stamp = ed.corridorStamp(c, ed.doc.alignments[0], ed.doc.surfaces[0]);
-    int32_t rebuilt = ed.autoUpdateCorridors(); // makes the id map once
+    // Each built once, which records what it read (outside the timing).
+    for (Corridor& c : ed.doc.corridors)
+        if (!ed.rebuildCorridor(c)) state.SkipWithError("a corridor was not built");
+    int32_t rebuilt = ed.autoUpdateCorridors(); // stamps what each read once
     for (auto _ : state) rebuilt += ed.autoUpdateCorridors();
     if (rebuilt != 0) state.SkipWithError("an up-to-date corridor was rebuilt");
 }

@@ -19,6 +19,7 @@ class Editor;
 class LispGlue;
 struct BlockDef;
 struct Document;
+class PartReads;
 
 inline constexpr double kDefaultStationInterval = 20.0;
 
@@ -164,6 +165,10 @@ struct ProcessState {
     // Passes split in parts that all ran on their caller all the same (kz::passesOnCallerAlone);
     // added to from any thread.
     SharedValue<uint64_t> passesOnCallerAlone{0};
+    // What the drawing made from other objects being drawn now read of the surfaces and
+    // alignments it samples (kz::openPartReads, part_reads.h), null while none is; noted into from
+    // any thread its passes run on.
+    SharedValue<PartReads*> openPartReads{nullptr};
     // For tests (kz::passesLeftToHelpers): a side-by-side pass leaves every part to the threads it
     // runs beside its caller, so that a test knows its split ran side by side, loaded machine or not.
     bool passesLeftToHelpers = false;

@@ -14,6 +14,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/entity.h"
 #include "core/document/model/extents.h"
@@ -184,6 +185,9 @@ Box tableBox(Vec2 origin, const std::vector<double>& widths, size_t rows, double
 
 Vec2 freeTableShift(Editor& editor, const Box& block, double gap, const std::vector<Box>& keepOff) {
     if (!block.valid()) return {0, 0};
+    // Where a table is put looks at everything drawn, the surfaces' extents included: that is no
+    // source of the drawing the table belongs to.
+    const ReadingPaused placing(editor.doc);
     FreePlaceSearch search;
     search.gap = gap > 0 && std::isfinite(gap) ? gap : 0;
     const double side = std::max(block.xmax - block.xmin, block.ymax - block.ymin);

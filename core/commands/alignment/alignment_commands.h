@@ -75,13 +75,17 @@ inline constexpr int64_t kMaxProfileLevels = 10000;
 double niceInterval(double span, double count);
 // Draws the whole profile sheet of alignment `index` against the surface with the grid's lower-
 // left corner at `base` (exaggeration 0 or less, or an adaptive style: the automatic one),
-// replacing what its previous drawing made, all in the group "Perfil " + name, and records the
-// placement and the signature on the alignment. False, with "O eixo nao cruza a superficie."
+// replacing what its previous drawing made (saying what the user had done to it, which is not
+// kept), all in the group "Perfil " + name, and records the placement on the alignment and what
+// the drawing read as its sources (drawn_sources.h). False, with "O eixo nao cruza a superficie."
 // printed and nothing changed, when the axis and its grade give no elevation range.
 // `replacing` false: nothing drawn before is looked for on the profile's layers (an alignment just
 // made, whose name an erased one's drawings may still carry).
 bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 base, double exaggeration,
                  bool replacing = true);
+// Records what a drawing of the profile of alignment `index` against the surface reads as its
+// sources, the drawing left as it is: for a profile drawn before its reads were recorded.
+void recordProfileReads(Editor& editor, int32_t index, const Surface& surface);
 // Watches the first of a drawn profile's objects (drawing order) for a move of the whole sheet,
 // which the grade, painted from the profile's origin, then follows (not saved: a drawing just read
 // is watched from its first refresh).
@@ -135,12 +139,10 @@ struct SectionSheetDef {
 // (each "%.17g") and the surface id. The reader takes exactly that, finite numbers only.
 std::string sectionSheetDefText(const SectionSheetDef& def);
 bool readSectionSheetDef(const std::string& text, SectionSheetDef& def);
-// The stamp of a drawn sheet's inputs: the alignment's geometry and grade, the surface's counts,
-// id and change counter (which every rebuild and edit of the mesh advances) and the definition.
-uint64_t sectionSheetSignature(const Alignment& alignment, const Surface& surface, const SectionSheetDef& def);
-// Draws again every section sheet and volume table whose inputs changed since it was drawn, as
-// refreshProfiles does the profiles: a stamp of 0 (a drawing just read) is only recorded, a sheet
-// whose objects were all erased is forgotten, no undo step is taken. Returns how many it drew.
+// Draws again every section sheet and volume table whose recorded sources changed since it was
+// drawn, as refreshProfiles does the profiles: the first look after a drawing is read only stamps
+// them, a sheet whose objects were all erased is forgotten, no undo step is taken. Returns how
+// many it drew or marked.
 int32_t refreshSectionSheets(Editor& editor);
 
 // Draws the sections as a sheet of framed sections in columns of the section style's count, from

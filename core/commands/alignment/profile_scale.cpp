@@ -12,8 +12,7 @@
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/owned_objects.h"
 #include "core/geometry/alignment/profile.h"
-#include "core/geometry/alignment/alignment_hash.h"
-#include "core/geometry/base/fnv_hash.h"
+#include "core/document/model/drawn_sources.h"
 
 namespace kz {
 
@@ -40,11 +39,12 @@ double Editor::profileRange(const Alignment& al, const Surface& surface, double 
     if (!al.elements.empty())
         for (const ProfileSample& s : terrainProfile(surface, al, step))
             if (s.found) widen(s.elevation);
-    for (const Pvi& v : al.pvis) widen(v.elevation);
-    if (al.startSlopeLength > 0) widen(al.startSlopeElevation);
-    if (al.endSlopeLength > 0) widen(al.endSlopeElevation);
+    const AlignmentGrade& grade = al.grade();
+    for (const Pvi& v : grade.pvis) widen(v.elevation);
+    if (grade.startSlopeLength > 0) widen(grade.startSlopeElevation);
+    if (grade.endSlopeLength > 0) widen(grade.endSlopeElevation);
     if (lo > hi) return 0;
-    double e = doc.profileStyle.elevationInterval;
+    double e = doc.profileStyleSettings().elevationInterval;
     if (!(e > 0) || !std::isfinite(e)) e = niceInterval(std::max(hi - lo, 1.0), 8);
     // However small the interval a file or a dialog brings, the grid keeps to a bounded number of
     // levels.
@@ -59,7 +59,7 @@ double Editor::profileRange(const Alignment& al, const Surface& surface, double 
 double Editor::autoProfileExaggeration(const Alignment& al, const Surface& surface) const {
     const double h = profileRange(al, surface, 1);
     const double length = al.elements.empty() ? 0 : alignmentLength(al);
-    const double hs = std::max(doc.profileStyle.horizontalScale, 0.01);
+    const double hs = std::max(doc.profileStyleSettings().horizontalScale, 0.01);
     if (!(h > 0) || !(hs * length > 0)) return 10;
     const double target = 0.3 * hs * length / h;
     double best = 1.0;
@@ -67,37 +67,6 @@ double Editor::autoProfileExaggeration(const Alignment& al, const Surface& surfa
                      500.0, 1000.0})
         if (std::fabs(std::log(c / target)) < std::fabs(std::log(best / target))) best = c;
     return best;
-}
-
-uint64_t Editor::profileSignature(const Alignment& al, const Surface& surface) const {
-    Fnv64 h;
-    hashAlignmentGeometry(h, al);
-    h.f64(al.stationInterval);
-    h.f64(al.profileOrigin.x);
-    h.f64(al.profileOrigin.y);
-    const ProfileStyle& st = doc.profileStyle;
-    if (!st.adaptiveExaggeration) h.f64(al.profileVScale);
-    h.u64(surface.vertices.size());
-    h.u64(surface.triangles.size());
-    if (!surface.vertices.empty()) {
-        h.f64(surface.vertices.front().z);
-        h.f64(surface.vertices.back().z);
-    }
-    // Every rebuild and edit of the mesh advances it: an edit that keeps the counts and the end
-    // elevations still shows.
-    h.u64(surface.changeCount);
-    h.u64(uint64_t(surface.id));
-    h.f64(st.horizontalScale);
-    h.u64(st.adaptiveExaggeration);
-    for (double v : {st.gridInterval, st.elevationInterval, st.textHeight, st.valueInterval}) h.f64(v);
-    for (bool b : {st.gridLines, st.bandStation, st.bandTerrain, st.bandDesign, st.bandCutFill, st.pviLabels,
-                   st.gradeLabels, st.cutFillFill})
-        h.u64(b ? 1 : 0);
-    for (int32_t c : {st.gridColor, st.terrainColor, st.designColor, st.textColor}) h.i64(c);
-    h.str(st.title);
-    h.f64(doc.labelTextHeight());
-    h.f64(al.profileTextHeight);
-    return h.value;
 }
 
 int32_t followedProfileSurface(Editor& e, int32_t alignment) {
@@ -166,6 +135,9 @@ bool sheetMovedWhole(const Document& doc, const std::string& key, Alignment& al)
     return work.standing && work.carried && !work.turns() && !(work.base == al.profileOrigin);
 }
 
+// The drawn profiles follow their sources in the refresh below, before the frame's pass.
+const FollowedByOwnPass profilesFollowThemselves("owner.PRF.");
+
 } // namespace
 
 int32_t Editor::refreshProfiles() {
@@ -191,31 +163,35 @@ int32_t Editor::refreshProfiles() {
             outOfDate(kSourceSurfaceGone);
             continue;
         }
-        const uint64_t sig = profileSignature(al, doc.surfaces[size_t(s)]);
-        if (al.profileStamp == 0) {
-            al.profileStamp = sig;
-            watchProfileAnchor(doc, al, ownedObjects(doc, kProfileOwnerKind, al.id));
+        if (al.profileAnchorId == 0) watchProfileAnchor(doc, al, ownedObjects(doc, kProfileOwnerKind, al.id));
+        DrawnSourcesRecord record;
+        if (!readSources(doc, key, record)) {
+            // Drawn before what a profile reads was recorded (an older drawing): recorded now from
+            // a drawing of it that is not kept.
+            recordProfileReads(*this, int32_t(i), doc.surfaces[size_t(s)]);
             continue;
         }
-        if (sig == al.profileStamp && !sheetMovedWhole(doc, key, al)) continue;
-        const double ex = doc.profileStyle.adaptiveExaggeration ? 0 : al.profileVScale;
         std::string why;
+        const SourcesState state = sourcesState(doc, key, &why);
+        if (state == SourcesState::Gone) {
+            outOfDate(why);
+            continue;
+        }
+        if (state == SourcesState::Current && !sheetMovedWhole(doc, key, al)) continue;
+        const double ex = doc.profileStyle.adaptiveExaggeration ? 0 : al.profileVScale;
         switch (redrawProfileKeepingUserWork(*this, int32_t(i), doc.surfaces[size_t(s)], ex, why)) {
         case ProfileRedraw::Drawn: ++count; break;
         case ProfileRedraw::Erased:
             // The user erased the whole sheet: it is not drawn again, nor is its grade.
             setOwnedObjects(doc, kProfileOwnerKind, doc.alignments[i].id, {});
             doc.alignments[i].profilePlaced = false;
-            doc.alignments[i].profileStamp = 0;
+            forgetSources(doc, key);
             ++count;
             break;
         case ProfileRedraw::NoRange:
-            doc.alignments[i].profileStamp = sig; // not tried again until its inputs change
+            restampSources(doc, key); // not tried again until its sources change
             break;
-        case ProfileRedraw::NotCarried:
-            doc.alignments[i].profileStamp = sig;
-            outOfDate(why);
-            break;
+        case ProfileRedraw::NotCarried: outOfDate(why); break;
         }
     }
     // The section sheets and volume tables drawn along the alignments follow the same inputs.
@@ -238,7 +214,6 @@ bool redrawProfileInPlace(Editor& e, int32_t index, const Surface& surface, doub
         sayOutOfDate(e, alignmentOwnerKey(kProfileOwnerKind, al.id), "perfil do eixo " + al.name, why, "PERFIL");
         return false;
     }
-    e.doc.alignments[size_t(index)].profileStamp = 0;
     e.markChanged(Change::Shown);
     return true;
 }
@@ -251,7 +226,6 @@ bool Editor::redrawProfile(int32_t alignment, int32_t surface, bool afresh) {
     const double ex = doc.profileStyle.adaptiveExaggeration ? 0 : al.profileVScale;
     if (!afresh) return redrawProfileInPlace(*this, alignment, doc.surfaces[size_t(surface)], ex);
     const bool drawn = drawProfile(*this, alignment, doc.surfaces[size_t(surface)], al.profileOrigin, ex, false);
-    doc.alignments[size_t(alignment)].profileStamp = 0;
     markChanged(Change::Shown);
     return drawn;
 }

@@ -12,6 +12,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/model/owned_objects.h"
 #include "core/document/model/sheet_labels.h"
@@ -137,7 +138,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                       std::vector<int32_t>& fresh) {
     Document& doc = editor.doc;
     if (index < 0 || size_t(index) >= doc.alignments.size()) return false;
-    const ProfileStyle& st = doc.profileStyle;
+    const ProfileStyle& st = doc.profileStyleSettings();
     // The labels that found no free place: the slopes' put at their first place, the PIVs' left out.
     std::vector<PlacedOver> slopesOver, pvisLeftOut;
     const double hs = std::max(std::isfinite(st.horizontalScale) ? st.horizontalScale : 1.0, 0.01);
@@ -150,11 +151,11 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
         editor.print("O eixo nao cruza a superficie.");
         return false;
     }
-    if (doc.profileStyle.elevationInterval > 0 && dz > doc.profileStyle.elevationInterval)
+    if (st.elevationInterval > 0 && dz > st.elevationInterval)
         editor.print("Intervalo de cotas do perfil aumentado para " + withDecimalComma(fmtNumTrim(dz, 3)) +
                      " m (o estilo pedia linhas demais).");
     Alignment& al = doc.alignments[size_t(index)];
-    const std::string name = al.name;
+    const std::string name = al.drawnName();
     const double s0 = al.startStation;
     const double L = al.elements.empty() ? 0 : alignmentLength(al);
     const double s1 = s0 + L;
@@ -174,10 +175,12 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
     {
         GroupScope scope(doc, gid);
         const Alignment& a = doc.alignments[size_t(index)];
-        const int32_t N = std::max(doc.annotationScale, 1);
+        const ProfileView& view = a.view();
+        const AlignmentGrade& grade = a.grade();
+        const int32_t N = std::max(doc.annotationScaleSetting(), 1);
         const std::string annoKey = "ANNOREF:" + std::to_string(gid);
-        if (a.profileTextHeight > 0 && doc.labelTextHeight() > 0)
-            doc.meta[annoKey] = formatFixed(N * a.profileTextHeight / doc.labelTextHeight(), 3) + "|Perfil " + name;
+        if (view.profileTextHeight > 0 && doc.labelTextHeight() > 0)
+            doc.meta[annoKey] = formatFixed(N * view.profileTextHeight / doc.labelTextHeight(), 3) + "|Perfil " + name;
         else doc.meta.erase(annoKey);
 
         const std::string P = "PRF-" + name;
@@ -188,9 +191,9 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
             doc.ensureLayer(layer, color).color = color;
         doc.ensureLayer(bands, st.gridColor);
 
-        const double W = (L + a.profileExtendBefore + a.profileExtendAfter) * hs;
-        const double Z =
-            a.profileTextHeight > 0 ? a.profileTextHeight : (st.textHeight > 0 ? st.textHeight : doc.labelTextHeight());
+        const double W = (L + view.profileExtendBefore + view.profileExtendAfter) * hs;
+        const double Z = view.profileTextHeight > 0 ? view.profileTextHeight
+                                                    : (st.textHeight > 0 ? st.textHeight : doc.labelTextHeight());
         auto X = [&](double s) { return profilePointOf(a, s, B).x; };
         auto point = [&](double s, double z) { return profilePointOf(a, s, z); };
 
@@ -220,7 +223,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
         }
 
         // Station grid.
-        const double si = a.stationInterval > 0 ? a.stationInterval : 20;
+        const double si = a.stationLength() > 0 ? a.stationInterval : 20;
         const double Lm = W / hs;
         double o = si;
         if (Lm / si > 60) {
@@ -265,7 +268,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
 
         // Terrain beyond the ends, and the end slopes.
         for (int side = 0; side < 2; ++side) {
-            const double e = side == 0 ? a.profileExtendBefore : a.profileExtendAfter;
+            const double e = side == 0 ? view.profileExtendBefore : view.profileExtendAfter;
             if (!(e > 0) || !std::isfinite(e)) continue;
             const double d = side == 0 ? -1 : 1, se = side == 0 ? s0 : s1;
             Vec2 p0, p1;
@@ -294,8 +297,8 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 t.lineweight = 35;
                 doc.addEntity(std::move(t));
             }
-            const double slope = side == 0 ? a.startSlopeLength : a.endSlopeLength;
-            const double foot = side == 0 ? a.startSlopeElevation : a.endSlopeElevation;
+            const double slope = side == 0 ? grade.startSlopeLength : grade.endSlopeLength;
+            const double foot = side == 0 ? grade.startSlopeElevation : grade.endSlopeElevation;
             double g = 0;
             if (slope > 0.01 && a.gradeElevationAt(se, g)) {
                 const Vec2 top = point(se, g), bottom = point(se + d * slope, foot);
@@ -330,7 +333,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
             }
         }
 
-        const bool graded = a.pvis.size() >= 2;
+        const bool graded = grade.pvis.size() >= 2;
         // Cut and fill between the terrain and the grade.
         if (graded && st.cutFillFill) {
             Entity cut = makeSolidHatch(proj, 5), fill = makeSolidHatch(proj, 1);
@@ -354,15 +357,15 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
         // order where their drawn boxes stand clear of those kept; the title goes over the tallest.
         bool pviLabelled = false;
         double pviTop = by + H;
-        if (graded && st.pviLabels && a.profileTextHeight <= 0) {
-            const size_t n = a.pvis.size();
+        if (graded && st.pviLabels && view.profileTextHeight <= 0) {
+            const size_t n = grade.pvis.size();
             std::vector<Entity> labels(n, makeEntity(EntText, proj));
             std::vector<char> kept(n, 0);
             SheetLabelRoom room(0.35 * Z);
             std::vector<size_t> order{0, n - 1};
             for (size_t i = 1; i + 1 < n; ++i) order.push_back(i);
             for (size_t i : order) {
-                const Pvi& v = a.pvis[i];
+                const Pvi& v = grade.pvis[i];
                 Entity& label = labels[i];
                 label.vertices = {toVec3({point(v.station, v.elevation).x - 0.35 * Z, by + H + 1.2 * Z})};
                 label.text = "PIV " + stationTextShort(v.station) + "  cota " + formatComma(v.elevation, 3);
@@ -375,7 +378,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
             pvisLeftOut = room.leftOut();
             for (size_t i = 0; i < n; ++i) {
                 if (!kept[i]) continue;
-                const Pvi& v = a.pvis[i];
+                const Pvi& v = grade.pvis[i];
                 const Vec2 p = point(v.station, v.elevation);
                 addLine(editor, p, {p.x, by + H + 0.8 * Z}, proj);
                 addText(editor, labels[i].vertices[0].xy(), labels[i].text, labels[i].height, proj, kPi / 2);
@@ -386,8 +389,8 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
 
         // Grade labels between PVIs.
         if (graded && st.gradeLabels)
-            for (size_t i = 0; i + 1 < a.pvis.size(); ++i) {
-                const Pvi &pa = a.pvis[i], &pb = a.pvis[i + 1];
+            for (size_t i = 0; i + 1 < grade.pvis.size(); ++i) {
+                const Pvi &pa = grade.pvis[i], &pb = grade.pvis[i + 1];
                 if (!(hs * (pb.station - pa.station) >= 8 * Z)) continue;
                 const Vec2 A = point(pa.station, pa.elevation), Bp = point(pb.station, pb.elevation);
                 const double theta = std::atan2(Bp.y - A.y, Bp.x - A.x);
@@ -457,9 +460,9 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
         }
 
         // Marked stations.
-        if (!a.profileMarks.empty()) {
+        if (!view.profileMarks.empty()) {
             doc.ensureLayer(marks, 6);
-            for (const ProfileMark& mk : a.profileMarks) {
+            for (const ProfileMark& mk : view.profileMarks) {
                 const double x = X(mk.station);
                 if (!(x >= bx - 1e-6 && x <= bx + W + 1e-6)) continue;
                 const double cx = std::clamp(x, bx + 1.1 * Z, std::max(bx + W - 1.1 * Z, bx + 1.1 * Z));
@@ -467,7 +470,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 Entity dash = makeEntity(EntLine, marks);
                 dash.vertices = {toVec3({x, by}), toVec3({x, std::fabs(cx - x) > 1e-9 ? by + H : by + H - 2.1 * Z})};
                 dash.linetype = "DASHED";
-                dash.linetypeScale = 1.2 * Z / std::max(doc.linetypeScale, 1e-9);
+                dash.linetypeScale = 1.2 * Z / std::max(doc.linetypeScaleSetting(), 1e-9);
                 doc.addEntity(std::move(dash));
                 Entity circle = makeEntity(EntCircle, marks);
                 circle.vertices = {toVec3({cx, cy})};
@@ -483,9 +486,9 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
         }
 
         // Title and scale line.
-        const std::string title = !a.profileTitle.empty() ? a.profileTitle
-            : !st.title.empty()                           ? st.title
-                                                          : "PERFIL LONGITUDINAL - " + name;
+        const std::string title = !view.profileTitle.empty() ? view.profileTitle
+            : !st.title.empty()                              ? st.title
+                                                             : "PERFIL LONGITUDINAL - " + name;
         // The scale line, 0.8 Z high, 1.6 Z under the title's baseline, stands 0.5 Z over the frame
         // or over the PVI labels.
         const double yt = pviLabelled ? std::max(by + H + 20 * Z, pviTop + 2.1 * Z) : by + H + 2.1 * Z;
@@ -516,6 +519,17 @@ void watchProfileAnchor(const Document& doc, Alignment& al, const std::vector<in
         }
 }
 
+namespace {
+
+// The profile's sources: what its drawing read, as `reading` noted it.
+void recordProfile(Editor& editor, int32_t index, const SourceReading& reading, int32_t firstId) {
+    const Alignment& al = editor.doc.alignments[size_t(index)];
+    recordSources(editor.doc, alignmentOwnerKey(kProfileOwnerKind, al.id), {"perfil do eixo " + al.name, "PERFIL", {}},
+                  reading, firstId);
+}
+
+} // namespace
+
 bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 base, double exaggeration,
                  bool replacing) {
     Document& doc = editor.doc;
@@ -523,15 +537,40 @@ bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 bas
     const Alignment& was = doc.alignments[size_t(index)];
     const std::vector<int32_t> old =
         replacing ? profileObjects(doc, was) : ownedObjects(doc, kProfileOwnerKind, was.id);
+    // A sheet drawn anew where the command puts it replaces the last one whole: what the user did
+    // to that one is said, as it is not kept.
+    const std::string discarded =
+        userWorkText(readUserWork(doc, alignmentOwnerKey(kProfileOwnerKind, was.id), was.profileOrigin));
+    const std::string name = was.name;
     std::vector<int32_t> fresh;
+    const int32_t firstId = doc.nextId;
+    const SourceReading reading(doc); // what the sheet is drawn from
     if (!drawProfileSheet(editor, index, surface, base, exaggeration, fresh)) return false;
+    if (!discarded.empty())
+        editor.print("O perfil anterior do eixo " + name +
+                     " foi substituído pelo novo; o que foi feito nele não foi mantido: " + discarded + ".");
     Alignment& done = doc.alignments[size_t(index)];
     eraseIds(doc, old);
     setOwnedObjects(doc, kProfileOwnerKind, done.id, fresh);
     recordDrawn(doc, alignmentOwnerKey(kProfileOwnerKind, done.id), fresh, base, done.name);
     watchAnchor(doc, done, fresh);
-    done.profileStamp = editor.profileSignature(done, surface);
+    recordProfile(editor, index, reading, firstId);
     return true;
+}
+
+void recordProfileReads(Editor& editor, int32_t index, const Surface& surface) {
+    Document& doc = editor.doc;
+    if (index < 0 || size_t(index) >= doc.alignments.size()) return;
+    const Alignment& al = doc.alignments[size_t(index)];
+    const double ex = doc.profileStyle.adaptiveExaggeration ? 0 : al.profileVScale;
+    const Vec2 base = al.profileOrigin;
+    const int32_t surfaceId = surface.id;
+    recordReadsOfDrawing(editor, alignmentOwnerKey(kProfileOwnerKind, al.id),
+                         {"perfil do eixo " + al.name, "PERFIL", {}}, [&editor, index, surfaceId, base, ex] {
+                             const Surface* s = std::as_const(editor.doc).findSurface(surfaceId);
+                             std::vector<int32_t> fresh;
+                             return s && drawProfileSheet(editor, index, *s, base, ex, fresh);
+                         });
 }
 
 ProfileRedraw redrawProfileKeepingUserWork(Editor& editor, int32_t index, const Surface& surface, double exaggeration,
@@ -544,7 +583,10 @@ ProfileRedraw redrawProfileKeepingUserWork(Editor& editor, int32_t index, const 
     if (!hasOwnedObjects(doc, key)) setOwnedObjects(doc, kProfileOwnerKind, before.id, profileObjects(doc, before));
     UserWork work = readUserWork(std::as_const(doc), key, before.profileOrigin);
     if (!work.standing) return ProfileRedraw::Erased;
-    if (at) work.base = *at;
+    if (at) { // a command puts it there: that is where it was put
+        work.base = *at;
+        work.placed = *at;
+    }
     // What drawing the sheet changes besides adding objects, given back when the user's work
     // cannot be carried over to it.
     const std::map<int32_t, std::string> groups = doc.groups;
@@ -555,6 +597,8 @@ ProfileRedraw redrawProfileKeepingUserWork(Editor& editor, int32_t index, const 
     const std::optional<std::string> annoBefore =
         anno == doc.meta.end() ? std::nullopt : std::optional<std::string>(anno->second);
     bool drew = false, range = true;
+    const int32_t firstId = doc.nextId;
+    const SourceReading reading(doc); // what the sheet is drawn from
     const FollowResult result = redrawKeepingUserWork(
         editor, key, work,
         [&](Vec2 base, DrawnObjects& fresh, std::string&) {
@@ -566,7 +610,7 @@ ProfileRedraw redrawProfileKeepingUserWork(Editor& editor, int32_t index, const 
     if (result == FollowResult::Drawn) {
         Alignment& done = doc.alignments[size_t(index)];
         watchAnchor(doc, done, ownedObjects(doc, kProfileOwnerKind, done.id));
-        done.profileStamp = editor.profileSignature(done, surface);
+        recordProfile(editor, index, reading, firstId);
         return ProfileRedraw::Drawn;
     }
     if (drew) {

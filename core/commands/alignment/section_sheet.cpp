@@ -107,7 +107,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
                                   const std::vector<SectionResult>& sections, double w, Vec2 base,
                                   const std::string& name, DrawnParts* parts) {
     Document& doc = editor.doc;
-    const SectionStyle& st = doc.sectionStyle;
+    const SectionStyle& st = doc.sectionStyleSettings();
     const int32_t firstId = doc.nextId;
     const double Z = st.textHeight > 0 ? st.textHeight : doc.labelTextHeight();
     double ex = st.verticalExaggeration > 0.1 ? st.verticalExaggeration : 0.1;
@@ -118,7 +118,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
     doc.ensureLayer(proj, st.designColor).color = st.designColor;
     doc.ensureLayer(txt, st.textColor).color = st.textColor;
     doc.ensureLayer(grid, st.gridColor).color = st.gridColor;
-    GroupScope scope(doc, doc.addGroup("Secoes " + alignment.name, false));
+    GroupScope scope(doc, doc.addGroup("Secoes " + alignment.drawnName(), false));
     std::vector<PlacedOver> elevationsLeftOut; // the design elevations no place was free for
 
     auto lowHigh = [](const SectionResult& s, double& lo, double& hi) {

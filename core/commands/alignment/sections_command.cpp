@@ -14,8 +14,7 @@
 #include "core/document/text/listed_names.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
-#include "core/geometry/alignment/alignment_hash.h"
-#include "core/geometry/base/fnv_hash.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/survey/text/lines_fields.h"
 
 namespace kz {
@@ -127,7 +126,7 @@ const char* sheetDefKind(bool volume) { return volume ? kVolumeSheetOwnerKind : 
 DrawnObjects drawSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume,
                        const std::vector<SectionVolumeRow>& rows, std::vector<SectionResult>& sections) {
     const Alignment& al = e.doc.alignments[size_t(index)];
-    const std::string base = std::string(volume ? "VOL" : "SEC") + "-" + al.name;
+    const std::string base = std::string(volume ? "VOL" : "SEC") + "-" + al.drawnName();
     for (auto [suffix, colour] : {std::pair{"-TN", 30}, {"-PROJ", 1}, {"-TXT", 7}, {"-GRADE", 8}})
         e.doc.ensureLayer(base + suffix, colour);
     DrawnObjects drawn;
@@ -150,28 +149,57 @@ std::string sheetWhat(const Alignment& al, bool volume) {
 }
 const char* sheetCommand(bool volume) { return volume ? "VOLUME" : "SECOES"; }
 
-// The definition and the stamp of a sheet just drawn for the alignment.
-void stampSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume) {
-    const int32_t owner = e.doc.alignments[size_t(index)].id;
-    e.doc.meta[alignmentOwnerKey(sheetDefKind(volume), owner)] = sectionSheetDefText(def);
-    const int32_t s = followedSheetSurface(e, def.surfaceId);
-    Alignment& stamped = e.doc.alignments[size_t(index)];
-    (volume ? stamped.volumesStamp : stamped.sectionsStamp) =
-        s < 0 ? 0 : sectionSheetSignature(stamped, e.doc.surfaces[size_t(s)], def);
+// The definition and the sources of a sheet just drawn for the alignment: what its drawing read,
+// as `reading` noted it.
+void recordSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume, const SourceReading& reading,
+                 int32_t firstId) {
+    const Alignment& al = e.doc.alignments[size_t(index)];
+    e.doc.meta[alignmentOwnerKey(sheetDefKind(volume), al.id)] = sectionSheetDefText(def);
+    recordSources(e.doc, alignmentOwnerKey(sheetKind(volume), al.id), {sheetWhat(al, volume), sheetCommand(volume), {}},
+                  reading, firstId);
 }
 
 // A sheet drawn by its command replaces what the last sheet of this kind drew for the alignment,
 // found by its owner, not by layer names ("SEC-A-" is also the start of the layers of an alignment
-// named "A-B"); the objects, how they were drawn, the definition and its stamp are recorded.
-void keepSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume, const DrawnObjects& fresh) {
+// named "A-B"); the objects, how they were drawn, the definition and its sources are recorded.
+void keepSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume, const DrawnObjects& fresh,
+               const SourceReading& reading, int32_t firstId) {
     const std::string& name = e.doc.alignments[size_t(index)].name;
     const int32_t owner = e.doc.alignments[size_t(index)].id;
     const std::string key = alignmentOwnerKey(sheetKind(volume), owner);
+    // A sheet drawn at the point the user gives now, for the template given now, replaces the last
+    // one whole: what the user did to that one is said, as it is not kept.
+    SectionSheetDef was;
+    const auto wasDef = e.doc.meta.find(alignmentOwnerKey(sheetDefKind(volume), owner));
+    if (wasDef != e.doc.meta.end() && readSectionSheetDef(wasDef->second, was)) {
+        const std::string done = userWorkText(readUserWork(std::as_const(e.doc), key, was.base));
+        if (!done.empty())
+            e.print(volume ? "O quadro de volumes anterior do eixo " + name +
+                            " foi substituído pelo novo; o que foi feito nele não foi mantido: " + done + "."
+                           : "A folha de seções anterior do eixo " + name +
+                            " foi substituída pela nova; o que foi feito nela não foi mantido: " + done + ".");
+    }
     eraseOwnedObjects(e.doc, sheetKind(volume), owner);
     setOwnedObjects(e.doc, sheetKind(volume), owner, fresh.ids);
     recordDrawn(e.doc, key, fresh.ids, def.base, name, fresh.parts);
-    stampSheet(e, index, def, volume);
+    recordSheet(e, index, def, volume, reading, firstId);
 }
+
+// Draws the sheet of the definition anew at `at`, its sections computed again: what the refresh
+// and a drawing of its reads draw.
+DrawnObjects drawSheetAgain(Editor& e, int32_t index, SectionSheetDef& def, bool volume, int32_t surface, Vec2 at) {
+    def.base = at;
+    std::vector<SectionResult> sections;
+    std::string error;
+    const std::vector<SectionVolumeRow> rows =
+        computeSections(e.doc.surfaces[size_t(surface)], e.doc.alignments[size_t(index)], def.tpl, def.interval,
+                        def.halfWidth, &sections, &error);
+    return drawSheet(e, index, def, volume, rows, sections);
+}
+
+// The refresh of the profiles draws the section sheets and volume tables again, after them.
+const FollowedByOwnPass sectionSheetsFollowThemselves("owner.SEC.");
+const FollowedByOwnPass volumeTablesFollowThemselves("owner.VOL.");
 
 } // namespace
 
@@ -201,22 +229,6 @@ bool readSectionSheetDef(const std::string& text, SectionSheetDef& d) {
     return true;
 }
 
-uint64_t sectionSheetSignature(const Alignment& al, const Surface& surface, const SectionSheetDef& def) {
-    Fnv64 h;
-    hashAlignmentGeometry(h, al);
-    h.str(al.name);
-    h.u64(surface.vertices.size());
-    h.u64(surface.triangles.size());
-    // Every rebuild and edit of the mesh advances it, as for the drawn profile.
-    h.u64(surface.changeCount);
-    h.u64(uint64_t(surface.id));
-    for (double v : {def.tpl.width, def.tpl.crossSlope, def.tpl.cutSlope, def.tpl.fillSlope, def.interval,
-                     def.halfWidth, def.base.x, def.base.y})
-        h.f64(v);
-    h.i64(def.surfaceId);
-    return h.value;
-}
-
 int32_t refreshSectionSheets(Editor& e) {
     int32_t count = 0;
     for (size_t i = 0; i < e.doc.alignments.size(); ++i)
@@ -236,23 +248,31 @@ int32_t refreshSectionSheets(Editor& e) {
                 ++count;
                 continue;
             }
-            const uint64_t sig = sectionSheetSignature(al, e.doc.surfaces[size_t(followed)], def);
-            uint64_t& stamp = volume ? e.doc.alignments[i].volumesStamp : e.doc.alignments[i].sectionsStamp;
-            if (stamp == 0) {
-                stamp = sig; // just read: what it drew is that of the file
+            DrawnSourcesRecord record;
+            if (!readSources(e.doc, key, record)) {
+                // Drawn before what a sheet reads was recorded (an older drawing): recorded now from
+                // a drawing of it that is not kept.
+                const int32_t index = int32_t(i);
+                recordReadsOfDrawing(e, key, {sheetWhat(al, volume), sheetCommand(volume), {}}, [&] {
+                    SectionSheetDef scratch = def;
+                    return !drawSheetAgain(e, index, scratch, volume, followed, def.base).ids.empty();
+                });
                 continue;
             }
-            if (stamp == sig) continue;
             std::string why;
+            const SourcesState state = sourcesState(e.doc, key, &why);
+            if (state == SourcesState::Current) continue;
+            if (state == SourcesState::Gone) {
+                sayOutOfDate(e, key, sheetWhat(al, volume), why, sheetCommand(volume));
+                ++count;
+                continue;
+            }
+            const int32_t firstId = e.doc.nextId;
+            const SourceReading reading(e.doc); // what the sheet is drawn from
             const FollowResult result = redrawKeepingUserWork(
                 e, key, def.base,
                 [&](Vec2 at, DrawnObjects& drawn, std::string&) {
-                    def.base = at;
-                    std::vector<SectionResult> sections;
-                    std::string error;
-                    const std::vector<SectionVolumeRow> rows = computeSections(
-                        e.doc.surfaces[size_t(followed)], al, def.tpl, def.interval, def.halfWidth, &sections, &error);
-                    drawn = drawSheet(e, int32_t(i), def, volume, rows, sections);
+                    drawn = drawSheetAgain(e, int32_t(i), def, volume, followed, at);
                     return true;
                 },
                 why, al.name);
@@ -260,15 +280,14 @@ int32_t refreshSectionSheets(Editor& e) {
                 // A sheet the user erased is not drawn again: its record goes with it.
                 e.doc.meta.erase(it);
                 eraseOwnedObjects(e.doc, sheetKind(volume), al.id);
-                stamp = 0;
+                forgetSources(e.doc, key);
                 continue;
             }
             ++count;
             if (result == FollowResult::Drawn) {
-                stampSheet(e, int32_t(i), def, volume);
+                recordSheet(e, int32_t(i), def, volume, reading, firstId);
                 continue;
             }
-            stamp = sig;
             sayOutOfDate(e, key, sheetWhat(al, volume), why, sheetCommand(volume));
         }
     return count;
@@ -315,8 +334,11 @@ std::unique_ptr<Command> cSections(bool volume) {
         e.doc.assignIds(); // the drawing is recorded under the alignment's id
         const Alignment& al = e.doc.alignments[size_t(self->alignment)];
         if (al.pvis.size() < 2) e.print("Defina o greide (GREIDE) antes - sem greide nao ha volumes.");
+        // The sheet is drawn on this surface and follows it by its id, whichever is the terrain later.
         int32_t t = terrainSurfaceIndex(e);
         const Surface& surface = e.doc.surfaces[size_t(t < 0 ? 0 : t)];
+        const int32_t firstId = e.doc.nextId;
+        const SourceReading reading(e.doc); // what the sheet is drawn from
         SectionTemplate tpl{v.sectionWidth, v.sectionCrossSlope, v.sectionCutSlope, v.sectionFillSlope};
         std::vector<SectionResult> sections;
         std::string error;
@@ -332,7 +354,7 @@ std::unique_ptr<Command> cSections(bool volume) {
         // Drawn with what it was drawn from, so that it is drawn again when that changes.
         const SectionSheetDef def{tpl, v.sectionInterval, v.sectionHalfWidth, in.point, surface.id};
         keepSheet(e, self->alignment, def, self->volume,
-                  drawSheet(e, self->alignment, def, self->volume, rows, sections));
+                  drawSheet(e, self->alignment, def, self->volume, rows, sections), reading, firstId);
         if (!self->volume) e.print(std::to_string(sections.size()) + " secoes desenhadas.");
         warnCutShort(e, rows);
         return kFinish;

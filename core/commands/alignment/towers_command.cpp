@@ -168,17 +168,14 @@ std::unique_ptr<Command> cTowers() {
             }
             if (self->entries.empty() || self->alignment < 0 || size_t(self->alignment) >= e.doc.alignments.size())
                 return kFinish;
+            e.pushUndo();
+            e.doc.assignIds();                  // recorded with the ids of what they are placed from
             const SourceReading reading(e.doc); // what the towers are placed from
             const Alignment& al = e.doc.alignments[size_t(self->alignment)];
             int32_t t = terrainSurfaceIndex(e);
             const Surface* surface = e.doc.surfaces.empty() ? nullptr : &e.doc.surfaces[size_t(t < 0 ? 0 : t)];
             std::vector<TowerRow> rows = towerRows(al, surface, self->entries);
-            const double length = stationLength(e);
-            e.pushUndo();
-            e.doc.assignIds(); // recorded with the ids of what they are placed from
-            // Reached by place in their lists, not by id: noted as read once they have their ids.
-            e.doc.reading.note(ReadKind::Alignment, e.doc.alignments[size_t(self->alignment)].id);
-            if (surface) e.doc.reading.note(ReadKind::Surface, e.doc.surfaces[size_t(t < 0 ? 0 : t)].id);
+            const double length = al.stationLength();
             e.doc.ensureLayer("LT-TORRES", 6);
             e.doc.ensureLayer("LT-TORRES-TXT", 7);
             e.print("TORRE   ESTACA          E              N             Z        AZIMUTE        DEFLEXAO   VAO-RE");

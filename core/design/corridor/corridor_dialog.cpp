@@ -13,6 +13,7 @@
 #include "core/document/editor/run_checkpoint.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
 
@@ -152,6 +153,7 @@ void deleteCorridor(Editor& ed, size_t index) {
         if (it != doc.surfaces.end()) doc.surfaces.erase(it);
     }
     doc.corridors.erase(doc.corridors.begin() + std::ptrdiff_t(index));
+    forgetSources(doc, corridorOwnerKey(c)); // what its rebuilds read goes with it
     ed.markChanged(Change::Drawing);
     ed.print("Corredor " + c.name + " excluido.", {c.name});
 }
@@ -508,6 +510,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
              std::to_string(w.sectionCount) + " secoes em " + formatComma(w.length, 2) + " m; corte " +
              formatComma(w.cutVolume, 1) + " m3, aterro " + formatComma(w.fillVolume, 1) +
              " m3 (semissoma das areas). Superficie " + corridorSurfaceName(w) + " criada.");
+    if (const std::string skipped = corridorSkipMessage(doc, w); !skipped.empty()) ed.print(skipped);
     if (!w.regions.empty()) ed.print(std::to_string(w.regions.size()) + " trecho(s) com outra secao-tipo.");
     if (w.surfacingThickness + w.baseThickness + w.subbaseThickness > 0)
         ed.print("Pavimento: area " + formatComma(w.pavementArea, 1) + " m2; revestimento " +

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "core/design/corridor/corridor_commands.h"
@@ -7,6 +8,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/model/owned_objects.h"
 
@@ -129,24 +131,36 @@ void eraseCorridorObjects(Document& doc, const Corridor& corridor) {
     doc.eraseObjects(old);
 }
 
-bool Editor::rebuildCorridor(Corridor& corridor, std::string* error) {
+namespace {
+
+std::string corridorWhat(const Corridor& c) { return "corredor " + c.name; }
+
+} // namespace
+
+bool Editor::rebuildCorridor(Corridor& corridor, std::string* error) { return buildCorridor(corridor, error, true); }
+
+void Editor::recordCorridorReads(const Corridor& corridor) {
+    Corridor scratch = corridor;
+    buildCorridor(scratch, nullptr, false);
+}
+
+// What a rebuild reads is read inside its reading and recorded with the corridor: built without
+// `commit`, nothing is drawn and the record alone is written.
+bool Editor::buildCorridor(Corridor& corridor, std::string* error, bool commit) {
     auto fail = [&](const std::string& text) {
         if (error) *error = text;
         return false;
     };
-    const Alignment* alignment = nullptr;
-    for (const Alignment& a : doc.alignments)
-        if (a.name == corridor.alignmentName) {
-            alignment = &a;
-            break;
-        }
+    const int32_t firstId = doc.nextId;
+    std::optional<SourceReading> reading(std::in_place, doc); // what the corridor is built from
+    const Alignment* alignment = doc.findAlignmentByName(corridor.alignmentName);
     const Surface* terrain = doc.findSurfaceByName(corridor.surfaceName);
     // A corridor that names no terrain yet takes the first one; one whose terrain is gone is never
     // built on another surface.
     if (!terrain && corridor.surfaceName.empty())
         for (const Surface& s : doc.surfaces)
             if (s.name.rfind("COR-", 0) != 0) {
-                terrain = &s;
+                terrain = doc.findSurface(s.id);
                 break;
             }
     if (!terrain && !corridor.surfaceName.empty())
@@ -182,8 +196,10 @@ bool Editor::rebuildCorridor(Corridor& corridor, std::string* error) {
     sections.reserve(stations.size());
     CorridorSection section;
     double previousStation = 0, previousPavement = 0;
+    // The norm's speed and superelevation are read where the corridor superelevates its curves.
+    const NormProfile& norm = work.superelevation ? doc.normSettings() : doc.norm;
     for (double s : stations) {
-        if (!work.sectionAt(*alignment, *terrain, s, doc.norm, leftEdge, rightEdge, section)) {
+        if (!work.sectionAt(*alignment, *terrain, s, norm, leftEdge, rightEdge, section)) {
             work.skippedStations.push_back(s);
             continue;
         }
@@ -213,6 +229,10 @@ bool Editor::rebuildCorridor(Corridor& corridor, std::string* error) {
     if (sections.size() < 2) return fail(notMet);
     work.sectionCount = int32_t(sections.size());
     work.length = work.stations.back().station - work.stations.front().station;
+    if (!commit) {
+        recordSources(doc, corridorOwnerKey(work), {corridorWhat(work), "EDITARCORREDOR", {}}, *reading);
+        return true;
+    }
 
     // ---- what the corridor draws, made before the drawing is touched ----
     const std::string surfaceName = corridorSurfaceName(work);
@@ -322,14 +342,9 @@ bool Editor::rebuildCorridor(Corridor& corridor, std::string* error) {
     doc.surfaces.push_back(std::move(woven));
     doc.assignIds();
 
-    const Alignment* a2 = nullptr;
-    for (const Alignment& a : doc.alignments)
-        if (a.name == work.alignmentName) {
-            a2 = &a;
-            break;
-        }
-    const Surface* t2 = doc.findSurfaceByName(work.surfaceName);
-    if (a2 && t2) work.stamp = corridorStamp(work, *a2, *t2);
+    // Its sources are what this rebuild read, its own lines and surface none of them.
+    recordSources(doc, ownerKey, {corridorWhat(work), "EDITARCORREDOR", {}}, *reading, firstId);
+    reading.reset();
     corridor = std::move(work);
     refreshCorridorTables(*this, corridor);
     return true;

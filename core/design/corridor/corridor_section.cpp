@@ -126,7 +126,7 @@ bool Corridor::sectionAt(const Alignment& a, const Surface& terrain, double stat
     double slopes[2];
     laneSlopes(*this, a, norm, t, station, slopes[0], slopes[1]);
     const bool benches = benchHeight > 0;
-    const double step = std::max(terrain.gridCell / 4, 0.25);
+    const double step = std::max(terrain.indexCellSize() / 4, 0.25);
     const double march = std::isfinite(step) ? step : 0.25;
 
     std::vector<SidePoint> sides[2];

@@ -3,12 +3,14 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/typed_values.h"
-#include "core/geometry/alignment/alignment_hash.h"
 #include "core/geometry/base/fnv_hash.h"
 
 namespace kz {
 
-const Entity* corridorEdgeEntity(const Editor& editor, int32_t id) {
+namespace {
+
+// The entity of that id, found by a binary search or the module's index.
+const Entity* edgeEntityById(const Editor& editor, int32_t id) {
     if (id == 0) return nullptr;
     const std::vector<Entity>& items = editor.doc.entities.items();
     // A drawing's entities are in id order almost always: a binary search finds the id at once.
@@ -38,6 +40,14 @@ const Entity* corridorEdgeEntity(const Editor& editor, int32_t id) {
     return &items[it->second];
 }
 
+} // namespace
+
+const Entity* corridorEdgeEntity(const Editor& editor, int32_t id) {
+    const Entity* e = edgeEntityById(editor, id);
+    if (e) editor.doc.reading.note(ReadKind::Entity, id); // found by the index, noted as the accessor notes
+    return e;
+}
+
 std::vector<Vec2> corridorEdgePoints(const Editor& editor, int32_t id) {
     std::vector<Vec2> points;
     const Entity* e = corridorEdgeEntity(editor, id);
@@ -61,6 +71,16 @@ std::string corridorGroupName(const Corridor& c) { return "Corredor " + c.name; 
 
 std::string corridorOwnerKey(const Corridor& c) { return "owner.COR." + c.name; }
 
+std::string corridorSkipMessage(const Document& doc, const Corridor& c) {
+    double interval = 0;
+    for (const Alignment& a : doc.alignments)
+        if (a.name == c.alignmentName) {
+            interval = a.stationInterval;
+            break;
+        }
+    return corridorSkipMessage(c, interval);
+}
+
 std::string corridorSkipMessage(const Corridor& c, double interval) {
     if (c.skippedStations.empty()) return {};
     std::string text = c.name;
@@ -74,57 +94,6 @@ std::string corridorSkipMessage(const Corridor& c, double interval) {
     if (c.skippedStations.size() > 10) text += " ...";
     text += ". O volume dessas faixas vem das secoes vizinhas.";
     return text;
-}
-
-uint64_t Editor::corridorStamp(const Corridor& c, const Alignment& a, const Surface& s) const {
-    Fnv64 h;
-    hashAlignmentGeometry(h, a);
-    h.u64(s.vertices.size());
-    h.u64(s.triangles.size());
-    const size_t n = s.vertices.size();
-    const size_t step = n <= 127 ? 1 : n / 64;
-    for (size_t i = 0; i < n; i += step) h.f64(s.vertices[i].z);
-    // Every rebuild and edit of the mesh advances it, so an edit away from the sampled points
-    // still shows.
-    h.u64(s.changeCount);
-    for (double v : {c.laneWidth, c.laneCrossfall, c.shoulderWidth, c.shoulderCrossfall, c.ditchDepth,
-                     c.ditchBottomWidth, c.cutSlope, c.fillSlope, c.sectionInterval, c.stripWidth, c.stripCrossfall,
-                     c.curbHeight})
-        h.f64(v);
-    h.i64(c.stripSides);
-    h.str(c.name);
-    h.u64(c.superelevation ? 1 : 0);
-    h.f64(c.designSpeed);
-    h.f64(c.maxSuperelevation);
-    if (c.superelevation) {
-        h.f64(doc.norm.velocidade);
-        h.f64(doc.norm.superelevacaoMax);
-        for (double l : a.spiralLengths) h.f64(l);
-    }
-    for (double v : {c.benchHeight, c.benchWidth}) h.f64(v);
-    h.i64(c.benchSides);
-    for (double v : {c.surfacingThickness, c.baseThickness, c.subbaseThickness}) h.f64(v);
-    h.u64(c.cutToSubgrade ? 1 : 0);
-    for (const CorridorRegion& r : c.regions) {
-        h.f64(r.startStation);
-        h.f64(r.endStation);
-        h.str(r.presetName);
-        for (double v : {r.laneWidth, r.laneCrossfall, r.shoulderWidth, r.shoulderCrossfall, r.stripWidth,
-                         r.stripCrossfall, r.curbHeight})
-            h.f64(v);
-        h.i64(r.stripSides);
-        for (double v : {r.cutSlope, r.fillSlope, r.ditchDepth, r.ditchBottomWidth}) h.f64(v);
-    }
-    for (int32_t id : {c.leftEdgeId, c.rightEdgeId}) {
-        h.i64(id);
-        if (id == 0) continue;
-        if (const Entity* e = corridorEdgeEntity(*this, id))
-            for (const Vec3& v : e->vertices) {
-                h.f64(v.x);
-                h.f64(v.y);
-            }
-    }
-    return h.value;
 }
 
 } // namespace kz

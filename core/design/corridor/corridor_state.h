@@ -48,5 +48,9 @@ void eraseCorridorObjects(Document& doc, const Corridor& corridor);
 
 // One line naming the stations the last rebuild skipped (at most ten by name), empty when none.
 std::string corridorSkipMessage(const Corridor& corridor, double stationInterval);
+// What a rebuild of the corridor left out, said where the rebuild is reported (creation, a redo
+// of its edges, a table's rebuild, the automatic update): its skipped stations in its alignment's
+// station texts; empty when none was skipped.
+std::string corridorSkipMessage(const Document& doc, const Corridor& corridor);
 
 } // namespace kz

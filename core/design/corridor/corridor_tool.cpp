@@ -213,6 +213,7 @@ int32_t pickCorridorEdge(CorridorEdgeCommand& c, Editor& ed, const Input& in, bo
              (work.leftEdgeId != 0 ? "segue a polilinha" : "largura fixa") + ", direito " +
              (work.rightEdgeId != 0 ? "segue a polilinha" : "largura fixa") + ". Corte " +
              formatComma(work.cutVolume, 1) + " m3, aterro " + formatComma(work.fillVolume, 1) + " m3.");
+    if (const std::string skipped = corridorSkipMessage(ed.doc, work); !skipped.empty()) ed.print(skipped);
     return kFinish;
 }
 
@@ -247,9 +248,10 @@ std::vector<std::vector<std::string>> corridorVolumeRows(const Corridor& c, doub
 
 namespace {
 
+// The interval of the corridor's stations, its alignment's: read as the table reads it.
 double corridorStationInterval(const Document& doc, const Corridor& c) {
     for (const Alignment& a : doc.alignments)
-        if (a.name == c.alignmentName) return a.stationInterval;
+        if (a.name == c.alignmentName) return a.stationLength();
     return 0;
 }
 
@@ -257,12 +259,15 @@ double corridorStationInterval(const Document& doc, const Corridor& c) {
 
 namespace {
 
-// A corridor's volume table is made from the corridor, and through it its alignment, terrain and
-// edges: recorded as read, so that the table is marked out of date when one of them is gone, and
-// recorded again whenever the table is brought to the corridor's results.
-void recordCorridorTable(Editor& editor, const Corridor& c, int32_t tableId) {
-    const SourceReading reading(editor.doc);
-    editor.doc.findCorridor(c.name);
+// The rows of a corridor's volume table, read as the table reads them: the corridor's results
+// (findCorridor notes them, and the names it finds its alignment and terrain by) and its
+// alignment's station interval.
+std::vector<std::vector<std::string>> corridorTableRows(const Document& doc, const Corridor& c) {
+    const Corridor* read = doc.findCorridor(c.name);
+    return corridorVolumeRows(read ? *read : c, corridorStationInterval(doc, read ? *read : c));
+}
+
+void recordCorridorTable(Editor& editor, const Corridor& c, int32_t tableId, const SourceReading& reading) {
     recordSources(editor.doc, tableOwnerKey(tableId), {"quadro de volumes do corredor " + c.name, "QUADROCORREDOR", {}},
                   reading);
 }
@@ -272,10 +277,20 @@ void recordCorridorTable(Editor& editor, const Corridor& c, int32_t tableId) {
 namespace {
 
 // Brings one volume table of the corridor to its results: its cells rewritten, or drawn anew, as
-// the user left it. Else it is left as it is: what the user did, for the mark.
-std::string refreshCorridorTable(Editor& editor, const Corridor& c, int32_t tableId, TableSpec& stored,
-                                 const std::vector<std::vector<std::string>>& rows) {
-    if (stored.rows != rows) {
+// the user left it, and records what its rows read. Else it is left as it is: what the user did,
+// for the mark.
+std::string refreshCorridorTable(Editor& editor, const Corridor& c, int32_t tableId, TableSpec& stored) {
+    const SourceReading reading(editor.doc); // what its rows and its text height are made from
+    const std::vector<std::vector<std::string>> rows = corridorTableRows(editor.doc, c);
+    // Drawn at the drawing's text height: one changed draws it anew at the new one.
+    const double height = editor.doc.labelTextHeight();
+    if (stored.textHeight != height) {
+        stored.textHeight = height;
+        stored.rows = rows;
+        std::string why;
+        if (!updateTable(editor, tableId, &stored, &why))
+            return why.empty() ? std::string("sua definição guardada não se lê") : why;
+    } else if (stored.rows != rows) {
         // Its cells written in place, or the table drawn anew, as the user left it.
         std::string why;
         CellsWritten written = updateTableCells(editor, tableId, stored, rows, &why);
@@ -285,7 +300,7 @@ std::string refreshCorridorTable(Editor& editor, const Corridor& c, int32_t tabl
         }
         if (written == CellsWritten::Refused) return why.empty() ? std::string("sua definição guardada não se lê") : why;
     }
-    recordCorridorTable(editor, c, tableId);
+    recordCorridorTable(editor, c, tableId, reading);
     return {};
 }
 
@@ -302,8 +317,7 @@ FollowResult followCorridorTable(Editor& editor, const std::string& key, std::st
                 return FollowResult::NotCarried;
             }
             const Corridor corridor = c; // the table's refresh changes the drawing's lists
-            const auto rows = corridorVolumeRows(corridor, corridorStationInterval(editor.doc, corridor));
-            why = refreshCorridorTable(editor, corridor, id, stored, rows);
+            why = refreshCorridorTable(editor, corridor, id, stored);
             return why.empty() ? FollowResult::Drawn : FollowResult::NotCarried;
         }
     why = "o corredor de que foi feito não existe mais";
@@ -316,18 +330,12 @@ const DrawnFollowerInstaller followsCorridorTables(std::string(kTableKeyPrefix).
 
 void refreshCorridorTables(Editor& editor, const Corridor& c) {
     const std::string owner = corridorOwnerKey(c);
-    std::vector<std::vector<std::string>> rows;
-    bool made = false;
     for (const TableEntry& t : listTables(editor)) {
         TableSpec stored;
         if (!storedTable(editor, t.id, stored) || stored.ownerKey != owner) continue;
-        if (!made) {
-            rows = corridorVolumeRows(c, corridorStationInterval(editor.doc, c));
-            made = true;
-        }
         if (isOutOfDate(editor.doc, tableOwnerKey(t.id))) continue;
         // Left as it is when what the user did to it cannot be carried, said once.
-        const std::string why = refreshCorridorTable(editor, c, t.id, stored, rows);
+        const std::string why = refreshCorridorTable(editor, c, t.id, stored);
         if (!why.empty())
             sayOutOfDate(editor, tableOwnerKey(t.id), "quadro de volumes do corredor " + c.name, why, "QUADROCORREDOR");
     }
@@ -349,6 +357,8 @@ int32_t Editor::insertCorridorVolumeTable(const Input& in) {
                   " nao calculado: " + error + ".");
             return kFinish;
         }
+        const std::string skipped = corridorSkipMessage(doc, doc.corridors[size_t(index)]);
+        if (!skipped.empty()) print(skipped);
     }
     checkpoint.keep();
     const Corridor& c = doc.corridors[size_t(index)];
@@ -356,13 +366,13 @@ int32_t Editor::insertCorridorVolumeTable(const Input& in) {
     std::string& owner = processState().tableOwnerKey;
     const std::string saved = owner;
     owner = corridorOwnerKey(c);
+    const SourceReading reading(doc); // what its rows are made from
     const int32_t table = insertTable(
         *this, in.point, "VOLUMES DO CORREDOR " + c.name,
         {"Estaca", "A. corte (m2)", "A. aterro (m2)", "V. corte (m3)", "V. aterro (m3)", "Acum. corte", "Acum. aterro"},
-        corridorVolumeRows(c, corridorStationInterval(doc, c)), {9, 10, 10, 10, 10, 10, 10}, doc.labelTextHeight(),
-        "TABELAS");
+        corridorTableRows(doc, c), {9, 10, 10, 10, 10, 10, 10}, doc.labelTextHeight(), "TABELAS");
     owner = saved;
-    if (table != 0) recordCorridorTable(*this, c, table);
+    if (table != 0) recordCorridorTable(*this, c, table, reading);
     markChanged(Change::Drawing);
     return kFinish;
 }

@@ -1,9 +1,18 @@
 #include "core/design/corridor/corridor_state.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/editor/drawn_followers.h"
 #include "core/document/model/drawn_footprint.h"
+#include "core/document/model/drawn_sources.h"
 
 namespace kz {
+
+namespace {
+
+// The corridors follow their sources here, before the frame's pass of the drawings made from them.
+const FollowedByOwnPass corridorsFollowThemselves("owner.COR.");
+
+} // namespace
 
 int32_t Editor::autoUpdateCorridors() {
     int32_t rebuilt = 0;
@@ -31,22 +40,30 @@ int32_t Editor::autoUpdateCorridors() {
             continue;
         }
         if (!alignment || !terrain) continue;
-        const uint64_t h = corridorStamp(c, *alignment, *terrain);
-        if (c.stamp == 0) {
-            // Just read or just made: its drawn objects are those of the file.
-            c.stamp = h;
+        const std::string key = corridorOwnerKey(c);
+        DrawnSourcesRecord record;
+        if (!readSources(doc, key, record)) {
+            // Built before what a rebuild reads was recorded (an older drawing, or a corridor
+            // just read whose drawing kept no record): recorded now, its objects those of the file.
+            recordCorridorReads(c);
             continue;
         }
-        if (c.stamp == h) continue;
+        why.clear();
+        const SourcesState state = sourcesState(doc, key, &why);
+        if (state == SourcesState::Current) continue;
+        if (state == SourcesState::Gone) {
+            if (markOutOfDate(doc, key, why, "corredor " + c.name, "EDITARCORREDOR"))
+                notes.push_back(outOfDateMessage("corredor " + c.name, why, "EDITARCORREDOR"));
+            continue;
+        }
         std::string error;
-        const double interval = alignment->stationInterval;
         if (rebuildCorridor(c, &error)) {
             ++rebuilt;
-            const std::string skipped = corridorSkipMessage(doc.corridors[i], interval);
+            const std::string skipped = corridorSkipMessage(doc, doc.corridors[i]);
             if (!skipped.empty()) notes.push_back(skipped);
         } else {
-            // Not tried again until its inputs change; said once for this change.
-            doc.corridors[i].stamp = h;
+            // Not tried again until its sources change; said once for this change.
+            restampSources(doc, key);
             notes.push_back("; corredor " + doc.corridors[i].name + " nao atualizado: " + error + ".");
         }
     }

@@ -135,13 +135,10 @@ int32_t nearestDrainageReach(const Document& doc, Vec2 p, double distance) {
     return answer;
 }
 
+// The drawing's terrain by the one rule (terrain_surface.h), which notes it as read.
 const Surface* drainageTerrain(const Document& doc) {
-    for (const Surface& s : doc.surfaces)
-        if (!isDerivedSurfaceName(s.name) && s.triangles.size() >= 3) {
-            doc.reading.note(ReadKind::Surface, s.id);
-            return &s;
-        }
-    return nullptr;
+    const int i = terrainSurfaceIndex(doc);
+    return i < 0 ? nullptr : &doc.surfaces[size_t(i)];
 }
 
 void prepareDrainageTerrain(Document& doc) {

@@ -25,6 +25,7 @@ void replaceSurfaceByName(Document& doc, Surface surface) {
 }
 
 std::vector<Vec3> pointsOutside(const Surface& terrain, const std::vector<Vec2>& ring) {
+    terrain.noteWholeRead(); // every vertex but those inside
     Box box;
     for (Vec2 p : ring) box.add(p);
     const BandedPolygon banded(ring);
@@ -66,13 +67,7 @@ void restoreLook(Document& doc, Surface& s, const SavedSurfaceLook& look) {
     if (s.showContours) s.buildContours();
 }
 
-bool terrainElevationRange(const Surface& terrain, double& lo, double& hi) {
-    lo = 1e300;
-    hi = -1e300;
-    for (const Vec3& v : terrain.vertices)
-        if (std::isfinite(v.z)) lo = std::min(lo, v.z), hi = std::max(hi, v.z);
-    return lo <= hi;
-}
+bool terrainElevationRange(const Surface& terrain, double& lo, double& hi) { return terrain.heightRange(lo, hi); }
 
 double outlineAreaOverTerrain(const Surface& terrain, const std::vector<Vec2>& outline) {
     if (outline.size() < 3) return 0;
@@ -124,9 +119,10 @@ bool terrainRangeUnder(const Surface& terrain, const std::vector<Vec2>& outline,
         if (terrain.elevationAt(v, z)) take(z);
     }
     const BandedPolygon inside(outline);
+    terrain.noteAreaRead(box); // its vertices inside are walked by place
     for (const Vec3& v : terrain.vertices)
         if (box.contains(v.xy()) && inside.contains(v.xy())) take(v.z);
-    const double step = std::max(terrain.gridCell * 0.5, 1e-6);
+    const double step = std::max(terrain.indexCellSize() * 0.5, 1e-6);
     std::vector<int32_t> triangles;
     for (size_t i = 0; i < outline.size(); ++i) {
         const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];

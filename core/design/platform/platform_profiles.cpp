@@ -8,8 +8,10 @@
 #include "core/design/platform/platform_styles.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/extents.h"
+#include "core/document/model/owned_objects.h"
 #include "core/geometry/tin/surface.h"
 
 namespace kz {
@@ -140,7 +142,8 @@ void drawPlatformProfiles(Editor& editor, const PlatformReport& r, ReportLayout&
                     if (items[i].id >= firstId) doc.entities[i].move({0, -down});
                 Alignment& moved = doc.alignments[size_t(pr.index)];
                 moved.profileOrigin.y -= down;
-                moved.profileStamp = editor.profileSignature(moved, *terrain);
+                // Moved by the platform itself: what it drew from stands as it read it.
+                restampSources(doc, alignmentOwnerKey(kProfileOwnerKind, moved.id));
                 box = drawnSinceExtents(doc, firstId);
             }
             layout.box.add(Vec2{box.xmin, box.ymin});

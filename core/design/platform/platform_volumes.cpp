@@ -118,8 +118,7 @@ bool compensateStartElevation(PlatformSectionInputs& in, bool ringSlopes, StartE
     // search's first stage. Below every terrain point the whole platform is cut and above them
     // all it is fill, so the balance lies between.
     double terrainLo = 1e300, terrainHi = -1e300;
-    for (const Vec3& v : terrain.vertices)
-        if (std::isfinite(v.z)) terrainLo = std::min(terrainLo, v.z), terrainHi = std::max(terrainHi, v.z);
+    terrain.heightRange(terrainLo, terrainHi);
     const std::vector<PlatformSection> middle = buildPlatformSections(in, (lo + hi) / 2);
     const double planArea =
         ringSlopes ? std::fabs(ringSignedArea(in.outlineRing)) : sectionsPlanArea(middle);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/drawn_sources.h"
@@ -32,6 +33,17 @@ DrawnFollower followerOf(const std::string& key) {
     return nullptr;
 }
 
+std::vector<std::string>& ownPasses() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+bool followedByOwnPass(const std::string& key) {
+    for (const std::string& prefix : ownPasses())
+        if (key.compare(0, prefix.size(), prefix) == 0) return true;
+    return false;
+}
+
 // Its entities (a table's, by its group) or a surface it made (a table's record is its
 // definition, no list of ids).
 bool anyStanding(const Document& doc, const std::string& key) {
@@ -46,6 +58,29 @@ bool anyStanding(const Document& doc, const std::string& key) {
 
 DrawnFollowerInstaller::DrawnFollowerInstaller(const char* keyPrefix, DrawnFollower follow) {
     followers().push_back({keyPrefix, follow});
+}
+
+FollowedByOwnPass::FollowedByOwnPass(const char* keyPrefix) { ownPasses().push_back(keyPrefix); }
+
+void recordReadsOfDrawing(Editor& e, const std::string& key, const DrawnSourcesRecord& named,
+                          const std::function<bool()>& draw) {
+    const UndoSnapshot before = makeUndoSnapshot(e, e.undoStack, e.redoStack);
+    // What the drawing says is not said: it is not kept.
+    const auto said = e.history;
+    const auto marks = e.historyMarks;
+    const int32_t firstId = e.doc.nextId;
+    DrawnSources read;
+    bool drew = false;
+    {
+        const SourceReading reading(e.doc);
+        drew = draw();
+        if (drew) read = reading.reads();
+    }
+    const UndoSnapshot drawn = makeUndoSnapshot(e, e.undoStack, e.redoStack);
+    restoreSnapshotOver(e.doc, drawn, before);
+    e.history = said;
+    e.historyMarks = marks;
+    if (drew) recordSources(e.doc, key, named, std::move(read), firstId);
 }
 
 FollowResult redrawKeepingUserWork(Editor& e, const std::string& key, Vec2 base, const DrawAt& draw, std::string& why,
@@ -93,7 +128,7 @@ FollowResult redrawKeepingUserWork(Editor& e, const std::string& key, const User
     for (const DrawnPlace& p : places)
         if (p.id != 0) kept.push_back(p.id);
     setOwnedObjectIds(e.doc, key, kept);
-    recordDrawn(e.doc, key, places, work.base, work.scale, work.angle);
+    recordDrawn(e.doc, key, places, work.base, work.scale, work.angle, &work);
     return FollowResult::Drawn;
 }
 
@@ -105,6 +140,7 @@ void sayOutOfDate(Editor& e, const std::string& key, const std::string& what, co
 int32_t followDrawnSources(Editor& e) {
     int32_t count = 0;
     for (const std::string& key : recordedDrawings(e.doc)) {
+        if (followedByOwnPass(key)) continue;
         DrawnSourcesRecord record;
         if (!readSources(e.doc, key, record)) continue;
         // A drawing the user erased whole is forgotten.

@@ -16,6 +16,7 @@
 namespace kz {
 
 class Editor;
+struct DrawnSourcesRecord;
 
 // What a module's redraw of one drawing came to; NotCarried and Unknown say why in `why`.
 enum class FollowResult { Drawn, NotCarried, Forgotten };
@@ -55,6 +56,20 @@ FollowResult redrawKeepingUserWork(Editor& editor, const std::string& ownerKey, 
 FollowResult redrawKeepingUserWork(Editor& editor, const std::string& ownerKey, const UserWork& work,
                                    const DrawAt& draw, std::string& why, std::string_view named = {},
                                    const char* turnRefused = nullptr);
+
+// What a drawing reads, recorded under its key as its sources without keeping what it draws: for
+// a drawing made before its reads were recorded (a drawing file of an older version), `draw`
+// draws it once more, the reads are taken, and the drawing is put back as it was (through an undo
+// snapshot: nothing else changes, no undo step is taken). Nothing is recorded when draw is false.
+void recordReadsOfDrawing(Editor& editor, const std::string& ownerKey, const DrawnSourcesRecord& named,
+                          const std::function<bool()>& draw);
+
+// A module that follows its drawings in a pass of its own before this one (the profiles, the
+// section sheets, the corridors, each of which reads what only it knows of the drawing) installs
+// the prefix of their keys: the pass leaves them to it.
+struct FollowedByOwnPass {
+    explicit FollowedByOwnPass(const char* keyPrefix);
+};
 
 // Marks the drawing out of date and, the first time, says so with what it is, why and the command
 // that draws it again (outOfDateMessage).

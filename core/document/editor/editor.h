@@ -602,15 +602,14 @@ public:
     // The candidate exaggeration that makes the profile about 0.3 times as high as it is long; 10
     // when it has no height or length.
     double autoProfileExaggeration(const Alignment& alignment, const Surface& surface) const;
-    // What a drawn profile depends on: grade, plan, placement, the surface's counts, end
-    // elevations and change counter, the profile style and the text heights.
-    uint64_t profileSignature(const Alignment& alignment, const Surface& surface) const;
-    // Redraws every drawn profile whose signature changed (the first check only records it); the
-    // number redrawn. Never from inside itself.
+    // Redraws every drawn profile whose recorded sources changed (what its drawing read, as
+    // drawn_sources.h records it; the first look after a drawing is read only stamps them), and
+    // the section sheets and volume tables after them; the number redrawn or marked. Never from
+    // inside itself.
     int32_t refreshProfiles();
     // Redraws one drawn profile where the user put it against a surface (indices), keeping what
-    // the user did to it (kz::redrawProfileInPlace); the next refresh then records its signature.
-    // False when it was left as it was and marked out of date, or has no range. `afresh`: a profile
+    // the user did to it (kz::redrawProfileInPlace), and records what it read. False when it was
+    // left as it was and marked out of date, or has no range. `afresh`: a profile
     // of an alignment just made (a platform's), at its origin, with nothing before it to replace.
     bool redrawProfile(int32_t alignment, int32_t surface, bool afresh = false);
     // kz::drawSections for the design modules beside the profile commands: the sections as a
@@ -620,15 +619,19 @@ public:
 
     // ---- corridors (core/design/corridor) ----
     ModuleSlot<CorridorState> corridorModule; // the module's run state (core/design/corridor/corridor_state.h)
-    // The input stamp of a corridor: its alignment's grade and plan, the terrain's counts, change
-    // counter and a sample of its elevations, the norm values when superelevated, the corridor's
-    // parameters and regions and its edge objects' vertices.
-    uint64_t corridorStamp(const Corridor& corridor, const Alignment& alignment, const Surface& terrain) const;
-    // Rebuilds a corridor's sections, volumes, drawn objects and "COR-" surface from its record;
-    // false, with the reason in *error and the record and drawing as they were, when it cannot.
-    // Takes no undo step and prints nothing.
+    // Rebuilds a corridor's sections, volumes, drawn objects and "COR-" surface from its record,
+    // and records what the rebuild read of the drawing as the corridor's sources (drawn_sources.h:
+    // the part of the terrain under its sections, its alignment's plan and grade, its edge lines,
+    // the norm where it superelevates); false, with the reason in *error and the record and
+    // drawing as they were, when it cannot. Takes no undo step and prints nothing.
     bool rebuildCorridor(Corridor& corridor, std::string* error = nullptr);
-    // Rebuilds every corridor whose inputs changed since it was stamped; the number rebuilt.
+    // Records what a rebuild of the corridor reads as its sources, changing nothing else: for a
+    // corridor built before its reads were recorded (a drawing of an older version).
+    void recordCorridorReads(const Corridor& corridor);
+    bool buildCorridor(Corridor& corridor, std::string* error, bool commit);
+    // Rebuilds every corridor whose recorded sources changed (the first look after a drawing is
+    // read only stamps them); the number rebuilt. Says what a rebuild left out (its stations off
+    // the terrain), and that a corridor whose sources are gone is out of date.
     int32_t autoUpdateCorridors();
     // The five-tab corridor dialog on corridor `index`, or on a new corridor for any index out of
     // the list; "O corredor precisa de ..." and no dialog without an alignment or a surface.

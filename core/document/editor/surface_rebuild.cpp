@@ -46,8 +46,6 @@ double upperMedian(std::vector<double>& v) {
     return *mid;
 }
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 // The fresh record a rebuild starts from: the old one's identity, display settings, definition,
 // build options and filters; statistics and derived data empty.
 Surface freshRecord(const Surface& old) {
@@ -290,21 +288,6 @@ int32_t Editor::refreshSurfaces() {
         print(std::to_string(count) + " superficie(s) atualizada(s) automaticamente.");
     }
     return count;
-}
-
-bool isDerivedSurfaceName(std::string_view n) {
-    return startsWith(n, "COR-") || startsWith(n, "NIV-") || startsWith(n, "TALUDE-") || startsWith(n, "VOL-") ||
-           n == "PLATO" || n.find('+') != std::string_view::npos;
-}
-
-int terrainSurfaceIndex(const Document& doc) {
-    const std::vector<Surface>& list = doc.surfaces;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (!isDerivedSurfaceName(list[i].name) && !list[i].triangles.empty()) {
-            doc.reading.note(ReadKind::Surface, list[i].id); // what uses the terrain read it
-            return int(i);
-        }
-    return -1;
 }
 
 int terrainSurfaceIndex(const Editor& editor) { return terrainSurfaceIndex(editor.doc); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/model/cogo_point.h"
+#include "core/document/model/terrain_surface.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -22,15 +23,7 @@ const PointGroup* surfaceSourceGroup(const Document& doc, const std::string& gro
 // minDiff. Points with fewer than 3 neighbours are never outliers.
 std::vector<int32_t> elevationOutliers(const std::vector<Vec3>& points, double k, double minDiff);
 
-// A surface name that marks a surface derived from a design rather than measured terrain:
-// "COR-", "NIV-", "TALUDE-" or "VOL-" at its start, the name "PLATO", or a '+' in it.
-bool isDerivedSurfaceName(std::string_view name);
-
-// Index of the drawing's terrain surface, the one rule of every module that compares a design
-// with the ground (profiles, sections, volumes, the norm checks): the first surface whose name
-// marks no derived surface and that has at least one triangle; -1 when there is none. A design
-// surface is never taken as the terrain.
-int terrainSurfaceIndex(const Document& doc);
+// The same for the editor's drawing (terrain_surface.h).
 int terrainSurfaceIndex(const Editor& editor);
 
 } // namespace kz

@@ -98,10 +98,15 @@ Surface* Document::findSurfaceByName(const std::string& name) {
 const Surface* Document::findSurfaceByName(const std::string& name) const {
     for (const Surface& s : surfaces)
         if (s.name == name) {
-            reading.note(ReadKind::Surface, s.id);
+            reading.note(ReadKind::Surface, s.id); // its name is read where it is drawn (drawnName)
             return &s;
         }
     return nullptr;
+}
+
+const std::string& Document::drawnName(const Surface& s) const {
+    reading.note(ReadKind::SurfaceName, s.id);
+    return s.name;
 }
 Alignment* Document::findAlignment(int32_t id) {
     return const_cast<Alignment*>(std::as_const(*this).findAlignment(id));
@@ -115,21 +120,31 @@ const Alignment* Document::findAlignment(int32_t id) const {
 const Alignment* Document::findAlignmentByName(const std::string& name) const {
     for (const Alignment& a : alignments)
         if (a.name == name) {
-            reading.note(ReadKind::Alignment, a.id);
+            reading.note(ReadKind::Alignment, a.id); // its name is read where it is drawn (drawnName)
             return &a;
         }
     return nullptr;
 }
 
 // A corridor's results are made from its alignment, its terrain and the lines its edges follow:
-// what reads them reads those too.
+// what reads them reads its results (stamped with whether the corridor is out of date), and the
+// names it finds its alignment and terrain by, so that either gone or renamed marks it; what the
+// corridor itself read of them its own record follows (corridor_update.cpp).
 const Corridor* Document::findCorridor(const std::string& name) const {
     for (const Corridor& c : corridors)
         if (c.name == name) {
             if (reading.open) {
                 reading.note(ReadKind::Corridor, name);
-                findAlignmentByName(c.alignmentName);
-                findSurfaceByName(c.surfaceName);
+                for (const Alignment& a : alignments)
+                    if (a.name == c.alignmentName) {
+                        reading.note(ReadKind::AlignmentName, a.id);
+                        break;
+                    }
+                for (const Surface& s : surfaces)
+                    if (s.name == c.surfaceName) {
+                        reading.note(ReadKind::SurfaceName, s.id);
+                        break;
+                    }
                 for (int32_t id : {c.leftEdgeId, c.rightEdgeId}) findEntity(id);
             }
             return &c;
@@ -168,6 +183,31 @@ const std::vector<StructMember>& Document::structDefinitions() const {
 const MemorialSettings& Document::memorialSettings() const {
     reading.note(ReadKind::Record, kMemorialRecord);
     return memorial;
+}
+
+const ProfileStyle& Document::profileStyleSettings() const {
+    reading.note(ReadKind::Record, kProfileStyleRecord);
+    return profileStyle;
+}
+
+const SectionStyle& Document::sectionStyleSettings() const {
+    reading.note(ReadKind::Record, kSectionStyleRecord);
+    return sectionStyle;
+}
+
+const NormProfile& Document::normSettings() const {
+    reading.note(ReadKind::Record, kNormRecord);
+    return norm;
+}
+
+int32_t Document::annotationScaleSetting() const {
+    reading.note(ReadKind::Record, kAnnotationScaleRecord);
+    return annotationScale;
+}
+
+double Document::linetypeScaleSetting() const {
+    reading.note(ReadKind::Record, kLinetypeScaleRecord);
+    return linetypeScale;
 }
 
 int32_t Document::kindOfId(int32_t id) const {

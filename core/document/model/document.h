@@ -137,6 +137,9 @@ struct Document {
     // The first surface whose name equals the text byte for byte (case matters), or null.
     Surface* findSurfaceByName(const std::string& name);
     const Surface* findSurfaceByName(const std::string& name) const;
+    // The surface's name as a drawing made from it carries it (a title, a layer, a table's name):
+    // noted as read.
+    const std::string& drawnName(const Surface& s) const;
     Alignment* findAlignment(int32_t id);
     const Alignment* findAlignment(int32_t id) const;
     // The corridor of that name (names are unique), or null.
@@ -157,6 +160,13 @@ struct Document {
             reading.note(ReadKind::Record, kTextHeightRecord);
         return labelHeight;
     }
+    // The profile and section styles, the norm profile and the annotation and linetype scales, as
+    // what is drawn from them reads them: each noted as one of its sources (read_log.h).
+    const ProfileStyle& profileStyleSettings() const;
+    const SectionStyle& sectionStyleSettings() const;
+    const NormProfile& normSettings() const;
+    int32_t annotationScaleSetting() const;
+    double linetypeScaleSetting() const;
     // The volume definitions with their last results, which are made from the surfaces each compares.
     const std::vector<VolumeRow>& volumeDefinitions() const;
     // The structural members, whose design results are recomputed from them.

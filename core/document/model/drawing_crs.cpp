@@ -5,8 +5,9 @@
 namespace kz {
 
 CrsDef drawingCrs(const Document& doc) {
+    doc.reading.note(ReadKind::Record, kCrsRecord); // what is drawn from the system read it
     CrsDef crs;
-    if (auto it = doc.meta.find("CRS:DEF"); it != doc.meta.end() && parseCrsDef(it->second, crs)) {
+    if (auto it = doc.meta.find(kCrsPropertyKey); it != doc.meta.end() && parseCrsDef(it->second, crs)) {
         if (crs.kind == 0) {
             crs.zone = doc.utmZone;
             crs.south = doc.utmSouth;
@@ -25,7 +26,7 @@ CrsDef drawingCrs(const Document& doc) {
 }
 
 void setDrawingCrs(Document& doc, const CrsDef& crs) {
-    doc.meta["CRS:DEF"] = crs.toText();
+    doc.meta[kCrsPropertyKey] = crs.toText();
     if (crs.kind == 0) {
         doc.utmZone = crs.zone;
         doc.utmSouth = crs.south;

@@ -8,7 +8,8 @@ namespace kz {
 
 // The drawing's coordinate system: the record stored under "CRS:DEF" in the property map, its
 // UTM zone and hemisphere taken from the drawing's own fields; without a stored record, UTM on
-// SIRGAS 2000 when the drawing has a zone, else local. Read afresh on every call.
+// SIRGAS 2000 when the drawing has a zone, else local. Read afresh on every call, and noted as
+// the settings record kCrsRecord (read_log.h) by what a drawing made from other objects reads.
 CrsDef drawingCrs(const Document& doc);
 // Stores the record and keeps the drawing's UTM zone and hemisphere in step. No undo here: the
 // caller pushes it first.

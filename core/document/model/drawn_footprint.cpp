@@ -14,6 +14,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/owned_objects.h"
 #include "core/document/model/xform.h"
+#include "core/document/text/number_text.h"
 #include "core/geometry/base/fnv_hash.h"
 #include "core/geometry/base/geom2d.h"
 
@@ -310,6 +311,9 @@ void putHex(std::string& out, uint32_t v) {
 struct Record {
     Vec2 base;
     double scale = 1, angle = 0;
+    // Where its command put it (UserWork::placed): written only when it is not the base and turn.
+    Vec2 placed;
+    double placedScale = 1, placedAngle = 0;
     std::vector<Footprint> objects; // id 0: erased
 };
 
@@ -340,9 +344,16 @@ bool readRecord(const std::string& text, Record& r) {
     const std::vector<std::string_view> head = split(items.front(), ',');
     double rx = 0, ry = 0;
     const bool parted = !head.empty() && head[0] == "2";
-    if (head.size() != 7 || (head[0] != "1" && !parted) || !parseDouble(head[1], r.base.x) ||
-        !parseDouble(head[2], r.base.y) || !parseDouble(head[3], r.scale) || !parseDouble(head[4], r.angle) ||
-        !parseDouble(head[5], rx) || !parseDouble(head[6], ry) || !(r.scale > 0))
+    if ((head.size() != 7 && !(parted && head.size() == 11)) || (head[0] != "1" && !parted) ||
+        !parseDouble(head[1], r.base.x) || !parseDouble(head[2], r.base.y) || !parseDouble(head[3], r.scale) ||
+        !parseDouble(head[4], r.angle) || !parseDouble(head[5], rx) || !parseDouble(head[6], ry) || !(r.scale > 0))
+        return false;
+    r.placed = r.base;
+    r.placedScale = r.scale;
+    r.placedAngle = r.angle;
+    if (head.size() == 11 &&
+        (!parseDouble(head[7], r.placed.x) || !parseDouble(head[8], r.placed.y) ||
+         !parseDouble(head[9], r.placedScale) || !parseDouble(head[10], r.placedAngle) || !(r.placedScale > 0)))
         return false;
     r.objects.reserve(items.size() - 1);
     for (size_t i = 1; i < items.size(); ++i) {
@@ -381,6 +392,8 @@ std::string recordText(const Record& r) {
         }
     std::string out = "2";
     for (double v : {r.base.x, r.base.y, r.scale, r.angle, ref.x, ref.y}) putNumber(out, v, 17);
+    if (!(r.placed == r.base) || r.placedScale != r.scale || r.placedAngle != r.angle)
+        for (double v : {r.placed.x, r.placed.y, r.placedScale, r.placedAngle}) putNumber(out, v, 17);
     out.reserve(out.size() + r.objects.size() * 96);
     for (const Footprint& o : r.objects) {
         out += ' ';
@@ -510,11 +523,37 @@ UserWork readUserWork(const Document& doc, const std::string& ownerKey, Vec2 bas
     return readUserWorkOf(doc, r, w);
 }
 
+std::string userWorkText(const UserWork& work) {
+    if (!work.recorded || !work.standing) return {};
+    std::vector<std::string> parts;
+    if (!work.carried) {
+        parts.push_back(work.mirrored ? "espelhado" : "com objetos editados à parte");
+    } else {
+        // From where its command put it to where it stands now.
+        double angle = std::remainder(work.angle - work.placedAngle, 2 * kPi);
+        double scale = work.scale / work.placedScale;
+        if (std::fabs(angle) <= 1e-12) angle = 0;
+        if (std::fabs(scale - 1) <= 1e-12) scale = 1;
+        const double shift = distance(work.base, work.placed);
+        if (shift > 1e-5 && angle == 0 && scale == 1) parts.push_back("movido " + formatComma(shift, 2) + " m");
+        if (angle != 0) parts.push_back("girado " + formatComma(angle * 180 / kPi, 1) + "°");
+        if (scale != 1) parts.push_back("em escala " + formatComma(scale, 3));
+    }
+    size_t erased = 0;
+    for (const DrawnPlace& p : work.places) erased += p.id == 0;
+    if (erased > 0)
+        parts.push_back(std::to_string(erased) + " de seus " + std::to_string(work.places.size()) +
+                        " objetos apagados");
+    std::string out;
+    for (const std::string& p : parts) out.append(out.empty() ? "" : ", ").append(p);
+    return out;
+}
+
 UserWork readUserWork(const Document& doc, const std::vector<AsDrawn>& drawn, Vec2 base, double scale, double angle) {
     Record r;
-    r.base = base;
-    r.scale = scale;
-    r.angle = angle;
+    r.base = r.placed = base;
+    r.scale = r.placedScale = scale;
+    r.angle = r.placedAngle = angle;
     r.objects.reserve(drawn.size());
     for (const AsDrawn& d : drawn) {
         Entity turned = d.entity;
@@ -534,6 +573,9 @@ UserWork readUserWorkOf(const Document& doc, const Record& r, UserWork w) {
     w.recorded = true;
     w.scale = r.scale;
     w.angle = r.angle;
+    w.placed = r.placed;
+    w.placedScale = r.placedScale;
+    w.placedAngle = r.placedAngle;
     std::vector<int32_t> ids;
     ids.reserve(r.objects.size());
     for (const Footprint& o : r.objects) ids.push_back(o.id);
@@ -727,11 +769,14 @@ bool carryUserWork(Document& doc, const UserWork& work, const std::vector<int32_
 }
 
 void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<DrawnPlace>& places, Vec2 base,
-                 double scale, double angle) {
+                 double scale, double angle, const UserWork* kept) {
     Record r;
     r.base = base;
     r.scale = scale;
     r.angle = angle;
+    r.placed = kept && kept->recorded ? kept->placed : base;
+    r.placedScale = kept && kept->recorded ? kept->placedScale : scale;
+    r.placedAngle = kept && kept->recorded ? kept->placedAngle : angle;
     std::vector<int32_t> ids;
     ids.reserve(places.size());
     for (const DrawnPlace& p : places) ids.push_back(p.id);
@@ -829,6 +874,10 @@ std::vector<OutOfDateDrawing> outOfDateDrawingsOf(const Document& doc, const std
         bool holds = false;
         for (int32_t id : drawingObjectIds(doc, d.key))
             if (std::binary_search(ids.begin(), ids.end(), id)) holds = true;
+        // A drawing that is a surface (a cut and fill map) holds it as its object too.
+        if (!isTableKey(d.key))
+            for (int32_t id : ownedObjectIds(doc, d.key))
+                if (doc.findSurface(id) && std::binary_search(ids.begin(), ids.end(), id)) holds = true;
         if (holds) out.push_back(std::move(d));
     }
     return out;

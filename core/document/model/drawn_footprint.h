@@ -71,6 +71,10 @@ struct UserWork {
     double scale = 1;      // and the turn about it it then takes: the recorded one and the user's
     double angle = 0;
     std::vector<DrawnPlace> places; // as recorded, with 0 for each object the user erased since
+    // Where the command that drew it anew put it, and its turn then: a redraw that keeps the
+    // user's work (which may take the user's move into its base) keeps this.
+    Vec2 placed;
+    double placedScale = 1, placedAngle = 0;
     bool turns() const { return scale != 1 || angle != 0; }
 };
 
@@ -82,6 +86,13 @@ struct UserWork {
 // but the texts where a mirror of the anchors takes it, the texts read again left to right) is
 // told apart from objects edited on their own, and neither is carried.
 UserWork readUserWork(const Document& doc, const std::string& ownerKey, Vec2 base);
+
+// What the user did to a recorded drawing since its command put it where it was put (redraws
+// that kept the user's work in between included), as a message says that a drawing replacing it
+// whole does not keep it: "movido 12,35 m", "girado 30°", "em escala 2", "espelhado", "com objetos
+// editados à parte", "12 de seus 340 objetos apagados", joined by ", "; empty when the user did
+// none of these (or nothing of the drawing is recorded).
+std::string userWorkText(const UserWork& work);
 
 // One object of a drawing that keeps no record of its own but is drawn again from a definition it
 // keeps (a table): its id, the entity as the definition draws it, before the drawing's turn, and
@@ -114,10 +125,11 @@ bool carryUserWork(Document& doc, const UserWork& work, const std::vector<int32_
                    std::vector<DrawnPlace>& places, std::string_view named = {});
 
 // Records how the objects of `places` (0 ids: erased by the user) are drawn now, with the base
-// and turn they were drawn with, and clears an out-of-date mark. The ids form is a drawing just
-// made by its command: every object there, no turn.
+// and turn they were drawn with, and clears an out-of-date mark; `kept`, the user's work a redraw
+// carried, gives where the command had put it (without: where it is drawn now). The ids form is a
+// drawing just made by its command: every object there, no turn.
 void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<DrawnPlace>& places, Vec2 base,
-                 double scale, double angle);
+                 double scale, double angle, const UserWork* kept = nullptr);
 void recordDrawn(Document& doc, const std::string& ownerKey, const std::vector<int32_t>& ids, Vec2 base,
                  std::string_view named = {}, const DrawnParts& parts = {});
 // True when the drawing holds a record of how the objects under ownerKey were drawn.
@@ -134,8 +146,8 @@ void clearOutOfDate(Document& doc, const std::string& ownerKey);
 struct OutOfDateDrawing {
     std::string key, what, why, command;
 };
-// The drawings marked out of date, in key order; those of them that hold one of the entities
-// (ids ascending): the objects recorded under the key, or a table's own.
+// The drawings marked out of date, in key order; those of them that hold one of the objects
+// (ids ascending): the entities and surfaces recorded under the key, or a table's own.
 std::vector<OutOfDateDrawing> outOfDateDrawings(const Document& doc);
 std::vector<OutOfDateDrawing> outOfDateDrawingsOf(const Document& doc, const std::vector<int32_t>& ids);
 // "quadro de lotes (os dados de que foi feito mudaram; para desenhá-lo de novo: TABELALOTES)".

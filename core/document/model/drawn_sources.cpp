@@ -9,8 +9,10 @@
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/owned_objects.h"
 #include "core/document/text/typed_values.h"
-#include "core/geometry/alignment/alignment_hash.h"
+#include "core/document/model/record_stamps.h"
 #include "core/geometry/base/fnv_hash.h"
+#include "core/geometry/base/part_reads.h"
+#include "core/geometry/tin/surface_region.h"
 
 namespace kz {
 
@@ -20,22 +22,37 @@ constexpr const char* kPrefix = "sources.";
 
 std::string sourcesKey(const std::string& owner) { return kPrefix + owner; }
 
-// Lines: "1", what, command, then "S id name" per surface, "A id name" per alignment, "E id ...",
-// "C name" per corridor, "P prefix" per property prefix, "N id ..." and "D name" per settings record.
-// Appended piece by piece: GCC 12 warns wrongly of overlapping copies in a chain of +.
+// What a legacy "A" line of a record stood for: the alignment's plan, grade and name.
+constexpr uint8_t kLegacyAlignmentParts = kAlignmentPlan | kAlignmentGrade | kAlignmentName;
+
+// Lines: "1", what, command, then "S id name" per surface read whole, "Q id name" and "G region"
+// per surface read in part, "M id name" per surface whose name was read, "L id parts name" per
+// alignment, "E id ...", "C name" per corridor, "P prefix" per property prefix, "N id ..." and
+// "D name" per settings record. Appended piece by piece: GCC 12 warns wrongly of overlapping
+// copies in a chain of +.
 std::string recordText(const Document& doc, const DrawnSourcesRecord& r) {
     std::string out = "1\n";
     out.append(r.what).append("\n").append(r.command);
     auto named = [&out](char tag, int32_t id, const std::string& name) {
         out.append("\n").append(1, tag).append(" ").append(std::to_string(id)).append(" ").append(name);
     };
-    for (int32_t id : r.sources.surfaces) {
+    auto surfaceName = [&doc](int32_t id) {
         const Surface* s = doc.findSurface(id);
-        named('S', id, s ? s->name : std::string());
+        return s ? s->name : std::string();
+    };
+    for (int32_t id : r.sources.surfaces) named('S', id, surfaceName(id));
+    for (const SurfacePartRead& part : r.sources.surfaceParts) {
+        named('Q', part.id, surfaceName(part.id));
+        out.append("\nG ").append(regionText(part.region));
     }
-    for (int32_t id : r.sources.alignments) {
+    for (int32_t id : r.sources.surfaceNames) named('M', id, surfaceName(id));
+    for (size_t i = 0; i < r.sources.alignments.size(); ++i) {
+        const int32_t id = r.sources.alignments[i];
         const Alignment* a = doc.findAlignment(id);
-        named('A', id, a ? a->name : std::string());
+        const uint8_t parts =
+            i < r.sources.alignmentParts.size() ? r.sources.alignmentParts[i] : uint8_t(kAlignmentAllParts);
+        out.append("\nL ").append(std::to_string(id)).append(" ").append(std::to_string(int(parts))).append(" ");
+        out.append(a ? a->name : std::string());
     }
     if (!r.sources.entities.empty()) {
         out.append("\nE");
@@ -51,19 +68,24 @@ std::string recordText(const Document& doc, const DrawnSourcesRecord& r) {
     return out;
 }
 
-// The corridors' computed sections and volumes, which a drawing file does not keep: a rebuild from
-// the same inputs gives the same values, so their stamp is kept with the record (a "R" line) and
-// holds across a save and an open. False while a corridor has no results (read from a file and
-// not built since) or is gone.
+const Corridor* corridorNamed(const Document& doc, const std::string& name) {
+    for (const Corridor& k : doc.corridors)
+        if (k.name == name) return &k;
+    return nullptr;
+}
+
+// The corridors' computed sections and volumes, which a drawing file does not keep, and whether
+// each is marked out of date: a rebuild from the same inputs gives the same values, so their stamp
+// is kept with the record (a "R" line) and holds across a save and an open. False while a
+// corridor has no results (read from a file and not built since) or is gone.
 bool resultsStamp(const Document& doc, const DrawnSources& sources, uint64_t& stamp) {
     FnvWords h;
     for (const std::string& name : sources.corridors) {
-        const Corridor* c = nullptr;
-        for (const Corridor& k : doc.corridors)
-            if (k.name == name) c = &k;
+        const Corridor* c = corridorNamed(doc, name);
         if (!c || c->stations.empty()) return false;
         for (const CorridorStation& s : c->stations)
             for (double v : {s.station, s.cutArea, s.fillArea, s.cutVolume, s.fillVolume}) h.f64(v);
+        h.u64(isOutOfDate(doc, "owner.COR." + name));
     }
     stamp = h.value;
     return true;
@@ -82,7 +104,7 @@ bool readId(std::string_view s, int32_t& id) {
 
 // The names the record keeps of its surfaces and alignments, for a message once they are gone.
 struct Named {
-    std::vector<std::string> surfaces, alignments;
+    std::vector<std::string> surfaces, surfaceParts, surfaceNames, alignments;
     bool results = false; // the record holds the stamp of its corridors' results
     uint64_t resultsStamp = 0;
 };
@@ -98,10 +120,17 @@ bool readRecord(const std::string& text, DrawnSourcesRecord& r, Named& names) {
     }
     if (lines.size() < 3 || lines[0] != "1") return false;
     r = DrawnSourcesRecord{std::string(lines[1]), std::string(lines[2]), {}};
+    bool regionDue = false; // a "Q" line waits for its region
     for (size_t i = 3; i < lines.size(); ++i) {
         const std::string_view l = lines[i];
         if (l.size() < 2 || l[1] != ' ') return false;
         const std::string_view body = l.substr(2);
+        if (regionDue != (l[0] == 'G')) return false;
+        if (l[0] == 'G') {
+            if (!readRegionText(body, r.sources.surfaceParts.back().region)) return false;
+            regionDue = false;
+            continue;
+        }
         if (l[0] == 'C') {
             r.sources.corridors.emplace_back(body);
             continue;
@@ -133,21 +162,39 @@ bool readRecord(const std::string& text, DrawnSourcesRecord& r, Named& names) {
             }
             continue;
         }
-        const size_t at = body.find(' ');
+        size_t at = body.find(' ');
         int32_t id = 0;
         if (at == std::string_view::npos || !readId(body.substr(0, at), id)) return false;
-        const std::string name(body.substr(at + 1));
+        std::string_view named = body.substr(at + 1);
         if (l[0] == 'S') {
             r.sources.surfaces.push_back(id);
-            names.surfaces.push_back(name);
-        } else if (l[0] == 'A') {
+            names.surfaces.emplace_back(named);
+        } else if (l[0] == 'Q') {
+            r.sources.surfaceParts.push_back({id, {}});
+            names.surfaceParts.emplace_back(named);
+            regionDue = true;
+        } else if (l[0] == 'M') {
+            r.sources.surfaceNames.push_back(id);
+            names.surfaceNames.emplace_back(named);
+        } else if (l[0] == 'A') { // a record made before the parts were told apart
             r.sources.alignments.push_back(id);
-            names.alignments.push_back(name);
+            r.sources.alignmentParts.push_back(kLegacyAlignmentParts);
+            names.alignments.emplace_back(named);
+        } else if (l[0] == 'L') {
+            at = named.find(' ');
+            int parts = 0;
+            const auto got = std::from_chars(named.data(), named.data() + std::min(at, named.size()), parts);
+            if (at == std::string_view::npos || got.ec != std::errc() || got.ptr != named.data() + at || parts <= 0 ||
+                parts > kAlignmentAllParts)
+                return false;
+            r.sources.alignments.push_back(id);
+            r.sources.alignmentParts.push_back(uint8_t(parts));
+            names.alignments.emplace_back(named.substr(at + 1));
         } else {
             return false;
         }
     }
-    return true;
+    return !regionDue;
 }
 
 void hashEntity(FnvWords& h, const Entity& e) {
@@ -189,128 +236,115 @@ void hashPoint(FnvWords& h, const CogoPoint& p) {
     hashText(h, p.description);
 }
 
-// The settings records a drawing can read by name (read_log.h); false for a name not known.
-bool hashRecord(FnvWords& h, const Document& doc, const std::string& name) {
-    const size_t tag = std::strlen(kNumberSettingRecord);
-    if (name.compare(0, tag, kNumberSettingRecord) == 0) {
-        const size_t eq = name.rfind('=');
-        double fallback = 0;
-        if (eq == std::string::npos || eq < tag || !parseNum(name.substr(eq + 1), fallback)) return false;
-        h.f64(doc.numberSetting(name.substr(tag, eq - tag), fallback)); // the value read, not its text
-        return true;
+// One stamp of a source this session, with what the out-of-date message says when it changed.
+struct Stamped {
+    uint64_t stamp = 0;
+    std::string changed;
+};
+
+// The words of an alignment part changed, for the message.
+std::string alignmentChangedText(uint8_t part, const std::string& name) {
+    switch (part) {
+    case kAlignmentStations: return "o intervalo de estacas do eixo " + name + ", de que foi feito, mudou";
+    case kAlignmentName: return "o eixo " + name + ", de que foi feito, mudou de nome";
+    case kAlignmentView: return "o perfil do eixo " + name + ", de que foi feito, mudou";
+    default: return "o eixo " + name + ", de que foi feito, mudou";
     }
-    if (name == kVolumesRecord) {
-        for (const VolumeRow& r : doc.volumeRows) {
-            for (const std::string* t : {&r.name, &r.base, &r.comparison}) hashText(h, *t);
-            for (double v : {r.level, r.cutFactor, r.fillFactor, r.gridSpacing, r.area, r.cut, r.fill}) h.f64(v);
-            h.u64(r.valid);
-        }
-        return true;
-    }
-    if (name == kTextHeightRecord) {
-        h.f64(doc.labelHeight);
-        return true;
-    }
-    if (name == kStructRecord) {
-        for (const StructMember& m : doc.structMembers) {
-            h.i64(m.kind);
-            hashText(h, m.name);
-            for (double v : {m.b, m.h, m.fck, m.fyk, m.cover, m.gammaF, m.p1, m.p2, m.p3, m.p4, m.p5}) h.f64(v);
-        }
-        return true;
-    }
-    if (name != kMemorialRecord) return false;
-    const MemorialSettings& m = doc.memorial;
-    for (const std::string* t : {&m.owner, &m.propertyName, &m.registration, &m.municipality, &m.state, &m.county,
-                                 &m.registryOffice, &m.address, &m.technician, &m.councilNumber, &m.artTrt,
-                                 &m.placeAndDate, &m.vertexPrefix, &m.neighbours})
-        hashText(h, *t);
-    for (int64_t v : {int64_t(m.firstVertex), int64_t(m.model), int64_t(m.clockwise), int64_t(m.geodeticCoords),
-                      int64_t(m.coordDecimals)})
-        h.i64(v);
-    return true;
 }
 
-// One stamp per source this session, in the order of the record's lines (the entities together,
-// the properties together); a source that is gone sets `gone` and `why`. The corridors' results
-// are stamped apart (resultsStamp).
-std::vector<uint64_t> stampsOf(const Document& doc, const DrawnSourcesRecord& r, const Named& names, bool& gone,
-                               std::string* why) {
-    std::vector<uint64_t> stamps;
+// The words of a settings record changed, for the message.
+std::string recordChangedText(const std::string& name) {
+    if (name == kTerrainRecord) return "o terreno de que foi feito é agora outra superfície";
+    if (name == kCrsRecord) return "o sistema de coordenadas de que foi feito mudou";
+    if (name == kStationSettingRecord) return "o comprimento da estaca, de que foi feito, mudou";
+    return "as configurações de que foi feito mudaram";
+}
+
+// One stamp per source this session, in the order of the record's lines (an alignment one per
+// part read, the entities together, the properties together, a settings record each); a source
+// that is gone sets `gone` and `why`. The corridors' results are stamped apart (resultsStamp).
+std::vector<Stamped> stampsOf(const Document& doc, const DrawnSourcesRecord& r, const Named& names, bool& gone,
+                              std::string* why) {
+    std::vector<Stamped> stamps;
     gone = false;
     auto lost = [&](const std::string& text) {
         if (!gone && why) *why = text;
         gone = true;
     };
+    const auto surfaceChanged = [](const std::string& name) {
+        return "a superfície " + name + ", de que foi feito, mudou";
+    };
     for (size_t i = 0; i < r.sources.surfaces.size(); ++i) {
         const Surface* s = doc.findSurface(r.sources.surfaces[i]);
-        FnvWords h;
         if (!s) lost("a superfície " + names.surfaces[i] + ", de que foi feito, não existe mais");
-        else {
-            for (uint64_t v :
-                 {uint64_t(s->id), s->changeCount, uint64_t(s->vertices.size()), uint64_t(s->triangles.size())})
-                h.u64(v);
-            hashText(h, s->name); // its titles name it
-        }
-        stamps.push_back(h.value);
+        stamps.push_back({s ? wholeSurfaceStamp(*s) : 0, surfaceChanged(names.surfaces[i])});
+    }
+    for (size_t i = 0; i < r.sources.surfaceParts.size(); ++i) {
+        const SurfacePartRead& part = r.sources.surfaceParts[i];
+        const Surface* s = doc.findSurface(part.id);
+        if (!s) lost("a superfície " + names.surfaceParts[i] + ", de que foi feito, não existe mais");
+        stamps.push_back({s ? regionStamp(*s, part.region) : 0, surfaceChanged(names.surfaceParts[i])});
+    }
+    for (size_t i = 0; i < r.sources.surfaceNames.size(); ++i) {
+        const Surface* s = doc.findSurface(r.sources.surfaceNames[i]);
+        if (!s) lost("a superfície " + names.surfaceNames[i] + ", de que foi feito, não existe mais");
+        FnvWords h;
+        if (s) hashText(h, s->name);
+        stamps.push_back({h.value, "a superfície " + names.surfaceNames[i] + ", de que foi feito, mudou de nome"});
     }
     for (size_t i = 0; i < r.sources.alignments.size(); ++i) {
         const Alignment* a = doc.findAlignment(r.sources.alignments[i]);
-        Fnv64 g;
         if (!a) lost("o eixo " + names.alignments[i] + ", de que foi feito, não existe mais");
-        else {
-            hashAlignmentGeometry(g, *a);
-            g.str(a->name); // its titles name it
-        }
-        stamps.push_back(g.value);
+        const uint8_t parts = r.sources.alignmentParts[i];
+        for (uint8_t part = 1; part <= kAlignmentView; part = uint8_t(part << 1))
+            if (parts & part)
+                stamps.push_back(
+                    {a ? alignmentPartStamp(*a, part) : 0, alignmentChangedText(part, names.alignments[i])});
     }
     // The objects of one kind by id, one stamp for all of them.
-    auto objects = [&](const std::vector<int32_t>& ids, auto find, auto hash, const char* goneText) {
+    auto objects = [&](const std::vector<int32_t>& ids, auto find, auto hash, const char* goneText,
+                       const char* changedText) {
         FnvWords h;
         for (int32_t id : ids) {
             if (const auto* o = find(id)) hash(h, *o);
             else lost(goneText);
         }
-        stamps.push_back(h.value);
+        stamps.push_back({h.value, changedText});
     };
     objects(
         r.sources.entities, [&](int32_t id) { return doc.findEntity(id); }, hashEntity,
-        "objetos de que foi feito foram apagados");
+        "objetos de que foi feito foram apagados", "objetos de que foi feito mudaram");
     for (const std::string& name : r.sources.corridors)
-        if (std::none_of(doc.corridors.begin(), doc.corridors.end(),
-                         [&name](const Corridor& k) { return k.name == name; }))
-            lost("o corredor " + name + ", de que foi feito, não existe mais");
+        if (!corridorNamed(doc, name)) lost("o corredor " + name + ", de que foi feito, não existe mais");
     FnvWords properties;
     for (const std::string& prefix : r.sources.properties)
         for (auto it = doc.meta.lower_bound(prefix);
              it != doc.meta.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
             for (const std::string* t : {&it->first, &it->second}) hashText(properties, *t);
-    stamps.push_back(properties.value);
+    stamps.push_back({properties.value, "os dados de que foi feito mudaram"});
     objects(
         r.sources.points, [&](int32_t id) { return doc.findPoint(id); }, hashPoint,
-        "pontos de que foi feito foram apagados");
-    FnvWords records;
+        "pontos de que foi feito foram apagados", "pontos de que foi feito mudaram");
     for (const std::string& name : r.sources.records) {
-        hashText(records, name);
-        if (!hashRecord(records, doc, name)) lost("os dados " + name + ", de que foi feito, não se leem");
+        FnvWords h;
+        if (!stampRecord(h, doc, name)) lost("os dados " + name + ", de que foi feito, não se leem");
+        stamps.push_back({h.value, recordChangedText(name)});
     }
-    stamps.push_back(records.value);
     return stamps;
 }
 
+std::vector<uint64_t> stampValues(const std::vector<Stamped>& stamps) {
+    std::vector<uint64_t> out;
+    out.reserve(stamps.size());
+    for (const Stamped& s : stamps) out.push_back(s.stamp);
+    return out;
+}
+
 // The source whose stamp differs, in the words of the out-of-date message.
-std::string changedText(const DrawnSourcesRecord& r, const Named& names, const std::vector<uint64_t>& was,
-                        const std::vector<uint64_t>& now) {
-    const size_t surfaces = r.sources.surfaces.size(), alignments = r.sources.alignments.size();
-    for (size_t i = 0; i < now.size() && i < was.size(); ++i) {
-        if (now[i] == was[i]) continue;
-        if (i < surfaces) return "a superfície " + names.surfaces[i] + ", de que foi feito, mudou";
-        if (i < surfaces + alignments) return "o eixo " + names.alignments[i - surfaces] + ", de que foi feito, mudou";
-        if (i == surfaces + alignments) return "objetos de que foi feito mudaram";
-        if (i == surfaces + alignments + 1) return "os dados de que foi feito mudaram";
-        if (i == surfaces + alignments + 2) return "pontos de que foi feito mudaram";
-        return "as configurações de que foi feito mudaram";
-    }
+std::string changedText(const std::vector<uint64_t>& was, const std::vector<Stamped>& now) {
+    if (was.size() != now.size()) return "o que o fez mudou";
+    for (size_t i = 0; i < now.size(); ++i)
+        if (now[i].stamp != was[i]) return now[i].changed;
     return "o que o fez mudou";
 }
 
@@ -319,8 +353,14 @@ std::string changedText(const DrawnSourcesRecord& r, const Named& names, const s
 struct Unnoted {
     const Document& doc;
     DrawnSources* open;
-    explicit Unnoted(const Document& d) : doc(d), open(d.reading.open) { d.reading.open = nullptr; }
-    ~Unnoted() { doc.reading.open = open; }
+    PartReads* parts;
+    explicit Unnoted(const Document& d) : doc(d), open(d.reading.open), parts(swapOpenPartReads(nullptr)) {
+        d.reading.open = nullptr;
+    }
+    ~Unnoted() {
+        doc.reading.open = open;
+        swapOpenPartReads(parts);
+    }
     Unnoted(const Unnoted&) = delete;
     Unnoted& operator=(const Unnoted&) = delete;
 };
@@ -343,7 +383,9 @@ void ReadLog::noteOpen(ReadKind kind, int32_t id) const {
     case ReadKind::Entity: open->entities.push_back(id); break;
     case ReadKind::Point: open->points.push_back(id); break;
     case ReadKind::Surface: open->surfaces.push_back(id); break;
+    case ReadKind::SurfaceName: open->surfaceNames.push_back(id); break;
     case ReadKind::Alignment: open->alignments.push_back(id); break;
+    case ReadKind::AlignmentName: open->alignmentNames.push_back(id); break;
     default: break;
     }
 }
@@ -354,30 +396,116 @@ void ReadLog::noteOpen(ReadKind kind, const std::string& name) const {
     else if (kind == ReadKind::Record) addOnce(open->records, name);
 }
 
-SourceReading::SourceReading(const Document& doc) : doc_(doc), outer_(doc.reading.open) { doc.reading.open = &read_; }
+namespace {
+
+std::unique_ptr<PartReads> partReadsOf(const Document& doc) {
+    std::vector<PartReads::SurfaceAtOpen> surfaces;
+    surfaces.reserve(doc.surfaces.size());
+    for (const Surface& s : doc.surfaces) surfaces.push_back({s.id, s.triangles.size() / 3, regionCellOf(s)});
+    std::vector<int32_t> alignments;
+    alignments.reserve(doc.alignments.size());
+    for (const Alignment& a : doc.alignments) alignments.push_back(a.id);
+    return std::make_unique<PartReads>(surfaces, alignments);
+}
+
+} // namespace
+
+namespace {
+
+// The ids a reading notes by, given before it opens.
+const Document& withIds(Document& doc) {
+    doc.assignIds();
+    return doc;
+}
+
+} // namespace
+
+SourceReading::SourceReading(Document& doc)
+    : doc_(withIds(doc)), outer_(doc.reading.open), parts_(partReadsOf(doc)),
+      outerParts_(swapOpenPartReads(parts_.get())) {
+    doc.reading.open = &read_;
+}
 
 SourceReading::~SourceReading() {
     if (outer_) {
         DrawnSources& o = *outer_;
         const DrawnSources& r = read_;
-        o.entities.insert(o.entities.end(), r.entities.begin(), r.entities.end());
-        o.points.insert(o.points.end(), r.points.begin(), r.points.end());
-        o.surfaces.insert(o.surfaces.end(), r.surfaces.begin(), r.surfaces.end());
-        o.alignments.insert(o.alignments.end(), r.alignments.begin(), r.alignments.end());
+        for (auto [to, from] :
+             {std::pair{&o.entities, &r.entities}, std::pair{&o.points, &r.points}, std::pair{&o.surfaces, &r.surfaces},
+              std::pair{&o.surfaceNames, &r.surfaceNames}, std::pair{&o.alignments, &r.alignments},
+              std::pair{&o.alignmentNames, &r.alignmentNames}})
+            to->insert(to->end(), from->begin(), from->end());
         for (const std::string& n : r.corridors) addOnce(o.corridors, n);
         for (const std::string& n : r.properties) addOnce(o.properties, n);
         for (const std::string& n : r.records) addOnce(o.records, n);
     }
+    if (outerParts_) outerParts_->add(*parts_);
+    swapOpenPartReads(outerParts_);
     doc_.reading.open = outer_;
 }
 
 DrawnSources SourceReading::reads() const {
     DrawnSources r = read_;
-    for (std::vector<int32_t>* ids : {&r.entities, &r.points, &r.surfaces, &r.alignments}) {
-        std::sort(ids->begin(), ids->end());
-        ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+    const auto sortOnce = [](std::vector<int32_t>& ids) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    };
+    for (std::vector<int32_t>* ids : {&r.entities, &r.points, &r.surfaces, &r.surfaceNames, &r.alignmentNames})
+        sortOnce(*ids);
+    // The surfaces looked up or queried: read in part where every read of them went through their
+    // queries, else whole.
+    std::vector<int32_t> surfaces = r.surfaces;
+    for (int32_t id : parts_->surfacesRead()) surfaces.push_back(id);
+    sortOnce(surfaces);
+    r.surfaces.clear();
+    for (int32_t id : surfaces) {
+        const PartReads::SurfaceNotes notes = parts_->surface(id);
+        const Surface* s = nullptr;
+        for (const Surface& k : doc_.surfaces)
+            if (k.id == id) s = &k;
+        SurfacePartRead part{id, {}};
+        if (s && notes.read && !notes.whole &&
+            regionOf(*s, notes.triangles, notes.corners, notes.misses, notes.boxes, notes.cell, part.region)) {
+            part.region.indexCell = notes.indexCell;
+            part.region.heightRange = notes.heightRange;
+            r.surfaceParts.push_back(std::move(part));
+        } else {
+            r.surfaces.push_back(id);
+        }
     }
+    // The alignments by the parts read: their plan where they were looked up, their name where
+    // they were looked up by it, and what their queries noted.
+    std::vector<int32_t> alignments = r.alignments;
+    for (int32_t id : r.alignmentNames) alignments.push_back(id);
+    for (int32_t id : parts_->alignmentsRead()) alignments.push_back(id);
+    sortOnce(alignments);
+    const std::vector<int32_t> lookedUp = [&] {
+        std::vector<int32_t> ids = r.alignments;
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }();
+    r.alignments.clear();
+    r.alignmentParts.clear();
+    for (int32_t id : alignments) {
+        uint8_t parts = parts_->alignment(id);
+        if (std::binary_search(lookedUp.begin(), lookedUp.end(), id)) parts |= kAlignmentPlan;
+        if (std::binary_search(r.alignmentNames.begin(), r.alignmentNames.end(), id)) parts |= kAlignmentName;
+        r.alignments.push_back(id);
+        r.alignmentParts.push_back(parts);
+    }
+    r.alignmentNames.clear();
+    if (parts_->settings() & kStationSettingRead) addOnce(r.records, std::string(kStationSettingRecord));
     return r;
+}
+
+ReadingPaused::ReadingPaused(const Document& doc)
+    : doc_(doc), open_(doc.reading.open), parts_(swapOpenPartReads(nullptr)) {
+    doc.reading.open = nullptr;
+}
+
+ReadingPaused::~ReadingPaused() {
+    doc_.reading.open = open_;
+    swapOpenPartReads(parts_);
 }
 
 namespace {
@@ -394,16 +522,20 @@ void recordAsNow(Document& doc, const std::string& ownerKey, const DrawnSourcesR
     bool gone = false;
     doc.sourceStamps.erase(ownerKey);
     if (!readRecord(doc.meta[sourcesKey(ownerKey)], stored, names)) return;
-    std::vector<uint64_t> stamps = stampsOf(doc, stored, names, gone, nullptr);
-    if (!gone) doc.sourceStamps[ownerKey] = std::move(stamps);
+    std::vector<Stamped> stamps = stampsOf(doc, stored, names, gone, nullptr);
+    if (!gone) doc.sourceStamps[ownerKey] = stampValues(stamps);
 }
 
 } // namespace
 
 void recordSources(Document& doc, const std::string& ownerKey, const DrawnSourcesRecord& record,
                    const SourceReading& reading, int32_t firstId) {
+    recordSources(doc, ownerKey, record, reading.reads(), firstId);
+}
+
+void recordSources(Document& doc, const std::string& ownerKey, const DrawnSourcesRecord& record, DrawnSources read,
+                   int32_t firstId) {
     DrawnSourcesRecord r = record;
-    DrawnSources read = reading.reads();
     {
         const Unnoted quiet(doc);
         // Its objects, and what else it keeps under its key (a table keeps its definition there, no
@@ -423,7 +555,14 @@ void recordSources(Document& doc, const std::string& ownerKey, const DrawnSource
         };
         std::erase_if(read.points, [&](int32_t id) { return madeOrGone(id, doc.findPoint(id)); });
         std::erase_if(read.surfaces, [&](int32_t id) { return madeOrGone(id, doc.findSurface(id)); });
-        std::erase_if(read.alignments, [&](int32_t id) { return madeOrGone(id, doc.findAlignment(id)); });
+        std::erase_if(read.surfaceParts,
+                      [&](const SurfacePartRead& p) { return madeOrGone(p.id, doc.findSurface(p.id)); });
+        std::erase_if(read.surfaceNames, [&](int32_t id) { return madeOrGone(id, doc.findSurface(id)); });
+        for (size_t i = read.alignments.size(); i-- > 0;)
+            if (madeOrGone(read.alignments[i], doc.findAlignment(read.alignments[i]))) {
+                read.alignments.erase(read.alignments.begin() + std::ptrdiff_t(i));
+                read.alignmentParts.erase(read.alignmentParts.begin() + std::ptrdiff_t(i));
+            }
         // What the drawing keeps of itself in the free properties is no source of it.
         std::erase_if(read.properties, [&](const std::string& key) {
             return key.find(ownerKey) != std::string::npos || key.compare(0, std::strlen(kPrefix), kPrefix) == 0;
@@ -432,8 +571,27 @@ void recordSources(Document& doc, const std::string& ownerKey, const DrawnSource
     DrawnSources& s = r.sources;
     for (int32_t id : read.entities) addOnce(s.entities, id);
     for (int32_t id : read.points) addOnce(s.points, id);
-    for (int32_t id : read.surfaces) addOnce(s.surfaces, id);
-    for (int32_t id : read.alignments) addOnce(s.alignments, id);
+    // A surface read whole and in part is read whole.
+    for (int32_t id : read.surfaces) {
+        addOnce(s.surfaces, id);
+        std::erase_if(s.surfaceParts, [id](const SurfacePartRead& p) { return p.id == id; });
+    }
+    for (SurfacePartRead& p : read.surfaceParts)
+        if (std::find(s.surfaces.begin(), s.surfaces.end(), p.id) == s.surfaces.end()) {
+            std::erase_if(s.surfaceParts, [&p](const SurfacePartRead& q) { return q.id == p.id; });
+            s.surfaceParts.push_back(std::move(p));
+        }
+    for (int32_t id : read.surfaceNames) addOnce(s.surfaceNames, id);
+    for (size_t i = 0; i < read.alignments.size(); ++i) {
+        const auto at = std::find(s.alignments.begin(), s.alignments.end(), read.alignments[i]);
+        if (at == s.alignments.end()) {
+            s.alignments.push_back(read.alignments[i]);
+            s.alignmentParts.push_back(read.alignmentParts[i]);
+        } else {
+            s.alignmentParts[size_t(at - s.alignments.begin())] |= read.alignmentParts[i];
+        }
+    }
+    s.alignmentParts.resize(s.alignments.size(), kAlignmentAllParts);
     for (const std::string& n : read.corridors) addOnce(s.corridors, n);
     for (const std::string& n : read.properties) addOnce(s.properties, n);
     for (const std::string& n : read.records) addOnce(s.records, n);
@@ -463,6 +621,13 @@ void forgetSources(Document& doc, const std::string& ownerKey) {
     forgetDrawn(doc, ownerKey);
 }
 
+void restampSources(Document& doc, const std::string& ownerKey) {
+    const auto it = doc.meta.find(sourcesKey(ownerKey));
+    DrawnSourcesRecord stored;
+    if (it == doc.meta.end() || !readSources(doc, ownerKey, stored)) return;
+    recordAsNow(doc, ownerKey, stored);
+}
+
 SourcesState sourcesState(Document& doc, const std::string& ownerKey, std::string* why) {
     const Unnoted quiet(doc);
     const auto it = doc.meta.find(sourcesKey(ownerKey));
@@ -470,13 +635,13 @@ SourcesState sourcesState(Document& doc, const std::string& ownerKey, std::strin
     Named names;
     if (it == doc.meta.end() || !readRecord(it->second, stored, names)) return SourcesState::Current;
     bool gone = false;
-    std::vector<uint64_t> stamps = stampsOf(doc, stored, names, gone, why);
+    const std::vector<Stamped> stamps = stampsOf(doc, stored, names, gone, why);
     if (gone) return SourcesState::Gone;
     std::string changed;
     const auto known = doc.sourceStamps.find(ownerKey);
     if (known == doc.sourceStamps.end())
-        doc.sourceStamps[ownerKey] = stamps; // just read: what it drew is that of the file
-    else if (known->second != stamps) changed = changedText(stored, names, known->second, stamps);
+        doc.sourceStamps[ownerKey] = stampValues(stamps); // just read: what it drew is that of the file
+    else if (known->second != stampValues(stamps)) changed = changedText(known->second, stamps);
     uint64_t results = 0;
     if (changed.empty() && !stored.sources.corridors.empty() && resultsStamp(doc, stored.sources, results)) {
         if (!names.results) it->second += resultsLine(results); // first known since the drawing was made

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/group_ids.h"
 
@@ -86,7 +87,7 @@ void forgetAlignmentRecords(Document& doc, int32_t alignmentId) {
     for (const char* kind :
          {kProfileOwnerKind, kSectionOwnerKind, kVolumeOwnerKind, kSectionSheetOwnerKind, kVolumeSheetOwnerKind}) {
         doc.meta.erase(alignmentOwnerKey(kind, alignmentId));
-        forgetDrawn(doc, alignmentOwnerKey(kind, alignmentId));
+        forgetSources(doc, alignmentOwnerKey(kind, alignmentId)); // and how it was drawn
     }
 }
 

@@ -10,7 +10,19 @@ namespace kz {
 
 struct DrawnSources;
 
-enum class ReadKind : uint8_t { Entity, Point, Surface, Alignment, Corridor, Property, Record };
+// A surface or an alignment noted by id is looked up (what of it is read its own queries note,
+// part_reads.h); noted by name, its name was read: a lookup by name, a title that carries it.
+enum class ReadKind : uint8_t {
+    Entity,
+    Point,
+    Surface,
+    Alignment,
+    Corridor,
+    Property,
+    Record,
+    SurfaceName,
+    AlignmentName
+};
 
 struct ReadLog {
     mutable DrawnSources* open = nullptr;
@@ -40,6 +52,19 @@ inline constexpr const char* kMemorialRecord = "memorial";
 inline constexpr const char* kVolumesRecord = "volumes";
 inline constexpr const char* kStructRecord = "estruturas";
 inline constexpr const char* kTextHeightRecord = "altura-texto";
+// Which surface is the drawing's terrain (kz::terrainSurfaceIndex), stamped by its id.
+inline constexpr const char* kTerrainRecord = "terreno";
+// The drawing's coordinate system (kz::drawingCrs): its stored record, zone and hemisphere.
+inline constexpr const char* kCrsRecord = "sistema";
+inline constexpr const char* kCrsPropertyKey = "CRS:DEF";
+inline constexpr const char* kProfileStyleRecord = "estilo-perfil";
+inline constexpr const char* kSectionStyleRecord = "estilo-secao";
+inline constexpr const char* kNormRecord = "norma";
+inline constexpr const char* kAnnotationScaleRecord = "escala-anotacao";
+inline constexpr const char* kLinetypeScaleRecord = "escala-tipo-linha";
+// The program's length of one station (config.ini "station"), which station texts without an
+// interval of their own take.
+inline constexpr const char* kStationSettingRecord = "estaca";
 // A number setting of the drawing's properties as read with its fallback: kNumberSettingRecord +
 // key + "=" + the fallback, stamped by the value read (numberSettingRecord).
 inline constexpr const char* kNumberSettingRecord = "num:";

@@ -91,7 +91,6 @@ struct Corridor {
     double baseVolume = 0;
     double subbaseVolume = 0;
     double pavementArea = 0;
-    uint64_t stamp = 0; // input stamp of the last rebuild or automatic check; 0 = not stamped yet
     double cutVolume = 0;
     double fillVolume = 0;
     double length = 0;

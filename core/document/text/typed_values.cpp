@@ -6,6 +6,7 @@
 #include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/text/number_text.h"
+#include "core/geometry/base/part_reads.h"
 #include "core/host/process_state.h"
 
 #include <algorithm>
@@ -44,6 +45,8 @@ double remainderPast(double r) { return r > 0 && std::isfinite(r) ? r : 0.0; }
 
 // Station number and remainder: n = floor(d / L + 1e-9), r = d - n L, never negative.
 void splitStation(double distance, double interval, int64_t& n, double& r, double& length) {
+    if (!(interval > 0))
+        if (PartReads* reads = openPartReads()) reads->noteSetting(kStationSettingRead); // a drawing reads it
     length = interval > 0
         ? interval
         : (processState().stationInterval > 0 ? processState().stationInterval : kDefaultStationInterval);
@@ -52,6 +55,11 @@ void splitStation(double distance, double interval, int64_t& n, double& r, doubl
 }
 
 } // namespace
+
+double stationSetting() {
+    if (PartReads* reads = openPartReads()) reads->noteSetting(kStationSettingRead);
+    return processState().stationInterval;
+}
 
 bool parseNum(const std::string& text, double& out) {
     std::string t = trim(text);

@@ -45,6 +45,10 @@ bool parseAngleList(const std::string& text, std::vector<double>& degrees, std::
 
 // "%d+%.2f": whole stations and the metres past the last one. An interval of 0 or less means
 // processState().stationInterval, else 20 m.
+// The program's length of one station (config.ini "station") as a drawing reads it: noted as
+// read while its reading is open (part_reads.h), as every station text without an interval of
+// its own notes it.
+double stationSetting();
 std::string stationText(double distance, double interval = 0);
 // The same without trailing zeros: "1+5", "1+5.5".
 std::string stationTextShort(double distance, double interval = 0);

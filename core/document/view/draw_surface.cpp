@@ -171,6 +171,9 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
     if (!meets(view, bounds)) return;
     const Document& doc = ed.doc;
     if (const Layer* l = doc.findLayer(s.layer); l && !l->on) return;
+    // A plot notes what it shows: a surface that is a drawing made from others (a cut and fill
+    // map) is warned of as its entities are.
+    if (ed.paperSpace.plottedIds && s.id != 0) ed.paperSpace.plottedIds->push_back(s.id);
     const SurfaceStyle& st = doc.surfaceStyleOf(s);
     SurfaceColors col = colorsOf(st, s.showElevationColours);
     double scale = ed.viewScale;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/base/part_reads.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -44,21 +45,31 @@ struct AlignElement {
     Vec2 origin;         // spiral: tangent-to-spiral (entry) or spiral-to-tangent (exit) point
 };
 
-// A horizontal alignment with its grade line and the settings of its profile view.
-// Stations are metres along the alignment; offsets are positive to the right of travel.
-struct Alignment {
-    int32_t id = 0;
-    std::string name = "EIXO-1";
+// The members of an alignment come in groups, one for each part a drawing made from it reads and
+// is stamped by (part_reads.h: kz::AlignmentPart): a member added to a group is stamped with it.
+
+// Its plan: what rebuildElements fits and the elements it gives.
+struct AlignmentPlan {
     std::vector<Vec2> pis;             // start point, intersection points, end point
     std::vector<double> radii;         // requested radius per PI; <= 0 no curve
     std::vector<double> spiralLengths; // requested entry/exit clothoid length per PI
     std::vector<double> fitRadii;      // radius used after fitting
     std::vector<double> fitSpiralLengths;
     double startStation = 0.0;
-    double stationInterval = 20.0;
-    std::string layer = "C-EIXO";
-    std::vector<Pvi> pvis;              // increasing station order
     std::vector<AlignElement> elements; // derived by rebuildElements
+};
+
+// Its grade line and the end slopes drawn beyond it.
+struct AlignmentGrade {
+    std::vector<Pvi> pvis; // increasing station order
+    double startSlopeLength = 0.0;
+    double startSlopeElevation = 0.0;
+    double endSlopeLength = 0.0;
+    double endSlopeElevation = 0.0;
+};
+
+// The settings of its drawn profile, which the profile sheet writes and reads.
+struct ProfileView {
     bool profilePlaced = false;
     Vec2 profileOrigin;
     double profileVScale = 10.0;
@@ -67,20 +78,53 @@ struct Alignment {
     std::string profileTitle;
     double profileTextHeight = 0.0;
     std::vector<ProfileMark> profileMarks;
-    uint64_t profileStamp = 0;
-    // Stamps of the section sheet and volume table drawn for it (not saved: 0 when read).
-    uint64_t sectionsStamp = 0, volumesStamp = 0;
+    int32_t profileSurfaceId = 0; // surface the drawn profile follows; 0 = the terrain
+    double profileExtendBefore = 0.0;
+    double profileExtendAfter = 0.0;
+};
+
+// A horizontal alignment with its grade line and the settings of its profile view.
+// Stations are metres along the alignment; offsets are positive to the right of travel. While a
+// drawing made from other objects is drawn (part_reads.h), its queries note the part they read:
+// pointAtStation, stationOffsetOf and endStation the plan, gradeElevationAt and grade() the grade,
+// stationLength() the station interval, drawnName() the name and view() the profile view.
+struct Alignment : AlignmentPlan, AlignmentGrade, ProfileView {
+    int32_t id = 0;
+    std::string name = "EIXO-1";
+    double stationInterval = 20.0;
+    std::string layer = "C-EIXO";
     // Not saved: the first object of the drawn profile sheet and where it was drawn, watched so that
     // the grade, painted from profileOrigin, goes with a sheet the user moved whole.
     int32_t profileAnchorId = 0;
     Vec2 profileAnchor;
-    int32_t profileSurfaceId = 0; // surface the drawn profile follows; 0 = the terrain
-    double profileExtendBefore = 0.0;
-    double profileExtendAfter = 0.0;
-    double startSlopeLength = 0.0;
-    double startSlopeElevation = 0.0;
-    double endSlopeLength = 0.0;
-    double endSlopeElevation = 0.0;
+
+    AlignmentPlan& plan() { return *this; }
+    const AlignmentPlan& plan() const { return *this; }
+    // The grade line and its end slopes as a drawing reads them: noted as read.
+    const AlignmentGrade& grade() const {
+        note(kAlignmentGrade);
+        return *this;
+    }
+    // The station interval as a drawing reads it (its station texts): noted as read.
+    double stationLength() const {
+        note(kAlignmentStations);
+        return stationInterval;
+    }
+    // The name as a drawing made from the alignment draws it (its titles, its layers): noted.
+    const std::string& drawnName() const {
+        note(kAlignmentName);
+        return name;
+    }
+    // The profile view as the profile sheet reads it: noted as read.
+    const ProfileView& view() const {
+        note(kAlignmentView);
+        return *this;
+    }
+    // Notes that the parts (kz::AlignmentPart) were read, while a drawing's reading is open.
+    void note(uint8_t parts) const {
+        if (partReadsOpen()) [[unlikely]]
+            noteOpen(parts);
+    }
 
     // Refits elements, fitRadii and fitSpiralLengths from pis, radii, spiralLengths and
     // startStation; resizes radii and spiralLengths to the PI count.
@@ -106,7 +150,13 @@ struct Alignment {
     // untouched and the reason in *error, without length or when no reading meets the terrain.
     bool gradeFromTerrain(const Surface& terrain, double step, double maxRampPercent, double heightOffset,
                           std::string* error = nullptr, std::string* note = nullptr);
+
+private:
+    void noteOpen(uint8_t parts) const;
 };
+
+// The stamp of one part of the alignment as it is now (kz::AlignmentPart, one bit).
+uint64_t alignmentPartStamp(const Alignment& a, uint8_t part);
 
 // Index of the alignment nearest to p (smallest |offset|; first of equals), or -1.
 // A list of exactly one alignment always answers 0.

@@ -182,6 +182,7 @@ Vec2 spiralOffset(const AlignElement& e, double ca, double sa, double s, double*
 }
 
 double Alignment::endStation() const {
+    note(kAlignmentPlan);
     return elements.empty() ? startStation : elements.back().station + elements.back().length;
 }
 

@@ -5,6 +5,7 @@
 namespace kz {
 
 bool Alignment::gradeElevationAt(double station, double& elevation) const {
+    note(kAlignmentGrade);
     const size_t n = pvis.size();
     if (n < 2) return false;
     if (!(station >= pvis.front().station - 1e-6) || !(station <= pvis.back().station + 1e-6)) return false;

@@ -80,6 +80,7 @@ bool spiralFoot(const AlignElement& e, Vec2 p, double& along, double& offset, do
 } // namespace
 
 bool Alignment::pointAtStation(double station, double offset, Vec2& point, double* direction) const {
+    note(kAlignmentPlan);
     if (elements.empty()) return false;
     const AlignElement& last = elements.back();
     if (!(station >= startStation - 1e-6) || !(station <= last.station + last.length + 1e-6)) return false;
@@ -161,6 +162,7 @@ void tryClosedForm(const AlignElement& e, size_t i, Vec2 p, NearestElement& best
 // are mostly skipped by their bounds; spirals, which need a search, are tried only when
 // their bounds can still win, the nearest bound first.
 bool Alignment::stationOffsetOf(Vec2 point, double& station, double& offset) const {
+    note(kAlignmentPlan);
     NearestElement best;
     const size_t n = elements.size();
     size_t first = n;

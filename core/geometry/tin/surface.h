@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/geometry/base/part_reads.h"
 #include "core/geometry/base/vec.h"
 #include "core/geometry/tin/triangle_cells.h"
 
@@ -154,9 +155,19 @@ struct SurfHeavy {
 struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeavy {
     uint64_t sourceStamp = 0; // fingerprint of the sources the surface was last built from
     // Advanced by every build and every rebuild of the border and grid index, which every edit
-    // of the mesh ends with: what follows the surface (a corridor's input stamp) sees an edit
-    // even where it samples no point. Not saved; undo restores it with the mesh.
+    // of the mesh ends with: what follows the surface (the stamps of what a drawing read of it)
+    // sees an edit. Not saved; undo restores it with the mesh.
     uint64_t changeCount = 0;
+    // The stamps of what drawings read of the surface (surface_region.h), kept while changeCount
+    // stands: a check after a change elsewhere reads none of its triangles again. Never copied.
+    struct ReadStamps {
+        uint64_t changeCount = ~uint64_t(0);
+        std::vector<std::pair<uint64_t, uint64_t>> stamps; // what was read (digest) -> its stamp
+        ReadStamps() = default;
+        ReadStamps(const ReadStamps&) noexcept {}
+        ReadStamps& operator=(const ReadStamps&) noexcept { return *this; }
+    };
+    mutable ReadStamps readStamps;
 
     Surface() = default;
     Surface(const Surface&) = default;
@@ -207,7 +218,8 @@ struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeav
     static constexpr double kHintMargin = 1e-3;
 
     // The triangles of p's grid cell, nullptr outside the grid (truncation toward zero: up to one
-    // cell left of or below the origin still maps to the first column or row).
+    // cell left of or below the origin still maps to the first column or row). Notes nothing: a
+    // caller reads the triangles it names through triangleCorners, which notes each.
     std::optional<std::span<const int32_t>> gridCellAt(Vec2 p) const;
     // The three vertex indices of triangle t; false for an index outside the lists.
     bool triangleCorners(int32_t t, size_t& a, size_t& b, size_t& c) const;
@@ -221,6 +233,35 @@ struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeav
     // Volumes above and below the plane z0 (both positive) and the plan area of the triangles;
     // a triangle with a height that is not finite counts in none of them.
     void volumesAtElevation(double z0, double& above, double& below, double& area) const;
+
+    // What a drawing made from other objects read of the surface, while its reading is open
+    // (part_reads.h): the height queries above (elevationAt, triangleAt, triangleCorners,
+    // planeGradient) note the triangle that answered, or the place where none did; what reads
+    // the mesh whole (its bounds, every triangle) says so here, as volumesAtElevation,
+    // pointsBounds and the volumes between surfaces do; a step taken from the grid index's side
+    // reads it here. Nothing is noted for a surface of id 0 or with no reading open.
+    void noteWholeRead() const;
+    double indexCellSize() const;
+    // Triangle t was read (a walk over the triangles under another surface's): all its corners,
+    // or those given (bits 0, 1, 2 in its list's order; a vertex of it read where it stands).
+    void noteTriangleRead(int32_t t, uint8_t corners = 7) const { noteAnswer(t, {}, corners); }
+    // What the surface holds over the box was read (its vertices there, walked by place).
+    void noteAreaRead(const Box& box) const;
+    // The vertex was read where it stands (its height taken as it is): noted as the corner of a
+    // triangle of it, as a height query there notes it.
+    void noteVertexRead(size_t vertex) const;
+    // The least and greatest finite heights of its vertices, noted as read; false without any.
+    bool heightRange(double& lo, double& hi) const;
+
+    // triangleCorners without a note, for the height queries, which note what answered.
+    bool cornersOf(int32_t t, size_t& a, size_t& b, size_t& c) const;
+
+private:
+    void noteAnswer(int32_t t, Vec2 p, uint8_t corners = 7) const {
+        if (partReadsOpen()) [[unlikely]]
+            noteAnswerOpen(t, p, corners);
+    }
+    void noteAnswerOpen(int32_t t, Vec2 p, uint8_t corners) const;
 };
 
 // A surface built afresh to stand in for old (a rebuild, a surface replaced by one of its name)

@@ -10,6 +10,7 @@
 namespace kz {
 
 void Surface::volumesAtElevation(double z0, double& above, double& below, double& area) const {
+    noteWholeRead();
     above = below = area = 0;
     const size_t count = triangles.size() / 3;
     const size_t nv = vertices.size();

@@ -258,6 +258,7 @@ struct Overlay {
         std::sort(met.begin(), met.end());
         for (const uint64_t key : met) {
             const size_t bt = size_t(key & 0xffffffffu);
+            base.noteTriangleRead(int32_t(bt)); // the base is read under the comparison alone
             Vec3 p, q, s;
             cornersOf(base, bt, p, q, s);
             if (doubledArea(p, q, s) >= 0) std::swap(q, s); // clockwise: p, s, q runs counter-clockwise
@@ -334,6 +335,7 @@ void comparisonMode(const Surface& base, const Surface& other, double& cut, doub
 void volumeBetween(const Surface& base, const Surface* comparison, double level, double& cut, double& fill,
                    double& area) {
     cut = fill = area = 0;
+    (comparison ? *comparison : base).noteWholeRead(); // every triangle of it is measured
     if (comparison) comparisonMode(base, *comparison, cut, fill, area, nullptr);
     else levelMode(base, level, cut, fill, area, nullptr);
 }
@@ -341,6 +343,7 @@ void volumeBetween(const Surface& base, const Surface* comparison, double level,
 DifferenceRange differenceRange(const Surface& base, const Surface* comparison, double level) {
     DifferenceRange range;
     double cut = 0, fill = 0, area = 0;
+    (comparison ? *comparison : base).noteWholeRead();
     if (comparison) comparisonMode(base, *comparison, cut, fill, area, &range);
     else levelMode(base, level, cut, fill, area, &range);
     return range;

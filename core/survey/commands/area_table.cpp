@@ -54,9 +54,10 @@ double ringArea(const std::vector<Vec3>& v) {
 }
 
 int32_t placeAreaTable(Editor& ed, Vec2 at) {
-    const SourceReading reading(ed.doc); // the minimums and the outlines measured
+    // The minimums are said beside the table, not drawn in it: no sources of it.
     const double minPlot = ed.numSetting("LOT:AMIN", 125);
     const double minPublic = ed.numSetting("LOT:PUBMIN", 35);
+    const SourceReading reading(ed.doc); // the outlines measured
     std::map<std::string, ClassTotal> totals;
     std::set<std::string> layers;
     int small = 0;

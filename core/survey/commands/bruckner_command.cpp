@@ -92,11 +92,11 @@ bool loadRows(const Document& doc, const BrucknerDef& d, std::vector<StationVolu
     }
     const Alignment* a = doc.findAlignment(d.alignment);
     const Surface* surface = doc.findSurface(d.surface);
-    if (!a || !surface || a->pvis.size() <= 1) return false;
+    if (!a || !surface || a->grade().pvis.size() <= 1) return false;
     const SectionTemplate tpl{7.0, -0.02, 1.0, 1.5};
     for (const SectionVolumeRow& r : computeSections(*surface, *a, tpl, 20.0, 40.0))
         rows.push_back({r.station, r.cutVolume, r.fillVolume});
-    source = "eixo " + a->name + " (secao-tipo padrao de 7 m)";
+    source = "eixo " + a->drawnName() + " (secao-tipo padrao de 7 m)";
     return !rows.empty();
 }
 
@@ -179,7 +179,7 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
     for (size_t i = 0; i < mh.stations.size(); ++i) curve.push_back({X(mh.stations[i]), yb + mh.ordinates[i] * M});
     ed.addPolyline("BRUCKNER", curve, false, 4);
 
-    const double spacing = brucknerTickSpacing(L, processState().stationInterval);
+    const double spacing = brucknerTickSpacing(L, stationSetting());
     // Every tick is drawn; labelled every `every`-th from the first, where the widest label fits.
     double widest = 0;
     for (int64_t k = 0; k <= 1000000; ++k) {

@@ -120,12 +120,12 @@ int32_t drawNoteTable(Editor& ed, const Alignment& a, const std::vector<ServiceN
                       const ServiceNoteParams& q, Vec2 at, DrawnParts* parts) {
     ed.doc.ensureLayer("LEV-TABELAS", 7);
     return insertTable(ed, at,
-                       "NOTA DE SERVICO DE TERRAPLENAGEM - " + a.name + " (plataforma 2 x " +
+                       "NOTA DE SERVICO DE TERRAPLENAGEM - " + a.drawnName() + " (plataforma 2 x " +
                            formatComma(q.halfWidth, 2) + " m, i " + formatComma(100 * q.crossSlope, 1) + " %, corte " +
                            formatComma(q.cutSlope, 2) + ":1, aterro " + formatComma(q.fillSlope, 2) + ":1)",
                        {"Estaca", "Cota TN", "Greide", "h corte", "h aterro", "Esq. afast.", "Esq. cota", "C/A",
                         "Dir. afast.", "Dir. cota", "C/A"},
-                       serviceNoteTableRows(rows, a.stationInterval), {11, 9, 9, 8, 8, 9, 9, 4, 9, 9, 4},
+                       serviceNoteTableRows(rows, a.stationLength()), {11, 9, 9, 8, 8, 9, 9, 4, 9, 9, 4},
                        ed.doc.labelTextHeight(), "LEV-TABELAS", parts);
 }
 
@@ -139,8 +139,10 @@ std::vector<int32_t> groupEntities(const Document& doc, int32_t group) {
 int drawNote(ServiceNoteCommand& c, Editor& ed, const Input& in) {
     if (in.kind != kInputPoint) return kFinish;
     ed.doc.assignIds(); // the note is recorded with the ids of what it is drawn from
-    const SourceReading reading(ed.doc);
+    // Drawn on the terrain of now and following that surface by its id (its definition keeps it),
+    // whichever surface is the terrain later.
     const int t = terrainSurfaceIndex(ed.doc);
+    const SourceReading reading(ed.doc);
     if (t < 0 || c.alignment < 0 || size_t(c.alignment) >= ed.doc.alignments.size()) return kFinish;
     const Alignment& a = *ed.doc.findAlignment(ed.doc.alignments[size_t(c.alignment)].id);
     c.rows = stationRows(ed.doc.surfaces[size_t(t)], a, c.params, c.interval);

@@ -53,9 +53,9 @@ std::string coordinatePhrase(const MemorialVertex& v, size_t i, const Reference&
 
 // The leading number of a property text ("12.5 m" gives 12.5), 0 when none begins it.
 double leadingNumber(const Document& doc, const char* key) {
-    const auto it = doc.meta.find(key);
+    const std::string* text = doc.property(key); // noted as what the memorial is made from
     double value = 0;
-    if (it == doc.meta.end() || !leadingFieldNumber(it->second, value, false)) return 0;
+    if (!text || !leadingFieldNumber(*text, value, false)) return 0;
     return value;
 }
 
@@ -131,8 +131,9 @@ MemorialData memorialText(const Document& doc, const std::vector<MemorialVertex>
             return m;
         }
         // N turns orthometric elevations into ellipsoidal heights; ellipsoidal ones stay as they are.
-        const bool ellipsoidal = drawingHeightKind(doc) == HeightKind::Ellipsoidal;
-        undulation = sigef && !ellipsoidal ? leadingNumber(doc, "GEOIDE:NMEDIO") : 0;
+        // The kind is read only where there is an N to add: without one it changes no height.
+        const double mean = sigef ? leadingNumber(doc, "GEOIDE:NMEDIO") : 0;
+        undulation = mean != 0 && drawingHeightKind(doc) != HeightKind::Ellipsoidal ? mean : 0;
         // The SIGEF model's coordinates are SIRGAS 2000 and its texts say so; the others name the
         // drawing's own datum, so their latitudes and longitudes are on it (a SAD69 drawing's
         // are SAD69's, some 60 m from SIRGAS 2000's).

@@ -110,8 +110,7 @@ std::string pointsAtNote(const Document& doc, const std::vector<Vec2>& places, c
 double vertexHeight(const Document& doc, Vec2 at, double z, const CogoPoint* point) {
     if (point && isGivenHeight(point->elevation)) return point->elevation;
     if (isGivenHeight(z)) return z;
-    if (!doc.surfaces.empty()) doc.reading.note(ReadKind::Surface, doc.surfaces.front().id);
-    double surface = 0;
+    double surface = 0; // the query notes what it read of the surface
     if (!doc.surfaces.empty() && doc.surfaces.front().elevationAt(at, surface)) return surface;
     return std::numeric_limits<double>::quiet_NaN();
 }

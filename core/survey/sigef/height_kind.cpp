@@ -7,11 +7,12 @@
 
 namespace kz {
 
+// Read through the property accessor: what is drawn from the heights notes their kind.
 HeightKind drawingHeightKind(const Document& doc) {
-    const auto it = doc.meta.find(kHeightKindKey);
-    if (it == doc.meta.end()) return HeightKind::Unknown;
-    if (it->second == "ORTOMETRICA") return HeightKind::Orthometric;
-    if (it->second == "ELIPSOIDAL") return HeightKind::Ellipsoidal;
+    const std::string* kind = doc.property(kHeightKindKey);
+    if (!kind) return HeightKind::Unknown;
+    if (*kind == "ORTOMETRICA") return HeightKind::Orthometric;
+    if (*kind == "ELIPSOIDAL") return HeightKind::Ellipsoidal;
     return HeightKind::Unknown;
 }
 
@@ -21,10 +22,10 @@ void setDrawingHeightKind(Document& doc, HeightKind kind) {
 }
 
 double meanUndulation(const Document& doc) {
-    const auto it = doc.meta.find("GEOIDE:NMEDIO");
-    if (it == doc.meta.end()) return 0;
+    const std::string* text = doc.property("GEOIDE:NMEDIO");
+    if (!text) return 0;
     double v = 0;
-    return parseNum(it->second, v) && std::isfinite(v) ? v : 0;
+    return parseNum(*text, v) && std::isfinite(v) ? v : 0;
 }
 
 double undulationToAdd(const Document& doc) {

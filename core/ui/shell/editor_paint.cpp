@@ -494,7 +494,9 @@ void Editor::paint(Painter& p) {
         const bool told = doc.changeStamp == 0 || doc.changeStamp != frameState.surfacesFollowAt ||
             docFingerprint() != frameState.paintedFingerprint;
         if (told) refreshSurfaces();
-        const int32_t redrawn = refreshProfiles() + autoUpdateCorridors();
+        // The profiles, sheets and corridors follow what they read, which only a change can have
+        // changed.
+        const int32_t redrawn = told ? refreshProfiles() + autoUpdateCorridors() : 0;
         // The drawings made once from other objects follow what just followed, or are marked.
         if (told || redrawn > 0) followDrawnSources(*this);
     }

@@ -74,7 +74,7 @@ TEST_F(ProfileDialogs, DrawnProfileIsRestyledInPlace) {
     EXPECT_EQ(ed->undoStack.size(), undo + 1);
     EXPECT_FALSE(ed->doc.profileStyle.gridLines);
     EXPECT_EQ(ed->doc.alignments[0].profileOrigin.y, 500);
-    EXPECT_EQ(ed->doc.alignments[0].profileStamp, 0u);
+    EXPECT_EQ(ed->refreshProfiles(), 0); // drawn with what it read: current
 }
 
 TEST_F(ProfileDialogs, SectionStyleDialogRules) {
@@ -165,7 +165,7 @@ TEST_F(ProfileDialogs, ToolspaceRedrawActionKeepsTheSurfaceOfTheProfile) {
     EXPECT_EQ(ed->undoStack.size(), undoBefore + 1);
     EXPECT_EQ(ed->doc.alignments[0].profileSurfaceId, ed->doc.surfaces[1].id);
     EXPECT_EQ(ed->doc.alignments[0].profileDatum, datum); // still against the design at 90
-    EXPECT_EQ(ed->doc.alignments[0].profileStamp, 0u);    // the next refresh records it
+    EXPECT_EQ(ed->refreshProfiles(), 0);                  // drawn with what it read: current
 }
 
 TEST_F(ProfileDialogs, MoveProfileWithoutADrawnOne) {

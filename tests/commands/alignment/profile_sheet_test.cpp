@@ -4,6 +4,7 @@
 
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/document/model/document.h"
+#include "core/document/model/owned_objects.h"
 #include "core/document/model/text_place.h"
 #include "core/document/text/typed_values.h"
 #include "core/io/native/kzd_file.h"
@@ -334,14 +335,15 @@ TEST_F(ProfileSheet, RefreshFollowsTheGradeButNotTheFirstPaint) {
     ASSERT_TRUE(kz::readKZD(read, text, error)) << error;
     ed->doc = std::move(read);
     ed->documentReplaced = true;
-    EXPECT_EQ(ed->refreshProfiles(), 0); // records the signature only
-    EXPECT_NE(ed->doc.alignments[0].profileStamp, 0u);
+    const std::string key = kz::alignmentOwnerKey(kz::kProfileOwnerKind, ed->doc.alignments[0].id);
+    EXPECT_EQ(ed->refreshProfiles(), 0); // stamps what it read only
+    ASSERT_EQ(ed->doc.sourceStamps.count(key), 1u);
     EXPECT_EQ(ed->refreshProfiles(), 0);
-    const uint64_t stamp = ed->doc.alignments[0].profileStamp;
+    const std::vector<uint64_t> stamps = ed->doc.sourceStamps[key];
     ed->doc.alignments[0].pvis[1].elevation = 110;
     kz::NullPainter painter;
     ed->paint(painter); // the paint runs the refresh
-    EXPECT_NE(ed->doc.alignments[0].profileStamp, stamp);
+    EXPECT_NE(ed->doc.sourceStamps[key], stamps);
     EXPECT_EQ(ed->refreshProfiles(), 0);
     // A terrain edit that keeps the counts and the end elevations still refreshes it.
     ed->doc.surfaces[0].vertices[2].z += 1;

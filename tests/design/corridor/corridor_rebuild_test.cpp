@@ -21,6 +21,11 @@ protected:
         return addCorridor(name, "EIXO-1", "TN");
     }
     const kz::Surface* surface(const std::string& name) const { return ed->doc.findSurfaceByName(name); }
+    // The record of what the corridor's last rebuild read, as the drawing keeps it; empty for none.
+    std::string sourcesRecord(const kz::Corridor& c) const {
+        const auto it = ed->doc.meta.find("sources." + kz::corridorOwnerKey(c));
+        return it == ed->doc.meta.end() ? std::string() : it->second;
+    }
 };
 
 TEST_F(CorridorRebuild, BuildsSectionsVolumesLinesAndSurface) {
@@ -44,7 +49,7 @@ TEST_F(CorridorRebuild, BuildsSectionsVolumesLinesAndSurface) {
     EXPECT_GT(c.fillVolume, 0);
     EXPECT_NEAR(c.pavementArea, 9 * 200, 1e-9);
     EXPECT_NEAR(c.surfacingVolume, 9 * 200 * 0.1, 1e-9);
-    EXPECT_NE(c.stamp, 0u);
+    EXPECT_FALSE(sourcesRecord(c).empty());
     // The lines of the table: axis, two edges, two shoulders and two daylights; no strip, no ditch.
     EXPECT_EQ(entitiesOnLayer("COR-1-EIXO"), 1u);
     EXPECT_EQ(entitiesOnLayer("COR-1-BORDO"), 2u);
@@ -189,12 +194,13 @@ TEST_F(CorridorRebuild, FailuresLeaveRecordAndDrawingAsTheyWere) {
         k.change(e);
         kz::Corridor& now = e.doc.corridors[0];
         const kz::Corridor copy = now;
+        const std::string record = sourcesRecord(now);
         std::string error;
         EXPECT_FALSE(e.rebuildCorridor(now, &error));
         EXPECT_EQ(error, k.message);
         EXPECT_EQ(now.stations.size(), copy.stations.size());
         EXPECT_EQ(now.cutVolume, copy.cutVolume);
-        EXPECT_EQ(now.stamp, copy.stamp);
+        EXPECT_EQ(sourcesRecord(now), record);
         EXPECT_EQ(e.doc.entities.size(), entities);
         EXPECT_TRUE(e.doc.findSurfaceByName("COR-1"));
         e.doc = saved;
@@ -239,12 +245,12 @@ TEST_F(CorridorRebuild, SurfaceAgreesWithAverageEndAreas) {
 TEST_F(CorridorRebuild, ReadDrawingOnlyRecordsStampsOnItsFirstCheck) {
     kz::Corridor& c = straight();
     ASSERT_TRUE(ed->rebuildCorridor(c));
-    ed->doc.corridors[0].stamp = 0; // as read from a file
+    ed->doc.sourceStamps.clear(); // as read from a file
     ed->doc.corridors[0].stations.clear();
     ed->history.clear();
     const size_t entities = ed->doc.entities.size();
     EXPECT_EQ(ed->autoUpdateCorridors(), 0);
-    EXPECT_NE(ed->doc.corridors[0].stamp, 0u);
+    EXPECT_EQ(ed->doc.sourceStamps.count(kz::corridorOwnerKey(ed->doc.corridors[0])), 1u);
     EXPECT_TRUE(ed->doc.corridors[0].stations.empty());
     EXPECT_EQ(ed->doc.entities.size(), entities);
     EXPECT_TRUE(ed->history.empty());
@@ -261,18 +267,20 @@ TEST_F(CorridorRebuild, DrawingJustReadRebuildsNothingOnItsFirstPaints) {
     ed->doc = std::move(read);
     ed->documentReplaced = true;
     ASSERT_EQ(ed->doc.corridors.size(), 1u);
-    EXPECT_EQ(ed->doc.corridors[0].stamp, 0u);
+    EXPECT_TRUE(ed->doc.sourceStamps.empty());
+    EXPECT_FALSE(sourcesRecord(ed->doc.corridors[0]).empty()); // the file keeps what it read
     const size_t entities = ed->doc.entities.size();
     ed->history.clear();
     kz::NullPainter painter;
     ed->paint(painter);
     ed->paint(painter);
-    EXPECT_NE(ed->doc.corridors[0].stamp, 0u);
+    EXPECT_EQ(ed->doc.sourceStamps.count(kz::corridorOwnerKey(ed->doc.corridors[0])), 1u);
     EXPECT_TRUE(ed->doc.corridors[0].stations.empty()); // not rebuilt
     EXPECT_EQ(ed->doc.entities.size(), entities);
     EXPECT_FALSE(printed("1 corredor(es) atualizado(s) automaticamente."));
-    // A grade edit then shows on the next paint.
+    // A grade edit, told as every edit is, then shows on the next paint.
     ed->doc.alignments[0].pvis[1].elevation += 1;
+    ed->markChanged();
     ed->paint(painter);
     EXPECT_TRUE(printed("1 corredor(es) atualizado(s) automaticamente."));
     EXPECT_EQ(ed->doc.entities.size(), entities);
@@ -292,15 +300,29 @@ TEST_F(CorridorRebuild, GradeChangeRebuildsEveryCorridorOnIt) {
     EXPECT_EQ(ed->autoUpdateCorridors(), 0);
 }
 
-TEST_F(CorridorRebuild, TerrainEditAwayFromTheSampleIsSeen) {
+// What a rebuild read of the terrain is every triangle under its sections, not a sample: an edit
+// of any point under the corridor is seen, and one away from it leaves the corridor current.
+TEST_F(CorridorRebuild, TerrainEditUnderTheCorridorIsSeenAndOneAwayIsNot) {
     ed->doc.surfaces.clear();
-    // More than 127 points: odd points are not in the elevation sample.
     addGrid("TN", -20, -100, 220, 100, 10, [](double, double y) { return 100 + 0.05 * y; });
     kz::Corridor& c = straight();
     ASSERT_TRUE(ed->rebuildCorridor(c));
-    ASSERT_GT(ed->doc.surfaces[0].vertices.size(), 127u);
     kz::Surface& t = ed->doc.surfaces[0];
-    t.vertices[1].z += 0.5;
+    const auto vertexAt = [&t](double x, double y) {
+        for (size_t i = 0; i < t.vertices.size(); ++i)
+            if (t.vertices[i].x == x && t.vertices[i].y == y) return i;
+        return t.vertices.size();
+    };
+    // 90 m from the axis, beyond its daylights.
+    const size_t away = vertexAt(-20, -90), under = vertexAt(110, 0);
+    ASSERT_LT(away, t.vertices.size());
+    ASSERT_LT(under, t.vertices.size());
+    ASSERT_EQ(under % 2, 1u); // a point the stamp of before left out of its sample
+    t.vertices[away].z += 0.5;
+    t.buildBorder();
+    EXPECT_EQ(ed->autoUpdateCorridors(), 0);
+    EXPECT_FALSE(printed("corredor(es) atualizado(s) automaticamente."));
+    t.vertices[under].z += 0.5;
     t.buildBorder();
     EXPECT_EQ(ed->autoUpdateCorridors(), 1);
     EXPECT_TRUE(printed("1 corredor(es) atualizado(s) automaticamente."));

@@ -323,11 +323,20 @@ TEST_F(StaleOutputs, AServiceNoteAndAMapFollowTheirSourcesRenamed) {
         freshSite();
         drawAndTreat();
         if (HasFatalFailure()) return;
+        const std::vector<std::string> maps = keys("owner.MAPA.");
+        ASSERT_EQ(maps.size(), 1u);
+        ed->history.clear();
         rename();
+        // The map is named by its surfaces ("VOL-COR-1 x TN"), a fresh one by their new names:
+        // it is left as it was and marked, said once, until MAPACORTE draws it again.
+        const bool mapNamed = std::string(renamed) == "surface";
+        EXPECT_EQ(said("Desenho desatualizado: mapa de corte e aterro"), mapNamed ? 1u : 0u) << lastLine();
+        EXPECT_EQ(kz::isOutOfDate(ed->doc, maps[0]), mapNamed);
         ed->history.clear();
         editPoint(100, 20, "103");
         EXPECT_EQ(said("desatualizado"), 0u) << lastLine();
         expectSame(seenOf(note()), want, "against a fresh run after the rename");
+        if (mapNamed) continue;
         EXPECT_EQ(map().vertices, wantMap.vertices);
         EXPECT_EQ(map().cut, wantMap.cut);
     }
@@ -496,7 +505,9 @@ TEST_F(StaleOutputs, OnceMadeDrawingsAreMarkedWhenWhatTheyWereMadeFromChanges) {
          [](StaleOutputs& t) {
              t.typeLines({"TORRES", "T1,0", "T2,100", "T3,200", ""});
          },
-         terrain, "Desenho desatualizado: torres do eixo EIXO-1 (a superfície TN, de que foi feito, mudou)"},
+         // The point T2 stands on: the height a tower reads is that point's alone.
+         [](StaleOutputs& t) { t.editPoint(100, 0, "103"); },
+         "Desenho desatualizado: torres do eixo EIXO-1 (a superfície TN, de que foi feito, mudou)"},
         {"volume table",
          [](StaleOutputs& t) {
              t.cutFillMap();

@@ -37,7 +37,7 @@ struct Edit {
 };
 const Edit kEdits[] = {
     {"on the axis", 100, 0, true, true, true},
-    // Not in the corridor stamp's sample, and off the axis: only the rebuilt mesh tells.
+    // Off the axis, under the corridor's sections.
     {"beside the axis", 100, 20, false, true, true},
     {"far from both", 100, 120, false, false, false},
 };
@@ -67,8 +67,9 @@ TEST_F(TerrainEditFollow, APointElevationEditRefreshesTheProfileAndTheCorridor) 
         for (size_t i = 0; !moved && i < after.size(); ++i)
             moved = std::fabs(after[i].y - before[i].y) > 1e-9 || std::fabs(after[i].x - before[i].x) > 1e-9;
         EXPECT_EQ(moved, c.profileMoves);
-        // The corridor follows whatever moved, and tells so.
-        EXPECT_TRUE(printed("1 corredor(es) atualizado(s) automaticamente."));
+        // The corridor follows what moved under it, and tells so; an edit away from what its
+        // sections read leaves it as it was.
+        EXPECT_EQ(printed("1 corredor(es) atualizado(s) automaticamente."), c.volumesMove);
         const bool volumes = std::fabs(ed->doc.corridors[0].cutVolume - cut) > 1e-6 ||
             std::fabs(ed->doc.corridors[0].fillVolume - fill) > 1e-6;
         EXPECT_EQ(volumes, c.volumesMove);

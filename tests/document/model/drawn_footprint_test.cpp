@@ -315,6 +315,55 @@ TEST(DrawnFootprint, ARecordHoldsAcrossADrawingFileAtSurveyCoordinates) {
     EXPECT_EQ(still.angle, w.angle);
 }
 
+// Where the command put a drawing stays in its record through a redraw that took the user's move
+// into its base, and across a drawing file: what the user did is said from there. A record of
+// before (no placement) is placed at its base; a placement that does not read is no record.
+TEST(DrawnFootprint, WhereItsCommandPutItHoldsThroughARedrawThatKeptTheUserWork) {
+    kz::Document doc;
+    const kz::Vec2 b{712345.678, 7512345.678};
+    std::vector<int32_t> ids = drawSheet(doc, b, 4, {1.25, 2.5, 3.75});
+    recordSheet(doc, ids, b);
+    EXPECT_EQ(kz::userWorkText(kz::readUserWork(doc, kKey, b)), "");
+    doc.transformObjects(ids, kz::Xform::move({30, 40}));
+    kz::UserWork w = kz::readUserWork(doc, kKey, b);
+    ASSERT_TRUE(w.carried) << w.why;
+    EXPECT_EQ(kz::userWorkText(w), "movido 50,00 m");
+    // Drawn again where the user left it, its objects as they stand: the base is the moved one.
+    erase(doc, ids);
+    ids = drawSheet(doc, w.base, 4, {1.25, 2.5, 3.75});
+    kz::setOwnedObjectIds(doc, kKey, ids);
+    std::vector<kz::DrawnPlace> places = w.places;
+    for (size_t i = 0; i < places.size() && i < ids.size(); ++i) places[i].id = ids[i];
+    kz::recordDrawn(doc, kKey, places, w.base, w.scale, w.angle, &w);
+    std::string text, error;
+    kz::writeKZD(doc, text);
+    kz::Document read;
+    ASSERT_TRUE(kz::readKZD(read, text, error)) << error;
+    const kz::UserWork after = kz::readUserWork(read, kKey, w.base);
+    EXPECT_TRUE(after.carried) << after.why;
+    EXPECT_EQ(after.moved.shift.x, 0);
+    EXPECT_EQ(after.moved.shift.y, 0);
+    EXPECT_EQ(kz::userWorkText(after), "movido 50,00 m");
+    // Without the user's work given, the drawing is placed where it is drawn.
+    kz::recordDrawn(read, kKey, places, w.base, w.scale, w.angle);
+    EXPECT_EQ(kz::userWorkText(kz::readUserWork(read, kKey, w.base)), "");
+    // A record of before holds no placement: placed at its base. One whose placement is broken
+    // does not read.
+    const std::string key = "drawn." + std::string(kKey);
+    std::string& record = read.meta[key];
+    const std::string older = record;
+    kz::recordDrawn(read, kKey, places, w.base, w.scale, w.angle, &w);
+    const std::string placed = record;
+    ASSERT_NE(placed, older);
+    EXPECT_TRUE(kz::readUserWork(read, kKey, w.base).recorded);
+    const size_t head = placed.find(' ');
+    for (const char* broken : {",x,0,1,0", ",0,0,0,0", ",0,0,1", ",0,0,1,0,5"}) {
+        SCOPED_TRACE(broken);
+        read.meta[key] = older.substr(0, older.find(' ')) + broken + placed.substr(head);
+        EXPECT_FALSE(kz::readUserWork(read, kKey, w.base).recorded);
+    }
+}
+
 TEST(DrawnFootprint, AnOlderDrawingWithoutTheRecordAndOneErasedWhole) {
     kz::Document doc;
     const std::vector<int32_t> ids = drawSheet(doc, {0, 0}, 2, {1});
@@ -406,27 +455,40 @@ TEST(DrawnSources, ChangedOrGoneSourcesAreNamed) {
     auto state = [&](std::string& why) { return kz::sourcesState(doc, key, &why); };
     std::string why;
     EXPECT_EQ(state(why), kz::SourcesState::Current);
+    // What of a source its code read is what changes it: the surface's mesh (looked up and
+    // never queried: read whole), the alignment's plan (looked up by id), not their names nor the
+    // alignment's grade, which nothing read.
     struct Change {
         const char* what;
         std::function<void(kz::Document&)> change;
-        const char* why;
+        const char* why; // empty: current
     };
     const std::vector<Change> changes = {
-        {"surface", [](kz::Document& d) { ++d.surfaces[0].changeCount; }, "a superfície TN, de que foi feito, mudou"},
-        {"alignment",
+        {"surface, its mesh",
+         [](kz::Document& d) {
+             d.surfaces[0].vertices.push_back({1, 1, 1});
+             ++d.surfaces[0].changeCount;
+         },
+         "a superfície TN, de que foi feito, mudou"},
+        {"surface, its change count alone", [](kz::Document& d) { ++d.surfaces[0].changeCount; }, ""},
+        {"alignment, its plan",
+         [](kz::Document& d) {
+             d.alignments[0].pis[1] = {100, 10};
+             d.alignments[0].rebuildElements();
+         },
+         "o eixo EIXO-1, de que foi feito, mudou"},
+        {"alignment, its grade",
          [](kz::Document& d) {
              d.alignments[0].pvis.push_back({50, 100, 0});
          },
-         "o eixo EIXO-1, de que foi feito, mudou"},
+         ""},
         {"line", [lineId](kz::Document& d) { d.findEntity(lineId)->vertices[1].x = 2; },
          "objetos de que foi feito mudaram"},
         {"property", [](kz::Document& d) { d.meta["TST:1"] = "x"; }, "os dados de que foi feito mudaram"},
         {"corridor results", [](kz::Document& d) { d.corridors[0].stations[1].fillVolume = 41; },
          "o corredor COR-1, de que foi feito, mudou"},
-        {"surface renamed", [](kz::Document& d) { d.surfaces[0].name = "TERRENO"; },
-         "a superfície TN, de que foi feito, mudou"},
-        {"alignment renamed", [](kz::Document& d) { d.alignments[0].name = "EIXO-2"; },
-         "o eixo EIXO-1, de que foi feito, mudou"},
+        {"surface renamed", [](kz::Document& d) { d.surfaces[0].name = "TERRENO"; }, ""},
+        {"alignment renamed", [](kz::Document& d) { d.alignments[0].name = "EIXO-2"; }, ""},
         {"point height", [](kz::Document& d) { d.points[0].elevation = 861.25; }, "pontos de que foi feito mudaram"},
         {"point renumbered", [](kz::Document& d) { d.points[0].number = 8; }, "pontos de que foi feito mudaram"},
         {"memorial's neighbours", [](kz::Document& d) { d.memorial.neighbours = "Rua B"; },
@@ -437,7 +499,7 @@ TEST(DrawnSources, ChangedOrGoneSourcesAreNamed) {
         kz::Document work = doc;
         c.change(work);
         std::string reason;
-        EXPECT_EQ(kz::sourcesState(work, key, &reason), kz::SourcesState::Changed);
+        EXPECT_EQ(kz::sourcesState(work, key, &reason), *c.why ? kz::SourcesState::Changed : kz::SourcesState::Current);
         EXPECT_EQ(reason, c.why);
     }
     // Through a drawing file: the first look records, and the corridor's results, rebuilt alike,

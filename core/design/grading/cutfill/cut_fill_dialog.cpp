@@ -53,6 +53,12 @@ constexpr const char* kCutFillKey = "owner.MAPA.";
 // surfaces of its definition (the base alone against a level).
 DrawnSourcesRecord sourcesOf(const std::string& surface) { return {"mapa de corte e aterro " + surface, "MAPACORTE", {}}; }
 
+// The map is named by its surfaces' names ("VOL-" + comparison + " x " + base): read as drawn.
+void noteMapNames(const Document& doc, const VolumeRow& row) {
+    for (const std::string* name : {&row.base, &row.comparison})
+        if (const Surface* s = name->empty() ? nullptr : doc.findSurfaceByName(*name)) doc.drawnName(*s);
+}
+
 // A map follows its surfaces: its volumes computed again and its surface made again where the user
 // put it, as the user left it to look; gone with its definition or its surface.
 FollowResult followCutFillMap(Editor& ed, const std::string& key, std::string& why) {
@@ -65,6 +71,12 @@ FollowResult followCutFillMap(Editor& ed, const std::string& key, std::string& w
         return FollowResult::Forgotten;
     }
     VolumeRow work = *row;
+    // Named by its surfaces: one renamed since leaves the map under its old name, which only
+    // MAPACORTE gives anew.
+    if (work.name != work.comparison + " x " + work.base) {
+        why = "os nomes das superfícies de que foi feito mudaram";
+        return FollowResult::NotCarried;
+    }
     std::string error;
     const SourceReading reading(doc);
     const int32_t firstId = doc.nextId;
@@ -72,6 +84,7 @@ FollowResult followCutFillMap(Editor& ed, const std::string& key, std::string& w
         why = error;
         return FollowResult::NotCarried;
     }
+    noteMapNames(doc, work);
     std::string made;
     const FollowResult result = redrawCutFillMap(ed, work, false, made, why);
     if (result == FollowResult::Forgotten) forgetSources(doc, key);
@@ -107,6 +120,7 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
         print("; " + error, LineKind::Warning);
         return;
     }
+    noteMapNames(doc, r);
     // A map of these surfaces already drawn is made again where the user put it; one marked out of
     // date, which names this command, afresh.
     std::string surface, why;

@@ -108,6 +108,10 @@ bool buildCutFillSurface(Document& doc, const VolumeRow& row, Surface& s) {
             s.vertices[i] = hasBase && hasOther ? Vec3{v.x, v.y, zc - zb} : Vec3{NAN, NAN, NAN};
         }
     });
+    // The base's own vertices kept are read where they stand, as a height query there would be.
+    if (partReadsOpen())
+        for (size_t i = 0; i < fromBase; ++i)
+            if (onBase[i] && !std::isnan(s.vertices[i].x)) base->noteVertexRead(i);
     std::erase_if(s.vertices, [](const Vec3& v) { return std::isnan(v.x); });
     if (s.vertices.size() < 3) return false;
 

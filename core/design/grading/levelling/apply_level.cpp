@@ -10,6 +10,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/balance_search.h"
@@ -260,6 +261,9 @@ LevelResult applyLevel(Editor& editor, const LevelSettings& params, std::vector<
 
     Surface modified;
     if (params.modifiedTerrain) {
+        // A surface of its own, beside the levelling's drawing: what it reads of the terrain (all
+        // of it outside the area) is no source of the drawing.
+        const ReadingPaused own(doc);
         modified.name = terrainName + "+" + out.surfaceName;
         modified.layer = ground.layer;
         modified.styleName = ground.styleName;

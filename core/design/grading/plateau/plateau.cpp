@@ -159,7 +159,10 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
 
     // Both surfaces are made, and the outline measured against the terrain, while the terrain
     // still stands where it was found.
-    const std::string offTerrain = outlineOffTerrainText(terrain, outline);
+    const std::string offTerrain = [&] {
+        const ReadingPaused said(doc); // a message's, not the drawing's
+        return outlineOffTerrainText(terrain, outline);
+    }();
     Surface plateau = makePlateauSurface(r, "PLATO");
     plateau.styleName = doc.surfaceStyles.empty() ? "Padrao" : doc.surfaceStyles.front().name;
     doc.applySurfaceStyle(plateau);
@@ -167,13 +170,18 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
     std::vector<Vec2> toeRing;
     for (const Vec3& t : r.toe) toeRing.push_back(t.xy());
     Surface modified;
-    modified.name = "TN+PLATO";
-    modified.layer = terrain.layer;
-    modified.styleName = terrain.styleName;
-    modified.vertices = pointsOutside(terrain, toeRing);
-    modified.vertices.insert(modified.vertices.end(), plateau.vertices.begin(), plateau.vertices.end());
-    doc.applySurfaceStyle(modified);
-    modified.build({}, 0);
+    {
+        // A surface of its own, beside the plateau's drawing: what it reads of the terrain (all of
+        // it outside the toes) is no source of the drawing.
+        const ReadingPaused own(doc);
+        modified.name = "TN+PLATO";
+        modified.layer = terrain.layer;
+        modified.styleName = terrain.styleName;
+        modified.vertices = pointsOutside(terrain, toeRing);
+        modified.vertices.insert(modified.vertices.end(), plateau.vertices.begin(), plateau.vertices.end());
+        doc.applySurfaceStyle(modified);
+        modified.build({}, 0);
+    }
     const std::string terrainName = terrain.name;
     replaceSurfaceByName(doc, std::move(plateau));
     replaceSurfaceByName(doc, std::move(modified));
@@ -194,7 +202,11 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
             break;
         }
     std::string volumeError;
-    editor.computeVolume(row, &volumeError);
+    {
+        // The volume row is a record of its own beside the drawing, which draws no volume.
+        const ReadingPaused own(doc);
+        editor.computeVolume(row, &volumeError);
+    }
     doc.volumeRows.push_back(row);
     // Made from the terrain (its level too, when compensated) and the outline: marked out of date
     // when either changes.

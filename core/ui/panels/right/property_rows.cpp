@@ -108,11 +108,13 @@ void drawingSummary(const Editor& ed, Rows& r) {
                      "", "", "", 0});
 }
 
-// The drawings made from other objects that the selected entities belong to and that are marked
-// out of date: what each is, why, and its command to draw it again.
-void outOfDateBlock(const Editor& ed, const std::vector<const Entity*>& entities, Rows& r) {
-    std::vector<int32_t> ids;
-    ids.reserve(entities.size());
+// The drawings made from other objects that the selected entities and surfaces belong to (a cut
+// and fill map is a surface) and that are marked out of date: what each is, why, and its command
+// to draw it again.
+void outOfDateBlock(const Editor& ed, const std::vector<const Entity*>& entities, const std::vector<int32_t>& objects,
+                    Rows& r) {
+    std::vector<int32_t> ids = objects;
+    ids.reserve(entities.size() + objects.size());
     for (const Entity* e : entities) ids.push_back(e->id);
     std::sort(ids.begin(), ids.end());
     for (const OutOfDateDrawing& d : outOfDateDrawingsOf(ed.doc, ids)) {
@@ -496,12 +498,10 @@ std::vector<PropertyRow> gatherProperties(const Editor& ed) {
         std::sort(objects.begin(), objects.end());
     }
     if (!objects.empty()) objectsBlock(ed, objects, r);
-    if (!entities.empty()) {
-        entityBlock(ed, entities, r);
-        outOfDateBlock(ed, entities, r);
-    }
-    else if (!objects.empty()) objectActions(r);
-    else drawingSummary(ed, r);
+    if (!entities.empty()) entityBlock(ed, entities, r);
+    if (!entities.empty() || !objects.empty()) outOfDateBlock(ed, entities, objects, r);
+    if (entities.empty() && !objects.empty()) objectActions(r);
+    else if (entities.empty()) drawingSummary(ed, r);
     if (!ed.selection.empty())
         r.out.push_back({PropertyRow::ClearBar, "Limpar selecao (Esc)", "", "", "rp:selclear", 0});
     return r.out;
