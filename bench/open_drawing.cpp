@@ -27,6 +27,7 @@
 #include "bench/point_layouts.h"
 #include "bench/point_surface_drawing.h"
 #include "bench/view_steps.h"
+#include "core/document/view/background/background_frames.h"
 #include "core/document/view/elevation_map_cache.h"
 #include "core/document/view/pick_index.h"
 #include "core/document/editor/editor.h"
@@ -179,8 +180,9 @@ double frameMs(kz::Editor& ed, CountingPainter& p) {
 }
 
 // The frame drawn afresh: the elevation images, point marks and marker images the main view keeps
-// (with those of its earlier views) set aside while it draws, and put back after it, so that the
-// next step finds what a user's session leaves.
+// (with those of its earlier views and the tiles) set aside while it draws, and put back after it,
+// so that the next step finds what a user's session leaves; drawn whole on the interface thread
+// (the user's setting never to see a quick image), as the program drew every frame before.
 double afreshMs(kz::Editor& ed, CountingPainter& p) {
     std::shared_ptr<kz::ElevationMapCache> maps = std::move(ed.elevationMaps);
     kz::DensePointMarks dense = std::move(ed.pickIndex->densePoints);
@@ -189,63 +191,101 @@ double afreshMs(kz::Editor& ed, CountingPainter& p) {
     ed.pickIndex->densePoints = kz::DensePointMarks{};
     ed.pickIndex->pointMarks = kz::PointMarkImage{};
     const kz::Vec2 centre = ed.viewCenter;
+    const int32_t mode = ed.heavyMode;
+    const bool fast = ed.frameState.fastDraw, quick = ed.frameState.quickShown;
+    ed.heavyMode = 2;
+    ed.frameState.fastDraw = false;
     ed.markChanged(kz::Change::Display);
     const double ms = frameMs(ed, p);
+    ed.heavyMode = mode;
+    ed.frameState.fastDraw = fast;
+    ed.frameState.quickShown = quick;
     ed.viewCenter = centre;
     ed.elevationMaps = std::move(maps);
     ed.pickIndex->densePoints = std::move(dense);
     ed.pickIndex->pointMarks = std::move(marks);
+    ed.markChanged(kz::Change::Display);
     return ms;
 }
 
 // Walks the view steps over the drawing the editor holds, opened at its extents: each step moves
-// the view and draws a frame with what the earlier frames left (the figure), then the same frame
-// drawn afresh (afreshMs: a frame that costs what the drawing holds), whose images it must equal
-// pixel for pixel. Each row gives the load average beside the figure and its aim.
+// the view and draws the frame the user sees at once (the figure, beside its aim); a turn of the
+// wheel then waits for the view to rest and draws the frame the timer asks for. When that frame
+// was a quick one (the nearest kept level, resampled), the exact frame made off the interface
+// thread is waited for (with a deadline) and drawn, and how long after the move it came is
+// printed. The exact frame is compared with the same frame drawn afresh (afreshMs), whose images
+// it must equal pixel for pixel. Each row gives the load average.
 void laterFrames(benchmark::State& state, kz::Editor& ed) {
     ed.zoomExtents();
     const std::vector<kzbench::ViewStep> steps = kzbench::viewSteps();
     double worst = 0, worstExact = 0, worstFresh = 0;
-    size_t differing = 0;
+    size_t differing = 0, late = 0;
     for (auto _ : state) {
         // The first frame after the open, which also sets the kept threads going.
         CountingPainter first;
         ed.paint(first);
+        kz::waitForExactFrame(ed, 120);
         for (const kzbench::ViewStep& st : steps) {
+            const auto moved = std::chrono::steady_clock::now();
             st.move(ed);
-            CountingPainter p, r, q;
-            p.keep = r.keep = q.keep = true;
+            CountingPainter p, r, x, q;
+            p.keep = r.keep = x.keep = q.keep = true;
             const double ms = frameMs(ed, p);
-            // A quick image (the wheel turned to a scale the view keeps nothing of) is followed by
-            // the frame the editor draws once the view rests: that one must equal the fresh one.
-            const bool quick = ed.frameState.quickShown;
-            const double exact = kzbench::restView(ed) && quick ? frameMs(ed, r) : 0;
-            const CountingPainter& shown = quick ? r : p;
+            bool quick = ed.frameState.quickShown;
+            // A turn of the wheel: the frame the timer asks for once the view rests.
+            char rest[96] = "";
+            if (ed.frameState.fastDraw) {
+                const bool again = kzbench::restView(ed);
+                if (again || quick) {
+                    const double at = frameMs(ed, r);
+                    std::snprintf(rest, sizeof rest, "  the view once the wheel rests %.1f ms (%s)", at,
+                                  at < kFrameAimMs ? "met" : "MISSED");
+                    worst = std::max(worst, at);
+                    quick = ed.frameState.quickShown;
+                }
+            }
+            // The exact frame, once the background thread hands it over.
+            char exact[128] = "";
+            const CountingPainter* shown = &p;
+            if (quick) {
+                const bool came = kz::waitForExactFrame(ed, 120);
+                const double after = 1000 * since(moved);
+                const double at = frameMs(ed, x);
+                late += !came || ed.frameState.quickShown;
+                std::snprintf(exact, sizeof exact, "  (quick; exact frame %s %.0f ms after the move, drawn in %.1f ms)",
+                              came && !ed.frameState.quickShown ? "came" : "NOT come", after, at);
+                worstExact = std::max(worstExact, after);
+                shown = &x;
+            } else if (rest[0]) {
+                shown = &r;
+            }
             const double fresh = afreshMs(ed, q);
-            const size_t differ = differingPixels(shown, q);
+            const size_t differ = differingPixels(*shown, q);
             differing += differ;
-            char after[96] = "";
-            if (quick)
-                std::snprintf(after, sizeof after, "  (a quick image; the view at rest: %.1f ms, %s)", exact,
-                              exact < kFrameAimMs ? "met" : "MISSED");
-            std::printf("%-12s frame %7.1f ms  aim %.0f ms: %-6s%s  load %5.2f  afresh %7.1f ms  pixels not as "
-                        "afresh %zu  (marks %zu, lines %zu, texts %zu, images %zu of %zu pixels, contour points %zu)\n",
-                        st.name, ms, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED", after, kzbench::loadAverage(),
-                        fresh, differ, shown.marks, shown.lines, shown.texts, shown.images.size(), shown.pixels,
-                        shown.points);
+            std::printf(
+                "%-18s frame %7.1f ms  aim %.0f ms: %-6s load %5.2f%s%s  afresh %7.1f ms  pixels not as afresh %zu"
+                "  (marks %zu, lines %zu, texts %zu, images %zu of %zu pixels, contour points %zu)\n",
+                st.name, ms, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED", kzbench::loadAverage(), rest, exact,
+                fresh, differ, shown->marks, shown->lines, shown->texts, shown->images.size(), shown->pixels,
+                shown->points);
             std::fflush(stdout);
             worst = std::max(worst, ms);
-            worstExact = std::max(worstExact, quick ? exact : ms);
             worstFresh = std::max(worstFresh, fresh);
         }
     }
     state.counters["differing_pixels"] = double(differing);
+    state.counters["exact_not_come"] = double(late);
     state.counters["worst_frame_ms"] = worst;
-    state.counters["worst_at_rest_ms"] = worstExact;
+    state.counters["worst_exact_after_ms"] = worstExact;
     state.counters["worst_afresh_ms"] = worstFresh;
     state.counters["aim_ms"] = kFrameAimMs;
     state.counters["worst_over_aim"] = worst / kFrameAimMs;
     state.counters["load1"] = kzbench::loadAverage();
+    if (ed.elevationMaps)
+        for (const kz::ElevationMap& m : ed.elevationMaps->maps)
+            std::printf("elevation tiles: %zu (%.1f MB), made %llu, given back %llu\n", m.pyramid.tiles.size(),
+                        double(m.pyramid.bytes) / 1048576, (unsigned long long)m.pyramid.madeTiles,
+                        (unsigned long long)m.pyramid.evictedTiles);
 }
 
 // Argument: points of the drawing (COGO points and their surface).

@@ -48,6 +48,7 @@ class SecretProtector;
 struct Dialog;
 struct DocTab;
 struct Document;
+struct BackgroundFrames;
 struct ElevationMapCache;
 struct HatchDrawCache;
 struct Entity;
@@ -714,6 +715,8 @@ public:
     ModuleSlot<HatchDrawCache> hatchDraw;
     void drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t mode);
     std::shared_ptr<ElevationMapCache> elevationMaps; // the surfaces' elevation maps; made on first use
+    // The thread the main view's exact frames are made on (core/document/view/background/).
+    ModuleSlot<BackgroundFrames> backgroundFrames;
     uint32_t drawingBackground() const;
     void fit3dView();
 

@@ -89,12 +89,14 @@ void highlight(const Editor& ed, Painter& p, const Selected& o, uint32_t color) 
 
 void Editor::drawObjectHighlight(Painter& p, int32_t id, uint32_t color) {
     if (id == 0) return;
-    for (size_t i = 0; i < doc.points.size(); ++i)
-        if (doc.points[i].id == id) return highlight(*this, p, {id, kPoint, i}, color);
+    // The few surfaces and alignments first: a surface under the cursor of a drawing of millions
+    // of points is then found without going through the points on every frame.
     for (size_t i = 0; i < doc.surfaces.size(); ++i)
         if (doc.surfaces[i].id == id) return highlight(*this, p, {id, kSurface, i}, color);
     for (size_t i = 0; i < doc.alignments.size(); ++i)
         if (doc.alignments[i].id == id) return highlight(*this, p, {id, kAlignment, i}, color);
+    for (size_t i = 0; i < doc.points.size(); ++i)
+        if (doc.points[i].id == id) return highlight(*this, p, {id, kPoint, i}, color);
 }
 
 void Editor::drawSelectedObjects(Painter& p) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "core/document/view/background/point_aside.h"
 #include "core/document/view/dense_point_marks.h"
 #include "core/document/view/point_mark_image.h"
 #include "core/geometry/base/spatial_index.h"
@@ -29,6 +30,7 @@ struct PickIndex {
     Vec2 pointLabelCenter;
     DensePointMarks densePoints; // of the main view
     PointMarkImage pointMarks;   // of the main view
+    PointsAside pointsAside;     // of the main view of a large drawing, made off the interface thread
 };
 
 } // namespace kz

@@ -1,0 +1,62 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace kz {
+
+// The thread that makes what the view shows off the interface thread: the exact frame of a view
+// (its elevation image, its point marks) and the tiles the interface answers moves from. A job
+// works only on what it was given (immutable snapshots it holds a share of) and hands its result
+// back through an inbox that the interface thread's tick empties; it never touches the Editor or
+// the drawing. Urgent jobs (an exact frame) run before the others, the newest first; a job posted
+// under a key cancels the one of the same key still queued or running (the next move of the view
+// cancels the frame of the last), which sees its flag set and ends early. The thread and its
+// helpers run below the interface's priority (split_ranges.h: BackgroundPasses).
+class FrameWorker {
+public:
+    using Job = std::function<void(const std::atomic<bool>& cancelled)>;
+
+    FrameWorker() = default;
+    // Cancels every job and waits for the one running to end.
+    ~FrameWorker();
+    FrameWorker(const FrameWorker&) = delete;
+    FrameWorker& operator=(const FrameWorker&) = delete;
+
+    // Queues a job; key 0 cancels nothing. The thread starts with the first job.
+    void post(uint64_t key, bool urgent, Job job);
+    // Cancels the job of this key, queued or running.
+    void cancel(uint64_t key);
+    // True while a job is queued or running.
+    bool busy() const;
+    // Waits until no job is queued or running, or the deadline passes; true when none is.
+    bool waitIdle(std::chrono::steady_clock::time_point deadline) const;
+    // Jobs run to their end and jobs ended by a cancel so far; the tests read them.
+    uint64_t finished() const { return finished_.load(); }
+    uint64_t cancelledJobs() const { return cancelledJobs_.load(); }
+
+private:
+    struct Entry {
+        uint64_t key = 0;
+        bool urgent = false;
+        Job job;
+        std::shared_ptr<std::atomic<bool>> cancelled;
+    };
+    void run();
+
+    mutable std::mutex lock_;
+    mutable std::condition_variable wake_, idle_;
+    std::deque<Entry> queue_;
+    Entry running_;
+    bool active_ = false, stop_ = false;
+    std::thread thread_;
+    std::atomic<uint64_t> finished_{0}, cancelledJobs_{0};
+};
+
+} // namespace kz
