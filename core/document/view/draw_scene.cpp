@@ -25,6 +25,7 @@
 #include "core/paint/line_run.h"
 #include "core/paint/painter.h"
 #include "core/document/view/pick_index.h"
+#include "core/document/view/background/point_aside.h"
 #include "core/document/view/point_looks.h"
 #include "core/document/view/point_mark_image.h"
 #include "core/document/view/point_marks_find.h"
@@ -671,6 +672,20 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         ed.pickIndex->pointLabelBoxes.clear();
         ed.pickIndex->pointLabelScale = scale;
         ed.pickIndex->pointLabelCenter = ed.viewCenter;
+        // The point index of a drawing just opened is being made off the interface thread: the
+        // points show when it comes.
+        PointsAside& aside = ed.pickIndex->pointsAside;
+        if (aside.indexComing) {
+            const int32_t w = int32_t(std::ceil(std::max(ed.windowWidth, 0.0)));
+            const int32_t h = int32_t(std::ceil(std::max(ed.windowHeight, 0.0)));
+            // Their density where it was found for this very view.
+            if (aside.densityValid && aside.density.pixels.size() == size_t(w) * size_t(h) &&
+                aside.density.ask.place.centre == ed.viewCenter && aside.density.ask.place.scale == scale &&
+                aside.density.ask.view == view)
+                p.image(aside.density.pixels.data(), w, h, 0, 0, w, h);
+            ed.frameState.quickShown = true;
+            return;
+        }
     }
     // A main view whose points all draw as lines in one run (crosses, no labels), not denser
     // than the screen, keeps the run's image: a pan of whole pixels moves it and draws only what
@@ -877,7 +892,9 @@ void Editor::drawScene(Painter& p) {
     // A point grid to be made whole (the first frame of a large drawing) is made on a helper
     // thread while the surfaces draw: they use neither the points nor the grid.
     std::thread indexer;
-    if (!doc.points.empty() && !doc.surfaces.empty() && pointGridMissing(*this)) {
+    // A large drawing just opened has its point index made off the interface thread instead.
+    const bool indexComing = !viewAnchored && !projAnchored && pointIndexComing(*this);
+    if (!indexComing && !doc.points.empty() && !doc.surfaces.empty() && pointGridMissing(*this)) {
         try {
             indexer = std::thread([this] {
                 try {

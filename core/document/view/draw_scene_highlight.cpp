@@ -5,6 +5,7 @@
 
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/view/pick_index.h"
 #include "core/document/model/document.h"
 #include "core/paint/painter.h"
 #include "core/paint/stroke_figures.h"
@@ -95,8 +96,14 @@ void Editor::drawObjectHighlight(Painter& p, int32_t id, uint32_t color) {
         if (doc.surfaces[i].id == id) return highlight(*this, p, {id, kSurface, i}, color);
     for (size_t i = 0; i < doc.alignments.size(); ++i)
         if (doc.alignments[i].id == id) return highlight(*this, p, {id, kAlignment, i}, color);
+    // A point hovered stays hovered from frame to frame: where it was found last is looked at first.
+    size_t& hint = pickIndex->highlightedPoint;
+    if (hint < doc.points.size() && doc.points[hint].id == id) return highlight(*this, p, {id, kPoint, hint}, color);
     for (size_t i = 0; i < doc.points.size(); ++i)
-        if (doc.points[i].id == id) return highlight(*this, p, {id, kPoint, i}, color);
+        if (doc.points[i].id == id) {
+            hint = i;
+            return highlight(*this, p, {id, kPoint, i}, color);
+        }
 }
 
 void Editor::drawSelectedObjects(Painter& p) {

@@ -10,6 +10,7 @@
 #include "core/document/view/elevation_ramp.h"
 #include "core/document/view/background/background_frames.h"
 #include "core/document/view/background/elevation_aside.h"
+#include "core/document/view/background/undo_baseline_source.h"
 #include "core/document/view/elevation_map_cache.h"
 #include "core/geometry/tin/surface.h"
 #include "core/paint/painter.h"
@@ -75,7 +76,8 @@ void Editor::drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t
             const bool aside = !viewAnchored && heavyMode != 2 && surface.triangles.size() / 3 >= cache.backgroundTriangles;
             map.aside = false;
             const std::vector<uint32_t>& pixels = aside
-                ? updateElevationAside(cache, map, surface, v, documentStamp, backgroundFrames->worker)
+                ? updateElevationAside(cache, map, surface, v, documentStamp, backgroundFrames->worker,
+                                       baselineSurface(*this, surface))
                 : updateElevationMap(cache, map, surface, v, documentStamp, !viewAnchored && frameState.fastDraw);
             if (map.quickShown) frameState.quickShown = true;
             if (!viewAnchored && cache.imageBuilds != builds) frameState.madeAnew = true;

@@ -47,7 +47,7 @@ Box windowWorldBox(const PlanRasterTransform& t, int32_t x0, int32_t y0, int32_t
 // The triangles listed in the grid cells the box meets, ascending (a triangle is listed in every
 // cell its box touches, so none that meets the box is missed). False without a grid index, or
 // when the box covers so much of it that looking at every triangle is as quick.
-bool trianglesMeeting(const Surface& s, const Box& box, ElevationPaintWork& work) {
+bool trianglesMeeting(const SurfHeavy& s, const Box& box, ElevationPaintWork& work) {
     const size_t count = s.triangles.size() / 3;
     if (s.gridColumns <= 0 || s.gridRows <= 0 || !(s.gridCell > 0) ||
         s.gridCells.size() != size_t(s.gridColumns) * size_t(s.gridRows) || !box.valid())
@@ -91,7 +91,7 @@ size_t ElevationPaintWork::heldBytes() const {
         triangleBits.capacity() * sizeof(uint64_t) + vertexBits.capacity() * sizeof(uint64_t);
 }
 
-void paintElevationWindow(ElevationPaintWork& work, const Surface& surface, ElevationShades shades,
+void paintElevationWindow(ElevationPaintWork& work, const SurfHeavy& surface, ElevationShades shades,
                           const ElevationMapView& view, const RasterLattice& lattice, int32_t x0, int32_t y0,
                           int32_t x1, int32_t y1, std::vector<uint32_t>& pixels, const std::atomic<bool>* cancel) {
     const size_t nv = surface.vertices.size();

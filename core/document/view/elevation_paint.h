@@ -9,7 +9,7 @@
 
 namespace kz {
 
-struct Surface;
+struct SurfHeavy;
 struct ElevationMapView;
 struct RasterLattice;
 
@@ -39,7 +39,7 @@ struct ElevationShades {
 // them, with their corners projected first. The pixels are those of a rebuild from nothing, on
 // any thread and however the image was painted before. With `cancel` set the call may end early,
 // its pixels then left unfinished.
-void paintElevationWindow(ElevationPaintWork& work, const Surface& surface, ElevationShades shades,
+void paintElevationWindow(ElevationPaintWork& work, const SurfHeavy& surface, ElevationShades shades,
                           const ElevationMapView& view, const RasterLattice& lattice, int32_t x0, int32_t y0,
                           int32_t x1, int32_t y1, std::vector<uint32_t>& pixels,
                           const std::atomic<bool>* cancel = nullptr);

@@ -119,7 +119,7 @@ uint32_t shadeTriangleColor(const SurfaceStyle& style, Vec3 a, Vec3 b, Vec3 c, d
         static_cast<uint32_t>(r);
 }
 
-void vertexShading(const Surface& s, const SurfaceStyle& style, double zmin, double zrange, double zfactor,
+void vertexShading(const SurfHeavy& s, const SurfaceStyle& style, double zmin, double zrange, double zfactor,
                    std::vector<float>& parameters, std::vector<float>& shades) {
     const size_t nv = s.vertices.size(), nt = s.triangles.size() / 3;
     sizeBuffer(parameters, nv);

@@ -28,6 +28,10 @@ struct PickIndex {
     std::unordered_map<int32_t, Box> pointLabelBoxes; // point index -> label box, screen pixels
     double pointLabelScale = 0;                       // view the label boxes were drawn for
     Vec2 pointLabelCenter;
+    size_t highlightedPoint = 0; // where the point drawObjectHighlight found last lies in the list
+    // Frames being drawn (Editor::paint): a frame never waits for a point index made off the
+    // interface thread (pointsAside.indexComing), a pick does.
+    int32_t framesDrawing = 0;
     DensePointMarks densePoints; // of the main view
     PointMarkImage pointMarks;   // of the main view
     PointsAside pointsAside;     // of the main view of a large drawing, made off the interface thread

@@ -17,6 +17,7 @@
 #include "core/host/clock.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/hatch_draw_cache.h"
+#include "core/document/view/pick_index.h"
 #include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/settings_file.h"
@@ -477,6 +478,12 @@ void drawRect(Editor& ed, Painter& p, const Overlays& o, const Box& r, const Box
 
 void Editor::paint(Painter& p) {
     ++frameState.counter;
+    // Nothing this frame draws waits for what the background thread makes.
+    struct Framing {
+        PickIndex& pick;
+        explicit Framing(PickIndex& p) : pick(p) { ++pick.framesDrawing; }
+        ~Framing() { --pick.framesDrawing; }
+    } framing(*pickIndex);
     reportHatchWork(*this);
     // A selection made outside a command shows its properties.
     if (!selection.empty() && frameState.selectionWasEmpty && !activeCommand && rightPanel) {

@@ -35,8 +35,8 @@ bool takeBackgroundFrames(Editor& ed) {
     PointsAside& points = ed.pickIndex->pointsAside;
     const uint64_t taken = points.taken;
     if (takePointWork(ed)) again = true;
-    if (!busy && points.asked) {
-        points.asked = false;
+    if (!busy && (points.asked || points.indexComing)) {
+        points.asked = points.indexComing = false;
         again = true;
     }
     ed.backgroundFrames->exactShown += points.taken - taken;

@@ -51,7 +51,7 @@ void askTiles(ElevationMapCache& cache, ElevationMap& map, FrameWorker& worker, 
                         const ElevationShadingStore::Shading& s = store->shadingFor(token, source, v);
                         if (cancelled.load()) return;
                         std::vector<uint32_t> pixels;
-                        paintElevationWindow(store->work, source->mesh, {&s.parameters, &s.shades}, v,
+                        paintElevationWindow(store->work, *source->mesh, {&s.parameters, &s.shades}, v,
                                              rasterLattice(v, origin), 0, 0, v.width - 1, v.height - 1, pixels,
                                              &cancelled);
                         if (cancelled.load()) return;
@@ -129,11 +129,11 @@ void askExact(ElevationMapCache& cache, ElevationMap& map, const ElevationMapVie
                     if (moved) {
                         shiftRaster(pixels.data(), view.width, view.height, dx, dy,
                                     [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-                                        paintElevationWindow(store->work, source->mesh, shades, view, lattice, x0, y0,
+                                        paintElevationWindow(store->work, *source->mesh, shades, view, lattice, x0, y0,
                                                              x1, y1, pixels, &cancelled);
                                     });
                     } else {
-                        paintElevationWindow(store->work, source->mesh, shades, view, lattice, 0, 0, view.width - 1,
+                        paintElevationWindow(store->work, *source->mesh, shades, view, lattice, 0, 0, view.width - 1,
                                              view.height - 1, pixels, &cancelled);
                     }
                     if (cancelled.load()) return;
@@ -145,13 +145,14 @@ void askExact(ElevationMapCache& cache, ElevationMap& map, const ElevationMapVie
 
 // A new copy of the surface when it changed since the one the map holds (or there is none): the
 // exact images of the old one go, and the tiles the change touched.
-void followSurface(ElevationMap& map, const Surface& surface, uint64_t stamp, FrameWorker& worker) {
-    const bool sameRecord = map.source && map.source->mesh.vertices.size() == surface.vertices.size() &&
-        map.source->mesh.triangles.size() == surface.triangles.size();
+void followSurface(ElevationMap& map, const Surface& surface, uint64_t stamp, FrameWorker& worker,
+                   std::shared_ptr<const SurfHeavy> held) {
+    const bool sameRecord = map.source && map.source->mesh->vertices.size() == surface.vertices.size() &&
+        map.source->mesh->triangles.size() == surface.triangles.size();
     if (map.source && sameRecord && map.sourceAtStamp == stamp) return;
     if (!map.source || !snapshotHolds(*map.source, surface)) {
         const Box touched = map.source ? changedBox(*map.source, surface) : Box{};
-        std::shared_ptr<const SurfaceSnapshot> fresh = snapshotSurface(surface);
+        std::shared_ptr<const SurfaceSnapshot> fresh = snapshotSurface(surface, std::move(held));
         if (map.pyramid.set) {
             if (!(map.pyramid.origin == fresh->centre) || !touched.valid()) map.pyramid.clear();
             else map.pyramid.forget(touched);
@@ -175,13 +176,13 @@ ElevationShadingStore::shadingFor(uint64_t token, const std::shared_ptr<const Su
     Shading& s = byToken[token];
     const bool bySlope = view.scheme == kSlopeRamp;
     if (s.source == source && s.bySlope == bySlope && s.strength == view.shading && s.factor == view.zfactor &&
-        s.parameters.size() == source->mesh.vertices.size())
+        s.parameters.size() == source->mesh->vertices.size())
         return s;
     // As the map on the interface thread shades its surface (updateElevationMap).
     SurfaceStyle style;
     style.colorScheme = view.scheme;
     style.reliefShading = view.shading;
-    vertexShading(source->mesh, style, source->zmin, std::max(source->zmax - source->zmin, 1e-9), view.zfactor,
+    vertexShading(*source->mesh, style, source->zmin, std::max(source->zmax - source->zmin, 1e-9), view.zfactor,
                   s.parameters, s.shades);
     s.source = source;
     s.bySlope = bySlope;
@@ -194,12 +195,13 @@ ElevationShadingStore::shadingFor(uint64_t token, const std::shared_ptr<const Su
 }
 
 const std::vector<uint32_t>& updateElevationAside(ElevationMapCache& cache, ElevationMap& map, const Surface& surface,
-                                                  const ElevationMapView& view, uint64_t stamp, FrameWorker& worker) {
+                                                  const ElevationMapView& view, uint64_t stamp, FrameWorker& worker,
+                                                  std::shared_ptr<const SurfHeavy> held) {
     map.quickShown = false;
     map.aside = true;
     if (!cache.inbox) cache.inbox = std::make_shared<ElevationInbox>();
     if (!cache.shadingStore) cache.shadingStore = std::make_shared<ElevationShadingStore>();
-    followSurface(map, surface, stamp, worker);
+    followSurface(map, surface, stamp, worker, std::move(held));
     setPyramid(cache, map, view, worker);
     const int32_t w = view.width, h = view.height;
     const size_t whole = size_t(std::max(w, 0)) * size_t(std::max(h, 0));

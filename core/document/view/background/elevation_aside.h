@@ -14,6 +14,7 @@ namespace kz {
 
 class FrameWorker;
 struct SurfaceSnapshot;
+struct SurfHeavy;
 
 // What the background thread hands back for the elevation maps, until the tick takes it over.
 struct ElevationInbox {
@@ -59,9 +60,11 @@ struct ElevationShadingStore {
 // scale moved by whole pixels with the strips it uncovers taken from the tiles, or the tiles
 // resampled — asking the background thread for the exact image (cancelling the one asked before).
 // The tick takes it over (takeElevationWork), and the frame drawn after it is exact.
+// `held`, when given, is a block that holds the surface's own data and that no one changes (the
+// undo baseline's, while it holds the drawing): the map's copy shares it instead of copying.
 const std::vector<uint32_t>& updateElevationAside(ElevationMapCache& cache, ElevationMap& map, const Surface& surface,
                                                   const ElevationMapView& view, uint64_t documentStamp,
-                                                  FrameWorker& worker);
+                                                  FrameWorker& worker, std::shared_ptr<const SurfHeavy> held);
 
 // Takes over what the background thread made: exact images (shown when they are of the view the
 // map asked for, else kept among its earlier images) and tiles. True when the view is to be drawn

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -12,12 +13,15 @@
 #include "core/document/view/background/background_frames.h"
 #include "core/document/view/background/frame_worker.h"
 #include "core/document/view/background/point_snapshot.h"
+#include "core/document/view/background/undo_baseline_source.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/earlier_views.h"
 #include "core/document/view/label_room.h"
 #include "core/document/view/pick_index.h"
 #include "core/document/view/point_looks.h"
 #include "core/document/view/raster_shift.h"
+#include "core/document/view/spatial_index_check.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/paint/dot_run.h"
 #include "core/paint/line_run.h"
@@ -40,6 +44,37 @@ PointViewKey kindOf(PointViewKey k) {
     k.scale = 0;
     k.rotation = 0;
     return k;
+}
+
+// What a copy of the points is of: the drawing, index and window (the groups shown are the view's).
+PointViewKey copyKindOf(PointViewKey k) {
+    k = kindOf(k);
+    k.shown = 0;
+    return k;
+}
+
+// The key of the job that makes the point index of a drawing just opened.
+constexpr uint64_t kPointIndexKey = (uint64_t{1} << 62) | 3;
+
+// The groups' and styles' rules the points are sorted by, as the point cache reads them
+// (document_points.cpp: pointTablesHash): the same in both, the same groups and styles for the
+// same points.
+bool sameRules(const Document& a, const Document& b) {
+    if (a.pointGroups.size() != b.pointGroups.size() || a.pointStyles.size() != b.pointStyles.size() ||
+        a.currentPointStyle != b.currentPointStyle)
+        return false;
+    for (size_t k = 0; k < a.pointGroups.size(); ++k) {
+        const PointGroup &g = a.pointGroups[k], &h = b.pointGroups[k];
+        if (g.name != h.name || g.allPoints != h.allPoints || g.numberRanges != h.numberRanges ||
+            g.descriptionPatterns != h.descriptionPatterns || g.excludedRanges != h.excludedRanges ||
+            g.styleName != h.styleName)
+            return false;
+    }
+    for (size_t k = 0; k < a.pointStyles.size(); ++k)
+        if (a.pointStyles[k].name != b.pointStyles[k].name ||
+            a.pointStyles[k].descriptionKeys != b.pointStyles[k].descriptionKeys)
+            return false;
+    return true;
 }
 
 struct SnapshotPlaces {
@@ -84,7 +119,7 @@ void query(const PointSnapshot& s, const Box& r, std::vector<int32_t>& out) {
 bool movesOnto(const PointLayerAsk& from, const PointLayerAsk& to, int32_t& dx, int32_t& dy) {
     if (!(kindOf(from.key) == kindOf(to.key)) || from.key.scale != to.key.scale || from.key.rotation != 0 ||
         to.key.rotation != 0 || from.annotation != to.annotation || from.labelSize != to.labelSize ||
-        from.dense != to.dense || to.key.change == 0)
+        from.dense != to.dense || to.key.change == 0 || !(from.styles == to.styles) || from.groups != to.groups)
         return false;
     const Vec2 origin = from.place.toWorld({0, 0});
     return wholePixels(to.place.toScreen(origin), dx, dy) && keptByMove(to.key.width, to.key.height, dx, dy) > 0;
@@ -152,7 +187,7 @@ bool quickImage(PointsAside& a, const PointLayerAsk& ask) {
     auto nearer = [&](const PointsAside::Image& im) {
         const PointLayerAsk& k = im.ask;
         if (!(kindOf(k.key) == kindOf(ask.key)) || k.key.rotation != 0 || ask.key.rotation != 0 || !(k.key.scale > 0) ||
-            im.pixels.size() != size_t(k.key.width) * size_t(k.key.height))
+            im.pixels.size() != size_t(k.key.width) * size_t(k.key.height) || k.groups != ask.groups)
             return;
         const Vec2 at = k.place.toScreen(middle);
         const double apart = std::fabs(std::log(k.key.scale / ask.key.scale));
@@ -172,7 +207,41 @@ bool quickImage(PointsAside& a, const PointLayerAsk& ask) {
     return true;
 }
 
+// The ask of the main view's marks as the editor shows it now, for points of `styles` slots.
+PointLayerAsk askOf(const Editor& ed, const Box& view, const PointViewKey& key, double af, double defaultSize,
+                    bool dense, size_t styles) {
+    PointLayerAsk ask;
+    ask.key = key;
+    ask.place = screenPlacement(ed);
+    ask.view = view;
+    ask.annotation = af;
+    ask.labelSize = defaultSize;
+    ask.dense = dense;
+    ask.declutter = ed.declutter;
+    const Document& doc = ed.doc;
+    for (size_t slot = 0; slot < styles; ++slot) {
+        const PointStyle& st = slot < doc.pointStyles.size() ? doc.pointStyles[slot] : defaultPointStyle();
+        ask.styles.push_back(drawsOf(ed, st, af, ed.viewScale, defaultSize));
+    }
+    for (const PointGroup& g : doc.pointGroups)
+        ask.groups.push_back(
+            uint8_t((g.visible ? PointLayerAsk::kGroupShown : 0) | (g.showLabels ? PointLayerAsk::kGroupLabels : 0)));
+    return ask;
+}
+
 } // namespace
+
+bool PointLayerAsk::operator==(const PointLayerAsk& o) const { return key == o.key && sameViewAs(o); }
+
+bool PointLayerAsk::sameViewAs(const PointLayerAsk& o) const {
+    PointViewKey a = key, b = o.key;
+    a.boxes = a.items = b.boxes = b.items = nullptr;
+    a.change = b.change = 0;
+    return a == b && place.centre == o.place.centre && place.scale == o.place.scale &&
+        place.rotation == o.place.rotation && place.anchor == o.place.anchor && view == o.view &&
+        annotation == o.annotation && labelSize == o.labelSize && dense == o.dense && declutter == o.declutter &&
+        styles == o.styles && groups == o.groups;
+}
 
 PointLayerMade makePointLayer(const PointSnapshot& s, const PointLayerAsk& ask, const std::atomic<bool>* cancel) {
     PointLayerMade made;
@@ -180,10 +249,17 @@ PointLayerMade makePointLayer(const PointSnapshot& s, const PointLayerAsk& ask, 
     if (w <= 0 || h <= 0) return made;
     const size_t pixels = size_t(w) * size_t(h);
     auto cancelled = [&] { return cancel && cancel->load(std::memory_order_relaxed); };
+    // A point's drawing, null when it is not drawn (past the points, or of a hidden group).
+    auto groupFlags = [&](int32_t i) -> uint8_t {
+        const uint16_t g = s.group[size_t(i)];
+        return g == kNoGroup || g >= ask.groups.size() ? PointLayerAsk::kGroupShown | PointLayerAsk::kGroupLabels
+                                                       : ask.groups[g];
+    };
     auto drawsOfItem = [&](int32_t i) -> const PointDraws* {
         const uint16_t slot = s.style[size_t(i)];
-        const size_t style = slot & ~kNoLabels;
-        return slot == kHiddenPoint || style >= ask.styles.size() ? nullptr : &ask.styles[style];
+        if (slot == kHiddenPoint || slot >= ask.styles.size() || !(groupFlags(i) & PointLayerAsk::kGroupShown))
+            return nullptr;
+        return &ask.styles[slot];
     };
     if (ask.dense) {
         // One mark a pixel (draw_scene.cpp: onePerPixel), all of them dots: their image.
@@ -192,7 +268,7 @@ PointLayerMade makePointLayer(const PointSnapshot& s, const PointLayerAsk& ask, 
         std::vector<int32_t> owner(pixels, -1);
         const PointCells cells = s.cells();
         const SnapshotPlaces at{s.at};
-        auto shown = [&](int32_t i) { return s.style[size_t(i)] != kHiddenPoint; };
+        auto shown = [&](int32_t i) { return drawsOfItem(i) != nullptr; };
         splitRanges(size_t(h), 64, [&](size_t firstRow, size_t lastRow) {
             if (cancelled()) return;
             findDenseMarks(cells, at, shown, ask.place, ask.view, owner.data(), size_t(w), 0, int32_t(firstRow), w - 1,
@@ -234,7 +310,7 @@ PointLayerMade makePointLayer(const PointSnapshot& s, const PointLayerAsk& ask, 
             return made;
         // A label that can be read there, of a group that shows them: more than an image.
         const bool roomy = d->label >= 6 && room.at(p, d->label);
-        if (roomy && !(s.style[size_t(i)] & kNoLabels)) return made;
+        if (roomy && (groupFlags(i) & PointLayerAsk::kGroupLabels)) return made;
     }
     if (cancelled() || (!dots.empty() && !lines.empty())) return made;
     if (!dots.empty()) {
@@ -272,19 +348,19 @@ bool drawPointsAside(Editor& ed, Painter& p, const Box& view, const PointViewKey
         }
     }
     if (under < std::min(a.fromPoints, kBackgroundPointsInView)) return false;
-    PointLayerAsk ask;
-    ask.key = key;
-    ask.place = screenPlacement(ed);
-    ask.view = view;
-    ask.annotation = af;
-    ask.labelSize = defaultSize;
-    ask.dense = dense;
-    ask.declutter = ed.declutter;
-    for (const PointLayerAsk& n : a.notImages)
-        if (n == ask) return false;
-    // The copy of the points, made again for another drawing, groups, index or window.
-    if (!a.source || !(a.source->kind == kindOf(key))) {
-        a.source = snapshotPoints(ed, kindOf(key));
+    // A copy of the point index made off the interface thread, for the drawing just opened: its
+    // key is the one the view has now that the index is in place.
+    if (a.source && a.kindToTake && baselineHoldsTheDrawing(ed)) {
+        a.sourceKind = copyKindOf(key);
+        if (a.shownValid && a.shown.ask.sameViewAs(askOf(ed, view, key, af, defaultSize, dense, a.source->styleCount)))
+            a.shown.ask.key = key;
+        else a.shownValid = false;
+    }
+    a.kindToTake = false;
+    // The copy of the points, made again for another drawing, index or window.
+    if (!a.source || !(a.sourceKind == copyKindOf(key))) {
+        a.source = snapshotPoints(ed, copyKindOf(key));
+        a.sourceKind = copyKindOf(key);
         ++a.serial;
         a.shownValid = false;
         a.earlier.clear();
@@ -292,13 +368,12 @@ bool drawPointsAside(Editor& ed, Painter& p, const Box& view, const PointViewKey
         ed.backgroundFrames->worker.cancel(kPointsKey);
         if (!a.source) return false;
     }
-    for (size_t slot = 0; slot < a.source->styleCount; ++slot) {
-        const PointStyle& st = slot < doc.pointStyles.size() ? doc.pointStyles[slot] : defaultPointStyle();
-        ask.styles.push_back(drawsOf(ed, st, af, ed.viewScale, defaultSize));
-    }
+    const PointLayerAsk ask = askOf(ed, view, key, af, defaultSize, dense, a.source->styleCount);
+    for (const PointLayerAsk& n : a.notImages)
+        if (n == ask) return false;
     a.lastAside = true;
     const int32_t w = key.width, h = key.height;
-    if (a.shownValid && a.shown.ask == ask) {
+    if (a.shownValid && (a.shown.ask == ask)) {
         if (a.asked && !(a.askedFor == ask)) {
             ed.backgroundFrames->worker.cancel(kPointsKey);
             a.asked = false;
@@ -329,12 +404,40 @@ bool drawPointsAside(Editor& ed, Painter& p, const Box& view, const PointViewKey
 bool takePointWork(Editor& ed) {
     PointsAside& a = ed.pickIndex->pointsAside;
     if (!a.inbox) return false;
-    std::vector<PointInbox::Made> made;
+    std::vector<PointInbox::Made> made, density;
+    std::vector<PointInbox::Baseline> baseline;
     {
         std::lock_guard<std::mutex> held(a.inbox->lock);
         made.swap(a.inbox->made);
+        baseline.swap(a.inbox->baseline);
+        density.swap(a.inbox->density);
     }
     bool again = false;
+    for (PointInbox::Made& d : density)
+        if (a.indexComing) {
+            a.density = {d.ask, std::move(d.layer.pixels)};
+            a.densityValid = true;
+            again = true;
+        }
+    for (PointInbox::Baseline& b : baseline) {
+        a.indexComing = false;
+        a.densityValid = false;
+        again = true;
+        // Taken over only for the drawing it was made of, whose index is still to be made.
+        PickIndex& pick = *ed.pickIndex;
+        if (!b.index || !b.points || !pointGridMissing(ed) || !baselineHoldsTheDrawing(ed) ||
+            b.index->boxes.size() != ed.doc.points.size() || !sameRules(*b.tables, ed.doc))
+            continue;
+        pick.pointGrid = std::move(*b.index);
+        pick.pointGridFresh = true; // made from the points as they are
+        a.source = std::move(b.points);
+        a.kindToTake = true;
+        ++a.serial;
+        a.earlier.clear();
+        a.asked = false;
+        a.shownValid = b.layer.image;
+        if (b.layer.image) a.shown = {b.ask, std::move(b.layer.pixels)};
+    }
     for (PointInbox::Made& m : made) {
         if (m.serial != a.serial) continue;
         const bool asked = a.asked && a.askedFor == m.ask;
@@ -362,7 +465,96 @@ bool takePointWork(Editor& ed) {
 
 bool pointsPending(const Editor& ed) {
     const PointsAside& a = ed.pickIndex->pointsAside;
-    return a.lastAside && a.asked;
+    return (a.lastAside && a.asked) || a.indexComing;
+}
+
+bool pointIndexComing(Editor& ed) {
+    PointsAside& a = ed.pickIndex->pointsAside;
+    if (a.indexComing) return true;
+    Document& doc = ed.doc;
+    if (ed.viewAnchored || ed.projAnchored || ed.heavyMode == 2 || doc.points.size() < a.fromPoints ||
+        !pointGridMissing(ed) || !baselineHoldsTheDrawing(ed))
+        return false;
+    // What the job needs, apart from the drawing the interface owns: the baseline's chunks of
+    // points (which no one changes), a copy of the groups' and styles' tables, and the view.
+    const UndoSnapshot& base = ed.undoBaseline.back();
+    auto tables = std::make_shared<Document>();
+    tables->pointGroups = doc.pointGroups;
+    tables->pointStyles = doc.pointStyles;
+    tables->currentPointStyle = doc.currentPointStyle;
+    const double af = ed.paperSpace.annotationFactor, scale = ed.viewScale;
+    const double defaultSize = doc.labelTextHeight() * af * scale;
+    PointViewKey key;
+    key.width = int32_t(std::ceil(std::max(ed.windowWidth, 0.0)));
+    key.height = int32_t(std::ceil(std::max(ed.windowHeight, 0.0)));
+    key.scale = scale;
+    key.rotation = ed.planRotation;
+    const Box area = ed.drawingArea();
+    key.areaLeft = area.xmin;
+    key.areaRight = area.xmax;
+    key.points = doc.points.size();
+    PointLayerAsk ask = askOf(ed, ed.viewRect(), key, af, defaultSize, false, doc.pointStyles.size() + 1);
+    // The density in the colour of the marker of the style points take by default.
+    const PointStyle* current = &defaultPointStyle();
+    for (const PointStyle& st : doc.pointStyles)
+        if (st.name == doc.currentPointStyle) current = &st;
+    if (current == &defaultPointStyle() && !doc.pointStyles.empty()) current = &doc.pointStyles.front();
+    const uint32_t densityColour = markerColor(*current);
+    if (!a.inbox) a.inbox = std::make_shared<PointInbox>();
+    a.indexComing = true;
+    ed.backgroundFrames->worker.post(
+        kPointIndexKey, true,
+        [inbox = a.inbox, chunks = base.pointChunks, tables, ask,
+         densityColour](const std::atomic<bool>& cancelled) mutable {
+            // Their density first: one pass over the chunks, each point's pixel taken.
+            {
+                PointInbox::Made d{0, ask, {}};
+                const int32_t w = ask.key.width, h = ask.key.height;
+                d.layer.pixels.assign(size_t(w) * size_t(h), 0);
+                const uint32_t argb = imagePixelOf((densityColour & 0x00FFFFFFu) | 0xC8000000u);
+                splitRanges(chunks.size(), 4, [&](size_t from, size_t to) {
+                    for (size_t c = from; c < to; ++c)
+                        if (chunks[c])
+                            for (const CogoPoint& pt : *chunks[c]) {
+                                const Vec2 q = ask.place.toScreen({pt.easting, pt.northing});
+                                if (q.x >= 0 && q.y >= 0 && q.x < w && q.y < h &&
+                                    ask.view.contains({pt.easting, pt.northing}))
+                                    std::atomic_ref<uint32_t>(d.layer.pixels[size_t(q.x) + size_t(q.y) * size_t(w)])
+                                        .store(argb, std::memory_order_relaxed);
+                            }
+                });
+                d.layer.image = true;
+                std::lock_guard<std::mutex> held(inbox->lock);
+                inbox->density.push_back(std::move(d));
+            }
+            if (cancelled.load()) return;
+            PointInbox::Baseline b;
+            b.index = std::make_shared<SpatialIndex>();
+            b.points = snapshotPointsApart(chunks, *tables, *b.index);
+            b.tables = tables;
+            if (b.points && !cancelled.load()) {
+                // The marks of the view asked: one a pixel where the points are denser than the
+                // screen, as the frame would find them on this index.
+                ask.dense = denserThanTheScreen(b.points->cells(), ask.view, ask.key.scale);
+                b.layer = makePointLayer(*b.points, ask, &cancelled);
+            }
+            b.ask = std::move(ask);
+            std::lock_guard<std::mutex> held(inbox->lock);
+            inbox->baseline.push_back(std::move(b));
+        });
+    return true;
+}
+
+void waitForPointIndex(Editor& ed) {
+    PointsAside& a = ed.pickIndex->pointsAside;
+    while (a.indexComing) {
+        ed.backgroundFrames->worker.waitIdle(std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
+        takePointWork(ed);
+        if (a.indexComing && !ed.backgroundFrames->worker.busy()) {
+            std::lock_guard<std::mutex> held(a.inbox->lock);
+            if (a.inbox->baseline.empty()) a.indexComing = false; // lost: the index is built here
+        }
+    }
 }
 
 } // namespace kz

@@ -6,6 +6,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/view/pick_index.h"
+#include "core/document/view/spatial_index_check.h"
 #include "core/geometry/base/split_ranges.h"
 
 namespace kz {
@@ -26,26 +27,18 @@ PointCells PointSnapshot::cells() const {
 
 size_t PointSnapshot::bytes() const {
     return (cellStart.capacity() + cellItems.capacity() + oversize.capacity() + moved.capacity()) * sizeof(int32_t) +
-        at.capacity() * sizeof(Vec2) + style.capacity() * sizeof(uint16_t);
+        at.capacity() * sizeof(Vec2) + (style.capacity() + group.capacity()) * sizeof(uint16_t);
 }
 
-std::shared_ptr<const PointSnapshot> snapshotPoints(Editor& ed, const PointViewKey& kind) {
-    Document& doc = ed.doc;
-    if (doc.pointStyles.size() + 1 >= kNoLabels) return nullptr;
-    const SpatialIndex& grid = ed.pickIndex->pointGrid;
-    auto copy = std::make_shared<PointSnapshot>();
-    PointSnapshot& s = *copy;
-    s.kind = kind;
+namespace {
+
+// The index's cells copied into the snapshot, the lists at once.
+void copyCells(const SpatialIndex& grid, PointSnapshot& s) {
     s.originX = grid.originX;
     s.originY = grid.originY;
     s.cell = grid.cell;
     s.columns = grid.columns;
     s.rows = grid.rows;
-    s.styleCount = doc.pointStyles.size() + 1;
-    const size_t n = grid.boxes.size();
-    // The groups and styles of every point from the drawing's cache (made side by side when it is
-    // not current), while nothing writes the drawing.
-    doc.beginPointCache(doc.changeStamp);
     splitRanges(3, 1, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
             if (k == 0) s.cellStart = grid.cellStart;
@@ -56,8 +49,41 @@ std::shared_ptr<const PointSnapshot> snapshotPoints(Editor& ed, const PointViewK
             }
         }
     });
+}
+
+// A point's style and group slots by the tables' own rules (no cache).
+void slotsOf(const Document& doc, const CogoPoint& pt, uint16_t& style, uint16_t& group) {
+    const PointGroup* g = doc.groupOfPoint(pt);
+    group = g ? uint16_t(g - doc.pointGroups.data()) : kNoGroup;
+    const PointStyle* st = &doc.pointStyleOf(pt);
+    const PointStyle* base = doc.pointStyles.data();
+    const std::less<const PointStyle*> before;
+    const bool inTable = !doc.pointStyles.empty() && !before(st, base) && before(st, base + doc.pointStyles.size());
+    style = uint16_t(inTable ? size_t(st - base) : doc.pointStyles.size());
+}
+
+bool slotsFit(const Document& doc) {
+    return doc.pointStyles.size() + 1 < kHiddenPoint && doc.pointGroups.size() < kNoGroup;
+}
+
+} // namespace
+
+std::shared_ptr<const PointSnapshot> snapshotPoints(Editor& ed, const PointViewKey& kind) {
+    Document& doc = ed.doc;
+    if (!slotsFit(doc)) return nullptr;
+    const SpatialIndex& grid = ed.pickIndex->pointGrid;
+    auto copy = std::make_shared<PointSnapshot>();
+    PointSnapshot& s = *copy;
+    s.kind = kind;
+    s.styleCount = doc.pointStyles.size() + 1;
+    const size_t n = grid.boxes.size();
+    // The groups and styles of every point from the drawing's cache (made side by side when it is
+    // not current), while nothing writes the drawing.
+    doc.beginPointCache(doc.changeStamp);
+    copyCells(grid, s);
     s.at.resize(n);
     s.style.resize(n);
+    s.group.resize(n);
     const size_t points = doc.points.size(), fallback = doc.pointStyles.size();
     const bool cached = doc.pointGroupCache.size() == points && doc.pointStyleCache.size() == points;
     splitRanges(n, 65536, [&](size_t from, size_t to) {
@@ -65,30 +91,51 @@ std::shared_ptr<const PointSnapshot> snapshotPoints(Editor& ed, const PointViewK
             s.at[i] = {grid.boxes[i].xmin, grid.boxes[i].ymin};
             if (i >= points) {
                 s.style[i] = kHiddenPoint;
-                continue;
-            }
-            int32_t g = -1, st = -1;
-            if (cached) {
-                g = doc.pointGroupCache[i];
-                st = doc.pointStyleCache[i];
+                s.group[i] = kNoGroup;
+            } else if (!cached) {
+                slotsOf(doc, doc.points[i], s.style[i], s.group[i]);
             } else {
-                const CogoPoint& pt = doc.points[i];
-                if (const PointGroup* group = doc.groupOfPoint(pt)) g = int32_t(group - doc.pointGroups.data());
-                const PointStyle* style = &doc.pointStyleOf(pt);
-                const PointStyle* base = doc.pointStyles.data();
-                const std::less<const PointStyle*> before;
-                if (!doc.pointStyles.empty() && !before(style, base) && before(style, base + doc.pointStyles.size()))
-                    st = int32_t(style - base);
+                const int32_t g = doc.pointGroupCache[i], st = doc.pointStyleCache[i];
+                s.group[i] = g >= 0 && size_t(g) < doc.pointGroups.size() ? uint16_t(g) : kNoGroup;
+                s.style[i] = uint16_t(st >= 0 ? size_t(st) : fallback);
             }
-            const PointGroup* group =
-                g >= 0 && size_t(g) < doc.pointGroups.size() ? &doc.pointGroups[size_t(g)] : nullptr;
-            const uint16_t slot = uint16_t(st >= 0 ? size_t(st) : fallback);
-            s.style[i] = group && !group->visible ? kHiddenPoint
-                : group && !group->showLabels     ? slot | kNoLabels
-                                                  : slot;
         }
     });
     doc.endPointCache();
+    return copy;
+}
+
+std::shared_ptr<PointSnapshot> snapshotPointsApart(const std::vector<std::shared_ptr<std::vector<CogoPoint>>>& chunks,
+                                                   const Document& tables, SpatialIndex& index) {
+    if (!slotsFit(tables)) return nullptr;
+    std::vector<size_t> first(chunks.size() + 1, 0);
+    for (size_t c = 0; c < chunks.size(); ++c) first[c + 1] = first[c] + (chunks[c] ? chunks[c]->size() : 0);
+    const size_t n = first.back();
+    auto copy = std::make_shared<PointSnapshot>();
+    PointSnapshot& s = *copy;
+    s.styleCount = tables.pointStyles.size() + 1;
+    // The boxes the point index takes (pointBox) and each point's slots, chunk by chunk side by
+    // side; room kept as buildPointGrid keeps it.
+    std::vector<Box> boxes;
+    boxes.reserve(n + SpatialIndex::appendRoom(n));
+    boxes.resize(n);
+    s.at.resize(n);
+    s.style.resize(n);
+    s.group.resize(n);
+    splitRanges(chunks.size(), 4, [&](size_t from, size_t to) {
+        for (size_t c = from; c < to; ++c) {
+            if (!chunks[c]) continue;
+            const std::vector<CogoPoint>& part = *chunks[c];
+            for (size_t k = 0; k < part.size(); ++k) {
+                const size_t i = first[c] + k;
+                boxes[i] = pointBox(part[k]);
+                s.at[i] = {boxes[i].xmin, boxes[i].ymin};
+                slotsOf(tables, part[k], s.style[i], s.group[i]);
+            }
+        }
+    });
+    index.build(std::move(boxes));
+    copyCells(index, s);
     return copy;
 }
 

@@ -55,28 +55,35 @@ void vertexBox(const std::vector<Vec3>& v, Vec3& lo, Vec3& hi) {
 } // namespace
 
 size_t SurfaceSnapshot::bytes() const {
-    return mesh.vertices.capacity() * sizeof(Vec3) + mesh.triangles.capacity() * sizeof(int32_t) +
-        mesh.gridCells.start.capacity() * sizeof(size_t) + mesh.gridCells.items.capacity() * sizeof(int32_t);
+    return mesh->vertices.capacity() * sizeof(Vec3) + mesh->triangles.capacity() * sizeof(int32_t) +
+        mesh->gridCells.start.capacity() * sizeof(size_t) + mesh->gridCells.items.capacity() * sizeof(int32_t);
 }
 
-std::shared_ptr<const SurfaceSnapshot> snapshotSurface(const Surface& s) {
+std::shared_ptr<const SurfaceSnapshot> snapshotSurface(const Surface& s, std::shared_ptr<const SurfHeavy> held) {
     auto copy = std::make_shared<SurfaceSnapshot>();
-    Surface& m = copy->mesh;
-    m.id = s.id;
-    // The four lists at once: each is one block copy.
-    splitRanges(4, 1, [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) {
-            if (k == 0) m.vertices = s.vertices;
-            else if (k == 1) m.triangles = s.triangles;
-            else if (k == 2) m.gridCells.start = s.gridCells.start;
-            else m.gridCells.items = s.gridCells.items;
-        }
-    });
-    m.gridOriginX = s.gridOriginX;
-    m.gridOriginY = s.gridOriginY;
-    m.gridCell = s.gridCell;
-    m.gridColumns = s.gridColumns;
-    m.gridRows = s.gridRows;
+    if (held && held->vertices.size() == s.vertices.size() && held->triangles.size() == s.triangles.size()) {
+        copy->mesh = std::move(held);
+        copy->shared = true;
+    } else {
+        auto mesh = std::make_shared<SurfHeavy>();
+        SurfHeavy& m = *mesh;
+        // The four lists at once: each is one block copy.
+        splitRanges(4, 1, [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                if (k == 0) m.vertices = s.vertices;
+                else if (k == 1) m.triangles = s.triangles;
+                else if (k == 2) m.gridCells.start = s.gridCells.start;
+                else m.gridCells.items = s.gridCells.items;
+            }
+        });
+        m.gridOriginX = s.gridOriginX;
+        m.gridOriginY = s.gridOriginY;
+        m.gridCell = s.gridCell;
+        m.gridColumns = s.gridColumns;
+        m.gridRows = s.gridRows;
+        copy->mesh = std::move(mesh);
+    }
+    const SurfHeavy& m = *copy->mesh;
     copy->surfaceId = s.id;
     Vec3 lo, hi;
     vertexBox(m.vertices, lo, hi);
@@ -89,7 +96,7 @@ std::shared_ptr<const SurfaceSnapshot> snapshotSurface(const Surface& s) {
 }
 
 bool snapshotHolds(const SurfaceSnapshot& snap, const Surface& s) {
-    const Surface& m = snap.mesh;
+    const SurfHeavy& m = *snap.mesh;
     return m.gridColumns == s.gridColumns && m.gridRows == s.gridRows && m.gridCell == s.gridCell &&
         m.gridOriginX == s.gridOriginX && m.gridOriginY == s.gridOriginY && sameBytes(m.vertices, s.vertices) &&
         sameBytes(m.triangles, s.triangles) && sameBytes(m.gridCells.start, s.gridCells.start) &&
@@ -97,7 +104,7 @@ bool snapshotHolds(const SurfaceSnapshot& snap, const Surface& s) {
 }
 
 Box changedBox(const SurfaceSnapshot& snap, const Surface& s) {
-    const Surface& m = snap.mesh;
+    const SurfHeavy& m = *snap.mesh;
     Box whole = snap.bounds;
     Vec3 lo, hi;
     vertexBox(s.vertices, lo, hi);

@@ -7,12 +7,14 @@
 
 namespace kz {
 
-// What a surface's elevation image is made of, copied from the surface the interface thread owns
-// so that a frame, its shading and its tiles can be made on another thread while the user goes on
-// editing: the vertices, the triangles and the grid index, and nothing else (mesh holds only
-// those). Never changed once made; shared by the jobs that use it.
+// What a surface's elevation image is made of, held apart from the surface the interface thread
+// owns so that a frame, its shading and its tiles can be made on another thread while the user goes
+// on editing: the vertices, the triangles and the grid index. A copy of them, or the block of the
+// drawing as it was opened that the undo baseline holds while the drawing is that one (`shared`),
+// which no one changes. Never changed once made; shared by the jobs that use it.
 struct SurfaceSnapshot {
-    Surface mesh;
+    std::shared_ptr<const SurfHeavy> mesh;
+    bool shared = false;
     int32_t surfaceId = 0;
     Box bounds;                // of the vertices
     double zmin = 0, zmax = 0; // of the vertices
@@ -20,8 +22,10 @@ struct SurfaceSnapshot {
     size_t bytes() const;
 };
 
-// The copy, side by side in blocks, the vertices' range found while they are read.
-std::shared_ptr<const SurfaceSnapshot> snapshotSurface(const Surface& surface);
+// The snapshot of the surface: `held` when given (a block holding the surface's own data, such as
+// the undo baseline's), else a copy of the lists, side by side; the vertices' range found after.
+std::shared_ptr<const SurfaceSnapshot> snapshotSurface(const Surface& surface,
+                                                       std::shared_ptr<const SurfHeavy> held = nullptr);
 
 // True when the snapshot still holds what the surface holds (its vertices, triangles and grid
 // index, byte for byte, compared side by side).
