@@ -45,9 +45,11 @@ Box windowWorldBox(const PlanRasterTransform& t, int32_t x0, int32_t y0, int32_t
 }
 
 // The triangles listed in the grid cells the box meets, ascending (a triangle is listed in every
-// cell its box touches, so none that meets the box is missed). False without a grid index, or
-// when the box covers so much of it that looking at every triangle is as quick.
-bool trianglesMeeting(const SurfHeavy& s, const Box& box, ElevationPaintWork& work) {
+// cell its box touches, so none that meets the box is missed). False without a grid index, or,
+// for a whole image (`whole`), when the box covers so much of it that looking at every triangle is
+// as quick: a part of the image (a pan's strip) always takes the triangles of its cells, however
+// many, and never walks the whole surface.
+bool trianglesMeeting(const SurfHeavy& s, const Box& box, bool whole, ElevationPaintWork& work) {
     const size_t count = s.triangles.size() / 3;
     if (s.gridColumns <= 0 || s.gridRows <= 0 || !(s.gridCell > 0) ||
         s.gridCells.size() != size_t(s.gridColumns) * size_t(s.gridRows) || !box.valid())
@@ -59,7 +61,8 @@ bool trianglesMeeting(const SurfHeavy& s, const Box& box, ElevationPaintWork& wo
     const int32_t c0 = cellOf(box.xmin, s.gridOriginX, s.gridColumns),
                   c1 = cellOf(box.xmax, s.gridOriginX, s.gridColumns);
     const int32_t r0 = cellOf(box.ymin, s.gridOriginY, s.gridRows), r1 = cellOf(box.ymax, s.gridOriginY, s.gridRows);
-    if (double(c1 - c0 + 1) * double(r1 - r0 + 1) > 0.5 * double(s.gridColumns) * double(s.gridRows)) return false;
+    if (whole && double(c1 - c0 + 1) * double(r1 - r0 + 1) > 0.5 * double(s.gridColumns) * double(s.gridRows))
+        return false;
     std::vector<uint64_t>& bits = work.triangleBits;
     if (bits.size() != (count + 63) / 64) bits.assign((count + 63) / 64, 0);
     size_t lowest = bits.size(), highest = 0;
@@ -98,7 +101,9 @@ void paintElevationWindow(ElevationPaintWork& work, const SurfHeavy& surface, El
     if (work.positions.size() != nv) sizeBuffer(work.positions, nv);
     const LatticeProjector project(view.transform, lattice);
     Vec2* pos = work.positions.data();
-    const bool some = trianglesMeeting(surface, windowWorldBox(view.transform, x0, y0, x1, y1), work);
+    const bool whole = x0 == 0 && y0 == 0 && x1 == view.width - 1 && y1 == view.height - 1;
+    const bool some = trianglesMeeting(surface, windowWorldBox(view.transform, x0, y0, x1, y1), whole, work);
+    work.lookedAt = some ? work.candidates.size() : surface.triangles.size() / 3;
     // A few triangles: their corners on this thread (neighbours share them, so threads would
     // write the same places); many: every vertex, side by side.
     if (some && work.candidates.size() * 12 < nv) {
@@ -140,7 +145,6 @@ void paintElevationWindow(ElevationPaintWork& work, const SurfHeavy& surface, El
     r.offsetX = -lattice.wholeX;
     r.offsetY = -lattice.wholeY;
     r.cancel = cancel;
-    const bool whole = x0 == 0 && y0 == 0 && x1 == view.width - 1 && y1 == view.height - 1;
     if (!whole) {
         r.x0 = x0;
         r.y0 = y0;

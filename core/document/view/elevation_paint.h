@@ -24,6 +24,7 @@ struct ElevationPaintWork {
     std::vector<int32_t> candidates;
     std::vector<uint64_t> triangleBits;
     std::vector<uint64_t> vertexBits;
+    size_t lookedAt = 0; // triangles the last call sorted out for its pixels; the tests read it
     size_t heldBytes() const;
 };
 

@@ -68,6 +68,11 @@ void FrameWorker::cancel(uint64_t key) {
     if (active_ && running_.key == key) running_.cancelled->store(true);
 }
 
+void FrameWorker::setBeforeJob(std::function<void(uint64_t, bool)> hook) {
+    std::lock_guard<std::mutex> held(lock_);
+    beforeJob_ = std::move(hook);
+}
+
 bool FrameWorker::busy() const {
     std::lock_guard<std::mutex> held(lock_);
     return active_ || !queue_.empty();
@@ -90,9 +95,13 @@ void FrameWorker::run() {
         active_ = true;
         Job job = std::move(running_.job);
         const std::shared_ptr<std::atomic<bool>> cancelled = running_.cancelled;
+        const std::function<void(uint64_t, bool)> before = beforeJob_;
+        const uint64_t key = running_.key;
+        const bool urgent = running_.urgent;
         held.unlock();
         bool ran = true;
         try {
+            if (before) before(key, urgent);
             if (!cancelled->load()) job(*cancelled);
             ran = !cancelled->load();
         } catch (const std::exception&) { // no memory for it: the view stays as it is shown

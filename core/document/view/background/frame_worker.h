@@ -40,6 +40,9 @@ public:
     // Jobs run to their end and jobs ended by a cancel so far; the tests read them.
     uint64_t finished() const { return finished_.load(); }
     uint64_t cancelledJobs() const { return cancelledJobs_.load(); }
+    // For tests: called on the thread before each job, with its key and whether it is urgent (a
+    // test holds a job there to move the view while it runs).
+    void setBeforeJob(std::function<void(uint64_t key, bool urgent)> hook);
 
 private:
     struct Entry {
@@ -54,6 +57,7 @@ private:
     mutable std::condition_variable wake_, idle_;
     std::deque<Entry> queue_;
     Entry running_;
+    std::function<void(uint64_t, bool)> beforeJob_;
     bool active_ = false, stop_ = false;
     std::thread thread_;
     std::atomic<uint64_t> finished_{0}, cancelledJobs_{0};

@@ -234,9 +234,10 @@ PointLayerAsk askOf(const Editor& ed, const Box& view, const PointViewKey& key, 
 bool PointLayerAsk::operator==(const PointLayerAsk& o) const { return key == o.key && sameViewAs(o); }
 
 bool PointLayerAsk::sameViewAs(const PointLayerAsk& o) const {
+    // The groups shown are compared one by one (groups).
     PointViewKey a = key, b = o.key;
     a.boxes = a.items = b.boxes = b.items = nullptr;
-    a.change = b.change = 0;
+    a.change = b.change = a.shown = b.shown = 0;
     return a == b && place.centre == o.place.centre && place.scale == o.place.scale &&
         place.rotation == o.place.rotation && place.anchor == o.place.anchor && view == o.view &&
         annotation == o.annotation && labelSize == o.labelSize && dense == o.dense && declutter == o.declutter &&

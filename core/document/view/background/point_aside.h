@@ -52,8 +52,8 @@ struct PointLayerAsk {
     static constexpr uint8_t kGroupShown = 1, kGroupLabels = 2;
     std::vector<uint8_t> groups; // one per group of the drawing
     bool operator==(const PointLayerAsk& o) const;
-    // Everything but the key's pointers and change stamp: the same view of the same points, when
-    // the points are known to be the same.
+    // Everything but the key's pointers, change stamp and hash of the groups shown (their flags are
+    // compared): the same view of the same points, when the points are known to be the same.
     bool sameViewAs(const PointLayerAsk& o) const;
 };
 
