@@ -2,14 +2,20 @@
 // SUPERFICIE make of a field file of that size, saved once) as the program opens it, then its
 // first whole frame, contours included, into a painter that records nothing. The figure is the
 // time after the file was read: what the open adds to the bare reading of the same file (timed
-// alone in the same pass) plus the frame; the aim is 3 s. Then the frames a user draws next
-// (bench/view_steps.h: the same view, pans, the pan back to the first view, a pan of 400 pixels, a
+// alone in the same pass, before the open and after it, the mean taken) plus the frame; the aim is
+// 3 s. The first frame of a large drawing shows what is ready (the outline and contours, then the
+// points' density and the elevation as the background thread makes them): how long after it the
+// exact frame came is printed too. Then the frames a user draws next (bench/view_steps.h: the
+// same view, pans, the pan back to the first view, a pan of 400 pixels and a drag after it, a
 // vertical pan and its reverse, the pan back after them, a notch of the wheel in and out, a 250 m
-// and a 1 km wide view with pans there, a zoom to the extents), each timed beside the same frame
-// drawn afresh (nothing kept) in the same run, whose images it must equal pixel for pixel (after a
-// quick image of the wheel, the frame drawn once the view rests must); the aim is 100 ms a frame.
-// Every row gives the load average. Last, the million short lines of the window benchmarks opened
-// beside the bare reading of their file (BM_OpenLineDrawing).
+// and a 1 km wide view with pans, vertical pans and notches there, views of both never shown,
+// ZOOM J and a zoom to the extents): the frame the user sees at once is the figure (aim 100 ms a
+// frame); after a turn of the wheel the frame drawn once the view rests; when the frame was a
+// quick one (the nearest kept level, resampled) the exact frame the background thread makes,
+// waited for, and how long after the move it came. The exact frame is compared with the same frame
+// drawn afresh on the interface thread (nothing kept), whose images it must equal pixel for
+// pixel. Every row gives the load average. Last, the million short lines of the window benchmarks
+// opened beside the bare reading of their file (BM_OpenLineDrawing).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,9 +95,11 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
     }
     double readS = 0, openS = 0, frameS = 0, baselineS = 0;
     size_t points = 0, contours = 0;
+    double readBeforeS = 0, readAfterS = 0, exactS = 0;
     for (auto _ : state) {
-        // The bare reading: the file's records into a drawing, no border, contours or frame.
-        {
+        // The bare reading: the file's records into a drawing, no border, contours or frame; once
+        // before the open and once after it, their mean taken (the machine's load moves it).
+        auto bareRead = [&] {
             const auto t0 = std::chrono::steady_clock::now();
             std::ifstream in;
             kz::Document d;
@@ -99,8 +107,9 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
             kz::KzdReadOptions options;
             options.rebuildSurfaces = false;
             if (!kz::openForReading(path, in) || !kz::readKZD(d, in, error, options)) state.SkipWithError("read");
-            readS = since(t0);
-        }
+            return since(t0);
+        };
+        readBeforeS = bareRead();
         kz::Editor ed;
         ed.windowWidth = 1600;
         ed.windowHeight = 900;
@@ -114,12 +123,21 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
         t0 = std::chrono::steady_clock::now();
         ed.paint(p);
         frameS = since(t0);
+        // What the first frame left to the background thread, waited for before the second read.
+        t0 = std::chrono::steady_clock::now();
+        kz::waitForExactFrame(ed, 300);
+        exactS = since(t0);
+        readAfterS = bareRead();
+        readS = (readBeforeS + readAfterS) / 2;
         points = p.points;
         contours = ed.doc.surfaces.empty() ? 0 : ed.doc.surfaces[0].contours.size();
         if (contours == 0) state.SkipWithError("no contours");
     }
     const double after = openS - readS + frameS;
     state.counters["read_s"] = readS;
+    state.counters["read_before_s"] = readBeforeS;
+    state.counters["read_after_s"] = readAfterS;
+    state.counters["exact_after_first_s"] = exactS;
     state.counters["open_s"] = openS;
     state.counters["frame_s"] = frameS;
     state.counters["baseline_ms"] = 1000 * baselineS;

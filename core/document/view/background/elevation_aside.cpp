@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <utility>
 
 #include "core/document/model/surface_style.h"
@@ -70,25 +72,115 @@ void askTiles(ElevationMapCache& cache, ElevationMap& map, FrameWorker& worker, 
     }
 }
 
-// The pyramid set for the map's copy and the view's colours: the levels made whole asked for,
-// coarsest first (the first to be shown); a pyramid of other colours or another lattice is left.
+// Asks the background thread for the tiles of the levels made whole that meet `region` (the
+// surface's bounds, or what an edit touched): those of the finest painted, those of each coarser
+// level made from the four tiles under each, those it has itself made or, for the tiles outside
+// the region, copies of the ones the pyramid holds (none there: transparent).
+void askWholeLevels(ElevationMapCache& cache, ElevationMap& map, FrameWorker& worker, const Box& region) {
+    ElevationPyramid& pyr = map.pyramid;
+    if (!region.valid()) return;
+    struct Range {
+        int32_t tx0 = 0, ty0 = 0, tx1 = -1, ty1 = -1;
+    };
+    std::vector<Range> ranges;
+    std::vector<std::tuple<int32_t, int32_t, int32_t, std::vector<uint32_t>>> given; // level, column, row
+    for (int32_t level = pyr.finestWhole; level <= pyr.coarsest; ++level) {
+        Range r;
+        pyr.tileRange(region, level, r.tx0, r.ty0, r.tx1, r.ty1);
+        ranges.push_back(r);
+        for (int32_t ty = r.ty0; ty <= r.ty1; ++ty)
+            for (int32_t tx = r.tx0; tx <= r.tx1; ++tx) pyr.asked.insert(ElevationPyramid::key(level, tx, ty));
+        if (level == pyr.finestWhole) continue;
+        // The tiles under these that the job does not make: the pyramid's own.
+        const Range& f = ranges[ranges.size() - 2];
+        for (int32_t ty = 2 * r.ty0; ty <= 2 * r.ty1 + 1; ++ty)
+            for (int32_t tx = 2 * r.tx0; tx <= 2 * r.tx1 + 1; ++tx) {
+                if (tx >= f.tx0 && tx <= f.tx1 && ty >= f.ty0 && ty <= f.ty1) continue;
+                if (const ElevationTile* t = pyr.find(level - 1, tx, ty)) given.emplace_back(level - 1, tx, ty, t->pixels);
+            }
+    }
+    worker.post(
+        0, false,
+        [inbox = cache.inbox, store = cache.shadingStore, source = map.source, serial = map.sourceSerial,
+         token = map.token, kind = pyr.kind, origin = pyr.origin, finest = pyr.finestWhole, ranges,
+         given = std::move(given)](const std::atomic<bool>& cancelled) {
+            const Range& f = ranges.front();
+            std::map<std::tuple<int32_t, int32_t, int32_t>, std::vector<uint32_t>> made;
+            auto handOver = [&](int32_t level, std::vector<std::tuple<int32_t, int32_t, std::vector<uint32_t>>> tiles) {
+                ElevationInbox::Tiles t;
+                t.token = token;
+                t.serial = serial;
+                t.kind = kind;
+                t.level = level;
+                t.whole = true;
+                t.tiles = std::move(tiles);
+                std::lock_guard<std::mutex> held(inbox->lock);
+                inbox->tiles.push_back(std::move(t));
+            };
+            // The finest level painted, in bands of rows.
+            const int32_t columns = f.tx1 - f.tx0 + 1;
+            const int32_t bandRows =
+                std::max(1, static_cast<int32_t>(kTileJobPixels / (double(columns) * kTileSide * kTileSide)));
+            for (int32_t b0 = f.ty0; b0 <= f.ty1; b0 += bandRows) {
+                const int32_t b1 = std::min(f.ty1, b0 + bandRows - 1);
+                const ElevationMapView v = tileView(origin, finest, f.tx0, b0, f.tx1, b1, kind);
+                const ElevationShadingStore::Shading& s = store->shadingFor(token, source, v);
+                if (cancelled.load()) return;
+                std::vector<uint32_t> pixels;
+                paintElevationWindow(store->work, *source->mesh, {&s.parameters, &s.shades}, v,
+                                     rasterLattice(v, origin), 0, 0, v.width - 1, v.height - 1, pixels, &cancelled);
+                if (cancelled.load()) return;
+                std::vector<std::tuple<int32_t, int32_t, std::vector<uint32_t>>> band;
+                for (int32_t ty = b0; ty <= b1; ++ty)
+                    for (int32_t tx = f.tx0; tx <= f.tx1; ++tx) {
+                        std::vector<uint32_t> tile = cutTile(pixels, v.width, tx - f.tx0, ty - b0);
+                        made[{finest, tx, ty}] = tile;
+                        band.emplace_back(tx, ty, std::move(tile));
+                    }
+                handOver(finest, std::move(band));
+            }
+            std::map<std::tuple<int32_t, int32_t, int32_t>, const std::vector<uint32_t>*> from;
+            for (const auto& [level, tx, ty, px] : given) from[{level, tx, ty}] = &px;
+            // Each coarser level from the four tiles under each of its tiles.
+            for (size_t k = 1; k < ranges.size(); ++k) {
+                const int32_t level = finest + int32_t(k);
+                const Range& r = ranges[k];
+                std::vector<std::tuple<int32_t, int32_t, std::vector<uint32_t>>> tiles;
+                for (int32_t ty = r.ty0; ty <= r.ty1; ++ty)
+                    for (int32_t tx = r.tx0; tx <= r.tx1; ++tx) {
+                        const std::vector<uint32_t>* under[4] = {};
+                        for (int32_t q = 0; q < 4; ++q) {
+                            const std::tuple<int32_t, int32_t, int32_t> key{level - 1, 2 * tx + q % 2, 2 * ty + q / 2};
+                            if (const auto m = made.find(key); m != made.end()) under[q] = &m->second;
+                            else if (const auto g = from.find(key); g != from.end()) under[q] = g->second;
+                        }
+                        std::vector<uint32_t> tile = halveTiles(under);
+                        made[{level, tx, ty}] = tile;
+                        tiles.emplace_back(tx, ty, std::move(tile));
+                    }
+                if (cancelled.load()) return;
+                handOver(level, std::move(tiles));
+            }
+        });
+}
+
+// The pyramid set for the map's copy and the view's colours: the levels made whole asked for (and
+// those an edit touched, again); a pyramid of other colours or another lattice is left.
 void setPyramid(ElevationMapCache& cache, ElevationMap& map, const ElevationMapView& view, FrameWorker& worker) {
     ElevationPyramid& pyr = map.pyramid;
     const ElevationKind kind = kindOfView(view);
     const SurfaceSnapshot& src = *map.source;
     if (pyr.set && pyr.kind == kind && pyr.origin == src.centre && pyr.source == map.source.get()) return;
-    if (!(pyr.set && pyr.kind == kind && pyr.origin == src.centre)) pyr.clear();
+    const bool kept = pyr.set && pyr.kind == kind && pyr.origin == src.centre;
+    if (!kept) pyr.clear();
     pyr.set = true;
     pyr.kind = kind;
     pyr.origin = src.centre;
     pyr.source = map.source.get();
     ElevationPyramid::wholeLevels(src.bounds, pyr.coarsest, pyr.finestWhole);
-    if (!src.bounds.valid()) return;
-    for (int32_t level = pyr.coarsest; level >= pyr.finestWhole; --level) {
-        int32_t tx0 = 0, ty0 = 0, tx1 = 0, ty1 = 0;
-        pyr.tileRange(src.bounds, level, tx0, ty0, tx1, ty1);
-        askTiles(cache, map, worker, level, tx0, ty0, tx1, ty1, true);
-    }
+    const Box region = kept ? pyr.touched : src.bounds;
+    pyr.touched = Box{};
+    askWholeLevels(cache, map, worker, region);
 }
 
 // The tiles of the view's own level, finer than those made whole, over the view and a tile
@@ -154,9 +246,13 @@ void followSurface(ElevationMap& map, const Surface& surface, uint64_t stamp, Fr
         const Box touched = map.source ? changedBox(*map.source, surface) : Box{};
         std::shared_ptr<const SurfaceSnapshot> fresh = snapshotSurface(surface, std::move(held));
         if (map.pyramid.set) {
-            if (!(map.pyramid.origin == fresh->centre) || !touched.valid()) map.pyramid.clear();
-            else map.pyramid.forget(touched);
-            map.pyramid.source = nullptr; // asks again for the whole levels' tiles it lacks now
+            if (!(map.pyramid.origin == fresh->centre) || !touched.valid()) {
+                map.pyramid.clear();
+            } else {
+                map.pyramid.forget(touched);
+                map.pyramid.touched.add(touched);
+                map.pyramid.source = nullptr; // the tiles the edit touched are made again
+            }
         }
         map.source = std::move(fresh);
         ++map.sourceSerial;

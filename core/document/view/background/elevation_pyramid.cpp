@@ -12,6 +12,7 @@ namespace kz {
 namespace {
 
 constexpr int32_t kLevelBias = 64, kTileBias = int32_t{1} << 23;
+static_assert(kTileSide == 256, "a tile's pixel is its level's pixel's low 8 bits");
 
 int32_t floorDiv(double v) {
     const double f = std::floor(v);
@@ -120,6 +121,7 @@ void ElevationPyramid::clear() {
     tiles.clear();
     asked.clear();
     bytes = 0;
+    touched = Box{};
     set = false;
     source = nullptr;
 }
@@ -181,12 +183,43 @@ bool resamplePyramid(ElevationPyramid& pyr, const ElevationMapView& view, uint32
     const ElevationPyramid& tiles = pyr;
     // Tiles read, marked afterwards on this thread.
     std::vector<std::vector<uint64_t>> read(size_t(y1 - y0 + 1));
-    splitRanges(size_t(y1 - y0 + 1), 32, [&](size_t row0, size_t row1) {
-        struct Last {
-            int32_t tx = 0, ty = 0;
-            bool valid = false;
-            const ElevationTile* tile = nullptr;
-        };
+    struct Last {
+        int64_t tx = 0, ty = 0;
+        bool valid = false;
+        const ElevationTile* tile = nullptr;
+    };
+    // An unturned view: the columns of the first level each column falls on, found once, and the
+    // coarser levels' by halving them (floor(floor(u) / 2^k) is floor(u / 2^k)).
+    if (ax.y == 0 && ay.x == 0 && std::fabs(o.x) < 1e15 && std::fabs(o.y) < 1e15 &&
+        std::fabs(o.x + ax.x * (x1 - x0 + 1)) < 1e15 && std::fabs(o.y + ay.y * (y1 - y0 + 1)) < 1e15) {
+        std::vector<int64_t> column(size_t(x1 - x0 + 1));
+        for (int32_t x = x0; x <= x1; ++x) column[size_t(x - x0)] = int64_t(std::floor(o.x + ax.x * double(x - x0)));
+        splitRanges(size_t(y1 - y0 + 1), 32, [&](size_t row0, size_t row1) {
+            std::vector<Last> last(levels.size());
+            for (size_t r = row0; r < row1; ++r) {
+                uint32_t* line = to + size_t(y0 + int32_t(r)) * w;
+                const int64_t v0 = int64_t(std::floor(o.y + ay.y * double(r)));
+                for (int32_t x = x0; x <= x1; ++x) {
+                    uint32_t colour = 0;
+                    for (size_t l = 0; l < levels.size(); ++l) {
+                        const int k = levels[l] - first;
+                        const int64_t u = column[size_t(x - x0)] >> k, v = v0 >> k;
+                        const int64_t tx = u >> 8, ty = v >> 8;
+                        Last& c = last[l];
+                        if (!c.valid || c.tx != tx || c.ty != ty) {
+                            const bool inside = tx > -kTileBias && tx < kTileBias && ty > -kTileBias && ty < kTileBias;
+                            c = {tx, ty, true, inside ? tiles.find(levels[l], int32_t(tx), int32_t(ty)) : nullptr};
+                            if (c.tile) read[r].push_back(ElevationPyramid::key(levels[l], int32_t(tx), int32_t(ty)));
+                        }
+                        if (!c.tile) continue;
+                        colour = c.tile->pixels[size_t(u & 255) + size_t(v & 255) * kTileSide];
+                        break;
+                    }
+                    line[x] = colour;
+                }
+            }
+        });
+    } else splitRanges(size_t(y1 - y0 + 1), 32, [&](size_t row0, size_t row1) {
         std::vector<Last> last(levels.size());
         for (size_t r = row0; r < row1; ++r) {
             uint32_t* line = to + size_t(y0 + int32_t(r)) * w;
@@ -197,11 +230,11 @@ bool resamplePyramid(ElevationPyramid& pyr, const ElevationMapView& view, uint32
                     const double f = levels[l] == first ? 1.0 : levelPixel(first) / levelPixel(levels[l]);
                     const double u = std::floor(q.x * f), v = std::floor(q.y * f);
                     if (!(std::fabs(u) < 2e9 && std::fabs(v) < 2e9)) break;
-                    const int32_t tx = floorDiv(u / kTileSide), ty = floorDiv(v / kTileSide);
+                    const int64_t tx = floorDiv(u / kTileSide), ty = floorDiv(v / kTileSide);
                     Last& c = last[l];
                     if (!c.valid || c.tx != tx || c.ty != ty) {
-                        c = {tx, ty, true, tiles.find(levels[l], tx, ty)};
-                        if (c.tile) read[r].push_back(ElevationPyramid::key(levels[l], tx, ty));
+                        c = {tx, ty, true, tiles.find(levels[l], int32_t(tx), int32_t(ty))};
+                        if (c.tile) read[r].push_back(ElevationPyramid::key(levels[l], int32_t(tx), int32_t(ty)));
                     }
                     if (!c.tile) continue;
                     const int64_t px = int64_t(u) - int64_t(tx) * kTileSide, py = int64_t(v) - int64_t(ty) * kTileSide;
@@ -216,6 +249,29 @@ bool resamplePyramid(ElevationPyramid& pyr, const ElevationMapView& view, uint32
         for (const uint64_t k : row)
             if (const auto it = pyr.tiles.find(k); it != pyr.tiles.end()) it->second.used = stamp;
     return true;
+}
+
+std::vector<uint32_t> halveTiles(const std::vector<uint32_t>* const (&under)[4]) {
+    std::vector<uint32_t> tile(size_t(kTileSide) * kTileSide, 0);
+    constexpr int32_t half = kTileSide / 2;
+    for (int32_t q = 0; q < 4; ++q) {
+        const std::vector<uint32_t>* from = under[q];
+        if (!from || from->size() != tile.size()) continue;
+        const int32_t ox = (q % 2) * half, oy = (q / 2) * half;
+        for (int32_t y = 0; y < half; ++y)
+            for (int32_t x = 0; x < half; ++x) {
+                const uint32_t* a = from->data() + size_t(2 * y) * kTileSide + size_t(2 * x);
+                const uint32_t p[4] = {a[0], a[1], a[kTileSide], a[kTileSide + 1]};
+                uint32_t out = 0;
+                for (int shift = 0; shift < 32; shift += 8) {
+                    uint32_t sum = 2;
+                    for (uint32_t v : p) sum += (v >> shift) & 0xFFu;
+                    out |= (sum / 4) << shift;
+                }
+                tile[size_t(oy + y) * kTileSide + size_t(ox + x)] = out;
+            }
+    }
+    return tile;
 }
 
 std::vector<uint32_t> cutTile(const std::vector<uint32_t>& raster, int32_t rasterWidth, int32_t column, int32_t row) {

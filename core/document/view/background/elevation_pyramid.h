@@ -64,6 +64,7 @@ struct ElevationPyramid {
     std::unordered_set<uint64_t> asked; // tiles asked of the background thread and not yet here
     uint64_t clock = 0;
     size_t bytes = 0;
+    Box touched; // what edits touched since the tiles made whole were last asked for
     uint64_t madeTiles = 0, evictedTiles = 0; // the tests and the benchmark read them
 
     static uint64_t key(int32_t level, int32_t tx, int32_t ty);
@@ -86,6 +87,10 @@ struct ElevationPyramid {
 // by side. The tiles read are marked as used. False when the pyramid holds no tile at all.
 bool resamplePyramid(ElevationPyramid& pyramid, const ElevationMapView& view, uint32_t* to, int32_t x0, int32_t y0,
                      int32_t x1, int32_t y1);
+
+// A tile of the next coarser level made from the four under it (top-left, top-right, bottom-left,
+// bottom-right; null: transparent), each pixel the mean of the four it covers, channel by channel.
+std::vector<uint32_t> halveTiles(const std::vector<uint32_t>* const (&under)[4]);
 
 // A tile cut out of a raster of tiles (tileView), kTileSide x kTileSide.
 std::vector<uint32_t> cutTile(const std::vector<uint32_t>& raster, int32_t rasterWidth, int32_t column, int32_t row);

@@ -360,7 +360,7 @@ bool drawPointsAside(Editor& ed, Painter& p, const Box& view, const PointViewKey
     a.kindToTake = false;
     // The copy of the points, made again for another drawing, index or window.
     if (!a.source || !(a.sourceKind == copyKindOf(key))) {
-        a.source = snapshotPoints(ed, copyKindOf(key));
+        a.source = snapshotPoints(ed);
         a.sourceKind = copyKindOf(key);
         ++a.serial;
         a.shownValid = false;

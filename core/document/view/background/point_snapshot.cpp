@@ -68,13 +68,12 @@ bool slotsFit(const Document& doc) {
 
 } // namespace
 
-std::shared_ptr<const PointSnapshot> snapshotPoints(Editor& ed, const PointViewKey& kind) {
+std::shared_ptr<const PointSnapshot> snapshotPoints(Editor& ed) {
     Document& doc = ed.doc;
     if (!slotsFit(doc)) return nullptr;
     const SpatialIndex& grid = ed.pickIndex->pointGrid;
     auto copy = std::make_shared<PointSnapshot>();
     PointSnapshot& s = *copy;
-    s.kind = kind;
     s.styleCount = doc.pointStyles.size() + 1;
     const size_t n = grid.boxes.size();
     // The groups and styles of every point from the drawing's cache (made side by side when it is

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/document/view/point_marks_find.h"
-#include "core/document/view/point_view_key.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -23,11 +22,9 @@ inline constexpr uint16_t kNoGroup = 0xFFFF;
 // the interface thread owns, so that the marks of a view can be made on another thread: the
 // index's cells, each item's place (its box's corner, as the index holds it), the style each point
 // is drawn with (the drawing's styles, then the default style; kHiddenPoint past the points) and
-// its group (kNoGroup: none; whether a group is shown and shows labels is the view's to say), and
-// the key (point_view_key.h, without the scale and turn) of the drawing, index and window it is
-// of. Never changed once made; shared by the jobs that use it.
+// its group (kNoGroup: none; whether a group is shown and shows labels is the view's to say).
+// Never changed once made; shared by the jobs that use it.
 struct PointSnapshot {
-    PointViewKey kind;
     double originX = 0, originY = 0, cell = 1;
     int32_t columns = 0, rows = 0;
     std::vector<int32_t> cellStart, cellItems, oversize, moved;
@@ -40,9 +37,8 @@ struct PointSnapshot {
 };
 
 // The copy of the editor's point index and of its points' styles and groups, the lists side by
-// side; null when the drawing has more styles or groups than a slot names. `kind` is the view key
-// it is made for.
-std::shared_ptr<const PointSnapshot> snapshotPoints(Editor& ed, const PointViewKey& kind);
+// side; null when the drawing has more styles or groups than a slot names.
+std::shared_ptr<const PointSnapshot> snapshotPoints(Editor& ed);
 
 // The same made on another thread from points and tables that no one changes (the drawing as the
 // undo baseline holds it: its points in chunks, its groups and styles in `tables`), with the point
