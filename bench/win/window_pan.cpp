@@ -142,6 +142,9 @@ int main(int argc, char** argv) {
         const bool fast = ed.frameState.fastDraw, quick = ed.frameState.quickShown;
         ed.heavyMode = 2;
         ed.frameState.fastDraw = false;
+        // The view's stamp moved, so that the window draws the view anew instead of showing the
+        // image it keeps of it.
+        ++ed.frameState.quickEnded;
         ed.markChanged(Change::Display);
         ms = frame();
         std::vector<uint32_t> px = areaPixels(window, ed.drawingArea());
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
         ed.elevationMaps = std::move(maps);
         ed.pickIndex->densePoints = std::move(dense);
         ed.pickIndex->pointMarks = std::move(marks);
+        ++ed.frameState.quickEnded;
         ed.markChanged(Change::Display);
         frame();
         return px;

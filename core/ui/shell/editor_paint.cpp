@@ -17,6 +17,7 @@
 #include "core/host/clock.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/hatch_draw_cache.h"
+#include "core/document/view/background/background_frames.h"
 #include "core/document/view/pick_index.h"
 #include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
@@ -481,9 +482,16 @@ void Editor::paint(Painter& p) {
     // Nothing this frame draws waits for what the background thread makes.
     struct Framing {
         PickIndex& pick;
-        explicit Framing(PickIndex& p) : pick(p) { ++pick.framesDrawing; }
-        ~Framing() { --pick.framesDrawing; }
-    } framing(*pickIndex);
+        FrameWorker& worker;
+        Framing(PickIndex& p, FrameWorker& w) : pick(p), worker(w) {
+            ++pick.framesDrawing;
+            worker.framePainting(true);
+        }
+        ~Framing() {
+            --pick.framesDrawing;
+            worker.framePainting(false);
+        }
+    } framing(*pickIndex, backgroundFrames->worker);
     reportHatchWork(*this);
     // A selection made outside a command shows its properties.
     if (!selection.empty() && frameState.selectionWasEmpty && !activeCommand && rightPanel) {

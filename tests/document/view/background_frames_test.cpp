@@ -54,7 +54,12 @@ struct Gate {
     std::condition_variable changed;
     bool holding = false, open = false;
 
+    // Holds the first urgent job the worker starts from now on.
     void hold(FrameWorker& worker) {
+        {
+            std::lock_guard<std::mutex> held(lock);
+            holding = open = false;
+        }
         worker.setBeforeJob([this](uint64_t, bool urgent) {
             std::unique_lock<std::mutex> held(lock);
             if (!urgent || open || holding) return;
@@ -90,7 +95,13 @@ protected:
         ed.viewScale = 2.847;
         drawAside(ed);
     }
-    ~BackgroundFrames() override { resetProcessState(); }
+    // The background thread let go of the gate and at rest before the process state is reset (its
+    // passes read it).
+    ~BackgroundFrames() override {
+        worker().setBeforeJob(nullptr);
+        worker().waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+        resetProcessState();
+    }
 
     // Every surface and these points drawn off the interface thread, however small.
     static void drawAside(Editor& e) {
@@ -144,6 +155,7 @@ protected:
     ElevationMapCache& maps() { return *ed.elevationMaps; }
     FrameWorker& worker() { return ed.backgroundFrames->worker; }
 
+    Gate gate; // outlives the editor, whose background thread may be holding a job on it
     Editor ed;
 };
 
@@ -160,7 +172,6 @@ TEST_F(BackgroundFrames, AMoveWhileTheExactFrameIsDrawnIsAnsweredAtOnceAndTheFra
 
     for (const int kind : {0, 1, 2}) {
         SCOPED_TRACE(kind == 0 ? "a pan" : kind == 1 ? "a notch of the wheel" : "a zoom never shown");
-        Gate gate;
         gate.hold(worker());
         const uint64_t cancelled = worker().cancelledJobs();
         panBy(37, -21);
@@ -180,6 +191,7 @@ TEST_F(BackgroundFrames, AMoveWhileTheExactFrameIsDrawnIsAnsweredAtOnceAndTheFra
         expectExactAsAfresh();
         EXPECT_GT(worker().cancelledJobs(), cancelled) << "the move cancelled the frame being drawn";
         worker().setBeforeJob(nullptr);
+        worker().waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60));
     }
     EXPECT_EQ(maps().imageBuilds, 0u);
 }
@@ -284,12 +296,12 @@ TEST(BackgroundFramesOpen, TheFirstFrameOfADrawingJustOpenedWaitsForNothing) {
         std::string error;
         ASSERT_TRUE(saveKZD(maker.doc, path, error)) << error;
     }
+    Gate gate; // outlives the editor, whose background thread may be holding a job on it
     Editor ed;
     test::plainLayout(ed);
     ed.elevationMaps = std::make_shared<ElevationMapCache>();
     ed.elevationMaps->backgroundTriangles = 0;
     ed.pickIndex->pointsAside.fromPoints = 1;
-    Gate gate;
     gate.hold(ed.backgroundFrames->worker);
     ASSERT_TRUE(ed.openDrawing(path));
     Images first;
@@ -314,6 +326,8 @@ TEST(BackgroundFramesOpen, TheFirstFrameOfADrawingJustOpenedWaitsForNothing) {
     Images drawn;
     fresh.paint(drawn);
     EXPECT_EQ(exact.images, drawn.images);
+    ed.backgroundFrames->worker.setBeforeJob(nullptr);
+    ed.backgroundFrames->worker.waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60));
 }
 
 // A pick before the point index has come waits for it, then finds what a pick finds on an index

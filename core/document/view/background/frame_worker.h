@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace kz {
 
@@ -18,7 +17,11 @@ namespace kz {
 // the drawing. Urgent jobs (an exact frame) run before the others, the newest first; a job posted
 // under a key cancels the one of the same key still queued or running (the next move of the view
 // cancels the frame of the last), which sees its flag set and ends early. The thread and its
-// helpers run below the interface's priority (split_ranges.h: BackgroundPasses).
+// helpers run below the interface's priority (split_ranges.h: BackgroundPasses). The thread is
+// kept for the life of the process, as the helpers of side-by-side passes are: a worker that goes
+// lets it go back to wait for the next one, so no thread that ran jobs ever ends (where the system
+// runs the destructors of a thread's own objects after their memory went, as MinGW's threads do,
+// an ending thread would free them twice).
 class FrameWorker {
 public:
     using Job = std::function<void(const std::atomic<bool>& cancelled)>;
@@ -33,6 +36,10 @@ public:
     void post(uint64_t key, bool urgent, Job job);
     // Cancels the job of this key, queued or running.
     void cancel(uint64_t key);
+    // While the interface thread paints a frame no job starts: the frame's own side-by-side passes
+    // then have the processor (a system that gives the thread's lower priority no weight, as Wine,
+    // would otherwise share it out evenly). A job running goes on.
+    void framePainting(bool painting);
     // True while a job is queued or running.
     bool busy() const;
     // Waits until no job is queued or running, or the deadline passes; true when none is.
@@ -51,15 +58,18 @@ private:
         Job job;
         std::shared_ptr<std::atomic<bool>> cancelled;
     };
-    void run();
+    friend struct FrameThreads;
+    // Runs the jobs on the kept thread that took this worker, until it stops.
+    void serve();
 
     mutable std::mutex lock_;
     mutable std::condition_variable wake_, idle_;
     std::deque<Entry> queue_;
     Entry running_;
     std::function<void(uint64_t, bool)> beforeJob_;
-    bool active_ = false, stop_ = false;
-    std::thread thread_;
+    bool active_ = false, stop_ = false, painting_ = false;
+    bool served_ = false; // handed to a kept thread
+    bool left_ = false;   // and that thread left it
     std::atomic<uint64_t> finished_{0}, cancelledJobs_{0};
 };
 
