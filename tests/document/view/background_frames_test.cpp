@@ -357,3 +357,57 @@ TEST(BackgroundFramesOpen, APickRightAfterTheOpenWaitsForTheIndex) {
 }
 
 } // namespace
+
+namespace {
+
+// Past its cap the pyramid gives back the tiles least recently used, never those of the levels made
+// whole; a tile read by a quick image counts as used.
+TEST(ElevationPyramid, PastItsCapTheLeastRecentlyUsedTilesGo) {
+    ElevationPyramid pyr;
+    pyr.set = true;
+    pyr.origin = {312000, 7412000};
+    const size_t tile = size_t(kTileSide) * kTileSide * sizeof(uint32_t);
+    const std::vector<uint32_t> pixels(size_t(kTileSide) * kTileSide, 0xFF112233u);
+    pyr.put(2, 0, 0, pixels, true, 3 * tile);
+    for (int32_t k = 0; k < 3; ++k) pyr.put(-1, k, 0, pixels, false, 3 * tile);
+    // Tile (-1, 0, 0) read by a quick image of the view over it.
+    ElevationMapView v = tileView(pyr.origin, -1, 0, 0, 0, 0, {});
+    std::vector<uint32_t> out(size_t(v.width) * size_t(v.height), 0);
+    ASSERT_TRUE(resamplePyramid(pyr, v, out.data(), 0, 0, v.width - 1, v.height - 1));
+    EXPECT_EQ(out[0], 0xFF112233u);
+    pyr.put(-1, 3, 0, pixels, false, 3 * tile);
+    EXPECT_TRUE(pyr.find(2, 0, 0)) << "a level made whole stays";
+    EXPECT_TRUE(pyr.find(-1, 0, 0)) << "read last: kept";
+    EXPECT_FALSE(pyr.find(-1, 1, 0)) << "the least recently used goes";
+    EXPECT_TRUE(pyr.find(-1, 2, 0));
+    EXPECT_TRUE(pyr.find(-1, 3, 0));
+    EXPECT_EQ(pyr.evictedTiles, 1u);
+    EXPECT_EQ(pyr.bytes, 4 * tile);
+}
+
+// An edit of a few vertices makes again only the tiles it touched, at every level made whole, and
+// the quick image after it equals what the tiles made from scratch give.
+TEST_F(BackgroundFrames, AnEditMakesAgainOnlyTheTilesItTouched) {
+    frame();
+    expectExactAsAfresh();
+    ASSERT_TRUE(worker().waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+    ed.tick();
+    const ElevationMap& map = maps().maps[0];
+    const size_t whole = map.pyramid.tiles.size();
+    const uint64_t made = map.pyramid.madeTiles;
+    ASSERT_GT(whole, 4u);
+    // One vertex near a corner of the surface raised, within the heights' range (another range
+    // colours every vertex anew).
+    ed.doc.surfaces[0].vertices[3].z += 0.5;
+    ed.markChanged();
+    frame();
+    ASSERT_TRUE(worker().waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+    ed.tick();
+    const uint64_t again = map.pyramid.madeTiles - made;
+    EXPECT_GT(again, 0u);
+    EXPECT_LT(again, whole / 2) << "only the tiles about the vertex";
+    EXPECT_EQ(map.pyramid.tiles.size(), whole) << "every tile there again";
+    expectExactAsAfresh();
+}
+
+} // namespace
