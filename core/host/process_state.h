@@ -164,6 +164,9 @@ struct ProcessState {
     // Passes split in parts that all ran on their caller all the same (kz::passesOnCallerAlone);
     // added to from any thread.
     SharedValue<uint64_t> passesOnCallerAlone{0};
+    // Frames the interface thread is painting now (Editor::paint): work made in the background
+    // gives way to them (kz::giveWayToFrames); read from any thread.
+    SharedValue<int32_t> framesPainting{0};
     // For tests (kz::passesLeftToHelpers): a side-by-side pass leaves every part to the threads it
     // runs beside its caller, so that a test knows its split ran side by side, loaded machine or not.
     bool passesLeftToHelpers = false;

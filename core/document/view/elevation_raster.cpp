@@ -218,6 +218,7 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
         for (size_t b = from; b < to; ++b) {
             std::vector<TriangleRows>* lists = work.blocks.data() + b * slots;
             for (size_t k = 0; k < slots; ++k) lists[k].clear();
+            giveWayToFrames();
             if (cancelled()) continue;
             const size_t end = std::min(looked, (b + 1) * kElevationBlockTriangles);
             TriangleRows c;
@@ -272,6 +273,7 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
                         std::fill(out + row * w + size_t(partStart(part)), out + row * w + col1, 0u);
                 }
             for (size_t b = 0; b < blockCount; ++b) {
+                giveWayToFrames();
                 if (cancelled()) return;
                 const std::vector<TriangleRows>& list = work.blocks[b * slots + slot];
                 for (size_t j = 0; j < list.size(); ++j) {

@@ -87,6 +87,12 @@ void helper(KeptThreads& kept, uint64_t seen, uint64_t generation, int team) {
 
 BackgroundPasses::BackgroundPasses() : team_(passTeam) { passTeam = 1; }
 
+void giveWayToFrames() {
+    if (passTeam != 1) return;
+    for (int waited = 0; waited < 250 && processState().framesPainting.load() > 0; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 BackgroundPasses::~BackgroundPasses() { passTeam = team_; }
 
 bool retireKeptThreads() {

@@ -61,6 +61,13 @@ private:
     int team_;
 };
 
+// On a thread of the background passes (BackgroundPasses), while the interface thread paints a
+// frame (ProcessState::framesPainting): waits, in steps of a millisecond and 250 ms at most, until
+// it ends, so that the frame has the processor (a system that gives the background's lower
+// priority no weight, as Wine, shares it out evenly). Anywhere else, or with no frame painted,
+// returns at once. Background work calls it between its blocks.
+void giveWayToFrames();
+
 // For tests: ends the kept helper threads and waits until they have, so that the next pass starts
 // its own, as a process's first pass does; a test then checks the start of a pass whatever ran
 // before it. False, nothing ended, while a pass holds the helpers.

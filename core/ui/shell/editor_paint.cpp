@@ -15,6 +15,7 @@
 #include "core/commands/snap/snap_markers.h"
 #include "core/document/model/aci_color.h"
 #include "core/host/clock.h"
+#include "core/host/process_state.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/hatch_draw_cache.h"
 #include "core/document/view/background/background_frames.h"
@@ -486,10 +487,12 @@ void Editor::paint(Painter& p) {
         Framing(PickIndex& p, FrameWorker& w) : pick(p), worker(w) {
             ++pick.framesDrawing;
             worker.framePainting(true);
+            processState().framesPainting.next();
         }
         ~Framing() {
             --pick.framesDrawing;
             worker.framePainting(false);
+            processState().framesPainting.value.fetch_sub(1, std::memory_order_acq_rel);
         }
     } framing(*pickIndex, backgroundFrames->worker);
     reportHatchWork(*this);

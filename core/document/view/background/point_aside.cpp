@@ -271,6 +271,7 @@ PointLayerMade makePointLayer(const PointSnapshot& s, const PointLayerAsk& ask, 
         const SnapshotPlaces at{s.at};
         auto shown = [&](int32_t i) { return drawsOfItem(i) != nullptr; };
         splitRanges(size_t(h), 64, [&](size_t firstRow, size_t lastRow) {
+            giveWayToFrames();
             if (cancelled()) return;
             findDenseMarks(cells, at, shown, ask.place, ask.view, owner.data(), size_t(w), 0, int32_t(firstRow), w - 1,
                            int32_t(lastRow) - 1);
