@@ -281,7 +281,7 @@ void laterFrames(benchmark::State& state, kz::Editor& ed) {
             const size_t differ = differingPixels(*shown, q);
             differing += differ;
             std::printf(
-                "%-18s frame %7.1f ms  aim %.0f ms: %-6s load %5.2f%s%s  afresh %7.1f ms  pixels not as afresh %zu"
+                "%-60s frame %7.1f ms  aim %.0f ms: %-6s load %5.2f%s%s  afresh %7.1f ms  pixels not as afresh %zu"
                 "  (marks %zu, lines %zu, texts %zu, images %zu of %zu pixels, contour points %zu)\n",
                 st.name, ms, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED", kzbench::loadAverage(), rest, exact,
                 fresh, differ, shown->marks, shown->lines, shown->texts, shown->images.size(), shown->pixels,

@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
         double freshMs = 0;
         const size_t differ = differing(shown, afresh(freshMs));
         notAsAfresh += differ;
-        std::printf("%-10s %-18s frame %8.1f ms (view %8.1f ms)   target < %.0f ms: %-6s load %.2f%s%s  afresh %.0f ms, "
+        std::printf("%-10s %-60s frame %8.1f ms (view %8.1f ms)   target < %.0f ms: %-6s load %.2f%s%s  afresh %.0f ms, "
                     "pixels not as afresh %zu\n",
                     painter.c_str(), st.name, ms, view, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED", loadAverage(),
                     rest, exact, freshMs, differ);
