@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
 
     const std::vector<ViewStep> steps = viewSteps();
     double worst = 0;
-    size_t notAsAfresh = 0;
+    size_t notAsAfresh = 0, notAsAfreshAgain = 0;
     for (const ViewStep& st : steps) {
         const double moved = nowMs();
         st.move(ed);
@@ -189,16 +189,26 @@ int main(int argc, char** argv) {
                           came && !ed.frameState.quickShown ? "came" : "NOT come", after, at);
         }
         const std::vector<uint32_t> shown = areaPixels(window, ed.drawingArea());
+        // The same view painted once more and read back again: Direct2D under Wine gives the
+        // window's pixels of a frame to a read only after the next paint (0 pixels differ then
+        // where the first read differs by the whole move), so a first read that differs shows
+        // the frame before, not this one.
+        frame();
+        const std::vector<uint32_t> again = areaPixels(window, ed.drawingArea());
         double freshMs = 0;
-        const size_t differ = differing(shown, afresh(freshMs));
+        const std::vector<uint32_t> fresh = afresh(freshMs);
+        const size_t differ = differing(shown, fresh), differAgain = differing(again, fresh);
         notAsAfresh += differ;
+        notAsAfreshAgain += differAgain;
         std::printf("%-10s %-60s frame %8.1f ms (view %8.1f ms)   target < %.0f ms: %-6s load %.2f%s%s  afresh %.0f ms, "
-                    "pixels not as afresh %zu\n",
+                    "pixels not as afresh %zu (read again after one more paint %zu)\n",
                     painter.c_str(), st.name, ms, view, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED", loadAverage(),
-                    rest, exact, freshMs, differ);
+                    rest, exact, freshMs, differ, differAgain);
         std::fflush(stdout);
     }
-    std::printf("%-10s worst frame %.1f ms   target < %.0f ms: %s; pixels not as afresh in all %zu\n", painter.c_str(),
-                worst, kFrameAimMs, worst < kFrameAimMs ? "met" : "MISSED", notAsAfresh);
+    std::printf("%-10s worst frame %.1f ms   target < %.0f ms: %s; pixels not as afresh in all %zu (read again after "
+                "one more paint %zu)\n",
+                painter.c_str(), worst, kFrameAimMs, worst < kFrameAimMs ? "met" : "MISSED", notAsAfresh,
+                notAsAfreshAgain);
     return 0;
 }
