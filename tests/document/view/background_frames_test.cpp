@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <thread>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -82,18 +84,20 @@ struct Gate {
 
 class BackgroundFrames : public ::testing::Test {
 protected:
-    BackgroundFrames() {
-        test::plainLayout(ed);
-        ed.doc.surfaces.push_back(test::surveySurface(180, 150));
+    BackgroundFrames() { survey(ed); }
+    // A surveyed surface and 30,000 points over it, in view, drawn off the interface thread.
+    static void survey(Editor& e) {
+        test::plainLayout(e);
+        e.doc.surfaces.push_back(test::surveySurface(180, 150));
         std::mt19937_64 random(145);
-        std::uniform_real_distribution<double> e(312402, 312958), n(7412399, 7412830);
+        std::uniform_real_distribution<double> east(312402, 312958), north(7412399, 7412830);
         for (int i = 0; i < 30000; ++i)
-            ed.doc.points.push_back({i + 1, e(random), n(random), 640, "TN", ed.doc.nextId++});
-        ed.doc.labelHeight = 1.8;
-        ed.markChanged();
-        ed.viewCenter = {312680.5, 7412615.25};
-        ed.viewScale = 2.847;
-        drawAside(ed);
+            e.doc.points.push_back({i + 1, east(random), north(random), 640, "TN", e.doc.nextId++});
+        e.doc.labelHeight = 1.8;
+        e.markChanged();
+        e.viewCenter = {312680.5, 7412615.25};
+        e.viewScale = 2.847;
+        drawAside(e);
     }
     // The background thread let go of the gate and at rest before the process state is reset (its
     // passes read it).
@@ -408,6 +412,110 @@ TEST_F(BackgroundFrames, AnEditMakesAgainOnlyTheTilesItTouched) {
     EXPECT_LT(again, whole / 2) << "only the tiles about the vertex";
     EXPECT_EQ(map.pyramid.tiles.size(), whole) << "every tile there again";
     expectExactAsAfresh();
+}
+
+// What the user does while the exact frame of a move is being drawn (the background thread held
+// on it): a point moved, a point erased, the move undone, the window resized, the elevation
+// colours turned off and on, another drawing's tab shown and this one again, the drawing closed.
+// The frame drawn then answers at once, and once the exact frame has come it equals the frame
+// drawn afresh: it shows the edit, never the drawing as the held job was given it.
+TEST_F(BackgroundFrames, AnEditWhileTheExactFrameIsDrawnShowsInTheFrameAfterIt) {
+    frame();
+    expectExactAsAfresh();
+    struct Edit {
+        const char* what;
+        std::function<void(Editor&)> change;
+    };
+    const Edit edits[] = {
+        {"a point moved",
+         [](Editor& e) {
+             e.pushUndo();
+             e.doc.points[77].easting += 6.5;
+             e.doc.points[77].northing -= 4.25;
+             e.markChanged();
+         }},
+        {"a point erased",
+         [](Editor& e) {
+             e.pushUndo();
+             e.doc.points.erase(e.doc.points.begin() + 120);
+             e.markChanged();
+         }},
+        {"undo", [](Editor& e) { e.undo(); }},
+        {"undo again", [](Editor& e) { e.undo(); }},
+        {"the window resized",
+         [](Editor& e) {
+             e.windowWidth -= 173;
+             e.windowHeight -= 91;
+             e.fitCommandRows();
+         }},
+        {"the elevation colours turned off",
+         [](Editor& e) {
+             e.doc.surfaces[0].showElevationColours = false;
+             e.markChanged();
+         }},
+        {"the elevation colours turned on",
+         [](Editor& e) {
+             e.doc.surfaces[0].showElevationColours = true;
+             e.markChanged();
+         }},
+        {"another tab shown and this one again",
+         [](Editor& e) {
+             e.newTab();
+             Images other;
+             e.paint(other);
+             e.switchTab(0);
+         }},
+        {"the drawing closed", [](Editor& e) { e.closeTab(e.tabStrip.current, true); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        gate.hold(worker());
+        panBy(29, -17);
+        frame();
+        ASSERT_TRUE(gate.waitHeld()) << "the background thread is drawing the exact frame";
+        edit.change(ed);
+        frame();
+        gate.release();
+        expectExactAsAfresh();
+        worker().setBeforeJob(nullptr);
+        ASSERT_TRUE(worker().waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+    }
+}
+
+// The editor going (the program closed) while the background thread draws its exact frame: the
+// editor waits for that job, which ends on what it holds, and nothing of it is used after.
+TEST(BackgroundFramesClose, TheEditorGoesWhileTheExactFrameIsDrawn) {
+    Gate gate; // outlives the editor, whose background thread is held on it
+    auto ed = std::make_unique<Editor>();
+    struct Survey : BackgroundFrames {
+        using BackgroundFrames::survey;
+    };
+    Survey::survey(*ed);
+    Images first;
+    ed->paint(first);
+    ASSERT_TRUE(waitForExactFrame(*ed, 60));
+    gate.hold(ed->backgroundFrames->worker);
+    ed->viewCenter += Vec2{-31, 12} / ed->viewScale;
+    ed->markChanged(Change::Display);
+    Images moved;
+    ed->paint(moved);
+    ASSERT_TRUE(gate.waitHeld());
+    std::mutex lock;
+    std::condition_variable gone;
+    bool done = false;
+    std::thread closing([&] {
+        ed.reset();
+        std::lock_guard<std::mutex> held(lock);
+        done = true;
+        gone.notify_all();
+    });
+    gate.release();
+    {
+        std::unique_lock<std::mutex> held(lock);
+        EXPECT_TRUE(gone.wait_for(held, std::chrono::seconds(60), [&] { return done; }))
+            << "the editor went within the deadline";
+    }
+    closing.join();
 }
 
 } // namespace
