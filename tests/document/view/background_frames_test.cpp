@@ -415,7 +415,7 @@ TEST_F(BackgroundFrames, AnEditMakesAgainOnlyTheTilesItTouched) {
 }
 
 // What the user does while the exact frame of a move is being drawn (the background thread held
-// on it): a point moved, a point erased, the move undone, the window resized, the elevation
+// on it): a point moved, a point erased, the heights raised, each undone, the window resized, the elevation
 // colours turned off and on, another drawing's tab shown and this one again, the drawing closed.
 // The frame drawn then answers at once, and once the exact frame has come it equals the frame
 // drawn afresh: it shows the edit, never the drawing as the held job was given it.
@@ -440,8 +440,15 @@ TEST_F(BackgroundFrames, AnEditWhileTheExactFrameIsDrawnShowsInTheFrameAfterIt) 
              e.doc.points.erase(e.doc.points.begin() + 120);
              e.markChanged();
          }},
+        {"the heights raised",
+         [](Editor& e) {
+             e.pushUndo();
+             for (size_t k = 0; k < e.doc.surfaces[0].vertices.size(); k += 5) e.doc.surfaces[0].vertices[k].z += 3.75;
+             e.markChanged();
+         }},
         {"undo", [](Editor& e) { e.undo(); }},
         {"undo again", [](Editor& e) { e.undo(); }},
+        {"undo of the point moved", [](Editor& e) { e.undo(); }},
         {"the window resized",
          [](Editor& e) {
              e.windowWidth -= 173;
