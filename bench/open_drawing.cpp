@@ -2,14 +2,20 @@
 // SUPERFICIE make of a field file of that size, saved once) as the program opens it, then its
 // first whole frame, contours included, into a painter that records nothing. The figure is the
 // time after the file was read: what the open adds to the bare reading of the same file (timed
-// alone in the same pass) plus the frame; the aim is 3 s. Then the frames a user draws next
-// (bench/view_steps.h: the same view, pans, the pan back to the first view, a pan of 400 pixels, a
+// alone in the same pass, before the open and after it, the mean taken) plus the frame; the aim is
+// 3 s. The first frame of a large drawing shows what is ready (the outline and contours, then the
+// points' density and the elevation as the background thread makes them): how long after it the
+// exact frame came is printed too. Then the frames a user draws next (bench/view_steps.h: the
+// same view, pans, the pan back to the first view, a pan of 400 pixels and a drag after it, a
 // vertical pan and its reverse, the pan back after them, a notch of the wheel in and out, a 250 m
-// and a 1 km wide view with pans there, a zoom to the extents), each timed beside the same frame
-// drawn afresh (nothing kept) in the same run, whose images it must equal pixel for pixel (after a
-// quick image of the wheel, the frame drawn once the view rests must); the aim is 100 ms a frame.
-// Every row gives the load average. Last, the million short lines of the window benchmarks opened
-// beside the bare reading of their file (BM_OpenLineDrawing).
+// and a 1 km wide view with pans, vertical pans and notches there, views of both never shown,
+// ZOOM J and a zoom to the extents): the frame the user sees at once is the figure (aim 100 ms a
+// frame); after a turn of the wheel the frame drawn once the view rests; when the frame was a
+// quick one (the nearest kept level, resampled) the exact frame the background thread makes,
+// waited for, and how long after the move it came. The exact frame is compared with the same frame
+// drawn afresh on the interface thread (nothing kept), whose images it must equal pixel for
+// pixel. Every row gives the load average. Last, the million short lines of the window benchmarks
+// opened beside the bare reading of their file (BM_OpenLineDrawing).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +33,7 @@
 #include "bench/point_layouts.h"
 #include "bench/point_surface_drawing.h"
 #include "bench/view_steps.h"
+#include "core/document/view/background/background_frames.h"
 #include "core/document/view/elevation_map_cache.h"
 #include "core/document/view/pick_index.h"
 #include "core/document/editor/editor.h"
@@ -88,9 +95,11 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
     }
     double readS = 0, openS = 0, frameS = 0, baselineS = 0;
     size_t points = 0, contours = 0;
+    double readBeforeS = 0, readAfterS = 0, exactS = 0;
     for (auto _ : state) {
-        // The bare reading: the file's records into a drawing, no border, contours or frame.
-        {
+        // The bare reading: the file's records into a drawing, no border, contours or frame; once
+        // before the open and once after it, their mean taken (the machine's load moves it).
+        auto bareRead = [&] {
             const auto t0 = std::chrono::steady_clock::now();
             std::ifstream in;
             kz::Document d;
@@ -98,8 +107,9 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
             kz::KzdReadOptions options;
             options.rebuildSurfaces = false;
             if (!kz::openForReading(path, in) || !kz::readKZD(d, in, error, options)) state.SkipWithError("read");
-            readS = since(t0);
-        }
+            return since(t0);
+        };
+        readBeforeS = bareRead();
         kz::Editor ed;
         ed.windowWidth = 1600;
         ed.windowHeight = 900;
@@ -113,12 +123,21 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
         t0 = std::chrono::steady_clock::now();
         ed.paint(p);
         frameS = since(t0);
+        // What the first frame left to the background thread, waited for before the second read.
+        t0 = std::chrono::steady_clock::now();
+        kz::waitForExactFrame(ed, 300);
+        exactS = since(t0);
+        readAfterS = bareRead();
+        readS = (readBeforeS + readAfterS) / 2;
         points = p.points;
         contours = ed.doc.surfaces.empty() ? 0 : ed.doc.surfaces[0].contours.size();
         if (contours == 0) state.SkipWithError("no contours");
     }
     const double after = openS - readS + frameS;
     state.counters["read_s"] = readS;
+    state.counters["read_before_s"] = readBeforeS;
+    state.counters["read_after_s"] = readAfterS;
+    state.counters["exact_after_first_s"] = exactS;
     state.counters["open_s"] = openS;
     state.counters["frame_s"] = frameS;
     state.counters["baseline_ms"] = 1000 * baselineS;
@@ -179,8 +198,9 @@ double frameMs(kz::Editor& ed, CountingPainter& p) {
 }
 
 // The frame drawn afresh: the elevation images, point marks and marker images the main view keeps
-// (with those of its earlier views) set aside while it draws, and put back after it, so that the
-// next step finds what a user's session leaves.
+// (with those of its earlier views and the tiles) set aside while it draws, and put back after it,
+// so that the next step finds what a user's session leaves; drawn whole on the interface thread
+// (the user's setting never to see a quick image), as the program drew every frame before.
 double afreshMs(kz::Editor& ed, CountingPainter& p) {
     std::shared_ptr<kz::ElevationMapCache> maps = std::move(ed.elevationMaps);
     kz::DensePointMarks dense = std::move(ed.pickIndex->densePoints);
@@ -189,63 +209,101 @@ double afreshMs(kz::Editor& ed, CountingPainter& p) {
     ed.pickIndex->densePoints = kz::DensePointMarks{};
     ed.pickIndex->pointMarks = kz::PointMarkImage{};
     const kz::Vec2 centre = ed.viewCenter;
+    const int32_t mode = ed.heavyMode;
+    const bool fast = ed.frameState.fastDraw, quick = ed.frameState.quickShown;
+    ed.heavyMode = 2;
+    ed.frameState.fastDraw = false;
     ed.markChanged(kz::Change::Display);
     const double ms = frameMs(ed, p);
+    ed.heavyMode = mode;
+    ed.frameState.fastDraw = fast;
+    ed.frameState.quickShown = quick;
     ed.viewCenter = centre;
     ed.elevationMaps = std::move(maps);
     ed.pickIndex->densePoints = std::move(dense);
     ed.pickIndex->pointMarks = std::move(marks);
+    ed.markChanged(kz::Change::Display);
     return ms;
 }
 
 // Walks the view steps over the drawing the editor holds, opened at its extents: each step moves
-// the view and draws a frame with what the earlier frames left (the figure), then the same frame
-// drawn afresh (afreshMs: a frame that costs what the drawing holds), whose images it must equal
-// pixel for pixel. Each row gives the load average beside the figure and its aim.
+// the view and draws the frame the user sees at once (the figure, beside its aim); a turn of the
+// wheel then waits for the view to rest and draws the frame the timer asks for. When that frame
+// was a quick one (the nearest kept level, resampled), the exact frame made off the interface
+// thread is waited for (with a deadline) and drawn, and how long after the move it came is
+// printed. The exact frame is compared with the same frame drawn afresh (afreshMs), whose images
+// it must equal pixel for pixel. Each row gives the load average.
 void laterFrames(benchmark::State& state, kz::Editor& ed) {
     ed.zoomExtents();
     const std::vector<kzbench::ViewStep> steps = kzbench::viewSteps();
     double worst = 0, worstExact = 0, worstFresh = 0;
-    size_t differing = 0;
+    size_t differing = 0, late = 0;
     for (auto _ : state) {
         // The first frame after the open, which also sets the kept threads going.
         CountingPainter first;
         ed.paint(first);
+        kz::waitForExactFrame(ed, 120);
         for (const kzbench::ViewStep& st : steps) {
+            const auto moved = std::chrono::steady_clock::now();
             st.move(ed);
-            CountingPainter p, r, q;
-            p.keep = r.keep = q.keep = true;
+            CountingPainter p, r, x, q;
+            p.keep = r.keep = x.keep = q.keep = true;
             const double ms = frameMs(ed, p);
-            // A quick image (the wheel turned to a scale the view keeps nothing of) is followed by
-            // the frame the editor draws once the view rests: that one must equal the fresh one.
-            const bool quick = ed.frameState.quickShown;
-            const double exact = kzbench::restView(ed) && quick ? frameMs(ed, r) : 0;
-            const CountingPainter& shown = quick ? r : p;
+            bool quick = ed.frameState.quickShown;
+            // A turn of the wheel: the frame the timer asks for once the view rests.
+            char rest[96] = "";
+            if (ed.frameState.fastDraw) {
+                const bool again = kzbench::restView(ed);
+                if (again || quick) {
+                    const double at = frameMs(ed, r);
+                    std::snprintf(rest, sizeof rest, "  the view once the wheel rests %.1f ms (%s)", at,
+                                  at < kFrameAimMs ? "met" : "MISSED");
+                    worst = std::max(worst, at);
+                    quick = ed.frameState.quickShown;
+                }
+            }
+            // The exact frame, once the background thread hands it over.
+            char exact[128] = "";
+            const CountingPainter* shown = &p;
+            if (quick) {
+                const bool came = kz::waitForExactFrame(ed, 120);
+                const double after = 1000 * since(moved);
+                const double at = frameMs(ed, x);
+                late += !came || ed.frameState.quickShown;
+                std::snprintf(exact, sizeof exact, "  (quick; exact frame %s %.0f ms after the move, drawn in %.1f ms)",
+                              came && !ed.frameState.quickShown ? "came" : "NOT come", after, at);
+                worstExact = std::max(worstExact, after);
+                shown = &x;
+            } else if (rest[0]) {
+                shown = &r;
+            }
             const double fresh = afreshMs(ed, q);
-            const size_t differ = differingPixels(shown, q);
+            const size_t differ = differingPixels(*shown, q);
             differing += differ;
-            char after[96] = "";
-            if (quick)
-                std::snprintf(after, sizeof after, "  (a quick image; the view at rest: %.1f ms, %s)", exact,
-                              exact < kFrameAimMs ? "met" : "MISSED");
-            std::printf("%-12s frame %7.1f ms  aim %.0f ms: %-6s%s  load %5.2f  afresh %7.1f ms  pixels not as "
-                        "afresh %zu  (marks %zu, lines %zu, texts %zu, images %zu of %zu pixels, contour points %zu)\n",
-                        st.name, ms, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED", after, kzbench::loadAverage(),
-                        fresh, differ, shown.marks, shown.lines, shown.texts, shown.images.size(), shown.pixels,
-                        shown.points);
+            std::printf(
+                "%-60s frame %7.1f ms  aim %.0f ms: %-6s load %5.2f%s%s  afresh %7.1f ms  pixels not as afresh %zu"
+                "  (marks %zu, lines %zu, texts %zu, images %zu of %zu pixels, contour points %zu)\n",
+                st.name, ms, kFrameAimMs, ms < kFrameAimMs ? "met" : "MISSED", kzbench::loadAverage(), rest, exact,
+                fresh, differ, shown->marks, shown->lines, shown->texts, shown->images.size(), shown->pixels,
+                shown->points);
             std::fflush(stdout);
             worst = std::max(worst, ms);
-            worstExact = std::max(worstExact, quick ? exact : ms);
             worstFresh = std::max(worstFresh, fresh);
         }
     }
     state.counters["differing_pixels"] = double(differing);
+    state.counters["exact_not_come"] = double(late);
     state.counters["worst_frame_ms"] = worst;
-    state.counters["worst_at_rest_ms"] = worstExact;
+    state.counters["worst_exact_after_ms"] = worstExact;
     state.counters["worst_afresh_ms"] = worstFresh;
     state.counters["aim_ms"] = kFrameAimMs;
     state.counters["worst_over_aim"] = worst / kFrameAimMs;
     state.counters["load1"] = kzbench::loadAverage();
+    if (ed.elevationMaps)
+        for (const kz::ElevationMap& m : ed.elevationMaps->maps)
+            std::printf("elevation tiles: %zu (%.1f MB), made %llu, given back %llu\n", m.pyramid.tiles.size(),
+                        double(m.pyramid.bytes) / 1048576, (unsigned long long)m.pyramid.madeTiles,
+                        (unsigned long long)m.pyramid.evictedTiles);
 }
 
 // Argument: points of the drawing (COGO points and their surface).

@@ -12,15 +12,17 @@ exe="$1"
 shift
 root=$(cd "$(dirname "$0")/../.." && pwd)
 export WINEPREFIX="${KZ_WINEPREFIX:-$root/build/wineprefix}"
-display=""
-for n in $(seq 291 390); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "run.sh: no free X display"; exit 1; }
 "$root/tools/wine.sh" --prefix-only
-Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
+# A private Xvfb that takes a free display itself and writes its number once it accepts clients,
+# as test.sh starts it: no display number is guessed.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -f "$display_file"' EXIT
+deadline=$(($(date +%s) + 60))
+while [ ! -s "$display_file" ] && kill -0 "$xvfb" 2>/dev/null && [ "$(date +%s)" -lt "$deadline" ]; do
+    sleep 0.1
+done
+[ -s "$display_file" ] || { echo "run.sh: Xvfb took no display within 60 s"; exit 1; }
+export DISPLAY=":$(head -n1 "$display_file")"
 "$root/tools/wine.sh" "$exe" "$@"

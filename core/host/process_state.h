@@ -169,6 +169,9 @@ struct ProcessState {
     // alignments it samples (kz::openPartReads, part_reads.h), null while none is; noted into from
     // any thread its passes run on.
     SharedValue<PartReads*> openPartReads{nullptr};
+    // Frames the interface thread is painting now (Editor::paint): work made in the background
+    // gives way to them (kz::giveWayToFrames); read from any thread.
+    SharedValue<int32_t> framesPainting{0};
     // For tests (kz::passesLeftToHelpers): a side-by-side pass leaves every part to the threads it
     // runs beside its caller, so that a test knows its split ran side by side, loaded machine or not.
     bool passesLeftToHelpers = false;

@@ -122,6 +122,7 @@ bool Editor::tick() {
 
     if (editorHooks().aiPoll(*this)) repaint = true;
     if (pollBaseMap()) repaint = true;
+    if (editorHooks().takeBackgroundFrames(*this)) repaint = true;
 
     // The view rests: a quick image it showed is replaced by the full drawing. The drawing itself
     // did not change, so its stamps stay (the images kept of it serve on); the view's stamp moves.

@@ -48,6 +48,7 @@ class SecretProtector;
 struct Dialog;
 struct DocTab;
 struct Document;
+struct BackgroundFrames;
 struct ElevationMapCache;
 struct HatchDrawCache;
 struct SurfaceBoxMemo;
@@ -707,6 +708,8 @@ public:
     // The boxes of what each surface draws, kept while it shows what they were made from
     // (core/document/view/surface_box_memo.h).
     ModuleSlot<SurfaceBoxMemo> surfaceBoxes;
+    // The thread the main view's exact frames are made on (core/document/view/background/).
+    ModuleSlot<BackgroundFrames> backgroundFrames;
     uint32_t drawingBackground() const;
     void fit3dView();
 

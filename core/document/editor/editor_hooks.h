@@ -60,6 +60,10 @@ struct EditorHooks {
     Hook<void(Editor&)> pumpQueuedInputs;
     Hook<void(Editor&, int32_t, bool)> setCommandRows;
 
+    // document/view: takes over what the background thread made for the view (exact frames, tiles);
+    // true when the view shows something else now and is to be drawn again.
+    Hook<bool(Editor&)> takeBackgroundFrames;
+
     // commands and commands/registry: grips and the command factory.
     Hook<bool(const Editor&, Vec2, Grip&)> gripAt;
     Hook<std::unique_ptr<Command>(int32_t, int32_t, bool, Vec2)> gripCommand;

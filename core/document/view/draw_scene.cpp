@@ -25,7 +25,10 @@
 #include "core/paint/line_run.h"
 #include "core/paint/painter.h"
 #include "core/document/view/pick_index.h"
+#include "core/document/view/background/point_aside.h"
+#include "core/document/view/point_looks.h"
 #include "core/document/view/point_mark_image.h"
+#include "core/document/view/point_marks_find.h"
 #include "core/document/view/raster_shift.h"
 #include "core/document/view/spatial_index_check.h"
 #include "core/geometry/base/split_ranges.h"
@@ -266,74 +269,27 @@ bool quickPoints(Editor& ed, Painter& p, const PointViewKey& key) {
     return true;
 }
 
+// The point index's places as the marks read them: each item's box corner.
+struct BoxCorners {
+    const std::vector<Box>& boxes;
+    Vec2 operator()(int32_t i) const { return {boxes[size_t(i)].xmin, boxes[size_t(i)].ymin}; }
+    void prefetch(int32_t i) const { __builtin_prefetch(&boxes[size_t(i)]); }
+};
+
 // Finds the marks of the pixels x0..x1, y0..y1 (their owners -1): of the points in view (and in
 // no hidden group), the first found on each pixel, the index's cells in order, then the moved
-// points. The pixels outside the window part count as taken.
+// points (point_marks_find.h). The pixels outside the window part count as taken.
 void findDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMarks& m, int32_t x0, int32_t y0,
                     int32_t x1, int32_t y1) {
     const SpatialIndex& grid = ed.pickIndex->pointGrid;
     Document& doc = ed.doc;
-    const size_t width = size_t(m.key.width);
-    int32_t* owner = m.owner.data();
-    // True when the point took its pixel.
-    auto consider = [&](int32_t i) {
-        const Box& b = grid.boxes[size_t(i)];
-        const Vec2 at{b.xmin, b.ymin};
-        if (!view.contains(at)) return false;
-        const Vec2 q = ed.worldToScreen(at);
-        if (!(q.x >= x0 && q.y >= y0 && q.x < x1 + 1.0 && q.y < y1 + 1.0)) return false;
-        int32_t& o = owner[size_t(q.x) + size_t(q.y) * width];
-        if (o >= 0) return false;
-        if (someHidden) {
-            const PointGroup* g = doc.groupOfPoint(doc.points[size_t(i)]);
-            if (g && !g->visible) return false;
-        }
-        o = i;
-        return true;
+    auto shown = [&](int32_t i) {
+        if (!someHidden) return true;
+        const PointGroup* g = doc.groupOfPoint(doc.points[size_t(i)]);
+        return !(g && !g->visible);
     };
-    // Without a rotation a cell's square falls on a known block of at most 2 x 2 pixels: once
-    // those of the part are all taken no further point of the cell can take one, so its points
-    // are not read.
-    const bool square = ed.planRotation == 0;
-    auto full = [&](int32_t col, int32_t row) {
-        const Vec2 a = ed.worldToScreen({grid.originX + col * grid.cell, grid.originY + row * grid.cell});
-        const Vec2 b = ed.worldToScreen({grid.originX + (col + 1) * grid.cell, grid.originY + (row + 1) * grid.cell});
-        const double bx0 = std::max(std::floor(std::min(a.x, b.x) - 1e-6), double(x0));
-        const double bx1 = std::min(std::floor(std::max(a.x, b.x) + 1e-6), double(x1));
-        const double by0 = std::max(std::floor(std::min(a.y, b.y) - 1e-6), double(y0));
-        const double by1 = std::min(std::floor(std::max(a.y, b.y) + 1e-6), double(y1));
-        for (double y = by0; y <= by1; ++y)
-            for (double x = bx0; x <= bx1; ++x)
-                if (owner[size_t(x) + size_t(y) * width] < 0) return false;
-        return true;
-    };
-    // The cells under the part, a pixel wider on every side, within the view.
-    Box part;
-    for (double x : {x0 - 1.0, x1 + 2.0})
-        for (double y : {y0 - 1.0, y1 + 2.0}) part.add(ed.screenToWorld({x, y}));
-    part = {std::max(part.xmin, view.xmin), std::max(part.ymin, view.ymin), std::min(part.xmax, view.xmax),
-            std::min(part.ymax, view.ymax)};
-    if (part.valid()) {
-        const int32_t c0 = grid.cellX(part.xmin), c1 = grid.cellX(part.xmax);
-        const int32_t r0 = grid.cellY(part.ymin), r1 = grid.cellY(part.ymax);
-        for (int32_t r = r0; r <= r1; ++r)
-            for (int32_t col = c0; col <= c1; ++col) {
-                const size_t c = size_t(col) + size_t(r) * size_t(grid.columns);
-                // The boxes lie in point order, the cells list them scattered: ask for those a few
-                // cells ahead while this one is looked at.
-                if (col + 8 <= c1)
-                    for (int32_t k = grid.cellStart[c + 8]; k < grid.cellStart[c + 9]; ++k)
-                        __builtin_prefetch(&grid.boxes[size_t(grid.cellItems[size_t(k)])]);
-                const int32_t from = grid.cellStart[c], to = grid.cellStart[c + 1];
-                if (from == to || (square && full(col, r))) continue;
-                for (int32_t k = from; k < to; ++k) {
-                    const int32_t i = grid.cellItems[size_t(k)];
-                    if (consider(i) && square && k + 1 < to && full(col, r)) break;
-                }
-            }
-    }
-    for (int32_t i : grid.oversize) consider(i);
-    for (int32_t i : grid.moved) consider(i);
+    findDenseMarks(cellsOf(grid), BoxCorners{grid.boxes}, shown, screenPlacement(ed), view, m.owner.data(),
+                   size_t(m.key.width), x0, y0, x1, y1);
 }
 
 // Moves the marks by a pan of whole pixels and finds those of the strips it uncovered, and of the
@@ -369,21 +325,8 @@ bool shiftDenseMarks(Editor& ed, const Box& view, bool someHidden, DensePointMar
     return true;
 }
 
-// True when the points in view are denser than the screen for the point index: its cells no
-// larger than a pixel, or no larger than two and holding more points under the view than it has
-// pixels (a cell then falls on at most 3 x 3 pixels, which its first points fill).
 bool denserThanTheScreen(const SpatialIndex& grid, const Box& view, double scale) {
-    const double side = grid.cell * scale;
-    if (grid.columns <= 0 || !view.valid() || !(side <= 2)) return false;
-    if (side <= 1) return true;
-    const int32_t c0 = grid.cellX(view.xmin), c1 = grid.cellX(view.xmax);
-    const int32_t r0 = grid.cellY(view.ymin), r1 = grid.cellY(view.ymax);
-    double held = double(grid.oversize.size() + grid.moved.size());
-    for (int32_t r = r0; r <= r1; ++r) {
-        const size_t k = size_t(r) * size_t(grid.columns);
-        held += double(grid.cellStart[k + size_t(c1) + 1] - grid.cellStart[k + size_t(c0)]);
-    }
-    return held >= (view.xmax - view.xmin) * scale * (view.ymax - view.ymin) * scale;
+    return denserThanTheScreen(cellsOf(grid), view, scale);
 }
 
 // When the points are denser than the screen (denserThanTheScreen): one mark on each pixel a
@@ -473,43 +416,10 @@ void lookUpPoints(const Editor& ed, const std::vector<int32_t>& found, const Box
     });
 }
 
-// False when no style can give a label at this scale (labels start at 6 pixels): the frame then
-// needs no free places for them.
-double labelSize(const PointStyle& st, double af, double scale, double defaultSize) {
-    return st.textHeight > 0 ? st.textHeight * af * scale : defaultSize;
-}
-
-bool labelsPossible(const Document& doc, double af, double scale, double defaultSize) {
-    auto possible = [&](const PointStyle& st) { return !(labelSize(st, af, scale, defaultSize) < 6); };
-    if (doc.pointStyles.empty()) return possible(defaultPointStyle());
-    return std::any_of(doc.pointStyles.begin(), doc.pointStyles.end(), possible);
-}
-
-// The smallest label size of the drawing's styles that give labels at this scale (6 pixels or
-// more); when labelsPossible is false, anything.
-double smallestLabel(const Document& doc, double af, double scale, double defaultSize) {
-    if (doc.pointStyles.empty()) return labelSize(defaultPointStyle(), af, scale, defaultSize);
-    double s = 1e300;
-    for (const PointStyle& st : doc.pointStyles)
-        if (const double l = labelSize(st, af, scale, defaultSize); !(l < 6)) s = std::min(s, l);
-    return s;
-}
-
-uint32_t markerColor(const PointStyle& st) { return colorOr(st.markerColor, 0xFF00DCFFu); }
-
-// True when a point of this style draws no label and no dot in this view, only its marker (as
-// drawPoints sorts them; whether the marker is made of lines addPointSymbolLines tells): its label
-// too small, or without room to be read where it lies (room false).
-bool markerAlone(const PointStyle& st, double af, double scale, double defaultSize, bool room = true) {
-    const double s = labelSize(st, af, scale, defaultSize);
-    if (s < 4) return defaultSize >= 9 || st.sizeUnit != 0;
-    return s < 6 || !room;
-}
-
 // The room for labels in the view (label_room.h), measured when declutter may place one; without
 // declutter every label is drawn wherever it falls.
 void measureLabelRoom(const Editor& ed, const Box& view, double af, double defaultSize, LabelRoom& room) {
-    room.grid = nullptr;
+    room.measured = false;
     if (ed.declutter && labelsPossible(ed.doc, af, ed.viewScale, defaultSize))
         room.measure(ed.pickIndex->pointGrid, view, ed.viewScale);
 }
@@ -517,24 +427,7 @@ void measureLabelRoom(const Editor& ed, const Box& view, double af, double defau
 // Whether a point's label of size s has room to be read where it lies.
 bool roomAt(const LabelRoom& room, const CogoPoint& pt, double s) { return room.at({pt.easting, pt.northing}, s); }
 
-// True when a point of this style draws a dot alone in this view (as drawPoints sorts them: no
-// marker of lines, no symbol, no label).
-bool drawsDot(const PointStyle& st, double af, double scale, double defaultSize) {
-    return labelSize(st, af, scale, defaultSize) < 4 && !(defaultSize >= 9 || st.sizeUnit != 0);
-}
-
-// True when every style of the drawing gives its points a dot alone in this view.
-bool dotsAlone(const Document& doc, double af, double scale, double defaultSize) {
-    auto dot = [&](const PointStyle& st) { return drawsDot(st, af, scale, defaultSize); };
-    if (doc.pointStyles.empty()) return dot(defaultPointStyle());
-    return std::all_of(doc.pointStyles.begin(), doc.pointStyles.end(), dot);
-}
-
-// The dot of a shown point as drawPoints gives it in the main view: pixels within 2 of its point.
-constexpr double kDotReach = 3;
-void addPointDot(DotRun& dots, const PointLook& l) {
-    dots.add(l.at.x - 1, l.at.y - 1, 2.2, (markerColor(*l.style) & 0x00FFFFFFu) | 0xC8000000u);
-}
+void addPointDot(DotRun& dots, const PointLook& l) { addPointDot(dots, l.at, *l.style); }
 
 // How far from its point the pixels of a marker drawn alone can lie, for any style of the drawing
 // (a style with labels among them: its points may have no room for them).
@@ -779,6 +672,20 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         ed.pickIndex->pointLabelBoxes.clear();
         ed.pickIndex->pointLabelScale = scale;
         ed.pickIndex->pointLabelCenter = ed.viewCenter;
+        // The point index of a drawing just opened is being made off the interface thread: the
+        // points show when it comes.
+        PointsAside& aside = ed.pickIndex->pointsAside;
+        if (aside.indexComing) {
+            const int32_t w = int32_t(std::ceil(std::max(ed.windowWidth, 0.0)));
+            const int32_t h = int32_t(std::ceil(std::max(ed.windowHeight, 0.0)));
+            // Their density where it was found for this very view.
+            if (aside.densityValid && aside.density.pixels.size() == size_t(w) * size_t(h) &&
+                aside.density.ask.place.centre == ed.viewCenter && aside.density.ask.place.scale == scale &&
+                aside.density.ask.view == view)
+                p.image(aside.density.pixels.data(), w, h, 0, 0, w, h);
+            ed.frameState.quickShown = true;
+            return;
+        }
     }
     // A main view whose points all draw as lines in one run (crosses, no labels), not denser
     // than the screen, keeps the run's image: a pan of whole pixels moves it and draws only what
@@ -798,6 +705,11 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
         bool someHidden = false;
         key = viewKey(ed, int32_t(std::ceil(std::max(ed.windowWidth, 0.0))),
                       int32_t(std::ceil(std::max(ed.windowHeight, 0.0))), shownGroups(doc, someHidden));
+        // A large drawing whose points draw dots or markers alone here: its marks are made off
+        // the interface thread, which shows what it keeps meanwhile.
+        if (drawPointsAside(ed, p, view, key, af, defaultSize,
+                            index.columns > 0 && view.valid() && denserThanTheScreen(index, view, scale)))
+            return;
         takeNearestEarlier(
             ed, kept, key,
             [&](const auto& k) {
@@ -980,7 +892,9 @@ void Editor::drawScene(Painter& p) {
     // A point grid to be made whole (the first frame of a large drawing) is made on a helper
     // thread while the surfaces draw: they use neither the points nor the grid.
     std::thread indexer;
-    if (!doc.points.empty() && !doc.surfaces.empty() && pointGridMissing(*this)) {
+    // A large drawing just opened has its point index made off the interface thread instead.
+    const bool indexComing = !viewAnchored && !projAnchored && pointIndexComing(*this);
+    if (!indexComing && !doc.points.empty() && !doc.surfaces.empty() && pointGridMissing(*this)) {
         try {
             indexer = std::thread([this] {
                 try {

@@ -5,6 +5,7 @@
 
 #include "core/document/view/draw_entity.h"
 #include "core/document/editor/editor.h"
+#include "core/document/view/pick_index.h"
 #include "core/document/model/document.h"
 #include "core/paint/painter.h"
 #include "core/paint/stroke_figures.h"
@@ -89,12 +90,31 @@ void highlight(const Editor& ed, Painter& p, const Selected& o, uint32_t color) 
 
 void Editor::drawObjectHighlight(Painter& p, int32_t id, uint32_t color) {
     if (id == 0) return;
-    for (size_t i = 0; i < doc.points.size(); ++i)
-        if (doc.points[i].id == id) return highlight(*this, p, {id, kPoint, i}, color);
+    // The few surfaces and alignments first: a surface under the cursor of a drawing of millions
+    // of points is then found without going through the points on every frame.
     for (size_t i = 0; i < doc.surfaces.size(); ++i)
         if (doc.surfaces[i].id == id) return highlight(*this, p, {id, kSurface, i}, color);
     for (size_t i = 0; i < doc.alignments.size(); ++i)
         if (doc.alignments[i].id == id) return highlight(*this, p, {id, kAlignment, i}, color);
+    // A point hovered stays hovered from frame to frame: where it was found last is looked at first,
+    // then where it lies if the points are in the order of their ids (as an import numbers them),
+    // each checked; only then every point (a drawing of millions of points).
+    size_t& hint = pickIndex->highlightedPoint;
+    const std::vector<CogoPoint>& points = doc.points;
+    auto found = [&](size_t i) { return i < points.size() && points[i].id == id; };
+    if (!found(hint)) {
+        // A halving search, well defined whatever the order; its answer is checked.
+        size_t lo = 0, hi = points.size();
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (points[mid].id < id) lo = mid + 1;
+            else hi = mid;
+        }
+        hint = lo;
+        for (size_t i = 0; i < points.size() && !found(hint); ++i)
+            if (points[i].id == id) hint = i;
+    }
+    if (found(hint)) highlight(*this, p, {id, kPoint, hint}, color);
 }
 
 void Editor::drawSelectedObjects(Painter& p) {

@@ -11,6 +11,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
+#include "core/document/view/point_marks_find.h"
 #include "core/geometry/tin/surface.h"
 #include "core/paint/dot_run.h"
 #include "core/paint/painter.h"
@@ -69,7 +70,7 @@ using Gap = std::pair<double, double>;
 
 // Thinned and culled: runs break where a chunk lies outside the view; inside a chunk a point
 // joins the run when it is the chunk's last or more than 0.7 pixel (Manhattan) from the last.
-void drawPlainContour(const Editor& ed, Painter& p, const Contour& c, const Box& view, std::vector<Vec2>& run) {
+void drawPlainContour(const ScreenPlacement& ed, Painter& p, const Contour& c, const Box& view, std::vector<Vec2>& run) {
     run.clear();
     size_t n = c.points.size();
     auto flush = [&] {
@@ -85,7 +86,7 @@ void drawPlainContour(const Editor& ed, Painter& p, const Contour& c, const Box&
         if (first >= n) break;
         size_t last = std::min(first + kChunk, n - 1);
         for (size_t i = first; i <= last; ++i) {
-            Vec2 s = ed.worldToScreen(c.points[i]);
+            Vec2 s = ed.toScreen(c.points[i]);
             if (i == last || run.empty() || std::fabs(s.x - run.back().x) + std::fabs(s.y - run.back().y) > 0.7)
                 run.push_back(s);
         }
@@ -97,7 +98,7 @@ void drawPlainContour(const Editor& ed, Painter& p, const Contour& c, const Box&
 // culled as a plain contour is: runs break where a chunk lies outside the view. A labelled contour
 // of a large surface drawn whole, thousands of pixels past a close view, cost a screen painter
 // most of a minute a frame.
-void drawGappedContour(const Editor& ed, Painter& p, const Contour& c, const std::vector<Gap>& gaps,
+void drawGappedContour(const ScreenPlacement& ed, Painter& p, const Contour& c, const std::vector<Gap>& gaps,
                        const Box& view, std::vector<Vec2>& run) {
     run.clear();
     auto flush = [&] {
@@ -137,8 +138,8 @@ void drawGappedContour(const Editor& ed, Painter& p, const Contour& c, const std
                 flush();
                 continue;
             }
-            if (run.empty()) run.push_back(ed.worldToScreen(a + (b - a) * t0));
-            run.push_back(ed.worldToScreen(a + (b - a) * t1));
+            if (run.empty()) run.push_back(ed.toScreen(a + (b - a) * t0));
+            run.push_back(ed.toScreen(a + (b - a) * t1));
         }
         along += len;
     }
@@ -229,6 +230,8 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
     }
 
     thread_local std::vector<Vec2> run;
+    // The view's placement taken once: a contour's points are many.
+    const ScreenPlacement place = screenPlacement(ed);
     bool first = true, lastMajor = false;
     for (size_t i = 0; i < s.contours.size(); ++i) {
         Contour& c = s.contours[i];
@@ -241,8 +244,8 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
             first = false;
             lastMajor = c.major;
         }
-        if (!gaps.empty() && !gaps[i].empty()) drawGappedContour(ed, p, c, gaps[i], view, run);
-        else drawPlainContour(ed, p, c, view, run);
+        if (!gaps.empty() && !gaps[i].empty()) drawGappedContour(place, p, c, gaps[i], view, run);
+        else drawPlainContour(place, p, c, view, run);
     }
 
     double size = scale * labelHeight;

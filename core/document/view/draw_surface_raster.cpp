@@ -8,6 +8,9 @@
 #include "core/document/model/document.h"
 #include "core/document/model/surface_style.h"
 #include "core/document/view/elevation_ramp.h"
+#include "core/document/view/background/background_frames.h"
+#include "core/document/view/background/elevation_aside.h"
+#include "core/document/view/background/undo_baseline_source.h"
 #include "core/document/view/elevation_map_cache.h"
 #include "core/geometry/tin/surface.h"
 #include "core/paint/painter.h"
@@ -68,8 +71,14 @@ void Editor::drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t
             // of shows the nearest kept one until the view rests.
             ElevationMap& map = cache.mapOf(surface);
             const uint64_t builds = cache.imageBuilds;
-            const std::vector<uint32_t>& pixels =
-                updateElevationMap(cache, map, surface, v, documentStamp, !viewAnchored && frameState.fastDraw);
+            // A large surface in the main view is drawn off the interface thread, unless the
+            // user asked never to see a quick image.
+            const bool aside = !viewAnchored && heavyMode != 2 && surface.triangles.size() / 3 >= cache.backgroundTriangles;
+            map.aside = false;
+            const std::vector<uint32_t>& pixels = aside
+                ? updateElevationAside(cache, map, surface, v, documentStamp, backgroundFrames->worker,
+                                       baselineSurface(*this, surface))
+                : updateElevationMap(cache, map, surface, v, documentStamp, !viewAnchored && frameState.fastDraw);
             if (map.quickShown) frameState.quickShown = true;
             if (!viewAnchored && cache.imageBuilds != builds) frameState.madeAnew = true;
             if (painter.image(pixels.data(), v.width, v.height, area.xmin, area.ymin, w / b, h / b)) return;

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "core/document/model/surface_style.h"
+#include "core/document/view/background/background_frames.h"
 #include "core/document/view/earlier_views.h"
+#include "core/document/view/elevation_paint.h"
 #include "core/document/view/elevation_ramp.h"
 #include "core/document/view/raster_shift.h"
 #include "core/geometry/base/fnv_hash.h"
@@ -85,142 +87,19 @@ struct Projector {
     }
 };
 
-// A vertex's position on a lattice: from the lattice's origin through the view's scale and
-// rotation (never its centre), plus the lattice's fraction.
-struct LatticeProjector {
-    const RasterLattice& l;
-    bool rotated;
-    double k, c = 1, s = 0;
-
-    LatticeProjector(const PlanRasterTransform& t, const RasterLattice& lattice)
-        : l(lattice), rotated(!(t.rotation == 0)), k(t.scale * t.deviceScale) {
-        if (rotated) {
-            c = std::cos(t.rotation);
-            s = std::sin(t.rotation);
-        }
-    }
-    Vec2 operator()(Vec2 p) const {
-        double dx = p.x - l.origin.x, dy = p.y - l.origin.y;
-        if (rotated) {
-            const double rx = dx * c - dy * s, ry = dx * s + dy * c;
-            dx = rx;
-            dy = ry;
-        }
-        return {dx * k + l.fraction.x, l.fraction.y - dy * k};
-    }
-};
-
-// The world box of the raster pixels x0..x1, y0..y1, widened by a pixel on every side.
-Box windowWorldBox(const PlanRasterTransform& t, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    Box b;
-    for (double x : {x0 - 1.0, x1 + 2.0})
-        for (double y : {y0 - 1.0, y1 + 2.0}) b.add(planRasterWorld(t, {x, y}));
-    return b;
-}
-
-// The triangles listed in the grid cells the box meets, ascending (a triangle is listed in every
-// cell its box touches, so none that meets the box is missed). False without a grid index, or
-// when the box covers so much of it that looking at every triangle is as quick.
-bool trianglesMeeting(const Surface& s, const Box& box, ElevationMap& map) {
-    const size_t count = s.triangles.size() / 3;
-    if (s.gridColumns <= 0 || s.gridRows <= 0 || !(s.gridCell > 0) ||
-        s.gridCells.size() != size_t(s.gridColumns) * size_t(s.gridRows) || !box.valid())
-        return false;
-    auto cellOf = [&](double v, double origin, int32_t n) {
-        const double c = std::floor((v - origin) / s.gridCell);
-        return static_cast<int32_t>(std::clamp(c, 0.0, double(n - 1)));
-    };
-    const int32_t c0 = cellOf(box.xmin, s.gridOriginX, s.gridColumns), c1 = cellOf(box.xmax, s.gridOriginX, s.gridColumns);
-    const int32_t r0 = cellOf(box.ymin, s.gridOriginY, s.gridRows), r1 = cellOf(box.ymax, s.gridOriginY, s.gridRows);
-    if (double(c1 - c0 + 1) * double(r1 - r0 + 1) > 0.5 * double(s.gridColumns) * double(s.gridRows)) return false;
-    std::vector<uint64_t>& bits = map.triangleBits;
-    if (bits.size() != (count + 63) / 64) bits.assign((count + 63) / 64, 0);
-    size_t lowest = bits.size(), highest = 0;
-    for (int32_t r = r0; r <= r1; ++r)
-        for (int32_t c = c0; c <= c1; ++c)
-            for (const int32_t t : s.gridCells[size_t(r) * size_t(s.gridColumns) + size_t(c)]) {
-                if (t < 0 || size_t(t) >= count) continue;
-                const size_t word = size_t(t) >> 6;
-                bits[word] |= uint64_t{1} << (t & 63);
-                lowest = std::min(lowest, word);
-                highest = std::max(highest, word);
-            }
-    map.candidates.clear();
-    for (size_t word = lowest; word <= highest && word < bits.size(); ++word) {
-        uint64_t v = bits[word];
-        bits[word] = 0;
-        while (v) {
-            map.candidates.push_back(static_cast<int32_t>(word * 64 + size_t(__builtin_ctzll(v))));
-            v &= v - 1;
-        }
-    }
-    return true;
-}
-
-// Paints the pixels x0..x1, y0..y1 of the map's image for the view afresh: the triangles the grid
-// index lists there when it helps, else all of them, with their corners projected first.
+// Paints the pixels x0..x1, y0..y1 of the map's image for the view afresh.
 void paintWindow(ElevationMap& map, const Surface& surface, const ElevationMapView& view, const RasterLattice& lattice,
                  int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    const size_t nv = surface.vertices.size();
-    if (map.positions.size() != nv) sizeBuffer(map.positions, nv);
-    const LatticeProjector project(view.transform, lattice);
-    Vec2* pos = map.positions.data();
-    const bool some = trianglesMeeting(surface, windowWorldBox(view.transform, x0, y0, x1, y1), map);
-    // A few triangles: their corners on this thread (neighbours share them, so threads would
-    // write the same places); many: every vertex, side by side.
-    if (some && map.candidates.size() * 12 < nv) {
-        // Their corners marked one bit each, then projected by runs of vertices side by side, each
-        // vertex once.
-        const int32_t* tri = surface.triangles.data();
-        std::vector<uint64_t>& bits = map.vertexBits;
-        if (bits.size() != (nv + 63) / 64) bits.assign((nv + 63) / 64, 0);
-        for (const int32_t t : map.candidates)
-            for (size_t k = 0; k < 3; ++k) {
-                const int32_t v = tri[3 * size_t(t) + k];
-                if (v >= 0 && size_t(v) < nv) bits[size_t(v) >> 6] |= uint64_t{1} << (v & 63);
-            }
-        splitRanges(bits.size(), 4096, [&](size_t from, size_t to) {
-            for (size_t word = from; word < to; ++word) {
-                for (uint64_t b = bits[word]; b; b &= b - 1) {
-                    const size_t v = word * 64 + size_t(__builtin_ctzll(b));
-                    pos[v] = project(surface.vertices[v].xy());
-                }
-                bits[word] = 0;
-            }
-        });
-    } else {
-        splitRanges(nv, 65536, [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i) pos[i] = project(surface.vertices[i].xy());
-        });
-    }
-    ElevationRaster r;
-    r.width = view.width;
-    r.height = view.height;
-    r.scheme = view.scheme;
-    r.bands = view.bands;
-    r.alpha = view.alpha;
-    r.positions = &map.positions;
-    r.parameters = &map.parameters;
-    r.shades = &map.shades;
-    r.triangles = &surface.triangles;
-    r.only = some ? &map.candidates : nullptr;
-    r.offsetX = -lattice.wholeX;
-    r.offsetY = -lattice.wholeY;
-    const bool whole = x0 == 0 && y0 == 0 && x1 == view.width - 1 && y1 == view.height - 1;
-    if (!whole) {
-        r.x0 = x0;
-        r.y0 = y0;
-        r.x1 = x1;
-        r.y1 = y1;
-    }
-    rasterizeElevation(r, map.pixels, map.raster);
+    paintElevationWindow(map.paint, surface, {&map.parameters, &map.shades}, view, lattice, x0, y0, x1, y1, map.pixels);
 }
 
 // True when an image of fromView on lattice `from` becomes the image of view on lattice by a move
 // of whole raster pixels (dx, dy): false for any other change of the view, or a pan whose fraction
 // of a pixel differs by the least (a rebuild would place every vertex elsewhere by that).
-bool movedOnto(const ElevationMapView& fromView, const RasterLattice& from, const ElevationMapView& view,
-               const RasterLattice& lattice, int32_t& dx, int32_t& dy) {
+} // namespace
+
+bool imageMovesOnto(const ElevationMapView& fromView, const RasterLattice& from, const ElevationMapView& view,
+                    const RasterLattice& lattice, int32_t& dx, int32_t& dy) {
     ElevationMapView same = view;
     same.transform.centre = fromView.transform.centre;
     if (!(same == fromView) || !(lattice.origin == from.origin) || !(lattice.fraction == from.fraction)) return false;
@@ -233,7 +112,7 @@ bool movedOnto(const ElevationMapView& fromView, const RasterLattice& from, cons
 
 // Everything of an image's view but where it looks and at what scale and turn: earlier images
 // of another kind can serve no later view.
-bool sameKind(const ElevationMapView& a, const ElevationMapView& b) {
+bool sameImageKind(const ElevationMapView& a, const ElevationMapView& b) {
     ElevationMapView c = b;
     c.transform.centre = a.transform.centre;
     c.transform.scale = a.transform.scale;
@@ -242,12 +121,12 @@ bool sameKind(const ElevationMapView& a, const ElevationMapView& b) {
 }
 
 // The image shown goes among the earlier ones (earlier_views.h), its pixels moved there or copied.
-void keepEarlier(ElevationMap& map, bool copy) {
+void keepEarlierImage(ElevationMap& map, bool copy) {
     keepEarlierState(
         map.earlier, map.view.width, map.view.height, kKeptElevationImages, kKeptElevationBytes,
         map.pixels.size() * sizeof(uint32_t),
         [&](const ElevationMap::Earlier& e, int32_t& dx, int32_t& dy) {
-            return movedOnto(e.view, e.lattice, map.view, map.lattice, dx, dy);
+            return imageMovesOnto(e.view, e.lattice, map.view, map.lattice, dx, dy);
         },
         [](const ElevationMap::Earlier& e) { return e.pixels.size() * sizeof(uint32_t); },
         [&](ElevationMap::Earlier& slot) {
@@ -258,6 +137,8 @@ void keepEarlier(ElevationMap& map, bool copy) {
         });
 }
 
+namespace {
+
 // A pan of whole raster pixels, on the lattice of the image shown or of an earlier one: the one
 // that keeps the most is moved by them and only the strips it uncovers are painted; the image
 // shown before goes among the earlier ones. False (nothing done) when none keeps anything.
@@ -266,23 +147,23 @@ bool shiftImage(ElevationMapCache& cache, ElevationMap& map, const Surface& surf
     const int32_t w = view.width, h = view.height;
     const size_t whole = size_t(w) * size_t(h);
     int32_t dx = 0, dy = 0;
-    const bool shown = map.pixels.size() == whole && movedOnto(map.view, map.lattice, view, lattice, dx, dy);
+    const bool shown = map.pixels.size() == whole && imageMovesOnto(map.view, map.lattice, view, lattice, dx, dy);
     const size_t from = nearestEarlier(
         map.earlier, w, h, shown ? keptByMove(w, h, dx, dy) : 0,
         [&](const ElevationMap::Earlier& e, int32_t& mx, int32_t& my) {
-            return e.pixels.size() == whole && movedOnto(e.view, e.lattice, view, lattice, mx, my);
+            return e.pixels.size() == whole && imageMovesOnto(e.view, e.lattice, view, lattice, mx, my);
         },
         dx, dy);
     if (from < map.earlier.size()) {
         ElevationMap::Earlier e = std::move(map.earlier[from]);
         map.earlier.erase(map.earlier.begin() + std::ptrdiff_t(from));
-        if (sameKind(map.view, view)) keepEarlier(map, false);
+        if (sameImageKind(map.view, view)) keepEarlierImage(map, false);
         map.pixels = std::move(e.pixels);
         ++cache.earlierTaken;
     } else if (!shown || keptByMove(w, h, dx, dy) == 0) {
         return false;
     } else if (dx != 0 || dy != 0) {
-        keepEarlier(map, true);
+        keepEarlierImage(map, true);
     }
     shiftRaster(map.pixels.data(), w, h, dx, dy, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
         paintWindow(map, surface, view, lattice, x0, y0, x1, y1);
@@ -299,7 +180,7 @@ bool quickImage(ElevationMap& map, const ElevationMapView& view) {
     const std::vector<uint32_t>* pixels = nullptr;
     double nearest = 1e300;
     auto consider = [&](const ElevationMapView& v, const std::vector<uint32_t>& px) {
-        if (!sameKind(v, view) || px.size() != size_t(v.width) * size_t(v.height)) return;
+        if (!sameImageKind(v, view) || px.size() != size_t(v.width) * size_t(v.height)) return;
         const Vec2 at = planRasterPoint(v.transform, middle);
         if (!(at.x >= 0 && at.y >= 0 && at.x < v.width && at.y < v.height)) return;
         const double apart = std::fabs(std::log(v.transform.scale / view.transform.scale));
@@ -373,6 +254,8 @@ size_t earlierBytes(const ElevationMap& m) {
 
 } // namespace
 
+ElevationMapCache::ElevationMapCache() : backgroundTriangles(kBackgroundTriangles) {}
+
 ElevationMap& ElevationMapCache::mapOf(const Surface& surface) {
     for (ElevationMap& m : maps)
         if (m.surface == &surface && m.surfaceId == surface.id) {
@@ -380,6 +263,7 @@ ElevationMap& ElevationMapCache::mapOf(const Surface& surface) {
             return m;
         }
     maps.emplace_back();
+    maps.back().token = nextToken++;
     maps.back().surface = &surface;
     maps.back().surfaceId = surface.id;
     maps.back().drawnThisPass = true;
@@ -390,9 +274,8 @@ size_t ElevationMapCache::heldBytes() const {
     size_t bytes = 0;
     for (const ElevationMap& m : maps)
         bytes += m.parameters.capacity() * sizeof(float) + m.shades.capacity() * sizeof(float) +
-            m.pixels.capacity() * sizeof(uint32_t) + m.positions.capacity() * sizeof(Vec2) + m.raster.heldBytes() +
-            earlierBytes(m) + m.candidates.capacity() * sizeof(int32_t) + m.triangleBits.capacity() * sizeof(uint64_t) +
-            m.quick.capacity() * sizeof(uint32_t) + m.vertexBits.capacity() * sizeof(uint64_t);
+            m.pixels.capacity() * sizeof(uint32_t) + m.paint.heldBytes() + earlierBytes(m) +
+            m.quick.capacity() * sizeof(uint32_t);
     return bytes;
 }
 
@@ -446,7 +329,7 @@ const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, Elevat
     if (!map.imageValid) map.earlier.clear();
     if (map.imageValid && map.view == view) return map.pixels;
     map.earlier.erase(std::remove_if(map.earlier.begin(), map.earlier.end(),
-                                     [&](const ElevationMap::Earlier& e) { return !sameKind(e.view, view); }),
+                                     [&](const ElevationMap::Earlier& e) { return !sameImageKind(e.view, view); }),
                       map.earlier.end());
     const RasterLattice lattice = rasterLattice(view, map.centre);
     if (map.imageValid && shiftImage(cache, map, surface, view, lattice)) {
@@ -460,7 +343,7 @@ const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, Elevat
         map.quickShown = true;
         return map.quick;
     }
-    if (map.imageValid && sameKind(map.view, view)) keepEarlier(map, false);
+    if (map.imageValid && sameImageKind(map.view, view)) keepEarlierImage(map, false);
     sizeBuffer(map.pixels, size_t(std::max(view.width, 0)) * size_t(std::max(view.height, 0)));
     paintWindow(map, surface, view, lattice, 0, 0, view.width - 1, view.height - 1);
     ++cache.imageBuilds;

@@ -1,14 +1,21 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "core/document/view/elevation_paint.h"
+#include "core/document/view/background/elevation_pyramid.h"
 #include "core/document/view/elevation_raster.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
 
 struct Surface;
+struct SurfaceSnapshot;
+struct ElevationInbox;
+struct ElevationShadingStore;
 
 // The plan transform of the drawing area onto the raster: the world point goes through the plan
 // view (centre, scale, rotation about the anchor) and then to raster pixels (minus the origin,
@@ -95,17 +102,23 @@ struct ElevationMap {
     std::vector<uint32_t> quick;
     bool quickShown = false; // the pixels last returned were the quick image
 
-    // Work space of a rebuild, kept for the next one: the vertices' raster positions (only those
-    // of the triangles painted last are current), the triangles a window meets (ascending), one
-    // bit per triangle to gather them and one bit per vertex to project their corners once (all
-    // clear between rebuilds).
-    std::vector<Vec2> positions;
-    ElevationRasterWork raster;
-    std::vector<int32_t> candidates;
-    std::vector<uint64_t> triangleBits;
-    std::vector<uint64_t> vertexBits;
+    // Work space of a rebuild, kept for the next one.
+    ElevationPaintWork paint;
 
     bool drawnThisPass = false;
+
+    // Drawn off the interface thread (a surface of ElevationMapCache::backgroundTriangles and
+    // more, core/document/view/background/elevation_aside.h): the copy of the surface the
+    // background thread works on (`sourceSerial` counts the copies: a job made for another one is
+    // left), the drawing stamp it was last found current at, the tiles made of it, and the exact
+    // image asked for and not yet come.
+    std::shared_ptr<const SurfaceSnapshot> source;
+    uint64_t sourceSerial = 0, sourceAtStamp = 0;
+    ElevationPyramid pyramid;
+    uint64_t token = 0; // names this map's jobs
+    bool exactAsked = false;
+    ElevationMapView askedView;
+    bool aside = false; // the last frame drew the map that way
 };
 
 // The elevation maps of the surfaces on screen, held by the Editor that draws them.
@@ -116,6 +129,16 @@ struct ElevationMapCache {
     uint64_t imageShifts = 0; // images moved by a pan, with only the uncovered strips painted
     uint64_t earlierTaken = 0; // of those, moved from an image of an earlier view
     uint64_t quickImages = 0;  // quick images given while the view moved
+    // Surfaces of this many triangles and more are drawn off the interface thread (the tests
+    // lower it); what the background thread hands back waits in the inbox for the tick, and
+    // the shading it made of each copy stays with it.
+    size_t backgroundTriangles;
+    std::shared_ptr<ElevationInbox> inbox;
+    std::shared_ptr<ElevationShadingStore> shadingStore;
+    uint64_t exactAsked = 0, exactTaken = 0, tilesTaken = 0; // the tests and the benchmark read them
+    uint64_t nextToken = 1;
+
+    ElevationMapCache();
 
     // The map of this surface record, made empty when there is none.
     ElevationMap& mapOf(const Surface& surface);
@@ -146,6 +169,17 @@ inline constexpr size_t kKeptElevationBytes = size_t{64} << 20;
 const std::vector<uint32_t>& updateElevationMap(ElevationMapCache& cache, ElevationMap& map, const Surface& surface,
                                                 const ElevationMapView& view, uint64_t documentStamp,
                                                 bool quick = false);
+
+// True when an image of fromView on lattice `from` becomes the image of view on lattice by a move
+// of whole raster pixels (dx, dy): false for any other change of the view, or a pan whose fraction
+// of a pixel differs by the least (a rebuild would place every vertex elsewhere by that).
+bool imageMovesOnto(const ElevationMapView& fromView, const RasterLattice& from, const ElevationMapView& view,
+                    const RasterLattice& lattice, int32_t& dx, int32_t& dy);
+// Everything of an image's view but where it looks and at what scale and turn: earlier images
+// of another kind can serve no later view.
+bool sameImageKind(const ElevationMapView& a, const ElevationMapView& b);
+// The image shown goes among the earlier ones (earlier_views.h), its pixels moved there or copied.
+void keepEarlierImage(ElevationMap& map, bool copy);
 
 // The raster position of a world point, and the world point of a raster position.
 Vec2 planRasterPoint(const PlanRasterTransform& transform, Vec2 world);

@@ -119,7 +119,7 @@ uint32_t shadeTriangleColor(const SurfaceStyle& style, Vec3 a, Vec3 b, Vec3 c, d
         static_cast<uint32_t>(r);
 }
 
-void vertexShading(const Surface& s, const SurfaceStyle& style, double zmin, double zrange, double zfactor,
+void vertexShading(const SurfHeavy& s, const SurfaceStyle& style, double zmin, double zrange, double zfactor,
                    std::vector<float>& parameters, std::vector<float>& shades) {
     const size_t nv = s.vertices.size(), nt = s.triangles.size() / 3;
     sizeBuffer(parameters, nv);
@@ -151,7 +151,7 @@ void vertexShading(const Surface& s, const SurfaceStyle& style, double zmin, dou
     std::vector<uint32_t> counts(blocks * runs, 0);
     splitRanges(blocks, 1, [&](size_t from, size_t to) {
         size_t r[3];
-        for (size_t b = from; b < to; ++b)
+        for (size_t b = from; b < to; ++b, giveWayToFrames())
             for (size_t t = b * kBlockTriangles, end = std::min(nt, t + kBlockTriangles); t < end; ++t) {
                 if (!valid(t)) continue;
                 for (size_t k = 0, n = runsOf(t, r); k < n; ++k) ++counts[b * runs + r[k]];
@@ -171,7 +171,7 @@ void vertexShading(const Surface& s, const SurfaceStyle& style, double zmin, dou
     std::vector<int32_t> listed(total);
     splitRanges(blocks, 1, [&](size_t from, size_t to) {
         size_t r[3];
-        for (size_t b = from; b < to; ++b)
+        for (size_t b = from; b < to; ++b, giveWayToFrames())
             for (size_t t = b * kBlockTriangles, end = std::min(nt, t + kBlockTriangles); t < end; ++t) {
                 if (!valid(t)) continue;
                 for (size_t k = 0, n = runsOf(t, r); k < n; ++k) listed[at[b * runs + r[k]]++] = static_cast<int32_t>(t);

@@ -7,6 +7,7 @@
 namespace kz {
 
 struct Surface;
+struct SurfHeavy;
 struct SurfaceStyle;
 
 // Colour schemes of the elevation map; the last colours by slope, the others by height.
@@ -31,7 +32,7 @@ uint32_t shadeTriangleColor(const SurfaceStyle& style, Vec3 a, Vec3 b, Vec3 c, d
 
 // One ramp parameter and one shade per surface vertex, from the area-weighted sum of the normals
 // of the triangles around it.
-void vertexShading(const Surface& surface, const SurfaceStyle& style, double zmin, double zrange, double zfactor,
+void vertexShading(const SurfHeavy& surface, const SurfaceStyle& style, double zmin, double zrange, double zfactor,
                    std::vector<float>& parameters, std::vector<float>& shades);
 
 } // namespace kz

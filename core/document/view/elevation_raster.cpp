@@ -212,11 +212,14 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
         while (part > 0 && partStart(part) > column) --part;
         return part;
     };
+    auto cancelled = [&r] { return r.cancel && r.cancel->load(std::memory_order_relaxed); };
     sizeBuffer(work.blocks, blockCount * slots);
     splitRanges(blockCount, 1, [&](size_t from, size_t to) {
         for (size_t b = from; b < to; ++b) {
             std::vector<TriangleRows>* lists = work.blocks.data() + b * slots;
             for (size_t k = 0; k < slots; ++k) lists[k].clear();
+            giveWayToFrames();
+            if (cancelled()) continue;
             const size_t end = std::min(looked, (b + 1) * kElevationBlockTriangles);
             TriangleRows c;
             // The corners of a large surface lie scattered over its vertices: those of triangles
@@ -270,6 +273,8 @@ void rasterizeElevation(const ElevationRaster& r, std::vector<uint32_t>& pixels,
                         std::fill(out + row * w + size_t(partStart(part)), out + row * w + col1, 0u);
                 }
             for (size_t b = 0; b < blockCount; ++b) {
+                giveWayToFrames();
+                if (cancelled()) return;
                 const std::vector<TriangleRows>& list = work.blocks[b * slots + slot];
                 for (size_t j = 0; j < list.size(); ++j) {
                     // As in the sorting: the corners of triangles a little ahead, and what the

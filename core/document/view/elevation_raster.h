@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,9 @@ struct ElevationRaster {
     // so two rasters whose offsets differ by whole pixels, of the same positions, agree bit for
     // bit where they overlap (a kept image moved by a pan and its strips are a rebuild).
     double offsetX = 0, offsetY = 0;
+    // When given and set (the frame it paints is no longer wanted), the call ends early, the
+    // pixels left as they happen to be.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // A triangle that may paint a pixel, with the rows and columns it may touch.

@@ -7,8 +7,10 @@
 
 namespace kz {
 
-void LabelRoom::measure(const SpatialIndex& index, const Box& view, double scale) {
-    grid = nullptr;
+void LabelRoom::measure(const SpatialIndex& index, const Box& view, double scale) { measure(cellsOf(index), view, scale); }
+
+void LabelRoom::measure(const PointCells& index, const Box& view, double scale) {
+    measured = false;
     points.clear();
     if (index.columns <= 0 || index.rows <= 0 || !view.valid() || !(scale > 0) || !(index.cell * scale > 0)) return;
     // However small the cells (one point alone has cells of a micrometre), a block is at least
@@ -36,16 +38,17 @@ void LabelRoom::measure(const SpatialIndex& index, const Box& view, double scale
         }
     }
     fewest = points.empty() ? 0 : *std::min_element(points.begin(), points.end());
-    this->grid = &index;
+    cells = index;
+    measured = true;
 }
 
 bool LabelRoom::at(Vec2 p, double s) const {
-    if (!grid) return true;
-    const int32_t bx = grid->cellX(p.x) / k - column0, by = grid->cellY(p.y) / k - row0;
+    if (!measured) return true;
+    const int32_t bx = cells.cellX(p.x) / k - column0, by = cells.cellY(p.y) / k - row0;
     if (bx < 0 || by < 0 || bx >= columns || by >= rows) return true;
     return double(points[size_t(bx) + size_t(by) * size_t(columns)]) * s * s < pixels;
 }
 
-bool LabelRoom::anywhere(double s) const { return !grid || double(fewest) * s * s < pixels; }
+bool LabelRoom::anywhere(double s) const { return !measured || double(fewest) * s * s < pixels; }
 
 } // namespace kz

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/document/view/point_marks_find.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -21,12 +22,15 @@ struct LabelRoom {
     // Counts the points the index lists under the view at this scale (pixels per drawing unit).
     // Without an index nothing is measured and every place has room.
     void measure(const SpatialIndex& grid, const Box& view, double scale);
+    // The same on a point index's cells (the index itself, or a copy of it).
+    void measure(const PointCells& grid, const Box& view, double scale);
     // Room for a label of size s (pixels) at the drawing point p.
     bool at(Vec2 p, double s) const;
     // Room for a label of size s somewhere in the view.
     bool anywhere(double s) const;
 
-    const SpatialIndex* grid = nullptr;                   // measured on; null: nothing measured
+    bool measured = false;                                // false: nothing measured
+    PointCells cells;                                     // measured on (its arrays read only then)
     int32_t k = 1;                                        // cells a block's side
     int32_t column0 = 0, row0 = 0, columns = 0, rows = 0; // blocks in view
     double pixels = 0;                                    // of a block

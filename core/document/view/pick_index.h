@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "core/document/view/background/point_aside.h"
 #include "core/document/view/dense_point_marks.h"
 #include "core/document/view/point_mark_image.h"
 #include "core/geometry/base/spatial_index.h"
@@ -27,8 +28,13 @@ struct PickIndex {
     std::unordered_map<int32_t, Box> pointLabelBoxes; // point index -> label box, screen pixels
     double pointLabelScale = 0;                       // view the label boxes were drawn for
     Vec2 pointLabelCenter;
+    size_t highlightedPoint = 0; // where the point drawObjectHighlight found last lies in the list
+    // Frames being drawn (Editor::paint): a frame never waits for a point index made off the
+    // interface thread (pointsAside.indexComing), a pick does.
+    int32_t framesDrawing = 0;
     DensePointMarks densePoints; // of the main view
     PointMarkImage pointMarks;   // of the main view
+    PointsAside pointsAside;     // of the main view of a large drawing, made off the interface thread
 };
 
 } // namespace kz

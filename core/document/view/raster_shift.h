@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/base/vec.h"
@@ -50,6 +51,29 @@ template <class T, class Strip> void shiftRaster(T* px, int32_t w, int32_t h, in
 // pixels, or `none` off it; rows side by side. The quick image of a scale a view keeps nothing of.
 template <class T> void takeNearestPixels(const T* from, int32_t sw, int32_t sh, T* to, int32_t w, int32_t h, Vec2 o,
                                           Vec2 ax, Vec2 ay, T none) {
+    // An unturned view: each column takes the same column of `from` in every row, found once
+    // (by the same steps along the row as below, so the same pixels).
+    if (ax.y == 0 && ay.x == 0 && w > 0) {
+        std::vector<int32_t> column(static_cast<size_t>(w));
+        double qx = o.x;
+        for (int32_t x = 0; x < w; ++x, qx += ax.x) {
+            const double fx = std::floor(qx);
+            column[size_t(x)] = fx >= 0 && fx < sw ? int32_t(fx) : -1;
+        }
+        splitRanges(size_t(std::max(h, 0)), 64, [&](size_t row0, size_t row1) {
+            for (size_t y = row0; y < row1; ++y) {
+                const double fy = std::floor(o.y + ay.y * double(y));
+                T* line = to + y * size_t(w);
+                if (!(fy >= 0 && fy < sh)) {
+                    std::fill(line, line + w, none);
+                    continue;
+                }
+                const T* source = from + size_t(fy) * size_t(sw);
+                for (int32_t x = 0; x < w; ++x) line[x] = column[size_t(x)] >= 0 ? source[column[size_t(x)]] : none;
+            }
+        });
+        return;
+    }
     splitRanges(size_t(std::max(h, 0)), 64, [&](size_t row0, size_t row1) {
         for (size_t y = row0; y < row1; ++y) {
             Vec2 q = o + ay * double(y);

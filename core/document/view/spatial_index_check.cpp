@@ -12,6 +12,7 @@
 #include "core/geometry/base/split_ranges.h"
 #include "core/document/view/spatial_index_check.h"
 #include "core/host/process_state.h"
+#include "core/document/view/background/point_aside.h"
 #include "core/document/view/pick_index.h"
 
 namespace kz {
@@ -82,11 +83,6 @@ uint64_t blockDeep(const std::vector<BlockDef>& blocks) {
 }
 
 double clampCoord(double v) { return std::clamp(v, -1e300, 1e300); }
-
-Box pointBox(const CogoPoint& p) {
-    const double x = clampCoord(p.easting), y = clampCoord(p.northing);
-    return {x, y, x, y};
-}
 
 // Bit equality: a box that is not a number stays the box it was.
 bool sameBox(const Box& a, const Box& b) { return std::memcmp(&a, &b, sizeof(Box)) == 0; }
@@ -182,6 +178,9 @@ void checkPoints(Editor& ed, bool fresh) {
     SpatialIndex& grid = ed.pickIndex->pointGrid;
     const std::vector<CogoPoint>& points = ed.doc.points;
     if (pointGridMissing(ed)) {
+        // A frame leaves the index the background thread is making to it (it shows the points
+        // when it comes).
+        if (ed.pickIndex->pointsAside.indexComing) return;
         buildPointGrid(ed);
         return;
     }
@@ -202,6 +201,11 @@ void checkPoints(Editor& ed, bool fresh) {
 
 } // namespace
 
+Box pointBox(const CogoPoint& p) {
+    const double x = clampCoord(p.easting), y = clampCoord(p.northing);
+    return {x, y, x, y};
+}
+
 bool pointGridMissing(const Editor& ed) {
     const SpatialIndex& grid = ed.pickIndex->pointGrid;
     return !grid.built || grid.boxes.size() != ed.doc.points.size();
@@ -221,6 +225,8 @@ void buildPointGrid(Editor& ed) {
 void ensureSpatialIndex(Editor& ed) {
     Document& doc = ed.doc;
     PickIndex& pi = *ed.pickIndex;
+    // A pick needs the point index the background thread is making for a drawing just opened.
+    if (pi.pointsAside.indexComing && pi.framesDrawing == 0) waitForPointIndex(ed);
     const bool stampMoved = ed.documentStamp != pi.indexSeenChange;
     // A grid a frame's helper made counts as checked by this check only.
     const bool fresh = std::exchange(pi.pointGridFresh, false);

@@ -11,6 +11,7 @@
 #include "core/imagery/base_map_engine.h"
 #include "core/document/text/number_text.h"
 #include "core/document/editor/doc_tab.h"
+#include "core/document/view/point_marks_find.h"
 
 namespace kz {
 
@@ -70,6 +71,15 @@ Vec2 Editor::worldToScreen(Vec2 p) const {
     }
     Vec2 a = anchorOf(*this);
     return {a.x + dx, a.y - dy};
+}
+
+ScreenPlacement screenPlacement(const Editor& ed) {
+    ScreenPlacement p;
+    p.centre = ed.viewCenter;
+    p.scale = ed.viewScale;
+    p.rotation = ed.planRotation;
+    p.anchor = anchorOf(ed);
+    return p;
 }
 
 Vec2 Editor::screenToWorld(Vec2 s) const {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/host/process_state.h"
+#include "core/host/thread_priority.h"
 
 namespace kz {
 
@@ -53,18 +54,24 @@ struct KeptThreads {
 };
 
 thread_local bool onKeptThread = false;
+// The team this thread's passes run on: 0 the interface's, 1 the background work's.
+thread_local int passTeam = 0;
 
-KeptThreads& keptThreads() {
-    // Never destroyed: its helpers wait on it until the program ends.
-    static KeptThreads* kept = new KeptThreads;
-    return *kept;
+// Two teams, so that a background pass (an exact frame, a tile) never takes the helpers the
+// interface thread's passes find waiting, nor the other way round.
+KeptThreads& keptThreads(int team) {
+    // Never destroyed: their helpers wait on them until the program ends.
+    static KeptThreads* kept[2] = {new KeptThreads, new KeptThreads};
+    return *kept[team];
 }
 
 // seen is the pass counter when the thread was made: the pass that made it raises the counter
 // before this thread can take the lock, so reading it here would skip that pass and leave every
 // part of a process's first pass to its caller.
-void helper(KeptThreads& kept, uint64_t seen, uint64_t generation) {
+void helper(KeptThreads& kept, uint64_t seen, uint64_t generation, int team) {
     onKeptThread = true;
+    passTeam = team;
+    if (team == 1) lowerThisThreadsPriority();
     std::unique_lock<std::mutex> held(kept.lock);
     for (;;) {
         kept.wake.wait(held, [&] { return kept.pass != seen || kept.retired != generation; });
@@ -78,8 +85,18 @@ void helper(KeptThreads& kept, uint64_t seen, uint64_t generation) {
 
 } // namespace
 
+BackgroundPasses::BackgroundPasses() : team_(passTeam) { passTeam = 1; }
+
+void giveWayToFrames() {
+    if (passTeam != 1) return;
+    for (int waited = 0; waited < 250 && processState().framesPainting.load() > 0; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+BackgroundPasses::~BackgroundPasses() { passTeam = team_; }
+
 bool retireKeptThreads() {
-    KeptThreads& kept = keptThreads();
+    KeptThreads& kept = keptThreads(passTeam);
     if (onKeptThread || kept.taken.exchange(true, std::memory_order_acquire)) return false;
     {
         std::unique_lock<std::mutex> held(kept.lock);
@@ -93,7 +110,7 @@ bool retireKeptThreads() {
 
 bool runOnKeptThreads(size_t parts, void (*part)(const void*, size_t), const void* context) {
     if (onKeptThread || parts < 2) return false;
-    KeptThreads& kept = keptThreads();
+    KeptThreads& kept = keptThreads(passTeam);
     if (kept.taken.exchange(true, std::memory_order_acquire)) return false;
     bool leave = false;
     {
@@ -102,7 +119,7 @@ bool runOnKeptThreads(size_t parts, void (*part)(const void*, size_t), const voi
         // parts to those that run (the caller among them).
         while (kept.started + 1 < parts) {
             try {
-                std::thread(helper, std::ref(kept), kept.pass, kept.retired).detach();
+                std::thread(helper, std::ref(kept), kept.pass, kept.retired, passTeam).detach();
                 ++kept.started;
             } catch (const std::exception&) {
                 break;

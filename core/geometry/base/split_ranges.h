@@ -46,6 +46,28 @@ inline size_t rangeCount(size_t count, size_t perThread) {
 // passes: under Wine each start costs about a millisecond, and a frame makes many short passes.
 bool runOnKeptThreads(size_t parts, void (*part)(const void* context, size_t k), const void* context);
 
+// While one lives on a thread, that thread's passes run on a second team of kept helpers, of
+// lower priority than the interface's: the passes of work made in the background (a frame drawn
+// off the interface thread, tiles) and those of the interface thread then run side by side,
+// neither waiting for the other's helpers nor starting threads of its own.
+class BackgroundPasses {
+public:
+    BackgroundPasses();
+    ~BackgroundPasses();
+    BackgroundPasses(const BackgroundPasses&) = delete;
+    BackgroundPasses& operator=(const BackgroundPasses&) = delete;
+
+private:
+    int team_;
+};
+
+// On a thread of the background passes (BackgroundPasses), while the interface thread paints a
+// frame (ProcessState::framesPainting): waits, in steps of a millisecond and 250 ms at most, until
+// it ends, so that the frame has the processor (a system that gives the background's lower
+// priority no weight, as Wine, shares it out evenly). Anywhere else, or with no frame painted,
+// returns at once. Background work calls it between its blocks.
+void giveWayToFrames();
+
 // For tests: ends the kept helper threads and waits until they have, so that the next pass starts
 // its own, as a process's first pass does; a test then checks the start of a pass whatever ran
 // before it. False, nothing ended, while a pass holds the helpers.

@@ -47,9 +47,18 @@ void Surface::buildBorder() {
 }
 
 bool Surface::buildBorderAndContours() {
+    // The three only read the mesh and each writes members of its own: side by side, the border
+    // (its neighbour matching the longest) no longer waits for the index and the contours.
     borderEdges.clear();
-    borderFromNeighbours(*this, triangleNeighbours(triangles, vertices.size()));
-    return indexAndContours(*this);
+    bool contoured = true;
+    splitRanges(3, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (k == 0) borderFromNeighbours(*this, triangleNeighbours(triangles, vertices.size()));
+            else if (k == 1) buildGridIndex(*this);
+            else contoured = buildContours();
+        }
+    });
+    return contoured;
 }
 
 bool indexAndContours(Surface& s) {

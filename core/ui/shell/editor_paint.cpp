@@ -15,8 +15,11 @@
 #include "core/commands/snap/snap_markers.h"
 #include "core/document/model/aci_color.h"
 #include "core/host/clock.h"
+#include "core/host/process_state.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/hatch_draw_cache.h"
+#include "core/document/view/background/background_frames.h"
+#include "core/document/view/pick_index.h"
 #include "core/document/editor/drawn_followers.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/settings_file.h"
@@ -477,6 +480,21 @@ void drawRect(Editor& ed, Painter& p, const Overlays& o, const Box& r, const Box
 
 void Editor::paint(Painter& p) {
     ++frameState.counter;
+    // Nothing this frame draws waits for what the background thread makes.
+    struct Framing {
+        PickIndex& pick;
+        FrameWorker& worker;
+        Framing(PickIndex& p, FrameWorker& w) : pick(p), worker(w) {
+            ++pick.framesDrawing;
+            worker.framePainting(true);
+            processState().framesPainting.next();
+        }
+        ~Framing() {
+            --pick.framesDrawing;
+            worker.framePainting(false);
+            processState().framesPainting.value.fetch_sub(1, std::memory_order_acq_rel);
+        }
+    } framing(*pickIndex, backgroundFrames->worker);
     reportHatchWork(*this);
     // A selection made outside a command shows its properties.
     if (!selection.empty() && frameState.selectionWasEmpty && !activeCommand && rightPanel) {
