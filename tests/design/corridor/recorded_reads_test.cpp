@@ -162,9 +162,11 @@ public:
     void levelAreas() {
         ed->selection = {polyline({{120, -90, 0}, {160, -90, 0}, {160, -50, 0}, {120, -50, 0}})};
         line("NIVELAR");
+        // Strings moved in, not literals copied: MinGW's GCC 12 takes the inlined copy of a
+        // one-letter literal for an overlapping one (-Wrestrict).
         confirm([](kz::Dialog& d) {
-            d.fields[kz::grading::kFormSectionGraphs].value = "1";
-            d.fields[kz::grading::kFormSummaryTable].value = "1";
+            d.fields[kz::grading::kFormSectionGraphs].value = std::string("1");
+            d.fields[kz::grading::kFormSummaryTable].value = std::string("1");
         });
         ed->selection.clear();
     }
