@@ -10,6 +10,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/drawn_sources.h"
 #include "core/document/model/entity_segments.h"
 #include "core/document/model/extents.h"
 #include "core/document/model/group_ids.h"
@@ -276,6 +277,10 @@ std::vector<Box> drawnBoxes(Editor& editor, const DrawnQuery& q) {
     std::vector<Box> out;
     if (!q.area.valid()) return out;
     Document& doc = editor.doc;
+    // Where a label, an inset or a table is put looks at everything drawn there, the surfaces and
+    // alignments shown included: that is no source of the drawing being placed, which a change of
+    // them far from it would otherwise mark.
+    const ReadingPaused placing(doc);
     std::vector<int32_t> found;
     std::vector<Box> own;
     if (q.entities) {
@@ -297,6 +302,7 @@ std::vector<Box> drawnBoxes(Editor& editor, const DrawnQuery& q) {
 std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& q) {
     std::vector<Box> out;
     if (!q.area.valid()) return out;
+    const ReadingPaused placing(doc); // no source of what is placed (as above)
     std::vector<Box> own;
     if (q.entities) {
         for (const Entity& e : std::as_const(doc).entities) entityBoxes(doc, q, e, own, out);
@@ -316,6 +322,7 @@ std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& q) {
 
 DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore, double piece) {
     Document& doc = editor.doc;
+    const ReadingPaused verdict(doc); // a verdict's reads, not the drawing's
     const auto& entities = std::as_const(doc).entities;
     DrawnTouches out;
     DrawnQuery q;
