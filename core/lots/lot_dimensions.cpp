@@ -116,7 +116,7 @@ std::unique_ptr<Command> cCotarLotes() {
             self->mode = lotDimMode(in.kind == kInputText ? in.text : std::string());
             const std::vector<int32_t> ids = targetLots(ed);
             if (ids.empty()) {
-                ed.print(kNoLots);
+                ed.warn(kNoLots);
                 return kFinish;
             }
             labelLotSides(ed, ids, self->mode);

@@ -145,7 +145,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
     double B = 0, T = 0, dz = 0;
     const double H = editor.profileRange(doc.alignments[size_t(index)], surface, ex, &B, &T, &dz);
     if (!(H > 0) || !std::isfinite(H)) {
-        editor.print("O eixo nao cruza a superficie.");
+        editor.warn("O eixo nao cruza a superficie.");
         return false;
     }
     if (doc.profileStyle.elevationInterval > 0 && dz > doc.profileStyle.elevationInterval)

@@ -50,7 +50,7 @@ std::unique_ptr<Command> cLinePointRange() {
     auto c = std::make_unique<Chain>();
     c->onStart = [](Editor& e) {
         if (!e.doc.points.empty()) return true;
-        e.print("Nao ha pontos COGO.");
+        e.warn("Nao ha pontos COGO.");
         return false;
     };
     Chain* self = c.get();
@@ -61,7 +61,7 @@ std::unique_ptr<Command> cLinePointRange() {
             std::vector<int32_t> numbers;
             std::string error;
             if (!readPointNumberList(in.text, numbers, error)) {
-                e.print(error);
+                e.warn(error);
                 return kStay;
             }
             const CogoPoint* previous = nullptr;
@@ -77,7 +77,8 @@ std::unique_ptr<Command> cLinePointRange() {
                 previous = p;
             }
             e.print(std::to_string(created) + " linha(s) criada(s)" +
-                    (missing > 0 ? ", " + std::to_string(missing) + " numero(s) inexistente(s)." : std::string(".")));
+                        (missing > 0 ? ", " + std::to_string(missing) + " numero(s) inexistente(s)." : std::string(".")),
+                    missing > 0 ? LineKind::Warning : LineKind::Plain);
             return kStay;
         });
     return c;
@@ -108,7 +109,7 @@ std::unique_ptr<Command> cLinePointObject() {
                 }
             }
             if (!best) {
-                e.print("Nenhum ponto COGO aqui.");
+                e.warn("Nenhum ponto COGO aqui.");
                 return kStay;
             }
             e.print("Ponto " + std::to_string(best->number) +
@@ -141,7 +142,7 @@ std::unique_ptr<Command> cLinePointNumber() {
             }
             const CogoPoint* p = pointNamed(e.doc, in.text);
             if (!p) {
-                e.print("Ponto " + in.text + " nao encontrado.", {in.text});
+                e.warn("Ponto " + in.text + " nao encontrado.", {in.text});
                 return kStay;
             }
             self->addCogoLeg(e, cogoPosition(*p));
@@ -174,7 +175,7 @@ std::unique_ptr<Command> cLineNorthEast(bool grid) {
                 return kStay;
             }
             if (!parseNum(in.text, n)) {
-                e.print("Valor invalido.");
+                e.warn("Valor invalido.");
                 return kStay;
             }
             self->north = n;
@@ -185,7 +186,7 @@ std::unique_ptr<Command> cLineNorthEast(bool grid) {
         [self](Editor& e, const Input& in) -> int32_t {
             double east = 0;
             if (in.kind != kInputText || !parseNum(in.text, east)) {
-                e.print("Valor invalido.");
+                e.warn("Valor invalido.");
                 return kStay;
             }
             self->addCogoLeg(e, {east, self->north, 0});
@@ -211,7 +212,7 @@ std::unique_ptr<Command> cLineLatLon() {
             }
             double lat = 0;
             if (!parseGeoAngle(in.text, lat) || std::fabs(lat) > 90) {
-                e.print("Latitude invalida.");
+                e.warn("Latitude invalida.");
                 return kStay;
             }
             self->latitude = lat;
@@ -222,7 +223,7 @@ std::unique_ptr<Command> cLineLatLon() {
         [self](Editor& e, const Input& in) -> int32_t {
             double lon = 0;
             if (in.kind != kInputText || !parseGeoAngle(in.text, lon) || std::fabs(lon) > 180) {
-                e.print("Longitude invalida.");
+                e.warn("Longitude invalida.");
                 return kStay;
             }
             if (e.doc.utmZone == 0) {
@@ -234,11 +235,11 @@ std::unique_ptr<Command> cLineLatLon() {
             }
             double east = 0, north = 0;
             if (!geoToDrawing(e.doc, self->latitude, lon, east, north)) {
-                e.print("O sistema de coordenadas do desenho nao aceita latitude/longitude.");
+                e.warn("O sistema de coordenadas do desenho nao aceita latitude/longitude.");
                 return 0;
             }
             if (drawingCrs(e.doc).kind == 0 && !withinUtmRange(east, north, e.doc.utmSouth)) {
-                e.print("Ponto fora da faixa util do fuso " + std::to_string(e.doc.utmZone) +
+                e.warn("Ponto fora da faixa util do fuso " + std::to_string(e.doc.utmZone) +
                         (e.doc.utmSouth ? "S" : "N") + " (" + utmRangeText(e.doc.utmSouth) +
                         "): confira a latitude e a longitude.");
                 return 0;

@@ -20,9 +20,10 @@ bool contains(const std::string& s, const char* part) { return s.find(part) != s
 } // namespace
 
 std::string importFormat(const std::string& typedIn, const std::string& detected, const std::string& description,
-                         std::string& note) {
+                         std::string& note, LineKind* noteKind) {
     const std::string typed = upperAscii(trim(typedIn));
     note.clear();
+    if (noteKind) *noteKind = LineKind::Plain;
     if (typed.empty() || typed == "AUTO") {
         note = "Formato detectado: " + detected + " (" + description + ").";
         return detected;
@@ -31,8 +32,11 @@ std::string importFormat(const std::string& typedIn, const std::string& detected
     const bool swapped =
         (contains(typed, "NE") && contains(detected, "EN")) || (contains(typed, "EN") && contains(detected, "NE"));
     if (description.rfind("coordenadas UTM", 0) == 0 && swapped)
+    {
         note = "Atencao: o arquivo parece estar em " + detected + " (" + description +
             ") - Norte e Este podem estar trocados.";
+        if (noteKind) *noteKind = LineKind::Warning;
+    }
     return typed;
 }
 
@@ -62,8 +66,9 @@ std::unique_ptr<Command> cImportPoints() {
             std::string description;
             const std::string detected = detectPointFormat(self->path, &description);
             std::string note;
-            const std::string used = importFormat(self->format, detected, description, note);
-            if (!note.empty()) e.print(note);
+            LineKind noteKind = LineKind::Plain;
+            const std::string used = importFormat(self->format, detected, description, note, &noteKind);
+            if (!note.empty()) e.print(note, noteKind);
 
             // Read beside the drawing: a file that gives no point leaves it and the undo history
             // as they were.
@@ -77,7 +82,7 @@ std::unique_ptr<Command> cImportPoints() {
             options.skippedCount = &skippedCount;
             const int32_t added = readPointFile(self->path, used, read, message, options);
             if (added <= 0) {
-                e.print("Erro: " + message);
+                e.warn("Erro: " + message);
                 return kFinish;
             }
             e.pushUndo();
@@ -96,10 +101,10 @@ std::unique_ptr<Command> cImportPoints() {
             else e.doc.points.insert(e.doc.points.end(), read.begin(), read.end());
             e.print(std::to_string(added) + " pontos importados (" + used + "). Use SUPERFICIE para gerar o MDT.");
             if (!message.empty()) {
-                e.print("; " + message);
+                e.warn("; " + message); // the lines the format left out
                 for (const std::string& line : skipped) e.print(";   " + line);
                 if (skipped.size() >= options.maxSkippedLines && skippedCount > int64_t(skipped.size()))
-                    e.print(";   ... " + std::to_string(skippedCount) + " linha(s) ignorada(s) no total.");
+                    e.warn(";   ... " + std::to_string(skippedCount) + " linha(s) ignorada(s) no total.");
             }
             e.zoomExtents();
             return kFinish;

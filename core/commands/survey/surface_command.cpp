@@ -73,7 +73,7 @@ int32_t buildSurface(Editor& e, const std::string& name) {
         return kFinish;
     }
     if (s.triangles.empty()) {
-        e.print("Pontos insuficientes (minimo 3).");
+        e.warn("Pontos insuficientes (minimo 3).");
         return kFinish;
     }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/commands/api/command.h"
+#include "core/document/text/line_kind.h"
 
 namespace kz {
 
@@ -29,10 +30,10 @@ std::unique_ptr<Command> cElev();
 std::unique_ptr<Command> makeSurveyCommands(const std::string& name);
 
 // The format a point import uses for the typed one (upper-cased; "AUTO" or empty: the detected
-// one), and the line to print about it (empty when none): the detection or a north/east swap
-// warning.
+// one), and the line to print about it (empty when none): the detection (plain) or a north/east
+// swap warning, its kind in noteKind when given.
 std::string importFormat(const std::string& typed, const std::string& detected, const std::string& description,
-                         std::string& note);
+                         std::string& note, LineKind* noteKind = nullptr);
 
 // "name: N pontos, T triangulos, cotas lo a hi", the summary of a built surface.
 std::string surfaceSummary(const Surface& s);

@@ -138,7 +138,7 @@ void Editor::activeViewCommand(const std::string& name, const std::string& t) {
     ViewRef v;
     if (!viewRef(*this, paperSpace.activeView, v)) return;
     if (v.displayLocked && name != "REGEN") {
-        print("Exibicao da vista travada: destrave na aba Vista (Travar) para mudar zoom ou escala.");
+        warn("Exibicao da vista travada: destrave na aba Vista (Travar) para mudar zoom ou escala.");
         return;
     }
     if (name == "PAN") {

@@ -63,7 +63,7 @@ void warnOutOfDatePlotted(Editor& ed, std::vector<int32_t> drawn, const std::str
     std::sort(drawn.begin(), drawn.end());
     drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
     for (const OutOfDateDrawing& d : outOfDateDrawingsOf(ed.doc, drawn))
-        ed.print("Aviso: " + plot + " mostra um desenho desatualizado: " + outOfDateText(d) + ".");
+        ed.warn("Aviso: " + plot + " mostra um desenho desatualizado: " + outOfDateText(d) + ".");
 }
 
 bool plotSheetsToPdf(Editor& ed, const std::string& path, const std::vector<int32_t>& sheets, int32_t mode,
@@ -130,7 +130,9 @@ void Editor::plotToPdf(const Dialog& d) {
     const std::string path = formOutputPath(host, file, "Plotar em PDF - escolha a pasta e o nome", "PDF (*.pdf)|*.pdf",
                                             "pdf", outputPathBeside("pdf", ""));
     if (path.empty()) {
-        print(host && host->hasFileDialogs() ? "Plotagem cancelada." : "Informe o arquivo PDF.");
+        // Cancelled by the user it is plain; with no file dialog to ask, nothing could be plotted.
+        if (host && host->hasFileDialogs()) print("Plotagem cancelada.");
+        else warn("Informe o arquivo PDF.");
         return;
     }
     const std::vector<int32_t> sheets = chosenSheets(*this, optionIndex(fieldLabelled(d, "Folhas")));
@@ -159,7 +161,7 @@ void Editor::plotToPdf(const Dialog& d) {
     std::string error;
     paperSpace.unreadableTables.clear();
     if (!plotSheetsToPdf(*this, path, sheets, mode, error)) {
-        print("Erro ao plotar: " + error);
+        warn("Erro ao plotar: " + error);
         return;
     }
     print(std::to_string(sheets.size()) + " folha(s) plotada(s): " + path);
@@ -168,7 +170,7 @@ void Editor::plotToPdf(const Dialog& d) {
     for (int32_t id : paperSpace.unreadableTables) {
         TableSpec table;
         const std::string title = storedTable(*this, id, table) && !table.title.empty() ? table.title : "sem título";
-        print("Aviso: a tabela \"" + title + "\" não se lê nesta plotagem: suas linhas ficam com menos de 0,14 mm "
+        warn("Aviso: a tabela \"" + title + "\" não se lê nesta plotagem: suas linhas ficam com menos de 0,14 mm "
               "(4 vezes o traço mais fino da página, 0,1 pt) e os traços cobririam os textos; aumente o texto da "
               "tabela ou a escala da vista.");
     }

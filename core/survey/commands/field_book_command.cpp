@@ -61,10 +61,12 @@ int loadBook(FieldBookCommand& c, Editor& ed) {
     c.book = FieldBook{};
     std::string error;
     if (!loadFieldBook(c.path, c.book, error, &c.digest)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
-    for (const std::string& warning : ed.addDrawingPointsToFieldBook(c.book, c.path, c.digest)) ed.print(warning);
+    std::vector<LineKind> kinds;
+    const std::vector<std::string> said = ed.addDrawingPointsToFieldBook(c.book, c.path, c.digest, &kinds);
+    for (size_t k = 0; k < said.size(); ++k) ed.print(said[k], kinds[k]);
     std::string line = c.path + ": " + std::to_string(c.book.observations.size()) + " observacoes, " +
                        std::to_string(c.book.knownPoints.size()) +
                        " pontos de coordenada conhecida (caderneta + desenho).";
@@ -73,8 +75,8 @@ int loadBook(FieldBookCommand& c, Editor& ed) {
         line += std::to_string(c.book.skipped);
         line += " linha(s) ignorada(s).";
     }
-    ed.print(line);
-    if (c.book.cutLine > 0) ed.print("Aviso: " + c.path + ": " + cutLineText(c.book.cutLine) + ".");
+    ed.print(line, c.book.skipped > 0 ? LineKind::Warning : LineKind::Plain); // lines left out warn
+    if (c.book.cutLine > 0) ed.warn("Aviso: " + c.path + ": " + cutLineText(c.book.cutLine) + ".");
     return kNext;
 }
 
@@ -129,13 +131,13 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
                         formatComma(s.north, 3), heightText(s.hasHeight, s.height)});
     }
     const double h = doc.labelTextHeight();
-    insertResultAndClosure(ed, box.valid() ? Vec2{box.xmax + 8 * h, box.ymax} : Vec2{0, 0}, box, "POLIGONAL - " + stem,
+    insertResultAndClosure(ed, box.valid() ? Vec2{box.xmax + 8 * h, box.ymax} : Vec2{0, 0}, box, OwnText("POLIGONAL - {}", {stem}),
                            {"Estacao", "Azimute", "Distancia (m)", "E (m)", "N (m)", "Cota (m)"}, rows,
                            {12, 12, 11, 13, 14, 10}, "FECHAMENTO", r.report);
 
     ed.print(std::to_string(created) +
              " ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL.");
-    if (numbers.renumbered() > 0) ed.print("Aviso: " + renumberedText(numbers.renumbered()) + ".");
+    if (numbers.renumbered() > 0) ed.warn("Aviso: " + renumberedText(numbers.renumbered()) + ".");
     doc.meta["LEV:ULTIMA"] = r.report.empty() ? std::string() : r.report.front();
     // The entities of this command without a group of their own join the traverse's group.
     for (size_t i = firstEntity; i < doc.entities.size(); ++i)
@@ -150,11 +152,11 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
 int computeTraverse(FieldBookCommand& c, Editor& ed) {
     c.result = adjustTraverse(c.book, ed.traverseParams(c.compensation));
     if (!c.result.ok) {
-        ed.print("Poligonal nao calculada: " + c.result.error + ".");
+        ed.warn("Poligonal nao calculada: " + c.result.error + ".");
         return kFinish;
     }
     if (const std::string bad = firstPointOutOfRange(c.result); !bad.empty()) {
-        ed.print("Poligonal nao calculada: coordenada calculada fora do alcance do programa (ponto " + bad + ").");
+        ed.warn("Poligonal nao calculada: coordenada calculada fora do alcance do programa (ponto " + bad + ").");
         return kFinish;
     }
     for (size_t i = 0; i < c.result.report.size(); ++i) ed.print(c.result.report[i], c.result.reportKinds[i]);

@@ -117,17 +117,17 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
     std::string text, error;
     if (!readWholeFile(c.path, text, error, kMaxLevelBookBytes)) {
         // Too large or out of memory say so; any other failure is the plain one.
-        ed.print("Erro: " + (error == "nao foi possivel abrir " + c.path ? std::string("nao foi possivel ler o arquivo")
+        ed.warn("Erro: " + (error == "nao foi possivel abrir " + c.path ? std::string("nao foi possivel ler o arquivo")
                                                                           : error));
         return kFinish;
     }
     int64_t cut = 0;
     if (!parseLevelBook(text, c.lines, error, &cut) || c.lines.empty()) {
         std::vector<LevelLine>().swap(c.lines);
-        ed.print("Erro: " + (error.empty() ? std::string("nao foi possivel ler o arquivo") : error));
+        ed.warn("Erro: " + (error.empty() ? std::string("nao foi possivel ler o arquivo") : error));
         return kFinish;
     }
-    if (cut > 0) ed.print("Aviso: " + c.path + ": " + cutLineText(cut) + ".");
+    if (cut > 0) ed.warn("Aviso: " + c.path + ": " + cutLineText(cut) + ".");
     const NotebookPoints points(ed.doc, {});
     std::set<std::string> seen;
     for (const LevelLine& l : c.lines) {
@@ -171,12 +171,12 @@ int computeLevelling(LevelingCommand& c, Editor& ed, const Input& in) {
             return true;
         })) {
         c.result = LevelBook{};
-        ed.print("Erro: " + memory);
+        ed.warn("Erro: " + memory);
         return kFinish;
     }
     const LevelBook& r = c.result;
     if (!r.ok) {
-        ed.print("Nivelamento nao calculado: " + r.error + ".");
+        ed.warn("Nivelamento nao calculado: " + r.error + ".");
         return kFinish;
     }
     for (size_t i = 0; i < r.report.size(); ++i) ed.print(r.report[i], r.reportKinds[i]);
@@ -195,13 +195,13 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
     // The points found before any is changed: the names answer to what the drawing held.
     const NotebookPoints names(doc, c.chosenFile);
     std::vector<std::pair<size_t, double>> heights;
-    std::vector<std::string> files, unresolved, missing;
+    std::vector<std::string> files, unresolved, missing, turningOnly;
     size_t byRecord = 0, byNumber = 0;
     for (const LevelPoint& lp : r.points) {
         bool ambiguous = false;
         const std::vector<const CogoPoint*> found = names.of(lp.name, ambiguous);
         if (ambiguous) unresolved.push_back(lp.name);
-        else if (found.empty()) missing.push_back(lp.name);
+        else if (found.empty()) (lp.turning ? turningOnly : missing).push_back(lp.name);
         for (const CogoPoint* p : found) {
             heights.emplace_back(size_t(p - doc.points.data()), lp.height);
             if (!names.recorded(lp.name)) {
@@ -221,13 +221,20 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
     const double h = doc.labelTextHeight();
     // Heights of a levelling that closes on nothing are carried, not compensated.
     insertResultAndClosure(ed, extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0}, extents,
-                           "NIVELAMENTO GEOMETRICO - " + fileStem(c.path),
+                           OwnText("NIVELAMENTO GEOMETRICO - {}", {fileStem(c.path)}),
                            {"Ponto", r.tested ? "Cota compensada (m)" : "Cota sem compensacao (m)"}, rows, {14, 16},
                            "FECHAMENTO DO NIVELAMENTO", r.report);
     ed.print(updatedText(byRecord, files, byNumber));
     if (!unresolved.empty())
-        ed.print("Aviso: nomes em pontos de mais de um arquivo, sem cota gravada: " + listedNames(unresolved, 10) + ".");
-    if (!missing.empty()) ed.print("Aviso: nomes da caderneta sem ponto no desenho: " + listedNames(missing, 10) + ".");
+        ed.warn("Aviso: nomes em pontos de mais de um arquivo, sem cota gravada: " + listedNames(unresolved, 10) + ".",
+                unresolved);
+    // A turning point the drawing does not hold is every levelling's ordinary case; a sighted point
+    // the drawing does not answer to is what the user may have named otherwise.
+    if (!turningOnly.empty())
+        ed.print("Pontos de mudança da caderneta, sem ponto no desenho: " + listedNames(turningOnly, 10) + ".",
+                 turningOnly);
+    if (!missing.empty())
+        ed.warn("Aviso: nomes da caderneta sem ponto no desenho: " + listedNames(missing, 10) + ".", missing);
     for (Surface& s : doc.surfaces)
         if (s.fromPoints && s.autoRebuild) ed.rebuildSurface(s);
     ed.markChanged(Change::Drawing);

@@ -245,7 +245,7 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
         for (const CogoPoint& p : ed.doc.points)
             if (p.number == n) monuments.push_back(&p);
     if (monuments.empty()) {
-        ed.print("Nenhum dos pontos informados existe no desenho.");
+        ed.warn("Nenhum dos pontos informados existe no desenho.");
         return;
     }
     const MemorialSettings& m = ed.doc.memorial;
@@ -291,7 +291,7 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
     }
     std::string error;
     if (!pdf.save(c.out, &error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     ed.print("Monografia gravada: " + c.out + " (" + std::to_string(monuments.size()) + " marco(s), " +
@@ -306,7 +306,7 @@ std::unique_ptr<Command> cMonograph() {
     c->onStart = [self](Editor& ed) {
         self->dialogs = ed.dialogsAllowed();
         if (!ed.doc.points.empty()) return true;
-        ed.print("Nenhum ponto COGO no desenho.");
+        ed.warn("Nenhum ponto COGO no desenho.");
         return false;
     };
     addTxt(c.get(), "Numeros dos pontos dos marcos (ex.: 1,5,10-12)", &c->numbers, {});
@@ -314,7 +314,7 @@ std::unique_ptr<Command> cMonograph() {
     addTxt(c.get(), "Descricao do local e itinerario de acesso", &c->access, {});
     auto write = [self](Editor& ed) {
         if (samePath(self->out, ed.doc.filePath) || (!self->photo.empty() && samePath(self->out, self->photo))) {
-            ed.print("Erro ao gravar " + self->out + " (e o desenho aberto ou a foto)");
+            ed.warn("Erro ao gravar " + self->out + " (e o desenho aberto ou a foto)");
             return;
         }
         writeMonograph(ed, *self);

@@ -147,7 +147,8 @@ std::string controlText(const Document& doc, const FieldBook& book,
 } // namespace
 
 std::vector<std::string> Editor::addDrawingPointsToFieldBook(FieldBook& book, const std::string& path,
-                                                            const std::string& digest) const {
+                                                            const std::string& digest,
+                                                            std::vector<LineKind>* kinds) const {
     std::unordered_set<std::string> given;
     for (const KnownPoint& k : book.knownPoints) given.insert(k.name);
     // The points this book drew, known by their records, are never its control.
@@ -193,20 +194,28 @@ std::vector<std::string> Editor::addDrawingPointsToFieldBook(FieldBook& book, co
             if (k.name == name) return nullptr;
         return drawing.first(name);
     };
+    if (kinds) kinds->clear();
+    const auto say = [&](std::string line, LineKind kind) {
+        said.push_back(std::move(line));
+        if (kinds) kinds->push_back(kind);
+    };
     if (const std::string taken = controlText(doc, book, control); !taken.empty())
-        said.push_back("Controle tomado do desenho (partida, ré, chegada e vante de fechamento): " + taken + ".");
+        say("Controle tomado do desenho (partida, ré, chegada e vante de fechamento): " + taken + ".", LineKind::Plain);
     // Say so only where the points left out would have closed the traverse on itself.
     if (const std::string closing = wouldHaveClosed(book, ownPoints); !closing.empty())
-        said.push_back("Aviso: pontos que esta caderneta desenhou (registrados no desenho), não usados como controle: " +
-                       closing + ".");
+        say("Aviso: pontos que esta caderneta desenhou (registrados no desenho), não usados como controle: " + closing +
+                ".",
+            LineKind::Warning);
     if (const std::string closing = wouldHaveClosed(book, standingThere); !closing.empty())
-        said.push_back("Aviso: pontos do desenho onde esta caderneta os põe sem fechamento (desenhados por ela antes), "
-                       "não usados como controle: " +
-                       closing + ".");
+        say("Aviso: pontos do desenho onde esta caderneta os põe sem fechamento (desenhados por ela antes), "
+            "não usados como controle: " +
+                closing + ".",
+            LineKind::Warning);
     if (changedSince > 0)
-        said.push_back("Aviso: " + std::to_string(changedSince) +
-                       " ponto(s) do desenho foram desenhados por este arquivo quando ele tinha outro conteúdo; "
-                       "continuam sendo dele (não são controle nem são desenhados de novo).");
+        say("Aviso: " + std::to_string(changedSince) +
+                " ponto(s) do desenho foram desenhados por este arquivo quando ele tinha outro conteúdo; "
+                "continuam sendo dele (não são controle nem são desenhados de novo).",
+            LineKind::Warning);
     return said;
 }
 

@@ -74,11 +74,13 @@ int loadReportBook(TraverseReportCommand& c, Editor& ed) {
     error.clear();
     std::string digest;
     if (!loadFieldBook(c.bookPath, c.book, error, &digest)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
-    if (c.book.cutLine > 0) ed.print("Aviso: " + c.bookPath + ": " + cutLineText(c.book.cutLine) + ".");
-    for (const std::string& warning : ed.addDrawingPointsToFieldBook(c.book, c.bookPath, digest)) ed.print(warning);
+    if (c.book.cutLine > 0) ed.warn("Aviso: " + c.bookPath + ": " + cutLineText(c.book.cutLine) + ".");
+    std::vector<LineKind> kinds;
+    const std::vector<std::string> said = ed.addDrawingPointsToFieldBook(c.book, c.bookPath, digest, &kinds);
+    for (size_t k = 0; k < said.size(); ++k) ed.print(said[k], kinds[k]);
     return kNext;
 }
 
@@ -99,11 +101,11 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
     }
     const TraverseResult r = adjustTraverse(book, params);
     if (!r.ok) {
-        ed.print("Poligonal nao calculada: " + r.error + ".");
+        ed.warn("Poligonal nao calculada: " + r.error + ".");
         return;
     }
     if (const std::string bad = firstPointOutOfRange(r); !bad.empty()) {
-        ed.print("Poligonal nao calculada: coordenada calculada fora do alcance do programa (ponto " + bad + ").");
+        ed.warn("Poligonal nao calculada: coordenada calculada fora do alcance do programa (ponto " + bad + ").");
         return;
     }
     const Document& doc = ed.doc;
@@ -229,7 +231,7 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
                   m.artTrt.empty() ? std::string() : "ART/TRT " + m.artTrt);
     std::string error;
     if (!pdf.save(pdfPath, &error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     ed.print("Relatorio da poligonal gravado: " + pdfPath + traverseVerdictNote(r),
@@ -257,7 +259,7 @@ std::unique_ptr<Command> cTraverseReport() {
                                      [self, write](Editor& e) {
                                          if (samePath(self->pdfPath, e.doc.filePath) ||
                                              samePath(self->pdfPath, self->bookPath)) {
-                                             e.print("Erro ao gravar " + self->pdfPath +
+                                             e.warn("Erro ao gravar " + self->pdfPath +
                                                      " (e o desenho aberto ou o arquivo lido)");
                                              return;
                                          }

@@ -30,7 +30,7 @@ bool writeFile(Editor& editor, const std::string& path, const std::string& bytes
     if (samePath(path, editor.doc.filePath)) error = "nao foi possivel gravar " + path + " (e o desenho aberto)";
     else if (writeFileAtomically(path, bytes, error)) error.clear();
     if (!error.empty()) {
-        editor.print("Erro: " + error);
+        editor.warn("Erro: " + error);
         return false;
     }
     return true;
@@ -63,7 +63,7 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
     }
     const MemorialData data = memorialText(editor.doc, vertices);
     if (!data.error.empty()) {
-        editor.print(data.error);
+        editor.warn(data.error);
         return;
     }
     std::string status;

@@ -30,7 +30,7 @@ bool chosenTable(const Editor& ed, TableSpec& table) { return storedTable(ed, ed
 void redrawTable(Editor& ed, int32_t id, const TableSpec& t) {
     std::string why;
     if (!updateTable(ed, id, &t, &why) && !why.empty())
-        ed.print("Tabela não alterada, ficou como estava: " + why + ".");
+        ed.warn("Tabela não alterada, ficou como estava: " + why + ".");
 }
 
 // The chosen table as the cells read it: parsed once for a state of the document, so that a
@@ -84,7 +84,7 @@ CellWrite tableWrite(Editor& ed, int32_t row, int32_t col, const std::string& te
 void pickTable(Editor& ed, Dialog& d) {
     const std::vector<TableEntry> tables = listTables(ed);
     if (tables.empty()) {
-        ed.print("Nenhuma tabela no desenho.");
+        ed.warn("Nenhuma tabela no desenho.");
         return;
     }
     std::vector<std::string> labels;

@@ -108,7 +108,7 @@ GridTab surfacesTab(Editor& ed) {
             if (text == e->doc.surfaces[i].name) return {};
             const std::string refused = surfaceNameRefusal(e->doc, i, text);
             if (!refused.empty()) {
-                e->print(refused);
+                e->warn(refused);
                 return {};
             }
             return [e, i, text] { renameSurface(e->doc, i, text); };
@@ -178,7 +178,7 @@ GridTab alignmentsTab(Editor& ed) {
             if (text == e->doc.alignments[i].name) return {};
             const std::string refused = alignmentNameRefusal(e->doc, i, text);
             if (!refused.empty()) {
-                e->print(refused);
+                e->warn(refused);
                 return {};
             }
             return [e, i, text] { renameAlignment(e->doc, i, text); };

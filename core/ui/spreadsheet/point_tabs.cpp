@@ -83,7 +83,7 @@ GridTab pointsTab(Editor& ed, const std::string& filter) {
             // number would put the other one into this one's groups.
             const std::string refused = pointNumberRefusal(e->doc.points, v, &p);
             if (!refused.empty()) {
-                e->print(refused);
+                e->warn(refused);
                 return {};
             }
             const int32_t n = int32_t(std::trunc(v));
