@@ -100,7 +100,7 @@ std::string heightRangeText(const Surface& s) {
             hi = std::max(hi, v.z);
         }
     }
-    return "cotas " + formatFixed(lo, 3) + " a " + formatFixed(hi, 3);
+    return "cotas " + formatComma(lo, 3) + " a " + formatComma(hi, 3);
 }
 
 std::string surfaceSummary(const Surface& s) {

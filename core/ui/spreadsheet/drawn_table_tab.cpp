@@ -126,7 +126,7 @@ GridTab drawnTableTab(Editor& ed) {
         if (!read || c < 0) return {};
         const TableSpec& s = *read;
         const size_t col = size_t(c);
-        if (r == 0) return c == 0 ? s.title : c == 1 ? formatFixed(s.textHeight, 2) : std::string();
+        if (r == 0) return c == 0 ? s.title : c == 1 ? formatComma(s.textHeight, 2) : std::string();
         if (r == 1) return col < s.headers.size() ? s.headers[col] : std::string();
         const size_t body = size_t(r - 2);
         return body < s.rows.size() && col < s.rows[body].size() ? s.rows[body][col] : std::string();
