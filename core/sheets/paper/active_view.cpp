@@ -120,7 +120,7 @@ void Editor::wheelZoomActiveView(double factor, Vec2 at) {
     ViewRef v;
     if (!viewRef(*this, paperSpace.activeView, v)) return;
     if (v.displayLocked) {
-        print("Exibicao da vista travada (aba Vista > Travar).");
+        warn("Exibicao da vista travada (aba Vista > Travar).");
         return;
     }
     const int32_t view = paperSpace.activeView, was = *v.scale;
