@@ -4,12 +4,14 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/model/record_names.h"
+#include "core/document/text/accents.h"
 #include "core/host/host.h"
 #include "core/paint/recording_painter.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace kz::test {
@@ -55,6 +57,62 @@ TEST(StyleEditors, ANameFieldShowsTheNameAsTheChipDoesAndKeepsItsRecord) {
         ed->uiAction("dlg:ok");
         EXPECT_TRUE(c.stored(ed->doc));
         EXPECT_EQ(c.count(ed->doc), before);
+    }
+}
+
+// A style the user named with words the accent rule knows ("secao", "nivel") is shown and drawn
+// in its editor exactly as named, and OK keeps that one record.
+TEST(StyleEditors, AStyleNamedWithWordsIsShownAsTheUserNamedIt) {
+    for (const std::string name : {"secao", "nivel"}) {
+        const struct {
+            const char* what;
+            std::function<void(Editor&, const std::string&)> make;
+            std::function<void(Editor&, const std::string&)> open;
+            const char* label;
+        } cases[] = {
+            {"ESTILOCOTA",
+             [](Editor& e, const std::string& n) {
+                 DimStyle s = e.doc.dimStyles.front();
+                 s.name = n;
+                 e.doc.dimStyles.push_back(s);
+             },
+             [](Editor& e, const std::string& n) { openDimStyleDialog(e, n); }, "Nome"},
+            {"ESTILOPONTO",
+             [](Editor& e, const std::string& n) {
+                 PointStyle s = e.doc.pointStyles.front();
+                 s.name = n;
+                 e.doc.pointStyles.push_back(s);
+             },
+             [](Editor& e, const std::string& n) { e.openPointStyleEditor(n, false); }, "Nome do estilo"},
+            {"EDITESTILO",
+             [](Editor& e, const std::string& n) {
+                 SurfaceStyle s = e.doc.surfaceStyles.front();
+                 s.name = n;
+                 e.doc.surfaceStyles.push_back(s);
+             },
+             [](Editor& e, const std::string& n) { e.openStyleEditor(n, false); }, "Nome do estilo"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + name);
+            auto ed = panelEditor();
+            c.make(*ed, name);
+            c.open(*ed, name);
+            ASSERT_FALSE(ed->dialogs.empty());
+            EXPECT_EQ(field(*ed, c.label).value, name);
+            FixedMetric metric;
+            RecPainter p(metric);
+            ed->drawDialogs(p);
+            bool drawn = false;
+            for (const RecPainter::Op& op : p.ops())
+                if (op.kind == RecPainter::kText) {
+                    drawn = drawn || op.text == name;
+                    EXPECT_NE(op.text, accentuate(name)); // the name, never its accented form
+                }
+            EXPECT_TRUE(drawn) << "the name field draws " << name;
+            ed->uiAction("dlg:ok");
+            EXPECT_TRUE(ed->history.empty() || ed->history.back().find(accentuate(name)) == std::string::npos)
+                << ed->history.back();
+        }
     }
 }
 
