@@ -17,7 +17,7 @@
 layers='
 0 host
 1 geometry/base
-2 coords
+2.5 coords
 2 geometry/tin
 2 document/text
 2 io/files

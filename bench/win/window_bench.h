@@ -129,19 +129,27 @@ struct Figures {
     double underlayMedian = 0; // of that, the wall-clock median of its base-map underlay alone
 };
 
-// Sends count events, each followed by the paint it asks for.
-inline Figures measure(kz::Editor& ed, HWND window, int count, const std::function<void(int)>& send) {
+// Sends count events, each followed by the paint it asks for; before each, untimed, prepare
+// (with the paint it asks for) puts the window where the event starts from, when given.
+inline Figures measure(kz::Editor& ed, HWND window, int count, const std::function<void(int)>& send,
+                       const std::function<void(int)>& prepare = {}) {
     std::vector<double> wall, view, underlay;
     wall.reserve(size_t(count));
     view.reserve(size_t(count));
     underlay.reserve(size_t(count));
     Figures f;
-    const double cpu0 = threadCpuMs();
+    double cpu = 0;
     for (int i = 0; i < count; ++i) {
-        const double t0 = nowMs();
+        if (prepare) {
+            prepare(i);
+            updateWindows(window);
+            pump();
+        }
+        const double t0 = nowMs(), cpu0 = threadCpuMs();
         send(i);
         updateWindows(window);
         wall.push_back(nowMs() - t0);
+        cpu += threadCpuMs() - cpu0;
         view.push_back(ed.frameState.lastMs);
         const kz::ScreenMemo& memo = kz::screenMemo(ed);
         underlay.push_back(memo.underlayMs);
@@ -149,7 +157,7 @@ inline Figures measure(kz::Editor& ed, HWND window, int count, const std::functi
         for (int k = 0; k < 5; ++k)
             if (memo.panelsDrawn & (1u << k)) ++f.panels[k];
     }
-    f.cpuPerEvent = (threadCpuMs() - cpu0) / count;
+    f.cpuPerEvent = cpu / count;
     std::sort(wall.begin(), wall.end());
     f.median = wall[wall.size() / 2];
     f.p90 = wall[wall.size() * 9 / 10];

@@ -146,20 +146,24 @@ std::vector<kz::Vec2> regionCentres(const kz::Editor& ed, const std::string& pre
 } // namespace
 
 // "look" opens the drawing over another one for a screenshot (see above) and measures nothing.
+// "empty" opens no drawing: the events run over an empty one (the window as it starts).
 // "quick" zooms in eight times after the first frame, so that the frames the events ask for
 // again (a settings tab that redraws the view behind it, say) draw a sixty-fourth of the lines;
 // the first-frame figures stay those of the whole drawing. Any other argument names what to run:
 // "GDI+" or "Direct2D" that painter alone; a dialog's command (TEXTO, CONFIGURAR, CAMADA,
-// PLANILHA) that dialog's rows alone, without the idle figure and the rows with no dialog open.
+// PLANILHA, ESTILOCOTA, ESTILOSECAO) that dialog's rows alone, without the idle figure and the rows
+// with no dialog open. A dialog with a colour field adds the opening of its picker (target under
+// 100 ms) and a pick in it (under 50 ms), each click timed alone.
 int main(int argc, char** argv) {
     using namespace kz;
     using namespace kzbench;
-    bool quick = false, look = false;
+    bool quick = false, look = false, empty = false;
     std::vector<std::string> painters, commands;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "quick") quick = true;
         else if (a == "look") look = true;
+        else if (a == "empty") empty = true;
         else if (a == "GDI+" || a == "Direct2D") painters.push_back(a);
         else commands.push_back(a);
     }
@@ -207,7 +211,7 @@ int main(int argc, char** argv) {
         // The first frame as the user sees it: the file is read through the program's open path,
         // then the window paints.
         const double read0 = nowMs(), readCpu0 = threadCpuMs();
-        if (!ed.openDrawing(path)) {
+        if (!empty && !ed.openDrawing(path)) {
             std::printf("the drawing did not open\n");
             return 1;
         }
@@ -269,7 +273,7 @@ int main(int argc, char** argv) {
         updateWindows(window);
 
         // Each dialog opened as the user opens it: its command typed on the command line.
-        for (const char* command : {"TEXTO", "CONFIGURAR", "CAMADA", "PLANILHA"}) {
+        for (const char* command : {"TEXTO", "CONFIGURAR", "CAMADA", "PLANILHA", "ESTILOCOTA", "ESTILOSECAO"}) {
             if (!chosen(commands, command)) continue;
             const double open0 = nowMs();
             typeCommand(window, command);
@@ -334,6 +338,34 @@ int main(int argc, char** argv) {
             clicks("click on the body", blankPoints(ed, d, d.y + 60, d.y + d.height - 60));
             clicks("click on the footer", blankPoints(ed, d, d.y + d.height - 40, d.y + d.height - 8));
             clicks("click on a row", regionCentres(ed, "dlg:lrow:", 2));
+            // A colour field's picker opened by a click on the field (closed again, untimed,
+            // before the next), and a pick of a cell in it (opened, untimed, before each).
+            const auto clickRegion = [&](const std::string& prefix) {
+                const Floating now = floating(ed);
+                const HitRegion* h = firstHit(ed, prefix);
+                if (now.window && h) click(now.window, now.at(h->x + h->w / 2, h->y + h->h / 2));
+                return h != nullptr;
+            };
+            const auto pickerOpen = [&] { return !ed.dialogs.empty() && ed.dialogs.back()->kind == 2; };
+            const auto closePicker = [&] {
+                if (pickerOpen()) send(window, WM_KEYDOWN, VK_ESCAPE, 0);
+            };
+            if (firstHit(ed, "dlg:color:")) {
+                row(name, (label + "open a colour picker").c_str(),
+                    measure(ed, window, 20, [&](int) { clickRegion("dlg:color:"); }, [&](int) { closePicker(); }), 100);
+                closePicker();
+                updateWindows(window);
+                row(name, (label + "pick a colour").c_str(),
+                    measure(
+                        ed, window, 20,
+                        [&](int i) { clickRegion(i % 2 ? "dlg:aci:1" : "dlg:aci:5"); },
+                        [&](int) {
+                            if (!pickerOpen()) clickRegion("dlg:color:");
+                        }),
+                    50);
+                closePicker();
+                updateWindows(window);
+            }
             // Esc closes the dialog (a field in edit first gives its text up).
             for (int k = 0; k < 3 && !ed.dialogs.empty(); ++k) {
                 send(window, WM_KEYDOWN, VK_ESCAPE, 0);

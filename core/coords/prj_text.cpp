@@ -1,8 +1,11 @@
 #include "core/coords/prj_text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/coords/coord_number.h"
+#include "core/document/text/number_scan.h"
 
 namespace kz {
 
@@ -114,38 +117,178 @@ std::string crsToWkt(const CrsDef& c) {
     return s;
 }
 
-double wktParameter(std::string_view u, const std::vector<std::string_view>& names, double fallback) {
-    for (std::string_view name : names) {
-        const std::string key = "PARAMETER[\"" + std::string(name) + "\"";
-        const size_t at = u.find(key);
-        if (at == std::string_view::npos) continue;
-        const size_t comma = u.find(',', at);
-        if (comma == std::string_view::npos) continue;
-        return leadingDouble(u.substr(comma + 1));
-    }
-    return fallback;
+namespace {
+
+constexpr bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr char upperOf(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+bool sameWord(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (upperOf(a[i]) != upperOf(b[i])) return false;
+    return true;
 }
 
-bool crsFromWkt(const std::string& text, CrsDef& out) {
+size_t skipBlanks(std::string_view t, size_t at) {
+    while (at < t.size() && isBlank(t[at])) ++at;
+    return at;
+}
+
+// One PARAMETER["name",value] of the text: the name and the value as written, and how the value
+// ended: ']' or ',' after it, 0 when the text ends first.
+struct WktParameter {
+    size_t line = 1; // of the text, where its keyword stands
+    std::string_view name, value;
+    char end = 0;
+    std::string_view following; // after a comma, what reads as more of the number ("5" of "-54,5")
+};
+
+std::vector<WktParameter> wktParameters(std::string_view t) {
+    std::vector<WktParameter> found;
+    constexpr std::string_view kKeyword = "PARAMETER";
+    size_t line = 1, counted = 0; // the line of `at`, from the line ends before `counted`
+    for (size_t at = 0; at + kKeyword.size() <= t.size(); ++at) {
+        if (!sameWord(t.substr(at, kKeyword.size()), kKeyword)) continue;
+        line += size_t(std::count(t.begin() + std::ptrdiff_t(counted), t.begin() + std::ptrdiff_t(at), '\n'));
+        counted = at;
+        size_t i = skipBlanks(t, at + kKeyword.size());
+        if (i >= t.size() || (t[i] != '[' && t[i] != '(')) continue;
+        i = skipBlanks(t, i + 1);
+        if (i >= t.size() || t[i] != '"') continue;
+        const size_t nameEnd = t.find('"', i + 1);
+        if (nameEnd == std::string_view::npos) continue;
+        WktParameter p;
+        p.line = line;
+        p.name = t.substr(i + 1, nameEnd - i - 1);
+        i = skipBlanks(t, nameEnd + 1);
+        if (i < t.size() && t[i] == ',') {
+            const size_t from = i + 1;
+            size_t to = from;
+            while (to < t.size() && t[to] != ',' && t[to] != ']' && t[to] != ')') ++to;
+            p.value = t.substr(from, to - from);
+            while (!p.value.empty() && isBlank(p.value.front())) p.value.remove_prefix(1);
+            while (!p.value.empty() && isBlank(p.value.back())) p.value.remove_suffix(1);
+            if (to < t.size()) {
+                p.end = t[to] == ')' ? ']' : t[to];
+                const size_t next = skipBlanks(t, to + 1);
+                if (p.end == ',' && next < t.size() && ((t[next] >= '0' && t[next] <= '9') || t[next] == '.')) {
+                    size_t last = next;
+                    while (last < t.size() && t[last] != ',' && t[last] != ']' && t[last] != ')' && !isBlank(t[last]))
+                        ++last;
+                    p.following = t.substr(next, last - next);
+                }
+            }
+        } else if (i < t.size()) {
+            p.end = t[i] == ')' ? ']' : t[i]; // a name with no value
+        }
+        found.push_back(p);
+        at = nameEnd;
+    }
+    return found;
+}
+
+bool parameterValue(const std::vector<WktParameter>& all, const std::vector<std::string_view>& names, double fallback,
+                    double& value, std::string& why) {
+    for (std::string_view name : names) {
+        const WktParameter* first = nullptr;
+        for (const WktParameter& p : all) {
+            if (!sameWord(p.name, name)) continue;
+            if (!first) {
+                first = &p;
+            } else if (p.value != first->value) {
+                why = "linha " + std::to_string(p.line) + ": parâmetro " + std::string(first->name) +
+                    " dado duas vezes, " + std::string(first->value) + " e " + std::string(p.value);
+                return false;
+            }
+        }
+        if (!first) continue;
+        const std::string shown = "linha " + std::to_string(first->line) + ": parâmetro " + std::string(first->name);
+        const std::string_view v = first->value;
+        if (first->end == 0 && !v.empty()) {
+            why = shown + " sem fim: o texto acaba no número";
+            return false;
+        }
+        if (v.empty()) {
+            why = shown + " sem valor";
+            return false;
+        }
+        if (!first->following.empty()) {
+            why = shown + " \"" + std::string(v) + "," + std::string(first->following) + "\": a vírgula parte o número";
+            return false;
+        }
+        // The one rule of decimal numbers, all of the text: never the number it begins with.
+        const double d = decimalPrefix(v) == v.size() ? decimalValue(v) : std::numeric_limits<double>::quiet_NaN();
+        if (!std::isfinite(d)) {
+            why = shown + " \"" + std::string(v) + "\" não é um número";
+            return false;
+        }
+        value = d + 0.0; // "-0" is no negative meridian
+        return true;
+    }
+    value = fallback;
+    return true;
+}
+
+} // namespace
+
+bool wktParameter(std::string_view text, const std::vector<std::string_view>& names, double fallback, double& value,
+                  std::string& why) {
+    return parameterValue(wktParameters(text), names, fallback, value, why);
+}
+
+bool crsFromWkt(const std::string& text, CrsDef& out, std::string* why) {
+    std::string refused;
+    const auto refuse = [&](std::string what) {
+        if (why) *why = std::move(what);
+        return false;
+    };
     std::string upper = text;
     for (char& ch : upper)
         if (ch >= 'a' && ch <= 'z') ch = char(ch - 'a' + 'A');
     const std::string_view u = upper;
-    if (!has(u, "PROJCS")) return false;
+    if (!has(u, "PROJCS")) return refuse("sem sistema projetado (PROJCS)");
     const int32_t datum = datumOf(u);
-    if (datum < 0) return false; // never taken for SIRGAS 2000 silently
+    // Never taken for SIRGAS 2000 silently.
+    if (datum < 0) return refuse("datum que não é SIRGAS 2000, SAD 69, Córrego Alegre nem WGS 84");
     // Web Mercator projects the ellipsoid's positions onto a sphere; read as the ellipsoidal
     // Mercator it would be tens of kilometres off.
     if (has(u, "AUXILIARY_SPHERE") || has(u, "PSEUDO-MERCATOR") || has(u, "PSEUDO_MERCATOR") ||
         has(u, "PSEUDO MERCATOR") || has(u, "POPULAR_VISUALISATION") || has(u, "POPULAR VISUALISATION"))
-        return false;
-    const double cm = wktParameter(u, {"CENTRAL_MERIDIAN", "LONGITUDE_OF_CENTER", "LONGITUDE_OF_ORIGIN"}, 0);
-    const double lat0 = wktParameter(u, {"LATITUDE_OF_ORIGIN", "LATITUDE_OF_CENTER"}, 0);
-    const double k0 = wktParameter(u, {"SCALE_FACTOR"}, 1);
-    const double fe = wktParameter(u, {"FALSE_EASTING"}, 0);
-    const double fn = wktParameter(u, {"FALSE_NORTHING"}, 0);
-    const double p1 = wktParameter(u, {"STANDARD_PARALLEL_1"}, 0);
-    const double p2 = wktParameter(u, {"STANDARD_PARALLEL_2"}, 0);
+        return refuse("Mercator sobre a esfera (Web Mercator)");
+    const std::vector<WktParameter> parameters = wktParameters(text);
+    double cm = 0, lat0 = 0, k0 = 1, fe = 0, fn = 0, p1 = 0, p2 = 0;
+    if (!parameterValue(parameters, {"CENTRAL_MERIDIAN", "LONGITUDE_OF_CENTER", "LONGITUDE_OF_ORIGIN"}, 0, cm,
+                        refused) ||
+        !parameterValue(parameters, {"LATITUDE_OF_ORIGIN", "LATITUDE_OF_CENTER"}, 0, lat0, refused) ||
+        !parameterValue(parameters, {"SCALE_FACTOR"}, 1, k0, refused) ||
+        !parameterValue(parameters, {"FALSE_EASTING"}, 0, fe, refused) ||
+        !parameterValue(parameters, {"FALSE_NORTHING"}, 0, fn, refused) ||
+        !parameterValue(parameters, {"STANDARD_PARALLEL_1"}, 0, p1, refused) ||
+        !parameterValue(parameters, {"STANDARD_PARALLEL_2"}, 0, p2, refused))
+        return refuse(refused);
+    // Angles within their range, each said as the file writes it.
+    const auto beyond = [&](std::initializer_list<std::string_view> names, double value, double most) {
+        if (std::fabs(value) <= most) return false;
+        for (std::string_view n : names)
+            for (const WktParameter& p : parameters)
+                if (sameWord(p.name, n)) {
+                    const std::string range = formatGeneral(most, 10);
+                    refused = "linha " + std::to_string(p.line) + ": parâmetro " + std::string(p.name) + " " +
+                        std::string(p.value) + " fora de -" + range + " a " + range;
+                    return true;
+                }
+        return true;
+    };
+    if (beyond({"CENTRAL_MERIDIAN", "LONGITUDE_OF_CENTER", "LONGITUDE_OF_ORIGIN"}, cm, 180) ||
+        beyond({"LATITUDE_OF_ORIGIN", "LATITUDE_OF_CENTER"}, lat0, 90) || beyond({"STANDARD_PARALLEL_1"}, p1, 90) ||
+        beyond({"STANDARD_PARALLEL_2"}, p2, 90))
+        return refuse(refused);
+    if (!(k0 > 0)) {
+        for (const WktParameter& p : parameters)
+            if (sameWord(p.name, "SCALE_FACTOR"))
+                return refuse("linha " + std::to_string(p.line) + ": parâmetro " + std::string(p.name) + " " +
+                              std::string(p.value) + " não é positivo");
+    }
     const std::string_view name = projcsName(u);
 
     CrsDef c;
@@ -176,7 +319,7 @@ bool crsFromWkt(const std::string& text, CrsDef& out) {
             c.originHeight = std::round((k0 - 1) * 6371000 * 100) / 100;
         } else if (utmLike) {
             if (std::fabs(fn) < 0.001 || std::fabs(fn - 10000000) < 0.001) {
-                if (!(z >= 1 && z <= 60)) return false; // checked while still a double
+                if (!(z >= 1 && z <= 60)) return refuse("fuso UTM fora de 1 a 60"); // checked while still a double
                 c.kind = 0;
                 c.zone = int32_t(z);
                 c.south = fn > 1;
@@ -190,7 +333,7 @@ bool crsFromWkt(const std::string& text, CrsDef& out) {
             else if (ltmScale && std::fabs(fe - 200000) < 0.001) c.kind = 1;
             else if (ltmScale && std::fabs(fe - 400000) < 0.001) c.kind = 2;
             else c.kind = 3;
-            if (std::fabs(lat0) > 1e-9) return false;
+            if (std::fabs(lat0) > 1e-9) return refuse("transversa de Mercator com latitude de origem fora do equador");
         }
     } else if (has(u, "POLYCONIC")) {
         c.kind = 5;
@@ -200,10 +343,11 @@ bool crsFromWkt(const std::string& text, CrsDef& out) {
         else c.kind = std::fabs(cm + 54) < 1e-9 ? 6 : 7;
     } else if (has(u, "MERCATOR")) {
         // A Mercator defined by a scale factor other than 1 cannot be held.
-        if (std::fabs(p1) < 1e-12 && std::fabs(k0 - 1) > 1e-12) return false;
+        if (std::fabs(p1) < 1e-12 && std::fabs(k0 - 1) > 1e-12)
+            return refuse("Mercator dada por um fator de escala diferente de 1");
         c.kind = 8;
     } else {
-        return false;
+        return refuse("projeção que não é transversa de Mercator, policônica, Albers nem Mercator");
     }
     out = c;
     return true;

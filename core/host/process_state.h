@@ -189,6 +189,11 @@ struct ProcessState {
     // (mode 1) once this many bytes were written; -1 writes normally.
     int64_t saveFaultAfterBytes = -1;
     int32_t saveFaultMode = 0;
+    // For tests: the file at this UTF-8 path behaves as one another program holds open on Windows
+    // without letting it be deleted (a .dbf open in a spreadsheet): a set's save may read it and
+    // make a second name of it, but never rename it, put another file in its place or remove any
+    // of its names. Empty: none.
+    std::string heldOpenForTest;
 
     // The owner key kz::insertTable gives the tables it makes: a module that wants to find its
     // tables again sets it around its inserts and puts the previous value back.
@@ -197,6 +202,10 @@ struct ProcessState {
     // The title of the file dialog the platform has open (what it asks the user to choose), empty
     // when none is: the command line shows it as its prompt while the dialog is up.
     std::string fileDialogAsking;
+
+    // How many windows of the platform (a file dialog, a question box) are up over the program's
+    // now (PlatformWindowScope).
+    int32_t platformWindowsUp = 0;
 
     // The last run number given to a drawing (kz::drawingRunNumber; 0: none yet).
     int32_t recoveryDrawingCounter = 0;
@@ -233,6 +242,34 @@ struct ProcessState {
 
 // The state of this process. Its address never changes, so a setting may point at a member.
 ProcessState& processState();
+
+// A window of the platform up over the program's for as long as the scope lives: a file dialog,
+// whose title `asking` the command line says meanwhile (fileDialogAsking), or a question box
+// (nothing asked there). Both are put back as they were however the scope ends, a cancelled
+// dialog and an exception too.
+class PlatformWindowScope {
+public:
+    explicit PlatformWindowScope(std::string asking = {})
+        : before_(processState().fileDialogAsking), asks_(!asking.empty()) {
+        if (asks_) processState().fileDialogAsking = std::move(asking);
+        ++processState().platformWindowsUp;
+    }
+    ~PlatformWindowScope() {
+        --processState().platformWindowsUp;
+        if (asks_) processState().fileDialogAsking = std::move(before_);
+    }
+    PlatformWindowScope(const PlatformWindowScope&) = delete;
+    PlatformWindowScope& operator=(const PlatformWindowScope&) = delete;
+
+private:
+    std::string before_;
+    bool asks_;
+};
+
+// A window of the platform is up (PlatformWindowScope): the cursor is over it, so nothing the
+// program's window shows by the cursor (the dynamic-input box, the snap marker and its tip, a
+// tip, a tooltip) stands there meanwhile.
+inline bool platformWindowUp() { return processState().platformWindowsUp > 0; }
 
 // Puts every program-wide value back to its start-up state: no current editor or block table,
 // the default settings, the platform clock, no shortcuts, no test factory, empty caches. For

@@ -108,18 +108,36 @@ bool readWorldFile(const std::string& imagePath, double t[6], std::string* found
     return false;
 }
 
-int32_t parsePrj(const std::string& raw, int32_t& zone, bool& south, int32_t* datum) {
+int32_t parsePrj(const std::string& raw, int32_t& zone, bool& south, int32_t* datum, std::string* unread) {
     const std::string text = upperAscii(raw);
+    const bool geographic = text.find("GEOGCS") != std::string::npos && text.find("PROJCS") == std::string::npos;
+    CrsDef crs;
+    std::string why;
+    const bool read = crsFromWkt(raw, crs, &why);
     if (datum) {
         // The datum of the GEOGCS, as the .prj reader of shapefiles reads it.
-        CrsDef crs;
-        if (crsFromWkt(raw, crs)) *datum = crs.datum;
+        if (read) *datum = crs.datum;
         else if (text.find("SAD") != std::string::npos && text.find("69") != std::string::npos) *datum = 1;
         else if (text.find("CORREGO") != std::string::npos) *datum = 2;
         else if (text.find("WGS") != std::string::npos && text.find("84") != std::string::npos &&
                  text.find("SIRGAS") == std::string::npos)
             *datum = 3;
     }
+    if (geographic) return 1;
+    const auto none = [&](std::string what) {
+        if (unread) *unread = std::move(what);
+        return 0;
+    };
+    // A system the text defines is read from its parameters; the words of its name are a label.
+    if (read) {
+        if (crs.kind != 0) return none(crsText(crs) + ", um sistema em que a imagem não é posta");
+        zone = crs.zone;
+        south = crs.south;
+        return 2;
+    }
+    // Parameters that do not read are never made up for by the name.
+    if (text.find("PARAMETER") != std::string::npos) return none(why);
+    // A short text naming its UTM zone only ("PROJCS[\"SIRGAS_2000_UTM_Zone_23S\"]").
     for (size_t p = text.find("UTM"); p != std::string::npos; p = text.find("UTM", p + 3)) {
         size_t d = std::string::npos;
         for (size_t k = p + 3; k < p + 13 && k < text.size(); ++k)
@@ -146,14 +164,14 @@ int32_t parsePrj(const std::string& raw, int32_t& zone, bool& south, int32_t* da
         south = text[c] != 'N';
         if (text[c] == 'S' || text[c] == 'N') return 2;
     }
-    return text.find("GEOGCS") != std::string::npos && text.find("PROJCS") == std::string::npos ? 1 : 0;
+    return none(why);
 }
 
-int32_t readPrj(const std::string& imagePath, int32_t& zone, bool& south, int32_t* datum) {
+int32_t readPrj(const std::string& imagePath, int32_t& zone, bool& south, int32_t* datum, std::string* unread) {
     const std::string stem = pathWithoutExtension(imagePath);
     std::string text;
     if (!readText(stem + ".prj", text) && !readText(stem + ".PRJ", text)) return 0;
-    return parsePrj(text, zone, south, datum);
+    return parsePrj(text, zone, south, datum, unread);
 }
 
 void buildPyramid(GeoImage& image) {
@@ -271,9 +289,17 @@ bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error, 
     }
     int32_t zone = 0, datum = image.datum;
     bool south = true;
+    std::string unread; // what a .prj beside the image held that gave it no system
+    // Left in the drawing's system is a reading of the drawing's, never of the .prj's: said.
+    const auto unreadPrj = [&] {
+        const size_t slash = path.find_last_of("/\\");
+        const std::string stem = pathWithoutExtension(path.substr(slash == std::string::npos ? 0 : slash + 1));
+        image.prjNote =
+            stem + ".prj não pôde ser lido (" + unread + "): a imagem fica como está, no sistema do desenho";
+    };
     if (world) {
         std::copy(t, t + 6, image.transform);
-        const int32_t kind = readPrj(path, zone, south, &datum);
+        const int32_t kind = readPrj(path, zone, south, &datum, &unread);
         if (kind != 0) {
             image.crsKind = kind;
             image.zone = kind == 2 ? zone : 0;
@@ -281,16 +307,19 @@ bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error, 
             image.datum = datum;
         } else if (!geoTiff) {
             image.crsKind = 0;
+            if (!unread.empty()) unreadPrj();
         }
         const std::string e = lowerExtension(path);
         image.info += " | georref.: arquivo ." + (e.empty() ? std::string() : std::string(1, e.front()) + e.back()) + "w";
     } else if (image.crsKind == 0) {
-        const int32_t kind = readPrj(path, zone, south, &datum);
+        const int32_t kind = readPrj(path, zone, south, &datum, &unread);
         if (kind != 0) {
             image.crsKind = kind;
             image.zone = kind == 2 ? zone : 0;
             image.south = south;
             image.datum = datum;
+        } else if (!unread.empty()) {
+            unreadPrj();
         }
     }
     if (image.crsKind == 1) image.info += " | lat/long";

@@ -16,7 +16,7 @@ namespace kz {
 // TILED=YES)", "imagem invalida (...)", the TIFF reader's texts (after the path), and "a imagem
 // nao tem georreferencia: falta o arquivo " + stem + ".jgw/.pgw/.tfw (ou tags GeoTIFF)". A PNG
 // that holds the world file written with it (kz::kWorldFileChunkKeyword) beside another one is
-// said in the image's setNote.
+// said in the image's setNote; a .prj beside it that gives it no system (readPrj), in its prjNote.
 bool loadGeoImage(const std::string& path, GeoImage& image, std::string& error,
                   int64_t pixelBudget = kGeoImagePixelBudget);
 
@@ -27,10 +27,16 @@ bool readWorldFile(const std::string& imagePath, double transform[6], std::strin
 // The same from a world file's text.
 bool parseWorldFile(const std::string& text, double transform[6]);
 
-// The system a .prj beside the image names: 2 UTM (zone, south), 1 geographic, 0 unknown; the
-// datum from its GEOGCS when it names one of the four (else left as it was).
-int32_t readPrj(const std::string& imagePath, int32_t& zone, bool& south, int32_t* datum = nullptr);
-int32_t parsePrj(const std::string& text, int32_t& zone, bool& south, int32_t* datum = nullptr);
+// The system a .prj beside the image names: 2 UTM (zone, south: from the parameters of a text
+// that defines the system, kz::crsFromWkt, else from the name of a short text that names only its
+// UTM zone), 1 geographic, 0 unknown (no .prj, or one that gives no system the image can be
+// placed in: then `unread`, when given, says what the text held: the parameter that does not
+// read, the system the image cannot use); the datum from its GEOGCS when it names one of the
+// four (else left as it was).
+int32_t readPrj(const std::string& imagePath, int32_t& zone, bool& south, int32_t* datum = nullptr,
+                std::string* unread = nullptr);
+int32_t parsePrj(const std::string& text, int32_t& zone, bool& south, int32_t* datum = nullptr,
+                 std::string* unread = nullptr);
 
 // The text before the last "." after the last "/" or "\"; the whole path without one.
 std::string pathWithoutExtension(const std::string& path);

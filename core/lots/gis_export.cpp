@@ -14,6 +14,7 @@
 #include "core/geometry/edit/polygon_split.h"
 #include "core/host/host.h"
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/file_name.h"
 #include "core/lots/lot_geometry.h"
 #include "core/lots/lot_records.h"
 #include "core/lots/lots_tool.h"
@@ -87,24 +88,36 @@ bool writeShapefiles(const Editor& editor, const std::string& path, int32_t& pol
         return false;
     }
     const std::string prj = crsToWkt(drawingCrs(doc)), base = basePath(path);
+    // Each set is written whole or not at all; a set refused after others were written says
+    // which of them stand new.
+    std::string written;
+    const auto refused = [&] {
+        if (!written.empty()) error += "; já gravado(s) antes da falha: " + written;
+        return false;
+    };
+    const auto wrote = [&](const std::string& set, size_t count, const char* what) {
+        written += (written.empty() ? "" : ", ") + fileNameOf(set) + " (" + std::to_string(count) + " " + what + ")";
+    };
     if (!polygonRecords.empty()) {
         if (!writeShapefileSet(base + "_poligonos", kShapePolygon, polygonRecords,
                                {{"CAMADA", 'C', 40, 0}, {"NOME", 'C', 40, 0}, {"QUADRA", 'C', 20, 0},
                                 {"AREA_M2", 'N', 18, 3}, {"PERIM_M", 'N', 18, 3}},
                                prj, error))
-            return false;
+            return refused();
         polygons = int32_t(polygonRecords.size());
+        wrote(base + "_poligonos", polygonRecords.size(), "polígono(s)");
     }
     if (!lineRecords.empty()) {
         if (!writeShapefileSet(base + "_linhas", kShapePolyline, lineRecords,
                                {{"CAMADA", 'C', 40, 0}, {"COMPR_M", 'N', 18, 3}, {"COTA", 'N', 14, 3}}, prj, error))
-            return false;
+            return refused();
         lines = int32_t(lineRecords.size());
+        wrote(base + "_linhas", lineRecords.size(), "linha(s)");
     }
     if (!pointRecords.empty()) {
         if (!writeShapefileSet(base + "_pontos", kShapePoint, pointRecords,
                                {{"NUM", 'N', 10, 0}, {"DESCR", 'C', 40, 0}, {"COTA", 'N', 14, 3}}, prj, error))
-            return false;
+            return refused();
         points = int32_t(pointRecords.size());
     }
     return true;

@@ -5,6 +5,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/line_kind.h"
+#include "core/document/view/drawn_boxes.h"
 #include "core/norms/norm_presets.h"
 #include "core/norms/norms_state.h"
 #include "core/norms/project_checks.h"
@@ -26,7 +27,8 @@ void Editor::verifyProjectCommand() {
     for (const CheckIssue& c : list) ++counts[std::clamp(c.severity, 0, 3)];
     pushUndo();
     removeVerifyMarks(doc);
-    if (!list.empty()) drawVerifyMarks(doc, list, doc.norm.marcarAPartir);
+    const std::vector<PlacedOver> over =
+        list.empty() ? std::vector<PlacedOver>{} : drawVerifyMarks(doc, list, doc.norm.marcarAPartir);
     markChanged();
     print("VERIFICARPROJETO (" + doc.norm.nome + "): " + std::to_string(counts[3]) + " critico(s), " +
           std::to_string(counts[2]) + " alerta(s), " + std::to_string(counts[1]) + " ponto(s) de atencao.");
@@ -44,6 +46,7 @@ void Editor::verifyProjectCommand() {
     }
     print("  Valores de referencia; o FS de taludes e estimativa (talude infinito) e nao substitui analise "
           "geotecnica (NBR 11682).");
+    if (const std::string text = placedOverText(over, "rótulos de achados"); !text.empty()) print(text, LineKind::Warning);
     state.alertText.clear();
     state.alertLevel = 0;
 }

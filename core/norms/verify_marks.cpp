@@ -59,16 +59,6 @@ void removeVerifyMarks(Document& doc) {
 
 namespace {
 
-struct Rect {
-    double x0, y0, x1, y1;
-};
-
-double overlap(const Rect& a, const Rect& b) {
-    const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
-    const double h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-    return w > 0 && h > 0 ? w * h : 0;
-}
-
 std::string labelOf(const std::vector<CheckIssue>& list, const MarkGroup& g) {
     auto code = [&](size_t i) { return findingCode(list[i].severity, i + 1); };
     const std::string& category = list[g.members.front()].category;
@@ -81,23 +71,21 @@ std::string labelOf(const std::vector<CheckIssue>& list, const MarkGroup& g) {
 
 } // namespace
 
-void drawVerifyMarks(Document& doc, const std::vector<CheckIssue>& list, int fromSeverity) {
+std::vector<PlacedOver> drawVerifyMarks(Document& doc, const std::vector<CheckIssue>& list, int fromSeverity) {
     const MarkSizes m = markSizes(doc.labelTextHeight());
     const double s = m.symbol, t = m.text;
     const std::vector<MarkGroup> groups = groupFindings(list, fromSeverity, m.grouping);
-    if (groups.empty()) return;
-    std::vector<Rect> occupied;
+    if (groups.empty()) return {};
     Box round;
-    for (const MarkGroup& g : groups) {
-        occupied.push_back({g.anchor.x - s, g.anchor.y - s, g.anchor.x + s, g.anchor.y + s});
-        round.add(g.anchor);
-    }
-    // The labels keep off the texts and points drawn where they go, besides the marks.
+    for (const MarkGroup& g : groups) round.add(g.anchor);
+    // The labels keep off everything drawn where they go (drawnBoxes: lines in pieces of half a
+    // label's height), besides the marks.
     DrawnQuery near;
     near.area = {round.xmin - 5 * s - 40 * t, round.ymin - 5 * s - 2 * t, round.xmax + 5 * s + 40 * t,
                  round.ymax + 5 * s + 2 * t};
-    near.kinds = DrawnKinds::Labels;
-    for (const Box& b : drawnBoxes(doc, near)) occupied.push_back({b.xmin, b.ymin, b.xmax, b.ymax});
+    near.piece = t / 2;
+    FreePlaces occupied(drawnBoxes(doc, near));
+    for (const MarkGroup& g : groups) occupied.take({g.anchor.x - s, g.anchor.y - s, g.anchor.x + s, g.anchor.y + s});
     doc.ensureLayer(kVerifyLayer, 1);
     GroupScope scope(doc, doc.addGroup(kVerifyGroup, false));
     auto add = [&](Entity e, int colour) {
@@ -128,10 +116,9 @@ void drawVerifyMarks(Document& doc, const std::vector<CheckIssue>& list, int fro
 
         const std::string label = labelOf(list, g);
         const double w = textWidth(label, t);
-        double bestOverlap = 1e300, ox = 0, oy = 0;
-        int ring = 1;
-        bool done = false;
-        for (int r = 1; r <= 3 && !done; ++r) {
+        // Beside the mark on its eight sides, then twice and three times as far, with a leader.
+        std::vector<Box> places;
+        for (int r = 1; r <= 3; ++r) {
             const double d = r * 1.4 * s;
             const Vec2 offsets[8] = {{d, -t / 2},
                                      {-d - w, -t / 2},
@@ -141,23 +128,11 @@ void drawVerifyMarks(Document& doc, const std::vector<CheckIssue>& list, int fro
                                      {0.8 * d, -0.8 * d - t},
                                      {-0.8 * d - w, 0.8 * d},
                                      {-0.8 * d - w, -0.8 * d - t}};
-            for (const Vec2& o : offsets) {
-                const Rect box{x + o.x, y + o.y, x + o.x + w, y + o.y + t};
-                double sum = 0;
-                for (const Rect& b : occupied) sum += overlap(box, b);
-                if (sum < bestOverlap - 1e-12) {
-                    bestOverlap = sum;
-                    ox = box.x0;
-                    oy = box.y0;
-                    ring = r;
-                    if (sum == 0) {
-                        done = true;
-                        break;
-                    }
-                }
-            }
+            for (const Vec2& o : offsets) places.push_back({x + o.x, y + o.y, x + o.x + w, y + o.y + t});
         }
-        occupied.push_back({ox, oy, ox + w, oy + t});
+        const size_t chosen = std::min(occupied.place(label, places, 0), places.size() - 1);
+        const double ox = places[chosen].xmin, oy = places[chosen].ymin;
+        const int ring = int(chosen / 8) + 1;
         const double margin = 0.3 * t;
         Entity back;
         back.type = EntHatch;
@@ -186,6 +161,7 @@ void drawVerifyMarks(Document& doc, const std::vector<CheckIssue>& list, int fro
             }
         }
     }
+    return occupied.over();
 }
 
 } // namespace kz

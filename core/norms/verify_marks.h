@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/base/free_place.h"
 #include "core/norms/check_issue.h"
 
 namespace kz {
@@ -32,6 +33,8 @@ std::vector<MarkGroup> groupFindings(const std::vector<CheckIssue>& list, int fr
 // Removes this command's own earlier marks (its group on the layer) and draws the marks of the
 // list in that group; the loose-end marks of other commands and user content stay.
 void removeVerifyMarks(Document& doc);
-void drawVerifyMarks(Document& doc, const std::vector<CheckIssue>& list, int fromSeverity);
+// Each label keeps off everything drawn where it goes and the marks and labels before it
+// (FreePlaces); those with no free place are returned.
+std::vector<PlacedOver> drawVerifyMarks(Document& doc, const std::vector<CheckIssue>& list, int fromSeverity);
 
 } // namespace kz

@@ -20,7 +20,11 @@ Painter* BoundedRecorder::to(size_t bytes) {
     if (used_ <= budget_) return &rec_;
     spilled_ = true;
     target_ = open_ ? open_() : nullptr;
-    if (target_) rec_.replay(*target_);
+    if (target_) {
+        rec_.replay(*target_);
+        // The replay leaves the texts of the drawing off; the call that spilled may be one.
+        if (rec_.placedTexts()) target_->setPlacedTexts(true);
+    }
     return target_;
 }
 
@@ -59,6 +63,10 @@ double BoundedRecorder::textWidth(const std::string& text, double size) {
 
 void BoundedRecorder::setBold(bool bold) {
     if (Painter* p = to(0)) p->setBold(bold);
+}
+
+void BoundedRecorder::setPlacedTexts(bool on) {
+    if (Painter* p = to(0)) p->setPlacedTexts(on);
 }
 
 void BoundedRecorder::pushClip(double x, double y, double w, double h) {

@@ -34,6 +34,7 @@ public:
     void text(double x, double y, const std::string& text, double size, double angle, uint32_t color) override;
     double textWidth(const std::string& text, double size) override { return target_.textWidth(text, size); }
     void setBold(bool bold) override { target_.setBold(bold); }
+    void setPlacedTexts(bool on) override { target_.setPlacedTexts(on); }
     void pushClip(double x, double y, double w, double h) override;
     void popClip() override;
     bool image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) override;

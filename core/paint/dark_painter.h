@@ -25,6 +25,8 @@ public:
     void text(double x, double y, const std::string& text, double size, double angle, uint32_t color) override;
     double textWidth(const std::string& text, double size) override;
     void setBold(bool bold) override { target_.setBold(bold); }
+    void setPlacedTexts(bool on) override { target_.setPlacedTexts(on); }
+    uint32_t fillShown(uint32_t color) override { return target_.fillShown(fill(color)); }
     void pushClip(double x, double y, double w, double h) override { target_.pushClip(x, y, w, h); }
     void popClip() override { target_.popClip(); }
     bool beginViewCache(uint64_t stamp) override { return target_.beginViewCache(stamp); }

@@ -26,6 +26,7 @@ public:
     }
     double textWidth(const std::string& text, double size) override { return target_.textWidth(text, size); }
     void setBold(bool bold) override { target_.setBold(bold); }
+    void setPlacedTexts(bool on) override { target_.setPlacedTexts(on); }
     void pushClip(double x, double y, double w, double h) override { target_.pushClip(x + dx_, y + dy_, w, h); }
     void popClip() override { target_.popClip(); }
     bool image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) override {

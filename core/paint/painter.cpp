@@ -12,6 +12,12 @@ void Painter::segments(const std::vector<Vec2>& ends) {
     for (size_t i = 1; i < ends.size(); i += 2) line(ends[i - 1].x, ends[i - 1].y, ends[i].x, ends[i].y);
 }
 
+void placedText(Painter& p, double x, double y, const std::string& text, double size, double angle, uint32_t color) {
+    p.setPlacedTexts(true);
+    p.text(x, y, text, size, angle, color);
+    p.setPlacedTexts(false);
+}
+
 void Painter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) {
     if (rings.size() == 1) {
         fillPolygon(rings[0], color);

@@ -99,7 +99,21 @@ public:
                                 double /*h*/) {
         return false;
     }
+    // Texts of the drawing from here until set off (an object's text, a dimension's figure, a
+    // label the program placed by text_metrics.h): text() draws each character at its pen of
+    // placeCharacters at the em `size`, in the font those metrics describe, so that the text is
+    // exactly textAdvance(text, size, bold) wide, the width it was placed and fitted by, and
+    // textWidth gives textAdvance. Off: the interface's own font and measure. A painter whose
+    // every text follows those metrics (the PDF's) needs nothing here.
+    virtual void setPlacedTexts(bool /*on*/) {}
+    // The colour a fill given `color` is shown in: a wrapper that passes fills on in other colours
+    // than images (DarkPainter's black look) says which, for a picture meant to look as the fills
+    // beside it do.
+    virtual uint32_t fillShown(uint32_t color) { return color; }
 };
+
+// A text of the drawing (see setPlacedTexts), drawn with its left baseline end at (x, y).
+void placedText(Painter& p, double x, double y, const std::string& text, double size, double angle, uint32_t color);
 
 // Rounded frame used by buttons, panels and dialogs: one closed polyline of 20 points, four
 // quarter arcs in steps of pi/8 about centres one radius inside each corner, starting at the

@@ -1,5 +1,7 @@
 #include "core/paint/recorded_extents.h"
 
+#include "core/document/text/text_metrics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -76,7 +78,8 @@ void recordedExtents(const std::vector<RecPainter::Op>& ops, Painter& measure, s
             if (op.text.empty()) break;
             measure.setBold(bold);
             const double size = std::fabs(op.c);
-            const double advance = measure.textWidth(op.text, op.c) + 0.25 * size;
+            const double advance =
+                (op.flag ? textAdvance(op.text, op.c, bold) : measure.textWidth(op.text, op.c)) + 0.25 * size;
             if (std::fabs(op.d) > 1e-9) {
                 const double reach = std::hypot(advance, 1.25 * size);
                 b = Box{op.a - reach, op.b - reach, op.a + reach, op.b + reach};

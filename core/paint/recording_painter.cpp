@@ -1,5 +1,7 @@
 #include "core/paint/recording_painter.h"
 
+#include "core/document/text/text_metrics.h"
+
 #include <cstddef>
 
 namespace kz {
@@ -59,10 +61,12 @@ void RecPainter::text(double x, double y, const std::string& text, double size, 
     op.d = angle;
     op.text = text;
     op.color = color;
+    op.flag = placed_;
     add(std::move(op));
 }
 
 double RecPainter::textWidth(const std::string& text, double size) {
+    if (placed_) return textAdvance(text, size, bold_);
     if (!bold_) return measure_.textWidth(text, size);
     measure_.setBold(true);
     const double width = measure_.textWidth(text, size);
@@ -77,6 +81,8 @@ void RecPainter::setBold(bool bold) {
     op.flag = bold;
     add(std::move(op));
 }
+
+void RecPainter::setPlacedTexts(bool on) { placed_ = on; }
 
 void RecPainter::pushClip(double x, double y, double w, double h) {
     Op op;
@@ -151,7 +157,10 @@ void RecPainter::replayOp(const Op& op, Painter& target) {
     case kPolyline: target.polyline(op.points, op.flag); break;
     case kFillRect: target.fillRect(op.a, op.b, op.c, op.d, op.color); break;
     case kFillPolygon: target.fillPolygon(op.points, op.color); break;
-    case kText: target.text(op.a, op.b, op.text, op.c, op.d, op.color); break;
+    case kText:
+        if (op.flag) placedText(target, op.a, op.b, op.text, op.c, op.d, op.color);
+        else target.text(op.a, op.b, op.text, op.c, op.d, op.color);
+        break;
     case kSetBold: target.setBold(op.flag); break;
     case kPushClip: target.pushClip(op.a, op.b, op.c, op.d); break;
     case kPopClip: target.popClip(); break;

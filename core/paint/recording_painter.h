@@ -35,7 +35,8 @@ public:
             kind == kImage || kind == kSegments || kind == kFillPolygonWithHoles;
     }
 
-    // One recorded call; fields a kind does not use stay zero (colour: opaque black).
+    // One recorded call; fields a kind does not use stay zero (colour: opaque black). A text's
+    // flag: a text of the drawing (setPlacedTexts), replayed as one.
     struct Op {
         int32_t kind = 0;
         double a = 0, b = 0, c = 0, d = 0;
@@ -61,9 +62,13 @@ public:
     void fillRect(double x, double y, double w, double h, uint32_t color) override;
     void fillPolygon(const std::vector<Vec2>& points, uint32_t color) override;
     void text(double x, double y, const std::string& text, double size, double angle, uint32_t color) override;
-    // Measured with the weight last recorded; the measuring painter is left regular.
+    // Measured with the weight last recorded (the measuring painter is left regular); a text of
+    // the drawing by text_metrics.h.
     double textWidth(const std::string& text, double size) override;
     void setBold(bool bold) override;
+    void setPlacedTexts(bool on) override;
+    // Whether the texts given now are texts of the drawing (not recorded as a call of its own).
+    bool placedTexts() const { return placed_; }
     void pushClip(double x, double y, double w, double h) override;
     void popClip() override;
     // Copies the pixels; nothing is recorded (and true returned) when there are no pixels.
@@ -83,7 +88,7 @@ private:
 
     Painter& measure_;
     bool wholeCalls_;
-    bool bold_ = false;
+    bool bold_ = false, placed_ = false;
     std::vector<Op> ops_;
 };
 

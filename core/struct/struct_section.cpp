@@ -38,6 +38,9 @@ void addStructBar(Editor& editor, Vec2 centre, double diameterMm) {
 }
 
 void addStructText(Editor& editor, Vec2 at, const std::string& text, double height) {
+    // A design that found no steel (a member without dimensions) has no steel line: no empty text
+    // is left lying under the others.
+    if (text.empty()) return;
     Entity e = makeEntity(EntText, kStructTextLayer);
     e.vertices.push_back({at.x, at.y, 0});
     e.text = text;

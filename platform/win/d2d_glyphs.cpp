@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/win/screen_rules.h"
 
@@ -25,12 +26,20 @@ uint64_t glyphKey(UINT16 index, float em, bool bold, int phase) {
         uint64_t(uint32_t(phase)) << 49;
 }
 
-// The text with its size, weight and colour in front, as the key of its image.
-std::wstring textKey(const std::wstring& text, float em, bool bold, uint32_t color) {
+// The text with its size, weight and colour in front, as the key of its image; a text of the
+// drawing with the em of its pens besides (its weight 2 or 3).
+std::wstring textKey(const std::wstring& text, float em, bool bold, uint32_t color, float placedEm = 0) {
     std::wstring key;
-    key.reserve(text.size() + 5);
+    key.reserve(text.size() + 7);
     key += wchar_t(quarters(em) & 0xFFFF);
-    key += wchar_t(bold ? 1 : 0);
+    key += wchar_t((bold ? 1 : 0) + (placedEm > 0 ? 2 : 0));
+    if (placedEm > 0) {
+        uint32_t bits = 0;
+        static_assert(sizeof bits == sizeof placedEm);
+        std::memcpy(&bits, &placedEm, sizeof bits);
+        key += wchar_t(bits & 0xFFFF);
+        key += wchar_t(bits >> 16);
+    }
     key += wchar_t(color & 0xFFFF);
     key += wchar_t(color >> 16);
     key += L'|';
@@ -159,19 +168,23 @@ const D2DTextAtlas::Coverage* D2DTextAtlas::coverage(UINT16 index, float em, boo
 }
 
 const D2DTextAtlas::Placed* D2DTextAtlas::place(ID2D1RenderTarget* target, const std::wstring& text, float em,
-                                                bool bold, uint32_t color) {
-    std::wstring key = textKey(text, em, bold, color);
+                                                bool bold, uint32_t color, const std::vector<float>* given,
+                                                float placedEm) {
+    std::wstring key = textKey(text, em, bold, color, given ? placedEm : 0);
     auto it = texts_.find(key);
     if (it != texts_.end()) return &it->second;
     thread_local std::vector<UINT16> indices;
     thread_local std::vector<screen::GlyphPlace> pens;
     if (!glyphsOf(text, bold, indices)) return nullptr;
+    if (given && given->size() != indices.size()) return nullptr;
     // The glyphs along the baseline at their quarter-pixel pens, and the box they fill together.
     const float scale = em / unitsPerEm_[bold ? 1 : 0];
     pens.clear();
     int left = 1 << 30, top = 1 << 30, right = -(1 << 30), bottom = -(1 << 30);
     double pen = 0;
-    for (UINT16 g : indices) {
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const UINT16 g = indices[i];
+        if (given) pen = (*given)[i];
         const screen::GlyphPlace placed = screen::glyphPlace(pen);
         const Coverage* c = coverage(g, em, bold, placed.phase);
         if (!c) return nullptr;
@@ -244,7 +257,37 @@ const D2DTextAtlas::Placed* D2DTextAtlas::place(ID2D1RenderTarget* target, const
 bool D2DTextAtlas::draw(ID2D1RenderTarget* target, uint32_t color, const std::wstring& text, float em, bool bold,
                         float x, float y) {
     if (!faces_[0] || !target || em < 1 || em > 200) return false;
-    const Placed* p = place(target, text, em, bold, color);
+    return show(target, place(target, text, em, bold, color), x, y);
+}
+
+bool D2DTextAtlas::drawPlaced(ID2D1RenderTarget* target, uint32_t color, const std::wstring& text,
+                              const std::vector<float>& pens, float em, float placedEm, bool bold, float x, float y) {
+    if (!faces_[0] || !target || em < 1 || em > 200) return false;
+    return show(target, place(target, text, em, bold, color, &pens, placedEm), x, y);
+}
+
+bool D2DTextAtlas::drawRun(ID2D1RenderTarget* target, ID2D1Brush* brush, const std::wstring& text,
+                           const std::vector<float>& pens, float em, bool bold, D2D1_POINT_2F origin) {
+    if (!faces_[0] || !target || !brush) return false;
+    thread_local std::vector<UINT16> indices;
+    thread_local std::vector<FLOAT> advances;
+    thread_local std::vector<DWRITE_GLYPH_OFFSET> offsets;
+    if (!glyphsOf(text, bold, indices) || indices.size() != pens.size() || indices.empty()) return false;
+    advances.resize(indices.size());
+    for (size_t i = 0; i < indices.size(); ++i) advances[i] = i + 1 < pens.size() ? pens[i + 1] - pens[i] : 0.0f;
+    offsets.assign(indices.size(), DWRITE_GLYPH_OFFSET{});
+    DWRITE_GLYPH_RUN run{};
+    run.fontFace = faces_[bold ? 1 : 0];
+    run.fontEmSize = em;
+    run.glyphCount = UINT32(indices.size());
+    run.glyphIndices = indices.data();
+    run.glyphAdvances = advances.data();
+    run.glyphOffsets = offsets.data();
+    target->DrawGlyphRun(D2D1::Point2F(origin.x + pens[0], origin.y), &run, brush, DWRITE_MEASURING_MODE_NATURAL);
+    return true;
+}
+
+bool D2DTextAtlas::show(ID2D1RenderTarget* target, const Placed* p, float x, float y) {
     if (!p) return false;
     if (p->width == 0) return true;
     D2D1_MATRIX_3X2_F saved;

@@ -33,6 +33,16 @@ public:
     // a glyph, a text too long for the atlas).
     bool draw(ID2D1RenderTarget* target, uint32_t color, const std::wstring& text, float em, bool bold, float x,
               float y);
+    // The same for a text of the drawing: each glyph at its pen (device pixels from the text's
+    // start, one per character as glyphsOf reads them), not the face's advances; the pens are
+    // those of placeCharacters at placedEm, which keys the image with the text.
+    bool drawPlaced(ID2D1RenderTarget* target, uint32_t color, const std::wstring& text, const std::vector<float>& pens,
+                    float em, float placedEm, bool bold, float x, float y);
+    // A text of the drawing as one glyph run under the target's transform (a turned text): the
+    // glyphs at their pens from the left end of the baseline at origin, em and pens in the
+    // transform's units. False when a character has no glyph in the face.
+    bool drawRun(ID2D1RenderTarget* target, ID2D1Brush* brush, const std::wstring& text, const std::vector<float>& pens,
+                 float em, bool bold, D2D1_POINT_2F origin);
     // The atlas bitmap belongs to the render target it was made on: dropped with it.
     void dropBitmap();
     void release();
@@ -50,7 +60,10 @@ private:
     float advanceOf(UINT16 index, bool bold);
     // The glyph's image rasterised phase quarter pixels right of a whole-pixel pen.
     const Coverage* coverage(UINT16 index, float em, bool bold, int phase);
-    const Placed* place(ID2D1RenderTarget* target, const std::wstring& text, float em, bool bold, uint32_t color);
+    // pens: each glyph's pen instead of the face's advances, placedEm keying them.
+    const Placed* place(ID2D1RenderTarget* target, const std::wstring& text, float em, bool bold, uint32_t color,
+                        const std::vector<float>* pens = nullptr, float placedEm = 0);
+    bool show(ID2D1RenderTarget* target, const Placed* p, float x, float y);
 
     IDWriteFactory* factory_ = nullptr;
     IDWriteFontFace* faces_[2] = {nullptr, nullptr};

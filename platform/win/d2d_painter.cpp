@@ -166,8 +166,53 @@ void D2DPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& ring
     path->Release();
 }
 
+// Glyphs placed by the drawing's measure rather than by the face's advances at the font's size step
+// (a quarter pixel), which put a table's row up to a few pixels off its fitted width. A flat text
+// comes from the glyph atlas, one the atlas cannot hold (an em past its limit, a row wider than
+// its bitmap) and a turned one as a glyph run at the same pens; only a character the drawing's
+// face has no glyph for leaves the text to the interface's path.
+bool D2DPainter::drawPlacedText(double x, double y, const std::string& text, double size, double angle,
+                                uint32_t color) {
+    D2DTextAtlas& atlas = state_.placedAtlas();
+    if (!atlas.ready(state_.writeFactory, state_.placedFamilyName)) return false;
+    thread_local std::vector<PlacedCharacter> characters;
+    thread_local std::vector<float> pens, devicePens;
+    thread_local std::wstring wide;
+    placeCharacters(text, size, bold_, characters);
+    wide.clear();
+    pens.clear();
+    devicePens.clear();
+    for (const PlacedCharacter& c : characters) {
+        if (c.codePoint < 32) continue; // nothing to show (a tab); its advance stays counted, as on GDI+
+        if (c.codePoint > 0xFFFF) {
+            const uint32_t v = c.codePoint - 0x10000;
+            wide += wchar_t(0xD800 + (v >> 10));
+            wide += wchar_t(0xDC00 + (v & 0x3FF));
+        } else {
+            wide += wchar_t(c.codePoint);
+        }
+        pens.push_back(float(c.pen));
+        devicePens.push_back(float(c.pen * scale_));
+    }
+    if (pens.empty()) return true;
+    const bool turned = std::fabs(angle) > 1e-9;
+    const float em = screen::fontEm(screen::fontKey(size, bold_));
+    if (!turned && atlas.drawPlaced(current_, screen::toArgb(color), wide, devicePens, em * scale_,
+                                    float(size * scale_), bold_, float(x * scale_), float(y * scale_)))
+        return true;
+    // Rows (cos, -sin), (sin, cos): counter-clockwise on a y-down screen for a positive angle.
+    const float c = turned ? float(std::cos(angle)) : 1.0f, s = turned ? float(std::sin(angle)) : 0.0f;
+    current_->SetTransform(D2D1::Matrix3x2F(c, -s, s, c, 0.0f, 0.0f) *
+                           D2D1::Matrix3x2F::Translation(float(x), float(y)) * scaling());
+    useColor(color);
+    const bool drawn = atlas.drawRun(current_, state_.brush, wide, pens, float(size), bold_, D2D1::Point2F(0, 0));
+    current_->SetTransform(scaling());
+    return drawn;
+}
+
 void D2DPainter::text(double x, double y, const std::string& text, double size, double angle, uint32_t color) {
     if (!state_.brush || !screen::textDrawable(text, x, y, size, width_, height_)) return;
+    if (placed_ && drawPlacedText(x, y, text, size, angle, color)) return;
     IDWriteTextFormat* format = state_.textFormat(screen::fontKey(size, bold_));
     if (!format) return;
     const std::wstring wide = toWide(text);
@@ -195,6 +240,7 @@ void D2DPainter::text(double x, double y, const std::string& text, double size, 
 
 double D2DPainter::textWidth(const std::string& text, double size) {
     if (text.empty()) return 0;
+    if (placed_) return textAdvance(text, size, bold_);
     std::string key = screen::widthKey(text, size, bold_);
     auto found = state_.widths.find(key);
     if (found != state_.widths.end()) return found->second;

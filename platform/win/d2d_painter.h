@@ -50,6 +50,7 @@ public:
     bool beginSlotPatch(int index, uint64_t stamp, double x, double y, double w, double h) override;
     void segments(const std::vector<Vec2>& ends) override;
     bool beginViewPatch(uint64_t from, uint64_t to, double x, double y, double w, double h) override;
+    void setPlacedTexts(bool on) override { placed_ = on; }
 
     // Ends a cache left open as its end operation would and pops a pushed clip; before EndDraw.
     void finish();
@@ -64,6 +65,9 @@ private:
     void strokeFigureList(const std::vector<std::vector<Vec2>>& figures, bool closed);
     void useColor(const D2D1_COLOR_F& color);
     void strokeSegment(double x1, double y1, double x2, double y2);
+    // A text of the drawing (setPlacedTexts): each glyph at its pen of placeCharacters; false when
+    // the drawing's face has no glyph for a character (drawn as an interface text then).
+    bool drawPlacedText(double x, double y, const std::string& text, double size, double angle, uint32_t color);
     void popPushedClip();
     // Ends drawing into a cache target and goes back to the window; false when it failed.
     bool finishCacheDrawing();
@@ -79,7 +83,7 @@ private:
     float scale_;
     D2D1_COLOR_F pen_{1, 1, 1, 1};
     float penWidth_ = 1;
-    bool dashed_ = false, bold_ = false;
+    bool dashed_ = false, bold_ = false, placed_ = false;
     double width_, height_;
     bool clipPushed_ = false;
     bool patching_ = false;     // the panel or view image is drawn again in part, not shown

@@ -95,6 +95,9 @@ bool D2DState::load() {
         familyName = name;
         break;
     }
+    UINT32 arial = 0;
+    BOOL hasArial = FALSE;
+    placedFamilyName = SUCCEEDED(fonts->FindFamilyName(L"Arial", &arial, &hasArial)) && hasArial ? L"Arial" : familyName;
     fonts->Release();
     return true;
 }
@@ -183,6 +186,7 @@ void D2DState::releaseCaches() {
 void D2DState::releaseTarget() {
     releaseCaches();
     texts.dropBitmap();
+    placedTexts.dropBitmap();
     drop(brush);
     if (target) target->Release();
     target = nullptr;
@@ -274,6 +278,7 @@ D2DFrameEnd D2DState::frameEnded(HRESULT result, bool cacheFailed) {
 void D2DState::release() {
     releaseTarget();
     texts.release();
+    placedTexts.release();
     for (auto& entry : textFormats) entry.second->Release();
     textFormats.clear();
     widths.clear();
@@ -284,6 +289,7 @@ void D2DState::release() {
     if (d2dLibrary) FreeLibrary(d2dLibrary);
     dwriteLibrary = d2dLibrary = nullptr;
     familyName.clear();
+    placedFamilyName.clear();
     ascentRatio = 0;
 }
 

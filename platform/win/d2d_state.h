@@ -61,7 +61,12 @@ struct D2DState {
     Box exposed;
     bool hardware = false;
     std::wstring familyName;
-    D2DTextAtlas texts; // the texts as images, made on the window target
+    // The drawing's texts: Arial, whose advances are those text_metrics.h measures by, else the
+    // interface family.
+    std::wstring placedFamilyName;
+    D2DTextAtlas texts;       // the texts as images, made on the window target
+    D2DTextAtlas placedTexts; // the same for the drawing's family when it is another
+    D2DTextAtlas& placedAtlas() { return placedFamilyName == familyName ? texts : placedTexts; }
     D2DFaultSeam faults;
 
     D2DState() = default;

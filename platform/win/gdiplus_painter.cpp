@@ -67,6 +67,8 @@ bool GdipText::attach(Gdiplus::GpFontFamily* interfaceFamily) {
     gp::GdipGetStringFormatFlags(format, &flags);
     gp::GdipSetStringFormatFlags(
         format, flags | Gdiplus::StringFormatFlagsMeasureTrailingSpaces | Gdiplus::StringFormatFlagsNoWrap);
+    ownsPlacedFamily = gp::GdipCreateFontFamilyFromName(L"Arial", nullptr, &placedFamily) == Gdiplus::Ok && placedFamily;
+    if (!ownsPlacedFamily) placedFamily = family;
     UINT16 ascent = 0, em = 0;
     gp::GdipGetCellAscent(family, Gdiplus::FontStyleRegular, &ascent);
     gp::GdipGetEmHeight(family, Gdiplus::FontStyleRegular, &em);
@@ -74,21 +76,27 @@ bool GdipText::attach(Gdiplus::GpFontFamily* interfaceFamily) {
     return true;
 }
 
-Gdiplus::GpFont* GdipText::font(int key) {
-    auto found = fonts.find(key);
-    if (found != fonts.end()) return found->second;
-    if (!family) return nullptr;
-    Gdiplus::GpFont* made = nullptr;
+Gdiplus::GpFont* GdipText::font(int key, bool placed) {
+    std::map<int, Gdiplus::GpFont*>& made = placed ? placedFonts : fonts;
+    auto found = made.find(key);
+    if (found != made.end()) return found->second;
+    Gdiplus::GpFontFamily* of = placed ? placedFamily : family;
+    if (!of) return nullptr;
+    Gdiplus::GpFont* font = nullptr;
     const INT style = (key & 1) ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular;
-    if (gp::GdipCreateFont(family, screen::fontEm(key), style, Gdiplus::UnitPixel, &made) != Gdiplus::Ok)
-        return nullptr;
-    fonts.emplace(key, made);
-    return made;
+    if (gp::GdipCreateFont(of, screen::fontEm(key), style, Gdiplus::UnitPixel, &font) != Gdiplus::Ok) return nullptr;
+    made.emplace(key, font);
+    return font;
 }
 
 void GdipText::release() {
     for (auto& entry : fonts) gp::GdipDeleteFont(entry.second);
     fonts.clear();
+    for (auto& entry : placedFonts) gp::GdipDeleteFont(entry.second);
+    placedFonts.clear();
+    if (ownsPlacedFamily && placedFamily) gp::GdipDeleteFontFamily(placedFamily);
+    placedFamily = nullptr;
+    ownsPlacedFamily = false;
     widths.clear();
     if (format) gp::GdipDeleteStringFormat(format);
     format = nullptr;
@@ -510,6 +518,10 @@ void GdipPainter::fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rin
 void GdipPainter::text(double x, double y, const std::string& text, double size, double angle, uint32_t color) {
     drawHeld();
     if (!graphics_ || !text_.format || !screen::textDrawable(text, x, y, size, width_, height_)) return;
+    if (placed_) {
+        drawPlacedText(x, y, text, size, angle, color);
+        return;
+    }
     const std::wstring wide = toWide(text);
     Gdiplus::GpFont* font = text_.font(screen::fontKey(size, bold_));
     if (!font || wide.empty()) return;
@@ -528,8 +540,47 @@ void GdipPainter::text(double x, double y, const std::string& text, double size,
     gp::GdipDeleteBrush(brush);
 }
 
+// Each character at its pen of the drawing's measure: GDI+ would otherwise place the glyphs by
+// their grid-fitted advances, which run up to a tenth wider at the sizes of a table's texts.
+void GdipPainter::drawPlacedText(double x, double y, const std::string& text, double size, double angle, uint32_t color) {
+    Gdiplus::GpFont* font = text_.font(screen::fontKey(size, bold_), true);
+    if (!font) return;
+    thread_local std::vector<PlacedCharacter> characters;
+    thread_local std::vector<UINT16> units;
+    thread_local std::vector<Gdiplus::PointF> pens;
+    placeCharacters(text, size, bold_, characters);
+    units.clear();
+    pens.clear();
+    for (const PlacedCharacter& c : characters) {
+        if (c.codePoint < 32) continue; // nothing to show; its advance stays counted
+        const Gdiplus::PointF pen(float(c.pen), 0.0f);
+        if (c.codePoint > 0xFFFF) {
+            const uint32_t v = c.codePoint - 0x10000;
+            units.push_back(UINT16(0xD800 + (v >> 10)));
+            units.push_back(UINT16(0xDC00 + (v & 0x3FF)));
+            pens.push_back(pen);
+        } else {
+            units.push_back(UINT16(c.codePoint));
+        }
+        pens.push_back(pen);
+    }
+    if (units.empty()) return;
+    Gdiplus::GpSolidFill* brush = nullptr;
+    if (gp::GdipCreateSolidFill(screen::toArgb(color), &brush) != Gdiplus::Ok) return;
+    Gdiplus::GraphicsState state = 0;
+    gp::GdipSaveGraphics(graphics_, &state);
+    gp::GdipTranslateWorldTransform(graphics_, float(x), float(y), Gdiplus::MatrixOrderPrepend);
+    if (std::fabs(angle) > 1e-9)
+        gp::GdipRotateWorldTransform(graphics_, float(-angle * 180 / std::numbers::pi), Gdiplus::MatrixOrderPrepend);
+    gp::GdipDrawDriverString(graphics_, units.data(), INT(units.size()), font, brush, pens.data(),
+                             Gdiplus::DriverStringOptionsCmapLookup, nullptr);
+    gp::GdipRestoreGraphics(graphics_, state);
+    gp::GdipDeleteBrush(brush);
+}
+
 double GdipPainter::textWidth(const std::string& text, double size) {
     if (text.empty()) return 0;
+    if (placed_) return textAdvance(text, size, bold_);
     std::string key = screen::widthKey(text, size, bold_);
     auto found = text_.widths.find(key);
     if (found != text_.widths.end()) return found->second;

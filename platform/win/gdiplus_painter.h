@@ -16,13 +16,17 @@
 namespace kz {
 
 // Text resources of the GDI+ painters, made once and kept for the run: the interface family
-// (borrowed), the string format (generic typographic with trailing spaces measured and no
-// wrapping), the fonts per size step and weight, and the memo of measured widths.
+// (borrowed), the family of the drawing's texts (Arial, whose advances are those text_metrics.h
+// measures by, else the interface family), the string format (generic typographic with trailing
+// spaces measured and no wrapping), the fonts per size step and weight of each family, and the
+// memo of measured widths.
 struct GdipText {
     Gdiplus::GpFontFamily* family = nullptr;
+    Gdiplus::GpFontFamily* placedFamily = nullptr;
+    bool ownsPlacedFamily = false;
     Gdiplus::GpStringFormat* format = nullptr;
     float ascentRatio = 0; // cell ascent / em height of the regular face
-    std::map<int, Gdiplus::GpFont*> fonts;
+    std::map<int, Gdiplus::GpFont*> fonts, placedFonts;
     std::unordered_map<std::string, float> widths;
 
     GdipText() = default;
@@ -32,9 +36,11 @@ struct GdipText {
     // Takes the family (owned by the caller) and makes the string format. False without a family
     // or when the format cannot be made.
     bool attach(Gdiplus::GpFontFamily* interfaceFamily);
-    // Font for a key of screen::fontKey, made on first use; none when GDI+ refuses.
-    Gdiplus::GpFont* font(int key);
-    // Deletes fonts, widths and the format; the family stays with its owner.
+    // Font for a key of screen::fontKey, made on first use; none when GDI+ refuses. placed: of
+    // the drawing's family.
+    Gdiplus::GpFont* font(int key, bool placed = false);
+    // Deletes fonts, widths, the format and the drawing's family; the interface family stays with
+    // its owner.
     void release();
 };
 
@@ -119,6 +125,7 @@ public:
     bool beginSlotPatch(int index, uint64_t stamp, double x, double y, double w, double h) override;
     void segments(const std::vector<Vec2>& ends) override;
     bool beginViewPatch(uint64_t from, uint64_t to, double x, double y, double w, double h) override;
+    void setPlacedTexts(bool on) override { placed_ = on; }
 
     // Ends a cache left open as its own end operation would and flushes the drawing into the
     // back buffer. The painter stays usable.
@@ -144,6 +151,8 @@ private:
     bool cutBox(Box& cut) const;
     std::vector<Vec2> cutToClip(const std::vector<Vec2>& points) const;
     void strokeSegment(double x1, double y1, double x2, double y2);
+    // A text of the drawing (setPlacedTexts): each character at its pen of placeCharacters.
+    void drawPlacedText(double x, double y, const std::string& text, double size, double angle, uint32_t color);
     bool blendInPlace(const uint32_t* pixels, int width, int height, double x, double y, double w, double h);
     // The surface this painter's drawing lands on now: the target, or the cache image open.
     GdipSurface* drawnSurface() const;
@@ -178,7 +187,7 @@ private:
     Gdiplus::GpGraphics* graphics_ = nullptr;
     Gdiplus::GpGraphics* savedGraphics_ = nullptr;
     Gdiplus::GpPen* pen_ = nullptr;
-    bool bold_ = false;
+    bool bold_ = false, placed_ = false;
     double width_ = 0, height_ = 0;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     bool panelClipActive_ = false;

@@ -185,8 +185,24 @@ static bool held(int vk) { return GetKeyState(vk) < 0; }
 
 int askUser(HWND owner, const std::string& text, UINT flags) {
     const std::wstring wide = toWide(text);
-    if (shell.messageBox) return shell.messageBox(owner, wide, kMainTitle, flags);
-    return MessageBoxW(owner, wide.c_str(), kMainTitle, flags);
+    // The cursor goes to the box: what stood by it in the window is drawn away before the box
+    // opens (the window is painted inside the box's loop only where Windows finds it uncovered),
+    // and comes back after it; not for the crash box, which has no owner: nothing more of a
+    // program that failed is painted.
+    const auto frame = [owner] {
+        if (!owner) return;
+        winHost.repaint();
+        UpdateWindow(owner);
+    };
+    int answer = 0;
+    {
+        const PlatformWindowScope up;
+        frame();
+        answer = shell.messageBox ? shell.messageBox(owner, wide, kMainTitle, flags)
+                                  : MessageBoxW(owner, wide.c_str(), kMainTitle, flags);
+    }
+    frame();
+    return answer;
 }
 
 namespace {

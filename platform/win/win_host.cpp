@@ -93,20 +93,20 @@ std::string WinHost::runFileDialog(bool save, const std::string& title, const st
     if (!folder.empty()) dialog.lpstrInitialDir = folder.c_str();
     // The command line says what is asked while the dialog is up, drawn before it opens: the
     // window is painted again inside the dialog's loop only where Windows finds it uncovered.
-    const std::string before = processState().fileDialogAsking;
-    processState().fileDialogAsking = title;
-    repaint();
-    if (mainWindow) UpdateWindow(mainWindow);
     BOOL chosen = FALSE;
-    if (save) {
-        dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT;
-        dialog.lpstrDefExt = extension.c_str();
-        chosen = GetSaveFileNameW(&dialog);
-    } else {
-        dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-        chosen = GetOpenFileNameW(&dialog);
+    {
+        const PlatformWindowScope up(title);
+        repaint();
+        if (mainWindow) UpdateWindow(mainWindow);
+        if (save) {
+            dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_OVERWRITEPROMPT;
+            dialog.lpstrDefExt = extension.c_str();
+            chosen = GetSaveFileNameW(&dialog);
+        } else {
+            dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+            chosen = GetOpenFileNameW(&dialog);
+        }
     }
-    processState().fileDialogAsking = before;
     repaint();
     if (!chosen) return {};
     if (kind) *kind = int(dialog.nFilterIndex);

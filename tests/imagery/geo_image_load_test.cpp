@@ -115,6 +115,55 @@ TEST(GeoImageLoad, PngWithWorldFileAndPrj) {
     EXPECT_FALSE(none.bounds(x0, y0, x1, y1));
 }
 
+// A .prj beside the image that gives no system the image can be placed in leaves the image in the
+// drawing's system, and says so with what the .prj held: a central meridian of "-45X", a cut one, a
+// polyconic system, a datum of no other reader were each passed over without a word. A .prj that
+// reads names its zone by its parameters, not by the words of its name.
+TEST(GeoImageLoad, APrjThatDoesNotReadIsSaid) {
+    const kztest::TempFolder folder;
+    const std::string png = folder.text() + "/orto.png";
+    writePng(png, 30, 20);
+    write(folder.path() / "orto.pgw", "0.5\n0\n0\n-0.5\n300000.25\n7400000.25\n");
+    const std::string utm =
+        "PROJCS[\"SIRGAS_2000_UTM_Zone_23S\",GEOGCS[\"GCS_SIRGAS_2000\",DATUM[\"D_SIRGAS_2000\"]],"
+        "PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"False_Easting\",500000.0],PARAMETER[\"False_Northing\","
+        "10000000.0],PARAMETER[\"Central_Meridian\",CM],PARAMETER[\"Scale_Factor\",0.9996],"
+        "PARAMETER[\"Latitude_Of_Origin\",0.0]]";
+    const auto withMeridian = [&](const std::string& cm) {
+        std::string t = utm;
+        return t.replace(t.find("CM"), 2, cm);
+    };
+    const struct {
+        std::string prj;
+        int32_t kind, zone;
+        const char* note;
+    } cases[] = {
+        {withMeridian("-45X"), 0, 0, "linha 1: parâmetro Central_Meridian \"-45X\" não é um número"},
+        {withMeridian("-45.0").substr(0, withMeridian("-45.0").find("-45.0") + 3), 0, 0,
+         "linha 1: parâmetro Central_Meridian sem fim: o texto acaba no número"},
+        {"PROJCS[\"SIRGAS_2000_Brazil_Polyconic\",GEOGCS[\"GCS_SIRGAS_2000\"],PROJECTION[\"Polyconic\"],"
+         "PARAMETER[\"False_Easting\",5000000.0],PARAMETER[\"False_Northing\",10000000.0],"
+         "PARAMETER[\"Central_Meridian\",-54.0],PARAMETER[\"Latitude_Of_Origin\",0.0]]",
+         0, 0, "SIRGAS 2000 / Policonica do Brasil, um sistema em que a imagem não é posta"},
+        {"LOCAL_CS[\"obra\"]", 0, 0, "sem sistema projetado (PROJCS)"},
+        {withMeridian("-51.0"), 2, 22, nullptr}, // its name says 23S, its parameters 22S
+        {withMeridian("-45.0"), 2, 23, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prj);
+        write(folder.path() / "orto.prj", c.prj);
+        kz::GeoImage image;
+        std::string error;
+        ASSERT_TRUE(kz::loadGeoImage(png, image, error)) << error;
+        EXPECT_EQ(image.crsKind, c.kind);
+        EXPECT_EQ(image.zone, c.zone);
+        EXPECT_EQ(image.prjNote,
+                  c.note ? "orto.prj não pôde ser lido (" + std::string(c.note) +
+                          "): a imagem fica como está, no sistema do desenho"
+                         : std::string());
+    }
+}
+
 TEST(GeoImageLoad, RefusalsBeforeDecoding) {
     const kztest::TempFolder folder;
     write(folder.path() / "grande.png", pngHeaderOnly(20001, 20000));

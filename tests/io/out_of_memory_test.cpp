@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "core/document/editor/editor_hooks.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/host/allocation_guard.h"
 #include "core/io/clipboard/clipboard_text.h"
@@ -27,13 +30,18 @@
 #include "core/io/points/point_file.h"
 #include "core/exchange/shp/shp_layout.h"
 #include "core/exchange/shp/shp_read.h"
+#include "core/survey/geoid/geoid_reader.h"
 #include "core/survey/levelling/level_book.h"
 #include "support/editor_session.h"
+#include "tests/support/peer_table.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
 std::atomic<size_t> failAbove{0};
+// While non-zero: every allocation that would hold more than this many bytes in all fails, as
+// under a process's memory cap.
+std::atomic<size_t> failHoldingAbove{0};
 // After the first refusal, refuse every allocation: a system with nothing more to give.
 std::atomic<bool> failAllAfterFirst{false}, failedOnce{false};
 // Bytes held through operator new, and the most held since the peak was last reset.
@@ -56,6 +64,11 @@ size_t usableSize(void* p) {
     if (failAllAfterFirst.load(std::memory_order_relaxed) && failedOnce.load(std::memory_order_relaxed))
         throw std::bad_alloc();
     if (limit != 0 && n > limit) {
+        failedOnce = true;
+        throw std::bad_alloc();
+    }
+    const size_t cap = failHoldingAbove.load(std::memory_order_relaxed);
+    if (cap != 0 && heldBytes.load(std::memory_order_relaxed) + n > cap) {
         failedOnce = true;
         throw std::bad_alloc();
     }
@@ -89,6 +102,43 @@ struct FailAllocationsAbove {
         failAbove = 0;
         failAllAfterFirst = false;
         failedOnce = false;
+    }
+};
+
+// While alive, an allocation fails when the bytes held in all would pass those held when it was
+// made by more than `more`: a memory cap, where what is freed may be taken again.
+struct FailHoldingMoreThan {
+    explicit FailHoldingMoreThan(size_t more) {
+        failedOnce = false;
+        failHoldingAbove = heldBytes.load() + more;
+    }
+    ~FailHoldingMoreThan() {
+        failHoldingAbove = 0;
+        failedOnce = false;
+    }
+};
+
+// The same cap, made only once the command takes its undo step (the step pushed says so through
+// the window title's hook): the shortage then falls inside the change itself, after a reading
+// that may need more than the change does.
+std::atomic<size_t> capFromTheStep{0};
+void capAtTheStep(Editor& editor) {
+    if (const size_t more = capFromTheStep.exchange(0)) {
+        failedOnce = false;
+        failHoldingAbove = heldBytes.load() + more;
+    }
+    editor.updateTitle();
+}
+struct FailHoldingMoreThanFromTheStep {
+    explicit FailHoldingMoreThanFromTheStep(size_t more) {
+        capFromTheStep = more;
+        editorHooks().updateTitle.install(capAtTheStep);
+    }
+    ~FailHoldingMoreThanFromTheStep() {
+        capFromTheStep = 0;
+        failHoldingAbove = 0;
+        failedOnce = false;
+        editorHooks().updateTitle.install([](Editor& editor) { editor.updateTitle(); });
     }
 };
 
@@ -280,6 +330,24 @@ TEST(OutOfMemory, APointFileIsReadWholeOrNotAtAll) {
     EXPECT_EQ(points.size(), 1u);
 }
 
+// A header that asks for more than its file holds is refused before any room is made for it: an
+// ESRI geoid grid of a hundred bytes that says 20,000,000 rows of 9 (made room for 720 MB before).
+TEST(OutOfMemory, AGeoidGridsHeaderIsHeldToItsBytesBeforeAnyRoomIsMade) {
+    const std::string text = "ncols 9\nnrows 20000000\nxllcorner -50\nyllcorner -24\ncellsize 0.5\n"
+                             "1 2 3 4 5 6 7 8 9\n1 2 3 4 5 6 7 x\n";
+    GeoidGrid grid;
+    std::string error;
+    bool ok = true;
+    size_t peak = 0;
+    {
+        FailAllocationsAbove limit;
+        peak = peakOf([&] { ok = parseGeoidGrid(text, grid, error); });
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error.rfind("grade ESRI: o cabeçalho (linhas 1 a 5) pede 20000000 x 9", 0), 0u) << error;
+    EXPECT_LT(peak, size_t(1) << 20);
+}
+
 // A levelling notebook of many lines that does not fit says so, through NIVGEOMETRICO as well:
 // the reading ended the command with "erro interno: std::bad_alloc".
 class OutOfMemoryCommand : public kztest::EditorSession {};
@@ -321,6 +389,241 @@ TEST_F(OutOfMemoryCommand, TheLevellingNotebookFailsWithAMessage) {
     EXPECT_TRUE(printed(std::string("Erro: ") + kOutOfMemoryText)) << lastLine();
     for (const std::string& l : ed->history) EXPECT_EQ(l.find("erro interno"), std::string::npos) << l;
     EXPECT_TRUE(ed->doc.entities.empty());
+}
+
+// Commands that draw tables as long as the file they read: a levelling notebook that reads and
+// adjusts in the memory there is, a GNSS list that reads, whose tables do not fit (NIVGEOMETRICO
+// on 10 M lines under a 3 GB cap threw std::bad_alloc while it drew its table: "; erro interno:
+// std::bad_alloc", with the heights already written), say memory ran out and leave the drawing,
+// its points' heights and its undo history as they were; with memory again they draw.
+TEST_F(OutOfMemoryCommand, TablesThatDoNotFitChangeNothing) {
+    const kztest::TempFolder scratch;
+    const std::string notebook = (scratch.path() / "nivelamento.csv").string();
+    {
+        std::ofstream out(notebook, std::ios::binary);
+        out << "RN;1,500;;;0\n";
+        for (int i = 1; i <= 40000; ++i) out << "P" << i << ";1,2;1,3;;30\n";
+    }
+    const std::string list = (scratch.path() / "coletora.csv").string();
+    {
+        std::ofstream out(list, std::ios::binary);
+        out << "Nome;Codigo;Latitude;Longitude;Altura elipsoidal;Sigma E;Sigma N;Sigma h;Solucao\n";
+        for (int i = 1; i <= 10000; ++i)
+            out << "G" << i << ";MARCO;-22," << 900000 + i << ";-47,06;650,5;0,3;0,4;0,05;FIXED\n";
+    }
+    const struct {
+        const char* what;
+        std::vector<std::string> typed; // the last one under the limit
+        std::string said;
+    } cases[] = {
+        {"NIVGEOMETRICO",
+         {"NIVGEOMETRICO", notebook, "100", ""},
+         "Erro: " + notebook +
+             ": memória insuficiente para gravar as cotas e desenhar as tabelas do nivelamento: o desenho ficou como "
+             "estava"},
+        {"IMPGNSS",
+         {"IMPGNSS", list},
+         "Erro: " + list +
+             ": memória insuficiente para criar os pontos e desenhar a tabela GNSS: o desenho ficou como estava"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed->doc = Document{};
+        ed->undoStack.clear();
+        ed->redoStack.clear();
+        ed->doc.utmZone = 23;
+        ed->doc.utmSouth = true;
+        CogoPoint named;
+        named.number = 7;
+        named.description = "P7";
+        named.elevation = 3.25;
+        ed->doc.points.push_back(named);
+        ed->doc.assignIds();
+        for (const bool capped : {true, false}) {
+            ed->history.clear();
+            for (size_t k = 0; k + 1 < c.typed.size(); ++k) line(c.typed[k]);
+            bool threw = false;
+            {
+                // The file's lines and heights take under 4 MB each; the tables' entities do not.
+                FailAllocationsAbove limit(capped ? size_t(4) << 20 : 0); // 0: no limit
+                try {
+                    line(c.typed.back());
+                } catch (const std::bad_alloc&) {
+                    threw = true;
+                }
+            }
+            EXPECT_FALSE(threw);
+            EXPECT_EQ(ed->activeCommand, nullptr);
+            for (const std::string& l : ed->history) EXPECT_EQ(l.find("erro interno"), std::string::npos) << l;
+            if (capped) {
+                EXPECT_EQ(lastLine(), c.said); // nothing said of the change undone
+                EXPECT_TRUE(ed->doc.entities.empty());
+                EXPECT_EQ(ed->doc.points.size(), 1u);
+                EXPECT_EQ(ed->doc.points.front().elevation, 3.25);
+                EXPECT_TRUE(ed->undoStack.empty());
+            } else {
+                EXPECT_FALSE(ed->doc.entities.empty());
+                EXPECT_EQ(ed->undoStack.size(), 1u);
+            }
+        }
+    }
+}
+
+// Every command that changes the drawing by as much as the file it read, run under a memory cap
+// at 24 heights from a twenty-fifth of what it takes to the whole less one: wherever memory runs
+// out (reading, computing, taking the undo step, drawing the points and tables, or taking the
+// drawing back), the command says so and leaves the drawing as it was, its zone and undo history
+// included, or its change stands whole with its one step; never "erro interno" nor an exception
+// out of the command. At some cap the shortage falls inside the change itself and says so.
+TEST_F(OutOfMemoryCommand, EveryShortageLeavesTheDrawingWholeOrChangedWhole) {
+    const kztest::TempFolder scratch;
+    const auto file = [&](const char* name, const std::string& text) {
+        const std::string path = (scratch.path() / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    };
+    std::string notebook = "RN;1,500;;;0\n", gnss = "Nome;Latitude;Longitude;h\n";
+    for (int i = 1; i <= 3000; ++i) notebook += "P" + std::to_string(i) + ";1,2;1,3;;30\n";
+    for (int i = 1; i <= 2000; ++i)
+        gnss += "G" + std::to_string(i) + ";-22," + std::to_string(900000 + i) + ";-47,06;650\n";
+    std::string book = "estacao;visado;Hz;Z;DI;AI;AP;descricao;tipo\nPC;E1;1000;1000;500\nAZ;E1;E0;0.0000\n"
+                       "E1;E0;0.0000;90.0000;50;1,5;1,5;;R\nE1;E2;90.0000;90.0000;100;1,5;1,5;;V\n"
+                       "E2;E1;0.0000;90.0000;100;1,5;1,5;;R\n";
+    for (int i = 1; i <= 2000; ++i) // side shots from E2
+        book += "E2;R" + std::to_string(i) + ";" + std::to_string(i % 360) + ".0000;90.0000;" +
+            std::to_string(5 + i % 40) + ";1,5;1,5;poste;I\n";
+    book += "E2;E3;270.0000;90.0000;100;1,5;1,5;;V\nE3;E2;0.0000;90.0000;100;1,5;1,5;;R\n"
+            "E3;E4;270.0000;90.0000;100;1,5;1,5;;V\nE4;E3;0.0000;90.0000;100;1,5;1,5;;R\n"
+            "E4;E1;270.0000;90.0000;100;1,5;1,5;;V\n";
+    std::string kml = "<?xml version=\"1.0\"?><kml><Document>";
+    for (int i = 1; i <= 2000; ++i)
+        kml += "<Placemark><name>K" + std::to_string(i) + "</name><Point><coordinates>-47.0" +
+            std::to_string(1000 + i) + ",-22.9" + std::to_string(1000 + i) + ",0</coordinates></Point></Placemark>";
+    kml += "<Placemark><LineString><coordinates>-47.01,-22.91 -47.02,-22.92</coordinates></LineString></Placemark>"
+           "</Document></kml>";
+    std::string landxml = "<?xml version=\"1.0\"?>\n<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\" "
+                          "version=\"1.2\"><CgPoints name=\"L\">";
+    for (int i = 1; i <= 1500; ++i)
+        landxml += "<CgPoint name=\"X" + std::to_string(i) + "\">" + std::to_string(7400000 + i) + " " +
+            std::to_string(500000 + i % 50) + " 5</CgPoint>";
+    landxml += "</CgPoints><Surfaces><Surface name=\"S\"><Definition surfType=\"TIN\"><Pnts>";
+    for (int i = 0; i < 1600; ++i)
+        landxml += "<P id=\"" + std::to_string(i + 1) + "\">" + std::to_string(7400000 + i / 40) + " " +
+            std::to_string(500000 + i % 40) + " " + std::to_string(i % 7) + "</P>";
+    landxml += "</Pnts></Definition></Surface></Surfaces></LandXML>\n";
+    const std::string shp = (scratch.path() / "pontos").string();
+    {
+        std::vector<ShpRecord> records(2000);
+        for (size_t i = 0; i < records.size(); ++i) records[i].point = {500000.0 + double(i), 7400000.0};
+        std::string error;
+        ASSERT_TRUE(writeShapefileSet(shp, kShapePoint, records, {}, "", error)) << error;
+    }
+    const std::string nb = file("nivelamento.csv", notebook), list = file("coletora.csv", gnss),
+                      fb = file("caderneta.csv", book), km = file("pontos.kml", kml), lx = file("terreno.xml", landxml);
+    const std::string las = kztest::TempFolder::utf8(kztest::dataPath("las/peer_f1_v12.las"));
+    const std::string dem = kztest::TempFolder::utf8(kztest::dataPath("dem/good/geographic.tif"));
+    const std::string read = "memória insuficiente para pôr no desenho o que foi lido: o desenho ficou como estava";
+    const struct {
+        const char* what;
+        std::vector<std::string> typed; // the last one under the cap
+        std::string said;                // when the shortage falls inside the change
+        int32_t zone;                    // the drawing's before the command (0: none)
+    } cases[] = {
+        {"NIVGEOMETRICO",
+         {"NIVGEOMETRICO", nb, "100", ""},
+         "Erro: " + nb +
+             ": memória insuficiente para gravar as cotas e desenhar as tabelas do nivelamento: o desenho ficou como "
+             "estava",
+         23},
+        {"IMPGNSS",
+         {"IMPGNSS", list},
+         "Erro: " + list +
+             ": memória insuficiente para criar os pontos e desenhar a tabela GNSS: o desenho ficou como estava",
+         0},
+        {"CADERNETA",
+         {"CADERNETA", fb, ""},
+         "Erro: " + fb +
+             ": memória insuficiente para criar os pontos e desenhar a poligonal e as tabelas: o desenho ficou como "
+             "estava",
+         23},
+        {"IMPKML", {"IMPKML", km}, "Erro: " + km + ": " + read, 0},
+        {"IMPSHP", {"IMPSHP", shp + ".shp"}, "Erro: " + shp + ".shp: " + read, 23},
+        {"IMPLANDXML", {"IMPLANDXML", lx}, "Erro: " + lx + ": " + read, 23},
+        {"IMPLAS",
+         {"IMPLAS", las, "1", "Menor"},
+         "Erro: " + las + ": memória insuficiente para triangular os pontos lidos: o desenho ficou como estava",
+         23},
+        {"IMPMDT",
+         {"IMPMDT", dem, "1"},
+         "Erro: " + dem + ": memória insuficiente para triangular os pontos lidos: o desenho ficou como estava",
+         0},
+    };
+    const auto fresh = [&](int32_t zone) {
+        ed->doc = Document{};
+        ed->undoStack.clear();
+        ed->redoStack.clear();
+        ed->doc.utmZone = zone;
+        ed->doc.utmSouth = true;
+        CogoPoint named;
+        named.number = 7;
+        named.description = "P7";
+        named.elevation = 3.25;
+        ed->doc.points.push_back(named);
+        ed->doc.assignIds();
+        ed->modified = false;
+        ed->history.clear();
+    };
+    constexpr size_t kSteps = 50;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh(c.zone);
+        for (size_t k = 0; k + 1 < c.typed.size(); ++k) line(c.typed[k]);
+        const size_t whole = peakOf([&] { line(c.typed.back()); });
+        ASSERT_EQ(ed->undoStack.size(), 1u) << lastLine();
+        size_t inside = 0;
+        for (size_t k = 1; k < 2 * kSteps; ++k) {
+            const bool fromTheStep = k >= kSteps;
+            const size_t more = whole * (k % kSteps) / kSteps;
+            SCOPED_TRACE(std::to_string(more) + " bytes more than held " +
+                         (fromTheStep ? "at the undo step" : "at the line") + " (of " + std::to_string(whole) + ")");
+            fresh(c.zone);
+            for (size_t j = 0; j + 1 < c.typed.size(); ++j) line(c.typed[j]);
+            bool threw = false;
+            {
+                std::optional<FailHoldingMoreThan> cap;
+                std::optional<FailHoldingMoreThanFromTheStep> capAtStep;
+                if (fromTheStep) capAtStep.emplace(more);
+                else cap.emplace(more);
+                try {
+                    line(c.typed.back());
+                } catch (const std::exception&) {
+                    threw = true;
+                }
+            }
+            EXPECT_FALSE(threw);
+            if (threw) {
+                ed = std::make_unique<Editor>(); // the next cap meets a fresh editor
+                continue;
+            }
+            EXPECT_EQ(ed->activeCommand, nullptr);
+            for (const std::string& l : ed->history) EXPECT_EQ(l.find("erro interno"), std::string::npos) << l;
+            if (!ed->undoStack.empty()) {
+                EXPECT_EQ(ed->undoStack.size(), 1u); // the change stands whole
+                continue;
+            }
+            inside += lastLine() == c.said;
+            // Said where it ran short: the reading, the adjustment, the change.
+            EXPECT_NE(lastLine().find(" insuficiente para "), std::string::npos) << lastLine();
+            EXPECT_FALSE(ed->modified);
+            EXPECT_TRUE(ed->doc.entities.empty());
+            EXPECT_TRUE(ed->doc.surfaces.empty());
+            ASSERT_EQ(ed->doc.points.size(), 1u);
+            EXPECT_EQ(ed->doc.points.front().elevation, 3.25);
+            EXPECT_EQ(ed->doc.utmZone, c.zone);
+            EXPECT_TRUE(ed->redoStack.empty());
+        }
+        EXPECT_GT(inside, 0u) << "no cap fell inside the change";
+    }
 }
 
 // A shapefile whose shapes do not fit beside the drawing says so (IMPSHP on a set of 1.5 GB

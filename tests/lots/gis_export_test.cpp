@@ -16,6 +16,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/exchange/shp/shp_layout.h"
+#include "core/host/process_state.h"
 #include "core/lots/gis_export.h"
 #include "core/lots/lot_records.h"
 #include "lots/lot_fixture.h"
@@ -203,6 +204,29 @@ TEST_F(GisExport, ShapefileSetsFromTheDrawing) {
     EXPECT_EQ(error, "nada para exportar (linhas, polilinhas ou pontos)");
 }
 
+// A set refused when others were written before it (the points' .dbf another program holds open,
+// here through the test seam) says which sets stand new and which old set stayed whole: the
+// message named only the refused file.
+TEST_F(GisExport, ASetRefusedAfterOthersSaysWhatWasWritten) {
+    fill();
+    TempFolder folder;
+    const std::string path = (folder.path() / "quadras.shp").string();
+    int32_t polygons = 0, lines = 0, points = 0;
+    std::string error;
+    ASSERT_TRUE(kz::writeShapefiles(*ed, path, polygons, lines, points, error, nullptr)) << error;
+    const std::string held = (folder.path() / "quadras_pontos.dbf").string();
+    kz::processState().heldOpenForTest = held;
+    EXPECT_FALSE(kz::writeShapefiles(*ed, path, polygons, lines, points, error, nullptr));
+    kz::processState().heldOpenForTest.clear();
+    EXPECT_EQ(error,
+              "nao foi possivel gravar " + held +
+                  " (arquivo em uso por outro programa); 5 arquivo(s) anterior(es) do conjunto ficaram como "
+                  "estavam; já gravado(s) antes da falha: quadras_poligonos (1 polígono(s)), quadras_linhas (2 "
+                  "linha(s))");
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
 TEST_F(GisExport, GeoJsonFromTheDrawing) {
     fill();
     TempFolder folder;
@@ -361,7 +385,11 @@ protected:
         std::string error;
         EXPECT_TRUE(kz::writeShapefiles(*ed, (folder / "peer.shp").string(), a, b, c, error, nullptr)) << error;
         EXPECT_TRUE(kz::writeGeoJSON(*ed, (folder / "peer.geojson").string(), n, error, nullptr)) << error;
-        return hex8(crc32(readWhole(folder / "peer_poligonos.shp") + readWhole(folder / "peer.geojson")));
+        // The .shp's set mark (header bytes 4 to 15) holds the CRC of the .dbf, which holds the
+        // day of the write: left out, the table speaks of the same bytes on every day.
+        std::string shp = readWhole(folder / "peer_poligonos.shp");
+        if (shp.size() >= 16) shp.replace(4, 12, 12, '\0');
+        return hex8(crc32(shp + readWhole(folder / "peer.geojson")));
     }
     void check(const PeerTable& t, const std::string& crc) {
         ASSERT_TRUE(t.found);

@@ -440,15 +440,17 @@ TEST_F(LotCommands, SideLabelsInsideEachLot) {
     const auto labels = onLayer("LOTES-COTAS", kz::EntText);
     ASSERT_EQ(labels.size(), 8u);
     EXPECT_EQ(labels[0]->text, "20,00");
+    // Its descenders (0.92 of its height under its middle) a quarter of its height off its side,
+    // and a fiftieth more.
     EXPECT_NEAR(labels[0]->vertices[0].x, 10, 1e-9);
-    EXPECT_NEAR(labels[0]->vertices[0].y, 0.81, 1e-9);
+    EXPECT_NEAR(labels[0]->vertices[0].y, 1.071, 1e-9);
     EXPECT_NEAR(labels[0]->rotation, 0, 1e-12);
     EXPECT_NEAR(labels[0]->height, 0.9, 1e-12);
     // The clockwise copy: its bottom side runs west and is labelled the same way.
     const kz::Entity* bottom = labels[7];
     EXPECT_EQ(bottom->text, "20,00");
     EXPECT_NEAR(bottom->vertices[0].x, 110, 1e-9);
-    EXPECT_NEAR(bottom->vertices[0].y, 0.81, 1e-9);
+    EXPECT_NEAR(bottom->vertices[0].y, 1.071, 1e-9);
     EXPECT_NEAR(bottom->rotation, 0, 1e-12);
     EXPECT_NE(labels[0]->group, 0);
     line("CLOTES");

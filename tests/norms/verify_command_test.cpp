@@ -98,7 +98,11 @@ TEST_F(VerifyCommand, MarksOnlyItsOwnGroupAndRedrawsThem) {
     ed->doc.addEntity(loose);
     ed->verifyProjectCommand();
     const size_t first = onLayer();
-    EXPECT_EQ(first, 1u + 2 * 4); // symbol, "!", background, label per group
+    // Symbol, "!", background and label per group, and a leader to each label that stands a ring
+    // further out, off the corridors' lines.
+    size_t leaders = 0;
+    for (const kz::Entity& e : ed->doc.entities.items()) leaders += e.layer == kz::kVerifyLayer && e.type == kz::EntLine;
+    EXPECT_EQ(first, 1u + 2 * 4 + leaders);
     ed->verifyProjectCommand();
     EXPECT_EQ(onLayer(), first);
     int32_t group = 0;

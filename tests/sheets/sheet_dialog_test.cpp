@@ -10,6 +10,7 @@
 #include "core/document/model/document.h"
 #include "core/host/host.h"
 #include "core/sheets/commands/sheet_dialog.h"
+#include "core/tables/insert_table.h"
 #include "support/editor_session.h"
 
 namespace {
@@ -78,6 +79,32 @@ TEST_F(SheetDialog, FolhaCreatesShowsAndUndoes) {
     EXPECT_EQ(ed->undoStack.size(), 1u);
     ed->undo();
     EXPECT_TRUE(ed->doc.sheets.empty());
+}
+
+// FOLHA does not set up a sheet at a scale its tables cannot be read at without saying so: a new
+// user's drawing 3 km wide fits an A3 sheet at 1:10000, where the coordinate table at the 1,5 m
+// text prints 0,15 mm letters; said with the table's name by the rule the plot draws by. A
+// drawing that fits 1:1000 says nothing.
+TEST_F(SheetDialog, FolhaSaysWhenItsScaleLeavesATableUnreadable) {
+    for (double wide : {3000.0, 300.0}) {
+        SCOPED_TRACE(wide);
+        ed = std::make_unique<kz::Editor>();
+        ed->host = &host;
+        addLine({0, 0}, {wide, wide / 3});
+        kz::insertTable(*ed, {wide / 2, wide / 6}, "QUADRO DE COORDENADAS", {"Vertice", "E", "N"},
+                        {{"P1", "500000.000", "7500000.000"}}, {8, 14, 14}, ed->doc.labelHeight, "");
+        ed->runCommand("FOLHA");
+        ASSERT_FALSE(ed->dialogs.empty());
+        form().onOk(*ed, form());
+        ASSERT_EQ(ed->doc.sheets.size(), 1u);
+        const int32_t scale = ed->doc.sheets[0].scale;
+        EXPECT_EQ(scale, wide > 1000 ? 10000 : 1000);
+        bool said = false;
+        for (const std::string& l : ed->history)
+            said = said || l.find("a tabela \"QUADRO DE COORDENADAS\" n\xC3\xA3o se l\xC3\xAA na plotagem: seus "
+                                  "textos ficam com 0,15 mm") != std::string::npos;
+        EXPECT_EQ(said, scale == 10000) << ed->history.back();
+    }
 }
 
 TEST_F(SheetDialog, EditingKeepsWhatDoesNotRead) {

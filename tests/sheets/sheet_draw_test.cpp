@@ -9,6 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
+#include "core/document/text/text_metrics.h"
 #include "core/host/process_state.h"
 #include "core/paint/null_painter.h"
 #include "core/paint/recording_painter.h"
@@ -66,10 +67,13 @@ TEST_F(SheetDraw, GraphicScaleLengthFollowsTheScale) {
         const std::vector<Op> ops = draw(true);
         const Op* label = textOp(ops, c.label);
         ASSERT_NE(label, nullptr) << c.scale;
-        // Centred on the bar's right end: its left end at x0 + 8 = 33 mm.
-        const double width = measure.textWidth(c.label, 2.2 * k);
+        // Centred on the bar's right end (its left end at x0 + 8 = 33 mm) by the width text_metrics.h
+        // gives it, on the screen as on the page.
+        const double width = kz::textAdvance(c.label, 2.2 * k);
         EXPECT_NEAR(label->a + width / 2, (33 + c.paperMm) * k, 1e-6) << c.scale;
         EXPECT_NE(textOp(ops, "ESCALA 1:" + std::to_string(c.scale)), nullptr);
+        // A sheet's texts are texts of the drawing, as wide on the screen as on the page.
+        EXPECT_TRUE(label->flag) << c.scale;
     }
 }
 

@@ -18,6 +18,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/aci_color.h"
 #include "core/document/model/document.h"
+#include "core/geometry/tin/surface.h"
 #include "core/paint/null_painter.h"
 #include "core/paint/recording_painter.h"
 #include "core/sheets/space/sheet_geometry.h"
@@ -309,6 +310,54 @@ TEST_F(SheetPlaces, AtSmallScalesTooWhatTheSheetPlacesKeepsOff) {
             EXPECT_FALSE(p.arrow.intersects(p.scale));
             if (run == 0) first = p;
             else EXPECT_TRUE(p.table == first.table && p.arrow == first.arrow && p.scale == first.scale);
+        }
+    }
+}
+
+// Over a terrain the screen draws the sheet from the boxes it keeps of it, the page from boxes
+// measured afresh: the north arrow, the graphic scale and the coordinate table stand on the screen,
+// zoomed and panned, where the page prints them. Contours every 30 m run down the plan (the arrow
+// moves off the one through its usual place), with the elevation colours over all of it and
+// without them.
+TEST_F(SheetPlaces, OnTheScreenWhereThePagePrintsThem) {
+    kz::Surface s;
+    s.name = "TN";
+    for (int j = 0; j <= 30; ++j)
+        for (int i = 0; i <= 30; ++i) {
+            const double x = 499780 + 15.0 * i, y = 7399850 + 10.0 * j;
+            s.vertices.push_back({x, y, 100 + (x - 499780) / 30});
+        }
+    s.build({}, 0);
+    ed->doc.surfaces.push_back(s);
+    // Where a sheet drawn at k device units a millimetre from `origin` puts the arrow's letter and
+    // the scale's title, in paper millimetres.
+    auto marks = [this](double zoom, kz::Vec2 origin, bool page) {
+        kz::RecPainter rec(measure);
+        ed->drawSheet(rec, sheet, origin, zoom, page);
+        std::vector<kz::Vec2> at;
+        for (const Op& op : rec.ops())
+            if (op.kind == kz::RecPainter::kText && (op.text == "N" || op.text.rfind("ESCALA ", 0) == 0 ||
+                                                     op.text == "QUADRO DE COORDENADAS"))
+                at.push_back({(op.a - origin.x) / zoom, (op.b - origin.y) / zoom});
+        return at;
+    };
+    for (bool colours : {false, true}) {
+        SCOPED_TRACE(colours ? "with the elevation colours" : "contours alone");
+        ed->doc.surfaces[0].showElevationColours = colours;
+        ed->markChanged();
+        const std::vector<kz::Vec2> printed = marks(k, {0, 0}, true);
+        ASSERT_EQ(printed.size(), 3u);
+        if (!colours) {
+            EXPECT_GT(std::fabs(printed[1].x - (plan.xmax - 16)), 0.5) << "the arrow stood at its place";
+        }
+        for (const auto& [zoom, origin] : {std::pair{1.7, kz::Vec2{13, 27}}, {1.7, kz::Vec2{14.5, 26}}, {3.1, kz::Vec2{-40, 8}}}) {
+            ed->markChanged(kz::Change::Shown); // a pan or a zoom of the paper
+            const std::vector<kz::Vec2> shown = marks(zoom, origin, false);
+            ASSERT_EQ(shown.size(), printed.size());
+            for (size_t i = 0; i < shown.size(); ++i) {
+                EXPECT_NEAR(shown[i].x, printed[i].x, 1e-6) << i;
+                EXPECT_NEAR(shown[i].y, printed[i].y, 1e-6) << i;
+            }
         }
     }
 }

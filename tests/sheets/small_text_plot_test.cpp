@@ -12,6 +12,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
 #include "core/document/view/draw_entity.h"
 #include "core/paint/null_painter.h"
 #include "core/paint/recording_painter.h"
@@ -68,7 +69,7 @@ bool inside(const Op& op, const kz::Box& device) {
 void plotRulesThinnerThanRows(kz::Editor& ed, kz::Painter& measure, const kz::Box& mm, double row) {
     const kz::Box device{(mm.xmin - 1) * kPage, (mm.ymin - 1) * kPage, (mm.xmax + 1) * kPage, (mm.ymax + 1) * kPage};
     const double thinnest = 0.1 / 0.75;
-    ed.paperSpace.unreadableTables.clear();
+    ed.paperSpace.plotFindings = kz::PlotFindings{};
     kz::RecPainter rec(measure);
     kz::plotSheetOnto(ed, rec, ed.doc.sheets[0], kPage, 1);
     double pen = 0;
@@ -145,7 +146,7 @@ TEST_F(SmallTextPlot, TableRulesStayThinnerThanItsRows) {
         SCOPED_TRACE("1:" + std::to_string(scale));
         fixture(scale);
         plotRulesThinnerThanRows(*ed, measure, tablePaper(), 2.2 * ed->doc.labelHeight * 1000.0 / scale * kPage);
-        const bool unreadable = !ed->paperSpace.unreadableTables.empty();
+        const bool unreadable = !ed->paperSpace.plotFindings.coveredByRules.empty();
         EXPECT_EQ(unreadable, scale == 25000);
         // PLOTAR says it of the table.
         kztest::TempFolder folder;
@@ -161,8 +162,61 @@ TEST_F(SmallTextPlot, TableRulesStayThinnerThanItsRows) {
         file.value = folder / "planta.pdf";
         d.fields = {sheets, file};
         ed->plotToPdf(d);
-        const std::string said = ed->history.back();
-        EXPECT_EQ(said.find("QUADRO DE COORDENADAS\" n\xC3\xA3o se l\xC3\xAA") != std::string::npos, unreadable) << said;
+        // Said as a table that does not print readable: at 1:25000 its texts do not print at all.
+        bool said = false;
+        for (const std::string& l : ed->history)
+            said = said || l.find("tabela \"QUADRO DE COORDENADAS\" n\xC3\xA3o s") != std::string::npos;
+        EXPECT_TRUE(said || !unreadable);
+        ed->doc = kz::Document{};
+    }
+}
+
+// PLOTAR and the PDF pages name every table and text that prints too small to read or not at all,
+// by the rule the painters draw by: at 1:20000 the coordinate table at the drawing's 1,5 m text
+// printed as an empty grid (its letters fall under the page's em of 0,5 units and are left out)
+// and at 1:10000 as a smudge of 0,15 mm letters, while PLOTAR named only a table whose rules would
+// cover its rows. What is expected is worked out here from the paper's sizes: a letter 1,5 m high
+// is 1500 / scale mm on the paper, its em 1,4 times that; the page leaves out an em under 0,5 of
+// its 96 units an inch, and a letter under 1 mm reads as a smudge. The PDF, read back by poppler,
+// holds the texts of a table said to be unreadable and none of one said not to print.
+TEST_F(SmallTextPlot, EveryTableAndTextThatDoesNotPrintReadableIsNamed) {
+    for (int32_t scale : {500, 1000, 2000, 5000, 10000, 20000}) {
+        SCOPED_TRACE("1:" + std::to_string(scale));
+        fixture(scale);
+        kz::Entity label = kz::makeEntity(kz::EntText, "COTAS");
+        label.text = "RN-1 812,50";
+        label.height = ed->doc.labelHeight;
+        label.vertices = {{0, 20, 0}};
+        ed->doc.addEntity(label);
+        const double mm = ed->doc.labelHeight * 1000 / scale, em = 1.4 * mm * 96 / 25.4;
+        const bool leftOut = em < 0.5, unreadable = !leftOut && mm < 1;
+        kztest::TempFolder folder;
+        const std::string path = folder / "planta.pdf";
+        ed->history.clear();
+        ed->runCommand("PLOTAR");
+        ed->submitLine(path);
+        auto said = [this](const std::string& what) {
+            return std::any_of(ed->history.begin(), ed->history.end(),
+                               [&](const std::string& l) { return l.find(what) != std::string::npos; });
+        };
+        EXPECT_TRUE(said("1 folha(s) plotada(s): " + path));
+        EXPECT_EQ(said("a tabela \"QUADRO DE COORDENADAS\" n\xC3\xA3o sai na plotagem"), leftOut);
+        EXPECT_EQ(said("a tabela \"QUADRO DE COORDENADAS\" n\xC3\xA3o se l\xC3\xAA na plotagem"), unreadable);
+        EXPECT_EQ(said("texto(s) n\xC3\xA3o saem na plotagem") && said("\"RN-1 812,50\""), leftOut);
+        EXPECT_EQ(said("texto(s) n\xC3\xA3o se leem na plotagem") && said("\"RN-1 812,50\""), unreadable);
+        if (leftOut || unreadable) {
+            // The height measured, to the hundredth either side of a half.
+            EXPECT_TRUE(said(kz::formatComma(mm * (1 - 1e-9), 2) + " mm de altura no papel") ||
+                        said(kz::formatComma(mm * (1 + 1e-9), 2) + " mm de altura no papel"));
+        }
+#ifndef _WIN32
+        if (kztest::haveTool("pdftotext")) {
+            const kztest::ToolRun text = kztest::runTool("pdftotext '" + path + "' -");
+            ASSERT_EQ(text.status, 0);
+            for (const char* cell : {"P1", "500100.000", "RN-1"})
+                EXPECT_EQ(text.out.find(cell) != std::string::npos, !leftOut) << cell;
+        }
+#endif
         ed->doc = kz::Document{};
     }
 }
@@ -188,7 +242,7 @@ TEST_F(SmallTextPlot, TableRulesFollowTheTableAsTheUserScaledIt) {
         line(c.factor);
         plotRulesThinnerThanRows(*ed, measure, tablePaper(c.f),
                                  2.2 * ed->doc.labelHeight * c.f * 1000.0 / c.scale * kPage);
-        EXPECT_EQ(!ed->paperSpace.unreadableTables.empty(), c.unreadable);
+        EXPECT_EQ(!ed->paperSpace.plotFindings.coveredByRules.empty(), c.unreadable);
         ed->doc = kz::Document{};
     }
 }

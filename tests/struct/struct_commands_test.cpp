@@ -24,6 +24,7 @@
 #include "core/tables/insert_table.h"
 #include "core/tables/window/table_window_state.h"
 #include "support/editor_session.h"
+#include "support/label_overlaps.h"
 
 namespace {
 
@@ -474,6 +475,54 @@ TEST_F(StructCommands, StructuresOpensItsTab) {
         EXPECT_EQ(top()->command, "DIMPILAR");
         ed->closeDialog();
     }
+}
+
+// Every text the structures' drawings and their table write stands clear of every other, each by
+// its drawn rectangle: the sections of each kind from the smallest member to the largest, long
+// names included, and the table of all of them. A member of no size once left its empty steel line
+// as a text under its title.
+TEST_F(StructCommands, EveryTextOfTheStructuresDrawingsStandsApart) {
+    kz::StructMember beam = member(0, "V1", 20, 50, 60, 50), small = member(0, "V3", 12, 25, 10, 30),
+                     big = member(0, "VIGA-PRINCIPAL-12", 100, 200, 600, 900);
+    beam.p3 = 5;
+    kz::StructMember column = member(1, "P1", 20, 40, 500), slender = member(1, "P2", 14, 14, 50),
+                     heavy = member(1, "PILAR-A", 100, 100, 9000);
+    kz::StructMember footing = member(2, "S1", 20, 40, 500, 200), narrow = member(2, "S2", 14, 14, 50, 50),
+                     wide = member(2, "S3", 60, 100, 5000, 100);
+    footing.cover = 5;
+    kz::StructMember slab = member(3, "L1", 0, 10, 1.5, 2), thin = member(3, "L3", 0, 8, 0.5, 8);
+    slab.p4 = 4, slab.p5 = 5, thin.p4 = 1, thin.p5 = 3;
+    kz::StructMember caisson = member(4, "T1", 80, 0, 800, 300), deep = member(4, "T3", 200, 0, 9000, 600);
+    caisson.fck = 20, caisson.p3 = 5, caisson.p4 = 6, deep.p3 = 20, deep.p4 = 20;
+    // A 240-character name, an accented one and members of no size (their design finds no steel).
+    const kz::StructMember named = member(0, std::string(240, 'V'), 20, 50, 60, 50),
+                           accented = member(1, "PILAR-ÁREA", 20, 40, 500), flat = member(0, "V0", 0, 0, 0),
+                           none = member(1, "P0", 0, 0, 0);
+    const std::vector<kz::StructMember> all = {beam,    small,  big,  column, slender, heavy,   footing, narrow,
+                                               wide,    slab,   thin, caisson, deep,   named,   accented, flat,
+                                               none};
+    auto texts = [this] {
+        std::vector<kz::Entity> out;
+        for (const kz::Entity& e : std::as_const(ed->doc).entities)
+            if (e.type == kz::EntText) out.push_back(e);
+        return out;
+    };
+    for (const kz::StructMember& m : all) {
+        SCOPED_TRACE(m.name);
+        ed->doc.entities.clear();
+        kz::drawStructSection(*ed, m, {500000, 7500000});
+        const std::vector<kz::Entity> drawn = texts();
+        ASSERT_GE(drawn.size(), 2u);
+        const std::vector<std::string> covering = kztest::textsCovering(drawn);
+        EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+    }
+    ed->doc.entities.clear();
+    ed->doc.structMembers = all;
+    kz::insertStructTable(*ed, {0, 0});
+    const std::vector<kz::Entity> table = texts();
+    ASSERT_GT(table.size(), all.size());
+    const std::vector<std::string> covering = kztest::textsCovering(table);
+    EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
 }
 
 } // namespace

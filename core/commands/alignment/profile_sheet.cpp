@@ -138,6 +138,8 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
     Document& doc = editor.doc;
     if (index < 0 || size_t(index) >= doc.alignments.size()) return false;
     const ProfileStyle& st = doc.profileStyle;
+    // The labels that found no free place: the slopes' put at their first place, the PIVs' left out.
+    std::vector<PlacedOver> slopesOver, pvisLeftOut;
     const double hs = std::max(std::isfinite(st.horizontalScale) ? st.horizontalScale : 1.0, 0.01);
     double ex = exaggeration;
     if (st.adaptiveExaggeration || !(ex > 0) || !std::isfinite(ex))
@@ -301,12 +303,30 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 sl.vertices = {toVec3(top), toVec3(bottom)};
                 sl.lineweight = 50;
                 doc.addEntity(std::move(sl));
-                Entity label = makeEntity(EntText, proj);
-                label.vertices = {toVec3({(top.x + bottom.x) / 2 + 0.4 * d * Z, (top.y + bottom.y) / 2 + 0.4 * Z})};
-                label.text = "talude";
-                label.height = 0.65 * Z;
-                label.style = side == 0 ? 2 : 0;
-                doc.addEntity(std::move(label));
+                // Outside the slope's middle, else inside it, else past its foot or over its top:
+                // where it stands clear of the profile's texts (the levels beside the frame), each
+                // measured as it is drawn; at a fixed place it ran into the level labels.
+                SheetLabelRoom room(0.25 * Z);
+                for (const Entity& drawn : doc.entities.items())
+                    if (drawn.id >= firstId && drawn.type == EntText) room.take(textExtents(drawn));
+                const Vec2 mid = (top + bottom) * 0.5;
+                std::vector<Entity> places;
+                auto place = [&](Vec2 at, int32_t style) {
+                    Entity label = makeEntity(EntText, proj);
+                    label.vertices = {toVec3(at)};
+                    label.text = "talude";
+                    label.height = 0.65 * Z;
+                    label.style = style;
+                    places.push_back(std::move(label));
+                };
+                const int32_t outside = side == 0 ? 2 : 0, inside = side == 0 ? 0 : 2;
+                place({mid.x + 0.4 * d * Z, mid.y + 0.4 * Z}, outside);
+                place({mid.x - 0.4 * d * Z, mid.y - Z}, inside);
+                place({bottom.x + 0.4 * d * Z, bottom.y - Z}, outside);
+                place({top.x, top.y + 0.6 * Z}, inside);
+                const size_t k = room.placeOrOver(places);
+                slopesOver.insert(slopesOver.end(), room.over().begin(), room.over().end());
+                doc.addEntity(std::move(places[k < places.size() ? k : 0]));
             }
         }
 
@@ -350,7 +370,9 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 label.height = 0.8 * Z;
                 label.rotation = kPi / 2;
                 kept[i] = room.place({label}) == 0;
+                if (!kept[i]) room.leaveOut(label);
             }
+            pvisLeftOut = room.leftOut();
             for (size_t i = 0; i < n; ++i) {
                 if (!kept[i]) continue;
                 const Pvi& v = a.pvis[i];
@@ -474,6 +496,11 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
                 0.8 * Z, txt, 0);
     }
     fresh = entitiesSince(doc, firstId);
+    const std::string of = " do perfil " + name;
+    for (const std::string& line :
+         {sheetLabelsWarning(slopesOver, false, "rótulos de talude" + of, "dos textos do perfil"),
+          sheetLabelsWarning(pvisLeftOut, true, "rótulos de PIV" + of, "dos rótulos de PIV postos antes")})
+        if (!line.empty()) editor.print(line, LineKind::Warning);
     return true;
 }
 

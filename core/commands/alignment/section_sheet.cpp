@@ -12,6 +12,7 @@
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/model/sheet_labels.h"
+#include "core/document/model/text_place.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
@@ -41,7 +42,8 @@ bool lineAt(const std::vector<Vec2>& line, double x, double& y) {
 // width then runs along y) where its drawn box stands clear of those placed before and inside the
 // frame, so off the caption over it and the labels round it: above its point, else below it,
 // moved in at the frame's sides; one with no such place is left out (a frame lower or narrower
-// than a label shows none). Always turned, so that a redraw finds them as one kind of text
+// than a label shows none) and noted in leftOut by its value and section, so that the sheet says
+// so. Always turned, so that a redraw finds them as one kind of text
 // (drawn_footprint.h). The axis and the two ends are placed first, then the rest from the axis
 // out; they are drawn in the design line's order. Which of them find room changes with the
 // design, so each is a part of its own, named by the section, its point and the design line's
@@ -49,7 +51,8 @@ bool lineAt(const std::vector<Vec2>& line, double x, double& y) {
 // of a number that has changed (DrawnParts).
 void addDesignElevations(Editor& editor, const std::vector<Vec2>& design,
                          const std::function<Vec2(double, double)>& map, const Box& frame, double Z, double height,
-                         double gap, const std::string& layer, DrawnParts* parts, const std::string& section) {
+                         double gap, const std::string& layer, DrawnParts* parts, const std::string& section,
+                         std::vector<PlacedOver>& leftOut) {
     std::vector<size_t> order;
     for (size_t i = 0; i < design.size(); ++i)
         if (std::isfinite(design[i].x) && std::isfinite(design[i].y)) order.push_back(i);
@@ -85,6 +88,8 @@ void addDesignElevations(Editor& editor, const std::vector<Vec2>& design,
         if (k < places.size()) {
             at[i] = k == 0 ? above : below;
             placed[i] = 1;
+        } else {
+            leftOut.push_back({t + " na seção " + section, textExtents(places[0])});
         }
     }
     for (size_t i = 0; i < design.size(); ++i) {
@@ -114,6 +119,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
     doc.ensureLayer(txt, st.textColor).color = st.textColor;
     doc.ensureLayer(grid, st.gridColor).color = st.gridColor;
     GroupScope scope(doc, doc.addGroup("Secoes " + alignment.name, false));
+    std::vector<PlacedOver> elevationsLeftOut; // the design elevations no place was free for
 
     auto lowHigh = [](const SectionResult& s, double& lo, double& hi) {
         lo = 1e300;
@@ -269,11 +275,15 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
         }
         if (st.designElevations)
             addDesignElevations(editor, s.design, map, {x0 - hw, y0, x0 + hw, y0 + H}, Z, 0.62 * Z, gap, txt,
-                                parts, station);
+                                parts, station, elevationsLeftOut);
         if (parts) parts->begin(doc, station);
         text({x0 - hw, y0 + H + 0.6 * Z}, captions[i], 0.95 * Z, 0);
         if (!areas[i].empty()) text({x0 - hw, y0 - 3.2 * Z}, areas[i], 0.8 * Z, 0);
     }
+    if (const std::string line = sheetLabelsWarning(elevationsLeftOut, true, "cotas de projeto das seções de " +
+                                                        alignment.name, "das cotas já postas, dentro do quadro de cada seção");
+        !line.empty())
+        editor.print(line, LineKind::Warning);
     return entitiesSince(doc, firstId);
 }
 

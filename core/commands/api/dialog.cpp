@@ -22,7 +22,7 @@ int32_t Dialog::markBadNumbers() {
     int32_t first = -1;
     for (size_t i = 0; i < fields.size(); ++i) {
         DialogField& f = fields[i];
-        if (f.kind != DialogField::kNumber) continue;
+        if (f.kind != DialogField::kNumber && !f.angles) continue;
         f.invalid = !fieldRefusal(f).empty();
         if (f.invalid && first < 0) first = int32_t(i);
     }
@@ -67,7 +67,15 @@ std::string DialogField::rangeText() const {
     return text;
 }
 
-std::string fieldRefusal(const DialogField& f) {
+std::string fieldRefusal(const DialogField& f, std::string* typed) {
+    if (typed) *typed = f.value;
+    if (f.angles) {
+        std::vector<double> degrees;
+        std::string bad;
+        if (parseAngleList(f.value, degrees, bad)) return {};
+        if (typed) *typed = bad;
+        return "Valor invalido em \"" + f.label + "\": \"" + bad + "\" não é um ângulo.";
+    }
     if (f.kind != DialogField::kNumber || f.value.empty()) return {};
     double v = 0;
     if (!parseNum(f.value, v)) return "Valor invalido em \"" + f.label + "\": \"" + f.value + "\" nao e um numero.";

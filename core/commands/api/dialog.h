@@ -56,12 +56,15 @@ struct DialogField {
     std::string rangeText() const;
     // Whether the number fits the range.
     bool takes(double v) const;
+    bool angles = false; // a text field of angles parted by ";" or blanks (kz::parseAngleList), refused as a number is
 };
 
 // What a field's text says at OK, as the line that refuses it: empty when it is no number field,
-// is empty (left to its command) or holds a number its range takes; else "Valor invalido em
-// \"label\": \"text\" nao e um numero." or "Valor fora do intervalo em \"label\": text (range).".
-std::string fieldRefusal(const DialogField& field);
+// is empty (left to its command) or holds a number its range takes, or is a field of angles whose
+// every piece reads; else "Valor invalido em \"label\": \"text\" nao e um numero.", "Valor fora
+// do intervalo em \"label\": text (range)." or "Valor invalido em \"label\": \"piece\" não é um
+// ângulo.". typed, when given, receives what of the user's text the line quotes.
+std::string fieldRefusal(const DialogField& field, std::string* typed = nullptr);
 
 // One of the program's own dialogs or popups, owned by the editor's dialog stack (the last one is
 // on top). Callbacks receive the dialog as an argument and never capture a pointer to it.
@@ -112,7 +115,8 @@ struct Dialog {
     // Field i read as a number; the fallback when i is no field or its text is no number.
     double numberAt(size_t i, double fallback) const;
     // Marks every number field whose text is no number or a number outside its range (an empty
-    // one is left to its command) and returns the first of them, -1 when all read.
+    // one is left to its command), and every field of angles with a piece that is no angle, and
+    // returns the first of them, -1 when all read.
     int32_t markBadNumbers();
     // Position of field i's value among its options; 0 when it is not among them.
     int32_t choiceAt(size_t i) const;

@@ -157,7 +157,13 @@ std::unique_ptr<Command> cInsert() {
         kStepNumber, [] { return std::string("Rotacao (graus)"); },
         [](Editor& e, const Input& in) -> int32_t {
             double v = 0;
-            if (in.kind == kInputText && parseNum(in.text, v) && std::isfinite(v)) e.blockInsert->rotation = v;
+            if (in.kind != kInputText) return 1;
+            // Read whole as every typed angle, or refused at the prompt: never left as it was unsaid.
+            if (!parseTypedDegrees(in.text, v)) {
+                e.print("Angulo invalido.");
+                return kStay;
+            }
+            e.blockInsert->rotation = v;
             return 1;
         });
     c->previewFn = [self](Editor& e, Painter& p, Vec2 cursor) {

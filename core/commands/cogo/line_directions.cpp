@@ -88,7 +88,8 @@ std::unique_ptr<Command> cLineBearing(bool bearing) {
             }
             const bool ok = self->bearing ? readBearing(in.text, self->azimuth) : readAzimuth(in.text, self->azimuth);
             if (ok) return 2;
-            e.warn(self->bearing ? "Rumo invalido: use N/S + angulo + E/W (L/O)." : "Azimute invalido.");
+            e.warn(self->bearing ? "Rumo invalido: use N/S + angulo de 0 a 90 graus + E/W (L/O)."
+                                 : "Azimute invalido.");
             return kStay;
         });
     c->addP("Distancia", [self](Editor& e, const Input& in) -> int32_t {

@@ -105,7 +105,8 @@ bool readBearing(const std::string& text, double& azimuth) {
     const bool east = ew == 'E' || ew == 'L';
     if (!east && ew != 'W' && ew != 'O') return false;
     double theta = 0;
-    if (!parseTypedAngle(t.substr(1, t.size() - 2), theta)) return false;
+    // A quarter turn at most, either side of north or south: "N100E" is no bearing.
+    if (!parseTypedAngle(t.substr(1, t.size() - 2), theta) || !(theta >= 0 && theta <= kPi / 2)) return false;
     double az = 0;
     if (ns == 'N') az = east ? theta : kTwoPi - theta;
     else az = east ? kPi - theta : kPi + theta;
@@ -114,23 +115,6 @@ bool readBearing(const std::string& text, double& azimuth) {
 }
 
 bool readAngle(const std::string& text, double& angle) { return parseTypedAngle(text, angle); }
-
-bool parseGeoAngle(const std::string& text, double& degrees) {
-    std::string t = upper(text);
-    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
-    if (t.empty()) return false;
-    double sign = 1;
-    const char last = t.back();
-    if (last == 'N' || last == 'E' || last == 'L') t.pop_back();
-    else if (last == 'S' || last == 'W' || last == 'O') {
-        t.pop_back();
-        sign = -1;
-    }
-    double radians = 0;
-    if (!parseTypedAngle(t, radians)) return false;
-    degrees = sign * radians * 180 / kPi;
-    return std::isfinite(degrees);
-}
 
 bool readStation(const std::string& text, const Alignment& alignment, double& station) {
     const size_t plus = text.find('+');

@@ -33,12 +33,11 @@ int32_t leadingInteger(const std::string& text);
 bool readNorthEast(const std::string& text, double& north, double& east);
 
 bool readAzimuth(const std::string& text, double& azimuth);
-// N/S + angle + E/W (L/O): "N45d30'15E", "s12.5w".
+// N/S + angle + E/W (L/O): "N45d30'15E", "s12.5w"; the angle 0 to 90 degrees ("N100E" and "N-45E"
+// refuse).
 bool readBearing(const std::string& text, double& azimuth);
 // A clockwise angle or deflection as typed, negative values allowed.
 bool readAngle(const std::string& text, double& angle);
-// Decimal or d-m-s degrees with an optional N/E/L (+) or S/W/O (-) suffix; degrees.
-bool parseGeoAngle(const std::string& text, double& degrees);
 // Metres along the alignment, or n+r whole stations of its interval plus metres.
 bool readStation(const std::string& text, const Alignment& alignment, double& station);
 

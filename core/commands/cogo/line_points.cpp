@@ -1,4 +1,3 @@
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -6,39 +5,66 @@
 #include "core/commands/cogo/chain.h"
 #include "core/commands/cogo/line_commands.h"
 #include "core/commands/cogo/line_input.h"
+#include "core/commands/shell/point_question.h"
 #include "core/commands/snap/dynamic_input.h"
 #include "core/coords/crs_def.h"
 #include "core/coords/utm_range.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/text/angle_text.h"
+#include "core/document/model/typed_point.h"
 #include "core/document/text/typed_values.h"
 
 namespace kz {
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 Vec3 cogoPosition(const CogoPoint& p) { return {p.easting, p.northing, p.elevation}; }
 
-const CogoPoint* pointNumbered(const Document& doc, int32_t number) {
-    for (const CogoPoint& p : doc.points)
-        if (p.number == number) return &p;
-    return nullptr;
-}
+// The points each typed point answers to, by id (kept across the question), and the questions
+// for those more than one point answers to, asked before any line is drawn: one question for a
+// point typed twice.
+struct TypedPoints {
+    static constexpr size_t kNone = size_t(-1);
+    std::vector<std::string> texts;              // by typed point, as typed
+    std::vector<std::vector<int32_t>> answering; // by typed point, the ids of its points
+    std::vector<size_t> questionOf;              // by typed point, its question or kNone
+    std::vector<PointQuestion> questions;
 
-// The point number first, then the description, both as the user would read them.
-const CogoPoint* pointNamed(const Document& doc, const std::string& text) {
-    if (const CogoPoint* p = pointNumbered(doc, leadingInteger(text))) return p;
-    const std::string wanted = upper(text);
-    for (const CogoPoint& p : doc.points)
-        if (upper(p.description) == wanted) return &p;
-    return nullptr;
-}
+    void clear() {
+        texts.clear();
+        answering.clear();
+        questionOf.clear();
+        questions.clear();
+    }
+    // Reads one typed point; a question where several points answer to it.
+    void add(const Document& doc, const std::string& typed) {
+        const std::vector<const CogoPoint*> points = pointsAnsweringTyped(doc, typed);
+        std::vector<int32_t> ids;
+        for (const CogoPoint* p : points) ids.push_back(p->id);
+        size_t question = kNone;
+        if (points.size() >= 2) {
+            for (size_t i = 0; i < texts.size() && question == kNone; ++i)
+                if (texts[i] == typed) question = questionOf[i];
+            if (question == kNone) {
+                question = questions.size();
+                questions.push_back(typedPointQuestion(doc, typed, points, "qual é o ponto?"));
+            }
+        }
+        texts.push_back(typed);
+        answering.push_back(std::move(ids));
+        questionOf.push_back(question);
+    }
+    // The point taken for typed point i, once its question (if any) is settled; null for none.
+    const CogoPoint* taken(const Document& doc, size_t i) const {
+        const std::vector<int32_t>& ids = answering[i];
+        if (ids.size() == 1) return doc.findPoint(ids.front());
+        if (questionOf[i] == kNone) return nullptr;
+        const int chosen = questions[questionOf[i]].chosen;
+        return chosen >= 0 && size_t(chosen) < ids.size() ? doc.findPoint(ids[size_t(chosen)]) : nullptr;
+    }
+};
 
 bool isEnter(const Input& in) { return in.kind == kInputEnter || (in.kind == kInputText && in.text.empty()); }
 
@@ -47,16 +73,38 @@ std::string undoSuffix(const Chain& c) { return c.points.empty() ? std::string()
 } // namespace
 
 std::unique_ptr<Command> cLinePointRange() {
-    auto c = std::make_unique<Chain>();
+    struct C : Chain {
+        TypedPoints typed;
+    };
+    auto c = std::make_unique<C>();
     c->onStart = [](Editor& e) {
         if (!e.doc.points.empty()) return true;
         e.warn("Nao ha pontos COGO.");
         return false;
     };
-    Chain* self = c.get();
+    C* self = c.get();
+    // The lines through the points taken, once every question is settled; back to the list.
+    const auto draw = [self](Editor& e) -> int {
+        const CogoPoint* previous = nullptr;
+        int32_t created = 0, missing = 0;
+        for (size_t i = 0; i < self->typed.answering.size(); ++i) {
+            const CogoPoint* p = self->typed.taken(e.doc, i);
+            if (!p) {
+                ++missing;
+                continue;
+            }
+            // Positions copied first: a new line may not move the points, but the copy costs nothing.
+            if (previous && self->addLeg(e, cogoPosition(*previous), cogoPosition(*p))) ++created;
+            previous = p;
+        }
+        e.print(std::to_string(created) + " linha(s) criada(s)" +
+                    (missing > 0 ? ", " + std::to_string(missing) + " numero(s) inexistente(s)." : std::string(".")),
+                missing > 0 ? LineKind::Warning : LineKind::Plain);
+        return 0;
+    };
     c->addStep(
         kStepText, [] { return std::string("Numeros de pontos (ex.: 1-10,15,20-18)"); },
-        [self](Editor& e, const Input& in) -> int32_t {
+        [self, draw](Editor& e, const Input& in) -> int32_t {
             if (isEnter(in) || in.kind != kInputText) return kFinish;
             std::vector<int32_t> numbers;
             std::string error;
@@ -64,23 +112,13 @@ std::unique_ptr<Command> cLinePointRange() {
                 e.warn(error);
                 return kStay;
             }
-            const CogoPoint* previous = nullptr;
-            int32_t created = 0, missing = 0;
-            for (int32_t n : numbers) {
-                const CogoPoint* p = pointNumbered(e.doc, n);
-                if (!p) {
-                    ++missing;
-                    continue;
-                }
-                // Positions copied first: a new line may not move the points, but the copy costs nothing.
-                if (previous && self->addLeg(e, cogoPosition(*previous), cogoPosition(*p))) ++created;
-                previous = p;
-            }
-            e.print(std::to_string(created) + " linha(s) criada(s)" +
-                        (missing > 0 ? ", " + std::to_string(missing) + " numero(s) inexistente(s)." : std::string(".")),
-                    missing > 0 ? LineKind::Warning : LineKind::Plain);
-            return kStay;
+            self->typed.clear();
+            for (int32_t n : numbers) self->typed.add(e.doc, std::to_string(n));
+            // Where two points answer to a number, which one is asked before any line is drawn.
+            const int next = askQuestions(e, self->typed.questions, 1, draw);
+            return next == 0 ? kStay : next;
         });
+    addQuestions(self, &self->typed.questions, draw);
     return c;
 }
 
@@ -126,28 +164,39 @@ std::unique_ptr<Command> cLinePointObject() {
 }
 
 std::unique_ptr<Command> cLinePointNumber() {
-    auto c = std::make_unique<Chain>();
-    Chain* self = c.get();
+    struct C : Chain {
+        TypedPoints typed;
+    };
+    auto c = std::make_unique<C>();
+    C* self = c.get();
+    // The leg to the point taken, once its question (if any) is settled; back to the next point.
+    const auto take = [self](Editor& e) -> int {
+        if (const CogoPoint* p = self->typed.taken(e.doc, 0)) self->addCogoLeg(e, cogoPosition(*p));
+        return 0;
+    };
     c->addStep(
         kStepNumber,
         [self] {
             return std::string(self->points.empty() ? "Numero do primeiro ponto"
                                                     : "Numero do proximo ponto [Desfazer]");
         },
-        [self](Editor& e, const Input& in) -> int32_t {
+        [self, take](Editor& e, const Input& in) -> int32_t {
             if (isEnter(in) || in.kind != kInputText) return kFinish;
             if (isUndoWord(in.text)) {
                 self->undoLeg(e);
                 return kStay;
             }
-            const CogoPoint* p = pointNamed(e.doc, in.text);
-            if (!p) {
+            self->typed.clear();
+            self->typed.add(e.doc, in.text);
+            if (self->typed.answering.front().empty()) {
                 e.warn("Ponto " + in.text + " nao encontrado.", {in.text});
                 return kStay;
             }
-            self->addCogoLeg(e, cogoPosition(*p));
-            return kStay;
+            // Where two points answer to it, which one is asked.
+            const int next = askQuestions(e, self->typed.questions, 1, take);
+            return next == 0 ? kStay : next;
         });
+    addQuestions(self, &self->typed.questions, take);
     c->previewFn = [self](Editor& e, Painter& painter, Vec2) { self->drawCurrentMark(e, painter); };
     return c;
 }
@@ -211,7 +260,7 @@ std::unique_ptr<Command> cLineLatLon() {
                 return kStay;
             }
             double lat = 0;
-            if (!parseGeoAngle(in.text, lat) || std::fabs(lat) > 90) {
+            if (!parseLatLon(in.text, false, lat)) {
                 e.warn("Latitude invalida.");
                 return kStay;
             }
@@ -222,7 +271,7 @@ std::unique_ptr<Command> cLineLatLon() {
         kStepNumber, [] { return std::string("Longitude (ex.: -55.9 ou 55d54'00W)"); },
         [self](Editor& e, const Input& in) -> int32_t {
             double lon = 0;
-            if (in.kind != kInputText || !parseGeoAngle(in.text, lon) || std::fabs(lon) > 180) {
+            if (in.kind != kInputText || !parseLatLon(in.text, true, lon)) {
                 e.warn("Longitude invalida.");
                 return kStay;
             }

@@ -146,6 +146,12 @@ std::unique_ptr<Command> cMapCord() {
             return kFinish;
         });
     c->addNum("Meridiano central (graus)", &self->centralMeridian, false, [self](Editor& e) -> int32_t {
+        // A meridian lies within half a turn of Greenwich either way.
+        if (!(std::fabs(self->centralMeridian) <= 180)) {
+            self->centralMeridian = self->working.centralMeridian;
+            e.print("Meridiano central fora de -180 a 180 graus.");
+            return kStay;
+        }
         self->working.centralMeridian = self->centralMeridian;
         adoptAndReport(e, self->working);
         return kFinish;

@@ -2,12 +2,14 @@
 // KML/KMZ export, LandXML import and export. Each file is read whole first and the undo state is
 // pushed only when it brings something, so a refused file leaves neither a change nor an empty
 // undo step.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/commands/files/file_commands.h"
 #include "core/commands/settings/module_services.h"
+#include "core/document/editor/change_within_memory.h"
 #include "core/document/editor/editor.h"
 #include "core/coords/crs_def.h"
 #include "core/coords/utm_range.h"
@@ -61,6 +63,21 @@ void printOutOfZone(Editor& ed, int32_t outOfZone, const ExchangeImportResult& s
                  " (" + utmRangeText(stats.south) + "); confira o fuso do desenho.");
 }
 
+// What a reader read put into the drawing as one undo step inside the memory guard: a file of
+// millions of objects becomes as many in the drawing, and memory running out while they go in
+// leaves the drawing as it was, said as a message.
+bool applyWithinMemory(Editor& ed, const std::string& path, const std::function<void()>& apply) {
+    std::string error;
+    if (changeWithinMemory(ed, error, path + ": ",
+                           "memória insuficiente para pôr no desenho o que foi lido: o desenho ficou como estava", [&] {
+                               apply();
+                               ed.markChanged();
+                           }))
+        return true;
+    ed.warn("Erro: " + error);
+    return false;
+}
+
 } // namespace
 
 // The KML file is read whole first: a refused file leaves neither a change nor an empty undo step.
@@ -80,9 +97,7 @@ void importKmlFile(Editor& ed, const std::string& path) {
     const int32_t outOfZone = read.outOfZone, dropped = read.dropped - outOfZone;
     const uint64_t renumbered = read.renumbered;
     const std::vector<std::string> notes = std::move(read.notes);
-    ed.pushUndo();
-    applyKml(ed.doc, std::move(read));
-    ed.markChanged();
+    if (!applyWithinMemory(ed, path, [&] { applyKml(ed.doc, std::move(read)); })) return;
     printWarnings(ed, notes);
     ed.print(importSummary(path, stats, ed.doc));
     printRenumbered(ed, renumbered);
@@ -107,13 +122,12 @@ void importShpFile(Editor& ed, const std::string& path) {
     stats.polygons = read.polygonCount;
     stats.empty = read.emptyCount;
     const std::string note = read.encodingNote;
-    const std::vector<std::string> notes = std::move(read.notes);
+    std::vector<std::string> notes = std::move(read.notes);
+    if (!read.systemNote.empty()) notes.push_back(read.systemNote);
     const int32_t outOfZone = read.outOfZone;
-    ed.pushUndo();
-    applyShp(ed.doc, std::move(read));
+    if (!applyWithinMemory(ed, path, [&] { applyShp(ed.doc, std::move(read)); })) return;
     stats.zone = ed.doc.utmZone;
     stats.south = ed.doc.utmSouth;
-    ed.markChanged();
     if (!note.empty()) ed.warn("Aviso: " + note + ".");
     printWarnings(ed, notes);
     ed.print(importSummary(path, stats, ed.doc));
@@ -131,9 +145,7 @@ void importLandXmlFile(Editor& ed, const std::string& path) {
     const size_t surfaces = read.surfaces.size(), points = read.points.size();
     const uint64_t renumbered = read.renumbered;
     const std::vector<std::string> notes = std::move(read.notes);
-    ed.pushUndo();
-    applyLandXml(ed.doc, std::move(read));
-    ed.markChanged();
+    if (!applyWithinMemory(ed, path, [&] { applyLandXml(ed.doc, std::move(read)); })) return;
     printWarnings(ed, notes);
     ed.print(std::to_string(surfaces) + " superficie(s) e " + std::to_string(points) + " ponto(s) importados.");
     printRenumbered(ed, renumbered);

@@ -31,7 +31,7 @@ void importDxfInto(Editor& ed, const std::string& path) {
     doc.importedPointCount = 0;
     const size_t pointsBefore = doc.points.size(), surfacesBefore = doc.surfaces.size();
     int entities = 0;
-    if (!readDXF(doc, readPath, error, &entities, 0, nullptr)) {
+    if (!readDXF(doc, readPath, error, &entities, 0, nullptr, path)) {
         ed.warn("Erro: " + error);
         return;
     }

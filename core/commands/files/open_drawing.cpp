@@ -118,17 +118,16 @@ bool Editor::openDrawing(const std::string& path) {
     Document fresh;
     std::string message;
     LineKind kind = LineKind::Plain;
+    std::vector<std::string> warnings;
     if (!dxf && !dwg) {
-        std::vector<std::string> warnings;
         if (!openKZD(fresh, path, error, &warnings)) {
             warn("Erro: " + error);
             return false;
         }
-        printWarnings(*this, warnings);
         message = "Aberto: " + path;
     } else {
         int entities = 0;
-        if (!readDXF(fresh, readPath, error, &entities, 0, nullptr)) {
+        if (!readDXF(fresh, readPath, error, &entities, 0, nullptr, path)) {
             warn("Erro: " + error);
             return false;
         }
@@ -145,6 +144,9 @@ bool Editor::openDrawing(const std::string& path) {
     }
     const std::string ended = dxf || dwg ? dxfEndWarning(fresh, path) : std::string();
     install(*this, fresh, false);
+    // Once the drawing is the current one: the warnings quote its surfaces and alignments by name,
+    // shown as stored.
+    printWarnings(*this, warnings);
     print(message, kind);
     if (!ended.empty()) warn(ended);
     if (!isRecoveryCopy(path)) addRecentFile(path);

@@ -110,9 +110,15 @@ std::unique_ptr<Command> cHatch() {
         if (in.kind == kInputText && parseNum(in.text, v) && v >= 0 && v <= 1e9) ed.doc.hatchDefaults.scale = v;
         return 0;
     });
-    c->addStep(kStepText, text("Angulo (graus)"), [](Editor& ed, const Input& in) {
+    c->addStep(kStepText, text("Angulo (graus)"), [](Editor& ed, const Input& in) -> int32_t {
         double v = 0;
-        if (in.kind == kInputText && parseNum(in.text, v) && std::fabs(v) <= 1e9) ed.doc.hatchDefaults.angle = v;
+        if (in.kind != kInputText) return 0;
+        // Read whole as every typed angle, or refused at the prompt: never left as it was unsaid.
+        if (!parseTypedDegrees(in.text, v)) {
+            ed.print("Angulo invalido.");
+            return kStay;
+        }
+        ed.doc.hatchDefaults.angle = v;
         return 0;
     });
     return c;

@@ -58,6 +58,7 @@ void insertOrthophoto(Editor& ed, const std::string& path) {
     ed.markChanged();
     ed.print("Ortofoto inserida: " + fileNameOf(path) + "  (" + image->info + ")");
     if (!image->setNote.empty()) ed.warn("Atencao: " + image->setNote + ".");
+    if (!image->prjNote.empty()) ed.warn("Atenção: " + image->prjNote + ".");
     if (image->crsKind == 2 && ed.doc.utmZone >= 1 && (image->zone != ed.doc.utmZone || image->south != ed.doc.utmSouth))
         ed.warn("Atencao: a imagem esta no fuso " + std::to_string(image->zone) + " e o desenho no " +
                  std::to_string(ed.doc.utmZone) + "; ela foi reprojetada na tela.");

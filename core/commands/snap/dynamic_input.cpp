@@ -45,7 +45,7 @@ bool atPointStep(const Editor& e) { return e.activeCommand && e.activeCommand->k
 
 bool withBase(const Editor& e) { return atPointStep(e) && e.activeCommand->hasBase; }
 
-bool cursorInArea(const Editor& e) { return e.overCanvas(e.cursorScreen); }
+bool cursorInArea(const Editor& e) { return !platformWindowUp() && e.overCanvas(e.cursorScreen); }
 
 bool isRectangleCommand(const Editor& e) {
     return e.activeCommand && (e.activeCommand->name == "RETANGULO" || e.activeCommand->name == "RECTANG");
@@ -332,7 +332,8 @@ DynBox dynamicInputBox(const Editor& e) {
 
 void drawDynamicInput(Editor& e, Painter& p) {
     const SnapState& s = snapState(e);
-    if (atPointStep(e)) {
+    // The guides run to the cursor, which is over a window of the platform meanwhile.
+    if (atPointStep(e) && !platformWindowUp()) {
         p.setPen(kGuideColor, 1.3, false);
         for (Vec2 t : e.snapEngine.trackedPoints) {
             Vec2 q = e.worldToScreen(t);

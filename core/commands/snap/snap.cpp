@@ -114,19 +114,6 @@ std::string snapModeName(int mode) {
     }
 }
 
-std::vector<double> parseAngleList(const std::string& text) {
-    std::vector<double> out;
-    size_t i = 0;
-    while (i <= text.size()) {
-        size_t j = text.find_first_of("; \t", i);
-        if (j == std::string::npos) j = text.size();
-        double v = 0;
-        if (j > i && parseNum(text.substr(i, j - i), v)) out.push_back(v);
-        i = j + 1;
-    }
-    return out;
-}
-
 bool nearestPolarRay(double angle, Vec2 offset, double& bestAngle, double& bestAcross) {
     Vec2 dir{std::cos(angle), std::sin(angle)};
     if (!(dot(dir, offset) > 0)) return false;

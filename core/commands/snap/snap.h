@@ -14,10 +14,6 @@ class Editor;
 // Display name of one snap mode bit ("Extremidade", "Meio", ...); "" for any other value.
 std::string snapModeName(int mode);
 
-// The angles (degrees) of a "polarAdd" text: pieces cut at ";" and blanks, each read with a
-// decimal comma accepted; pieces that do not read are skipped.
-std::vector<double> parseAngleList(const std::string& text);
-
 // The polar chooser: the ray from the base point at `angle` (radians) becomes the best when it
 // points to the cursor's side (positive dot product with offset, the cursor minus the base) and
 // the cursor lies strictly nearer across it than across the best so far. True when it did.

@@ -10,6 +10,7 @@
 #include "core/document/editor/editor.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/document/text/number_text.h"
+#include "core/host/process_state.h"
 #include "core/paint/painter.h"
 
 namespace kz {
@@ -89,7 +90,8 @@ void drawSnapMarker(Painter& p, int mode, Vec2 at, double s, uint32_t color) {
 }
 
 void drawSnapFeedback(const Editor& e, Painter& p) {
-    if (e.snapEngine.kind == 0) return;
+    // The marker and its tip stand by the cursor, which is over a window of the platform meanwhile.
+    if (e.snapEngine.kind == 0 || platformWindowUp()) return;
     const SnapState& st = snapState(e);
     Vec2 snap = e.worldToScreen(st.snapPoint);
     if (e.snapEngine.kind == int32_t(kSnapExtension)) {

@@ -5,11 +5,21 @@
 #include "core/commands/snap/snap_entity_lookup.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/text/typed_values.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
 
 namespace {
+
+// The additional tracking angles of the settings, in degrees; none for a text that is no list of
+// angles, which the settings refuse where it is given (the dialog, config.ini).
+std::vector<double> additionalAngles(const Editor& e) {
+    std::vector<double> degrees;
+    std::string bad;
+    parseAngleList(e.polarAdd, degrees, bad);
+    return degrees;
+}
 
 constexpr double kDegree = kPi / 180;
 
@@ -56,7 +66,7 @@ void polarTrack(Editor& e, const SnapPass& pass, Vec2 d) {
     double inc = (e.polarInc > 0.1 ? e.polarInc : 0.1) * kDegree;
     double bestAngle = 0, bestAcross = 1e300;
     bool found = nearestPolarRay(std::round(std::atan2(d.y, d.x) / inc) * inc, d, bestAngle, bestAcross);
-    for (double a : parseAngleList(e.polarAdd)) {
+    for (double a : additionalAngles(e)) {
         found = nearestPolarRay(a * kDegree, d, bestAngle, bestAcross) || found;
         found = nearestPolarRay(a * kDegree + kPi, d, bestAngle, bestAcross) || found;
     }
@@ -101,7 +111,7 @@ bool objectTracking(Editor& e, const SnapPass& pass) {
     if (e.otrackPolar && e.polarInc > 0.1) {
         double inc = e.polarInc * kDegree;
         for (int32_t k = 0; k * inc < kPi - 1e-9; ++k) angles.push_back(k * inc);
-        for (double a : parseAngleList(e.polarAdd)) {
+        for (double a : additionalAngles(e)) {
             double r = std::fmod(a * kDegree, kPi);
             angles.push_back(r < 0 ? r + kPi : r);
         }

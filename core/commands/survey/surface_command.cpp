@@ -74,6 +74,7 @@ int32_t buildSurface(Editor& e, const std::string& name) {
     }
     if (s.triangles.empty()) {
         e.warn("Pontos insuficientes (minimo 3).");
+        if (!withoutHeightText(s).empty()) e.warn(withoutHeightText(s));
         return kFinish;
     }
 
@@ -85,6 +86,7 @@ int32_t buildSurface(Editor& e, const std::string& name) {
     list.insert(list.begin(), std::move(s));
     e.doc.assignIds();
     e.print("Superficie " + surfaceSummary(list.front()));
+    if (const std::string left = withoutHeightText(list.front()); !left.empty()) e.warn(left);
     e.selection.clear();
     return kFinish;
 }
@@ -101,6 +103,13 @@ std::string heightRangeText(const Surface& s) {
         }
     }
     return "cotas " + formatComma(lo, 3) + " a " + formatComma(hi, 3);
+}
+
+std::string withoutHeightText(const Surface& s) {
+    if (s.withoutHeight <= 0) return {};
+    return "Aviso: " + std::to_string(s.withoutHeight) +
+        " ponto(s) sem cota (cota 0) deixados de fora da superfície; para incluí-los, desmarque \"Ignorar pontos com "
+        "cota 0\" em PROPSUP.";
 }
 
 std::string surfaceSummary(const Surface& s) {

@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/commands/api/command.h"
 #include "core/document/text/line_kind.h"
+#include "core/io/points/point_file.h"
 
 namespace kz {
 
@@ -35,8 +37,17 @@ std::unique_ptr<Command> makeSurveyCommands(const std::string& name);
 std::string importFormat(const std::string& typed, const std::string& detected, const std::string& description,
                          std::string& note, LineKind* noteKind = nullptr);
 
+// What the user is told when the lines of a point file read whole in two layouts (the layouts
+// kz::detectPointLayouts gives): a line saying so, then one per layout with the lines it reads
+// whole and its first point ("PNEZD: 50 de 50 linha(s) examinadas inteiras; 1º ponto (linha 1):
+// nº 1 N 7412347,125  E 312346,250  Z 812,500  P1").
+std::vector<std::string> pointLayoutQuestion(const std::string& path, const std::vector<PointLayout>& layouts);
+
 // "name: N pontos, T triangulos, cotas lo a hi", the summary of a built surface.
 std::string surfaceSummary(const Surface& s);
+// What a build left out for want of a height: "Aviso: N ponto(s) sem cota (cota 0) deixados de
+// fora da superfície; ..." with how to take them in, or empty when it left none out.
+std::string withoutHeightText(const Surface& s);
 
 // "cotas lo a hi" of that summary: the lowest and highest vertex height (0 a 0 without vertices).
 std::string heightRangeText(const Surface& s);

@@ -14,6 +14,7 @@
 #include "core/document/model/drawn_sources.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/model/sheet_labels.h"
+#include "core/document/model/text_place.h"
 #include "core/document/text/number_text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/tin/surface.h"
@@ -199,9 +200,31 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
             s0 += net.reaches[size_t(i)].length;
         }
         if (!path.empty()) stations.push_back({node(net.reaches[size_t(path.back())].nodeDown), total});
-        for (const auto& [n, d] : stations) {
+        // A box's name stands over the box where it keeps clear of the texts written beside it (the
+        // captions over the frame, the reaches' labels, the names before it), each measured as it
+        // is drawn, else under the box, else higher over it: at its fixed place a box near the top
+        // of the frame wrote its name into the caption.
+        const auto caption = [&](double y, const std::string& t, double height) {
+            Entity e = makeEntity(EntText, text.layer);
+            e.vertices = {toVec3({P.x, y})};
+            e.text = t;
+            e.height = height;
+            e.style = kDrnLeftBase;
+            return e;
+        };
+        const std::string exaggerationLine = "EXAGERO VERTICAL " + exaggerationText(ex) +
+            "x  -  terreno (verde), fundo e geratriz (azul), lâmina de projeto (ciano)";
+        SheetLabelRoom names(0.25 * X);
+        names.take(textExtents(caption(ytop + 2.4 * X, "PERFIL LONGITUDINAL - REDE DE DRENAGEM", 1.3 * X)));
+        names.take(textExtents(caption(ytop + 0.8 * X, exaggerationLine, 0.6 * X)));
+        for (const Entity& e : doc.entities.items())
+            if (e.id >= firstId && e.type == EntText) names.take(textExtents(e));
+        for (const auto& station : stations) {
+            // A plain pointer, not a structured binding: the lambda below reads it, which not
+            // every compiler of the fuzz build allows of a binding.
+            const auto* n = station.first;
             if (!n) continue;
-            const double xi = P.x + d;
+            const double xi = P.x + station.second;
             const double top = std::isfinite(n->top) ? n->top : n->bottom;
             if (n->kind == 7) {
                 box.line({xi, Y(top)}, {xi, Y(n->bottom)});
@@ -209,8 +232,28 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
                 const double w = std::max(0.3 * X, n->size);
                 box.polyline(drnRect({xi - w / 2, Y(n->bottom - 0.1)}, {xi + w / 2, Y(top)}), true);
             }
-            text.text({xi, Y(top) + 0.8 * X}, n->label, 0.8 * X, kDrnCentreBase, 0);
+            std::vector<Entity> places;
+            const double half = n->kind == 7 ? 0 : std::max(0.3 * X, n->size) / 2;
+            auto at = [&](Vec2 q, int32_t style) {
+                Entity e = makeEntity(EntText, text.layer);
+                e.vertices = {toVec3(q)};
+                e.text = n->label;
+                e.height = 0.8 * X;
+                e.style = style;
+                places.push_back(std::move(e));
+            };
+            at({xi, Y(top) + 0.8 * X}, kDrnCentreBase);
+            at({xi, Y(n->bottom - 0.1) - 1.4 * X}, kDrnCentreBase);
+            at({xi + half + 0.4 * X, Y(top) - 1.2 * X}, kDrnLeftBase);
+            at({xi - half - 0.4 * X, Y(top) - 1.2 * X}, 2); // right-aligned on its baseline
+            at({xi, Y(n->bottom - 0.1) - 2.8 * X}, kDrnCentreBase);
+            const size_t k = names.placeOrOver(places);
+            text.text(places[k].vertices[0].xy(), n->label, 0.8 * X, places[k].style, 0);
         }
+        if (const std::string line = sheetLabelsWarning(names.over(), false, "nomes de caixa do perfil da rede",
+                                                        "dos textos do perfil");
+            !line.empty())
+            ed.print(line, LineKind::Warning);
 
         // The data band under the frame.
         ensureStyledLayer(doc, "DRN-PERFIL-QUADRO", 8, "");
@@ -260,10 +303,7 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
         }
 
         text.text({P.x, ytop + 2.4 * X}, "PERFIL LONGITUDINAL - REDE DE DRENAGEM", 1.3 * X, kDrnLeftBase, 0, 4);
-        text.text({P.x, ytop + 0.8 * X},
-                  "EXAGERO VERTICAL " + exaggerationText(ex) +
-                      "x  -  terreno (verde), fundo e geratriz (azul), lâmina de projeto (ciano)",
-                  0.6 * X, kDrnLeftBase, 0, 2);
+        text.text({P.x, ytop + 0.8 * X}, exaggerationLine, 0.6 * X, kDrnLeftBase, 0, 2);
     }
     // Made from the network and its terrain: marked out of date when they change.
     recordDrawingSince(doc, firstId, "DRNPERFIL", "perfil da rede de drenagem", "DRENPERFIL", reading);

@@ -26,6 +26,7 @@
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/owned_objects.h"
 #include "core/document/model/group_scope.h"
+#include "core/document/model/text_place.h"
 #include "core/document/records/volume_row.h"
 #include "core/document/text/number_text.h"
 #include "core/document/view/drawn_boxes.h"
@@ -143,10 +144,20 @@ std::string platformReportOverlap(Editor& editor, int32_t first, const std::vect
     for (int32_t end : ends) parts.push_back(std::max(parts.back(), at(end)));
     std::string drawn;
     std::vector<std::vector<Box>> boxes;
+    // Inside each part, the texts over another text of it (each by its rectangle, textExtents, as
+    // its labels were placed; a hair inside, so that texts that only touch do not count): a label
+    // placed with no free place, or fixed texts a large text height runs together.
+    size_t textsOver = 0;
     for (size_t k = 0; k + 1 < parts.size() && k < 3; ++k) {
         boxes.emplace_back();
-        for (size_t i = parts[k]; i < parts[k + 1] && i < entities.size(); ++i)
+        TakenBoxes texts;
+        for (size_t i = parts[k]; i < parts[k + 1] && i < entities.size(); ++i) {
             entityDrawnBoxes(entities[i], 1, h, DrawnKinds::Everything, boxes.back());
+            if (entities[i].type != EntText) continue;
+            const Box b = textExtents(entities[i]);
+            textsOver += texts.covers({b.xmin + 1e-7, b.ymin + 1e-7, b.xmax - 1e-7, b.ymax - 1e-7});
+            texts.add(b);
+        }
         if (parts[k + 1] > parts[k]) drawn += std::string(drawn.empty() ? "" : ", ") + kParts[k];
     }
     if (drawn.empty()) return "Nenhum desenho inserido no ponto.";
@@ -159,14 +170,18 @@ std::string platformReportOverlap(Editor& editor, int32_t first, const std::vect
     }
     const DrawnTouches t = drawnTouches(editor, parts.front(), alignmentsBefore, h);
     const std::string measured = " (medido pelas caixas do que cada um desenha contra os " + std::to_string(t.texts) +
-        " textos e " + std::to_string(t.others) + " outros objetos já desenhados)";
-    if (between == 0 && t.textsTouched == 0 && t.othersTouched == 0)
+        " textos e " + std::to_string(t.others) + " outros objetos já desenhados, e entre os seus próprios textos)";
+    if (between == 0 && t.textsTouched == 0 && t.othersTouched == 0 && textsOver == 0)
         return "Desenhos inseridos sem sobreposição: " + drawn + measured + ".";
     std::string line = "Desenhos inseridos com sobreposição: " + drawn + " tocam " + std::to_string(t.textsTouched) +
         " dos " + std::to_string(t.texts) + " textos e " + std::to_string(t.othersTouched) + " dos " +
         std::to_string(t.others) + " outros objetos já desenhados";
-    if (between > 0) line += ", e " + std::to_string(between) + " par(es) deles se tocam entre si";
-    return line + " (medido pelas caixas do que cada um desenha). Escolha outro ponto para eles.";
+    if (between > 0) line += ", " + std::to_string(between) + " par(es) deles se tocam entre si";
+    if (textsOver > 0) line += ", " + std::to_string(textsOver) + " dos seus textos ficam sobre outro texto deles";
+    line += " (medido pelas caixas do que cada um desenha).";
+    if (between > 0 || t.textsTouched > 0 || t.othersTouched > 0) line += " Escolha outro ponto para eles.";
+    if (textsOver > 0) line += " Para os textos, diminua a altura do texto da plataforma.";
+    return line;
 }
 
 // The fresh report drawings (the entities from reportFirst on) given what the user did to the old
@@ -480,6 +495,10 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at, bool reportAfresh) {
         keepReportDrawings(editor, n, reportWork, reportBase, reportFirst, parts, p.profile, kept.entities)) {
         placePlatformSheet(editor, report, layout, p.sheetName);
         reportOverlap = platformReportOverlap(editor, reportFirst, partEnds, alignmentsBefore, h);
+        if (const std::string line = sheetLabelsWarning(layout.labelsOver, false, "rótulos das seções de " + report.name,
+                                                        "dos textos de cada célula, dentro do seu quadro");
+            !line.empty())
+            editor.print(line, LineKind::Warning);
     }
     // The groups are closed: what the build made is known and recorded for the next rebuild.
     PlatformMade made;

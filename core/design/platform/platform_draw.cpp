@@ -5,6 +5,7 @@
 
 #include "core/design/platform/platform_section.h"
 #include "core/document/model/document.h"
+#include "core/document/model/text_place.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
 #include "core/geometry/base/geom2d.h"
@@ -37,15 +38,20 @@ void addPlatformLine(PlatformPen& pen, const std::string& layer, Vec2 a, Vec2 b,
     pen.doc.addEntity(std::move(e));
 }
 
-void addPlatformText(PlatformPen& pen, const std::string& layer, Vec2 at, const std::string& text, double height,
-                     double rotation, int32_t justification) {
+Entity platformText(const std::string& layer, Vec2 at, const std::string& text, double height, double rotation,
+                    int32_t justification) {
     Entity e = made(EntText, layer);
     e.vertices = {{at.x, at.y, 0}};
     e.text = text;
     e.height = height;
     e.rotation = rotation;
     e.style = justification;
-    pen.doc.addEntity(std::move(e));
+    return e;
+}
+
+void addPlatformText(PlatformPen& pen, const std::string& layer, Vec2 at, const std::string& text, double height,
+                     double rotation, int32_t justification) {
+    pen.doc.addEntity(platformText(layer, at, text, height, rotation, justification));
 }
 
 void addPlatformPolyline(PlatformPen& pen, const std::string& layer, const std::vector<Vec2>& points, bool closed) {
@@ -131,8 +137,13 @@ Vec2 sectionSheetPoint(const SectionCell& cell, double o, double z) {
     return {cell.X - o, cell.Y + (z - cell.zb) * cell.e};
 }
 
+Entity placedLabel(SheetLabelRoom& room, const std::vector<Entity>& candidates) {
+    if (candidates.empty()) return {};
+    return candidates[room.placeOrOver(candidates)];
+}
+
 void addSectionGradeLabel(PlatformPen& pen, const PlatformSection& s, const SectionCell& cell, double a, double b,
-                          bool axisLabel, double axisX) {
+                          SheetLabelRoom& room) {
     const double h = pen.h;
     if (a - b < 2 * h) return;
     const double za = s.platformZ(a), zb = s.platformZ(b);
@@ -143,10 +154,12 @@ void addSectionGradeLabel(PlatformPen& pen, const PlatformSection& s, const Sect
     text += formatComma(g, 2);
     text += '%';
     const Vec2 m{(A.x + B.x) / 2, (A.y + B.y) / 2};
-    const double d = textWidth(text, 0.75 * h) / 2;
-    const bool meets = axisLabel && m.x + d > axisX + 0.3 * h && m.x - d < axisX + 4.8 * h;
-    const double G = meets ? -1.2 * h : 0.45 * h;
-    addPlatformText(pen, "VE-TEXTO", {m.x - G * std::sin(theta), m.y + G * std::cos(theta)}, text, 0.75 * h, theta, 1);
+    // Over the line, else under it, else further from it on either side: off the cell's labels.
+    std::vector<Entity> places;
+    for (double G : {0.45 * h, -1.2 * h, 1.65 * h, -2.4 * h, 2.85 * h})
+        places.push_back(
+            platformText("VE-TEXTO", {m.x - G * std::sin(theta), m.y + G * std::cos(theta)}, text, 0.75 * h, theta, 1));
+    pen.doc.addEntity(placedLabel(room, places));
 }
 
 void addStakeoutPoint(PlatformPen& pen, Vec2 p, double z, const std::string& description, int32_t& n,

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/document/model/entity.h"
+#include "core/document/model/sheet_labels.h"
 #include "core/geometry/base/vec.h"
 
 // The entity makers every platform drawing is made of: each entity goes on a "VE-" layer named by
@@ -16,6 +18,8 @@ struct PlatformSection;
 struct PlatformPen {
     Document& doc;
     double h = 1; // the platform's text height
+    // Where the labels placed with no free place are noted (placedLabel's room's over()); null: not.
+    std::vector<PlacedOver>* labelsOver = nullptr;
 };
 
 // Linetype scale of a named linetype: h x (1.6 for "DASHED", else 0.5) / max(LTSCALE, 1e-9).
@@ -26,6 +30,14 @@ void addPlatformLine(PlatformPen& pen, const std::string& layer, Vec2 a, Vec2 b,
 // Justification 10 x vertical + horizontal (0 left on the baseline, 1 centred, 21 middle-centre).
 void addPlatformText(PlatformPen& pen, const std::string& layer, Vec2 at, const std::string& text, double height,
                      double rotation, int32_t justification);
+// The text addPlatformText adds, not added.
+Entity platformText(const std::string& layer, Vec2 at, const std::string& text, double height, double rotation,
+                    int32_t justification);
+// The first of the candidate texts (in order of preference) whose drawn box stands clear of the
+// labels the room holds (SheetLabelRoom); where none does, the first, its box taken all the same
+// and noted in the room's over(), which the sheet then says: a label a sheet needs (a width, a cut
+// height) is never left out.
+Entity placedLabel(SheetLabelRoom& room, const std::vector<Entity>& candidates);
 void addPlatformPolyline(PlatformPen& pen, const std::string& layer, const std::vector<Vec2>& points, bool closed);
 void addPlatformPolyline3d(PlatformPen& pen, const std::string& layer, const std::vector<Vec3>& points, bool closed);
 void addSolidFill(PlatformPen& pen, const std::string& layer, const std::vector<Vec2>& loop, double transparency);
@@ -49,9 +61,10 @@ struct SectionCell {
 // (X - o, Y + (z - zb) e): offsets grow to the left.
 Vec2 sectionSheetPoint(const SectionCell& cell, double o, double z);
 // The platform's grade between offsets a > b written along the design line (nothing when a - b <
-// 2 h); below the line when it would meet the axis elevation label at axisX.
+// 2 h): over the line where it stands clear of the labels the room holds, else under it, else
+// further off (placedLabel).
 void addSectionGradeLabel(PlatformPen& pen, const PlatformSection& s, const SectionCell& cell, double a, double b,
-                          bool axisLabel, double axisX);
+                          SheetLabelRoom& room);
 
 // One stake-out point: n advanced, a point and its "n  z" label on "VE-LOCACAO", and the line
 // "n;north;east;z;description" appended to the stream.

@@ -7,6 +7,7 @@
 #include "core/design/platform/platform_section.h"
 #include "core/design/platform/platform_surface.h"
 #include "core/design/platform/platform_volumes.h"
+#include "core/geometry/base/free_place.h"
 #include "core/geometry/base/vec.h"
 
 // What the plan annotation and the report drawings of one build read: the computed and drawn
@@ -42,6 +43,9 @@ struct PlatformReport {
 struct ReportLayout {
     Box box;
     double X = 0, Y = 0;
+    // The labels the drawings placed at their first place, none being free (over other texts of
+    // their cell or out of its frame), by their texts and boxes: the build says where they stand.
+    std::vector<PlacedOver> labelsOver;
 };
 
 // The terrain surface of the drawing by name; null when it is gone.

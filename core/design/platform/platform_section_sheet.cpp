@@ -12,6 +12,7 @@
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/model/sheet_labels.h"
+#include "core/document/model/text_place.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
@@ -184,6 +185,7 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
     auto X = [&cell](double o) { return cell.X - o; };
     auto Y = [&cell](double z) { return cell.Y + (z - cell.zb) * cell.e; };
 
+    const size_t cellFirst = pen.doc.entities.size();
     addPlatformPolyline(pen, "VE-MOLDURA", {{x0, y0}, {x0 + c.CW, y0}, {x0 + c.CW, y0 + c.CH}, {x0, y0 + c.CH}}, true);
 
     for (int64_t k = 0; k <= c.N + 2 + 1; ++k) {
@@ -221,6 +223,45 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
     addPlatformLine(pen, "VE-MOLDURA", {right, bottom}, {right, areaTop});
     addPlatformText(pen, "VE-TEXTO", {(left + right) / 2, y0 + 0.6 * h}, "afastamento (m)   ESQ.  |  DIR.", 0.65 * h, 0,
                     1);
+
+    // The labels the cell places by itself (the cut height at the axis, the width, the grades)
+    // stand inside its frame, a quarter of a height clear of one another and of its fixed texts
+    // (the grids' values, the captions over the grid), each measured as it is drawn: at fixed
+    // places the width and the cut height ran into each other ("20,00C -3,10").
+    SheetLabelRoom room(Box{x0 + 0.1 * h, y0 + 0.1 * h, x0 + c.CW - 0.1 * h, y0 + c.CH - 0.1 * h}, 0.25 * h);
+    for (size_t i = cellFirst; i < pen.doc.entities.size(); ++i)
+        if (pen.doc.entities[i].type == EntText) room.take(textExtents(pen.doc.entities[i]));
+    room.take({x0, y0 + c.CH - 3.3 * h - 0.3 * 0.72 * h, x0 + c.CW, y0 + c.CH}); // the captions and marker
+    double axisTerrain = 0;
+    const bool terrainAtAxis = terrain.elevationAt(s.axisPoint, axisTerrain);
+    const bool bothSides = wl > 1e-6 && wr > 1e-6;
+    // The cut or fill height at the axis: right of its mark at its middle, else at its upper or
+    // lower end, else left of the axis.
+    const bool axisMark = bothSides && terrainAtAxis && std::fabs(s.axisZ - axisTerrain) > 0.01;
+    Entity axisText;
+    if (axisMark) {
+        const double ya = Y(axisTerrain), yb = Y(s.axisZ), xr = X(0) + 1.2 * h, xl = X(0) - 0.4 * h;
+        const std::string text =
+            std::string(s.axisZ > axisTerrain ? "A +" : "C ") + formatComma(s.axisZ - axisTerrain, 2);
+        const double mid = (ya + yb) / 2 - 0.3 * h, hi = std::max(ya, yb) + 0.3 * h, lo = std::min(ya, yb) - h;
+        std::vector<Entity> places;
+        for (Vec2 at : {Vec2{xr, mid}, Vec2{xr, hi}, Vec2{xr, lo}})
+            places.push_back(platformText("VE-TEXTO", at, text, 0.7 * h, 0, 0));
+        for (double y : {mid, hi, lo}) places.push_back(platformText("VE-TEXTO", {xl, y}, text, 0.7 * h, 0, 2));
+        axisText = placedLabel(room, places);
+    }
+    // The width between the edges: its dimension line over the highest of the design, raised a
+    // label's height at a time until its value stands clear.
+    const double dimY = [&] {
+        const double y0d = Y(std::max({s.axisZ, s.leftEdgeZ, s.rightEdgeZ})) + 1.4 * h;
+        const double xa = X(wl), xb = X(-wr);
+        std::vector<Entity> places;
+        for (int k = 0; k < 8; ++k)
+            places.push_back(platformText("VE-TEXTO", {(xa + xb) / 2, y0d + 1.2 * h * k + 0.3 * h},
+                                          formatComma(wl + wr, 2), 0.8 * h, 0, 1));
+        const Entity chosen = placedLabel(room, places);
+        return chosen.vertices.empty() ? y0d : chosen.vertices[0].y - 0.3 * h;
+    }();
 
     for (size_t i = 0; i + 1 < ground.size(); ++i) {
         const Sample &a = ground[i], &b = ground[i + 1];
@@ -260,7 +301,6 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
         }
     }
 
-    const bool bothSides = wl > 1e-6 && wr > 1e-6;
     std::vector<Vec2> design;
     if (sl > 0) design.push_back(P(wl + sl, s.leftToeZ));
     design.push_back(P(wl, s.leftEdgeZ));
@@ -269,33 +309,28 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
     if (sr > 0) design.push_back(P(-(wr + sr), s.rightToeZ));
     addPlatformPolyline(pen, "VE-PROJ", design, false);
 
-    double axisTerrain = 0;
-    const bool terrainAtAxis = terrain.elevationAt(s.axisPoint, axisTerrain);
     if (p.cross != 0 && p.xs > 1e-9) {
-        const bool axisLabel = bothSides && terrainAtAxis && axisTerrain > s.axisZ + 0.01;
         if (wl < 1e-6 || wr < 1e-6) {
-            addSectionGradeLabel(pen, s, cell, wl, -wr, axisLabel, X(0));
+            addSectionGradeLabel(pen, s, cell, wl, -wr, room);
         } else if (p.cross >= 3) {
-            addSectionGradeLabel(pen, s, cell, wl, 0.1 * wl, axisLabel, X(0));
-            addSectionGradeLabel(pen, s, cell, -0.1 * wr, -wr, axisLabel, X(0));
+            addSectionGradeLabel(pen, s, cell, wl, 0.1 * wl, room);
+            addSectionGradeLabel(pen, s, cell, -0.1 * wr, -wr, room);
         } else if (wl >= wr) {
-            addSectionGradeLabel(pen, s, cell, wl, 0.1 * wl, axisLabel, X(0));
+            addSectionGradeLabel(pen, s, cell, wl, 0.1 * wl, room);
         } else {
-            addSectionGradeLabel(pen, s, cell, -0.1 * wr, -wr, axisLabel, X(0));
+            addSectionGradeLabel(pen, s, cell, -0.1 * wr, -wr, room);
         }
     }
     addPlatformLine(pen, "VE-GRADE", {X(0), Y(base)}, {X(0), Y(std::min(s.axisZ + c.v, top))}, "CENTER");
-    if (bothSides && terrainAtAxis && std::fabs(s.axisZ - axisTerrain) > 0.01) {
+    if (axisMark) {
         const double x = X(0) + 0.8 * h, ya = Y(axisTerrain), yb = Y(s.axisZ);
         addPlatformLine(pen, "VE-TEXTO", {x, ya}, {x, yb});
         addPlatformLine(pen, "VE-TEXTO", {x - 0.35 * h, ya}, {x + 0.35 * h, ya});
         addPlatformLine(pen, "VE-TEXTO", {x - 0.35 * h, yb}, {x + 0.35 * h, yb});
-        const std::string text =
-            std::string(s.axisZ > axisTerrain ? "A +" : "C ") + formatComma(s.axisZ - axisTerrain, 2);
-        addPlatformText(pen, "VE-TEXTO", {X(0) + 1.2 * h, (ya + yb) / 2 - 0.3 * h}, text, 0.7 * h, 0, 0);
+        pen.doc.addEntity(std::move(axisText));
     }
     {
-        const double y = Y(std::max({s.axisZ, s.leftEdgeZ, s.rightEdgeZ})) + 1.4 * h;
+        const double y = dimY;
         const double xa = X(wl), xb = X(-wr);
         addPlatformLine(pen, "VE-TEXTO", {xa, y}, {xb, y});
         addPlatformLine(pen, "VE-TEXTO", {xa, y - 0.5 * h}, {xa, y + 0.5 * h});
@@ -340,6 +375,8 @@ void drawCell(PlatformPen& pen, const PlatformReport& r, const DrawnSection& d, 
                     accentuate("Area de corte ") + formatComma(s.cutArea, 2) + accentuate(" m2   Area de aterro ") +
                         formatComma(s.fillArea, 2) + " m2",
                     0.72 * h, 0, 0);
+    if (pen.labelsOver)
+        for (const PlacedOver& o : room.over()) pen.labelsOver->push_back({o.what + " (corte " + d.name + ")", o.box});
 }
 
 } // namespace
@@ -354,7 +391,7 @@ void drawPlatformSectionSheet(Editor& editor, const PlatformReport& r, ReportLay
     const double h = r.h;
     const std::vector<const Surface*> others = otherPlatforms(doc, r);
     const SheetConstants c = sheetConstants(r, *terrain, others);
-    PlatformPen pen{doc, h};
+    PlatformPen pen{doc, h, &layout.labelsOver};
     const size_t first = doc.entities.size();
     const double px = r.base.x, Y = layout.Y;
     if (r.parts) r.parts->begin(doc, "SECOES TRANSVERSAIS");

@@ -51,6 +51,7 @@ struct DocTab;
 struct Document;
 struct ElevationMapCache;
 struct HatchDrawCache;
+struct SurfaceBoxMemo;
 struct Entity;
 struct PointStyle;
 struct RecoveryEntry;
@@ -75,7 +76,6 @@ struct PickIndex;
 struct RecoveryState;
 struct ToolWindowsState;
 struct TraverseOptions;
-struct FieldBook;
 namespace survey {
 class PointNumbers;
 struct SourceFile;
@@ -513,23 +513,6 @@ public:
     // The traverse options of the drawing's tolerances ("LEV:ANGK", "LEV:LINREL", "LEV:TRIGK").
     TraverseOptions traverseParams(int compensation) const;
     // ---- survey points, polylines and surfaces the survey commands add (core/survey/commands) ----
-    // Appends the drawing's COGO points as known points of the book read from path (fromDrawing),
-    // each name the book lacks, under the names they answer to (survey::DrawingNames:
-    // the name a file's record gave them, else their number and the first word of their
-    // description), with its elevation as its height only when it has one (isGivenHeight); then
-    // marks the closing sight again (markClosingSight), so that a sight of control the drawing
-    // holds closes the traverse. The points this book drew (their records name that file: the
-    // same path, or the same bytes elsewhere) are never its control, however they were moved
-    // or renamed since: they would close the traverse on itself. In a drawing saved before points
-    // kept their source, a point of it standing within 2 mm of where the book alone puts that
-    // name on an open traverse is taken for the book's drawing, as such drawings always were.
-    // Returns what to tell: the drawing points the traverse is fixed and checked on and the file
-    // each came from, the points left out that would have closed the traverse, and the points
-    // drawn from that path when it held other bytes; empty when there is none of them. With
-    // kinds, the kind of each line: the control taken is plain, the points left out warn.
-    std::vector<std::string> addDrawingPointsToFieldBook(FieldBook& book, const std::string& path = {},
-                                                         const std::string& digest = {},
-                                                         std::vector<LineKind>* kinds = nullptr) const;
     // A new COGO point (survey::addNamedPoints of one): a name that is a number 1..99,999,999
     // not taken becomes its number, else the next free number with the name ahead of the
     // description. numbers, when given, are the drawing's numbers kept by the caller across
@@ -541,10 +524,11 @@ public:
     // A text entity at (at, z 0), rotation 0, colour ByLayer; justification 10 x vertical +
     // horizontal (0 left, 1 centre, 2 right; 0 baseline, 1 bottom, 2 middle, 3 top).
     void addText(const std::string& layer, Vec2 at, const std::string& text, double height, int32_t justification);
-    // A new surface of the points under the name, " (2)", " (3)"... added while it is taken;
-    // styled, triangulated and contoured into out, the drawing untouched. Shows its progress
-    // and stops when the user cancels: false, with a message on the command line.
-    bool buildPointSurface(const std::string& name, std::vector<Vec3> points, Surface& out);
+    // A new surface of the points read from the file at path, named for the file's stem, " (2)",
+    // " (3)"... added while it is taken; styled, triangulated and contoured into out, the drawing
+    // untouched. Shows its progress and stops when the user cancels or memory runs out ("path:
+    // memória insuficiente para triangular ..."): false, with a message on the command line.
+    bool buildPointSurface(const std::string& path, std::vector<Vec3> points, Surface& out);
     // Adds a surface buildPointSurface made and gives it the next id.
     void addPointSurface(Surface surface);
     // The save dialog of a report: false (nothing asked) without a host with file dialogs or
@@ -554,8 +538,9 @@ public:
                        const std::function<void(Editor&)>& then);
     // The azimuth, distance and neighbour of every side of the memorial polygon in the sheet
     // view being drawn (k painter units per paper mm; core/survey/memorial), each off what
-    // keepOff holds (painter units) where it can.
-    void drawMemorialSides(Painter& painter, int32_t polygonId, double k, const std::vector<Box>* keepOff = nullptr);
+    // keepOff holds (painter units) where it can; those that cannot are added to `over`.
+    void drawMemorialSides(Painter& painter, int32_t polygonId, double k, const std::vector<Box>* keepOff = nullptr,
+                           std::vector<PlacedOver>* over = nullptr);
     // One step back or forward, printed on the command line. The drawing's file path and
     // recovery number stay those of the live drawing.
     void undo();
@@ -725,6 +710,9 @@ public:
     ModuleSlot<HatchDrawCache> hatchDraw;
     void drawSurfaceRaster(Painter& painter, const Surface& surface, int32_t mode);
     std::shared_ptr<ElevationMapCache> elevationMaps; // the surfaces' elevation maps; made on first use
+    // The boxes of what each surface draws, kept while it shows what they were made from
+    // (core/document/view/surface_box_memo.h).
+    ModuleSlot<SurfaceBoxMemo> surfaceBoxes;
     uint32_t drawingBackground() const;
     void fit3dView();
 

@@ -43,6 +43,12 @@ std::ptrdiff_t indexOf(const std::vector<UndoSnapshot>& stack, uint64_t serial) 
 
 } // namespace
 
+bool routineRuns(const Editor& editor) {
+    for (const RunCheckpoint* run : editor.gatheringRuns)
+        if (run->routine()) return true;
+    return false;
+}
+
 RunCheckpoint::RunCheckpoint(Editor& editor, InnerSteps inner) : editor_(editor), inner_(inner) {
     // The runs around this one meet the drawing before its redo list is set aside.
     editor.undoFloor();
@@ -52,7 +58,14 @@ RunCheckpoint::RunCheckpoint(Editor& editor, InnerSteps inner) : editor_(editor)
         held.wasModified = editor.modified;
         held.redo = std::move(editor.redoStack);
         editor.redoStack.clear();
-        editor.pushUndo(held.letGo);
+        try {
+            editor.pushUndo(held.letGo);
+        } catch (...) {
+            // No step taken (its snapshot did not fit): the history stays as it was found.
+            editor.redoStack = std::move(held.redo);
+            editor.modified = held.wasModified;
+            throw;
+        }
         // The limits let go the oldest steps above the floor of the runs around this one.
         held.letGoAt = editor.undoFloor();
         held.serial = editor.undoStack.empty() ? 0 : editor.undoStack.back().serial;
@@ -186,9 +199,11 @@ void RunCheckpoint::endIn(Held& h, End how) {
     }
     if (at >= 0 && size_t(at) + 1 == stack.size()) {
         if (how == End::Restore && history.live) {
-            // What the run left as it found shares the step's blocks and stays in place.
-            const UndoSnapshot current = makeUndoSnapshot(editor_, editor_.undoStack, editor_.redoStack);
-            restoreSnapshotOver(editor_.doc, current, stack.back());
+            // What the run left as it found shares the step's blocks and stays in place; the rest
+            // is taken from the step, copying nothing of what the run made (a run ended by memory
+            // running out could not copy it again).
+            const HeldBlocks current = partsHeldAsIn(editor_.doc, stack.back());
+            restoreSnapshotOver(editor_.doc, current, std::move(stack.back())); // popped below
             editor_.documentReplaced = true;
         } else if (how == End::Restore) {
             Document restored = restoreSnapshot(stack.back());

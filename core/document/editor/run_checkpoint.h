@@ -38,6 +38,12 @@ class Editor;
 // own step is taken there before its first step, and its steps there are gathered into that one
 // when it ends, whether that tab is shown then or not. A history the run finds replaced (a drawing
 // opened in its place) is met afresh.
+// Whether a routine runs (a Lisp expression, routine or file, a Python replay, the assistant's
+// code): the commands it runs have nobody to ask but the routine, which answers only what it was
+// written to, so a question that two readings leave open is answered by the command, which says
+// which reading it took.
+bool routineRuns(const Editor& editor);
+
 class RunCheckpoint {
 public:
     enum class InnerSteps { Stand, Gather, Routine };
@@ -49,6 +55,9 @@ public:
     void keep();
     void restore();
     void drop();
+    // A routine's run (a Python replay, a Lisp expression, routine or file), open now: what runs
+    // inside it cannot be asked what only the user knows.
+    bool routine() const { return inner_ == InnerSteps::Routine && open_; }
 
     // What the editor's undo asks of an open gathering run (editor_undo.cpp), for the live
     // drawing, which the run meets on the first of these calls there. The depth of undoStack

@@ -45,6 +45,7 @@ enum class Special : uint8_t {
     None,
     Secret,   // service key, written protected
     List,     // ";"-separated text: a line break inside becomes ";"
+    Angles,   // a List of angles in degrees (kz::parseAngleList): one that does not read is refused
     Mask14,   // only the 14 object-snap bits
     ToolsTab, // off while the tool space shows the Tools tab moves it to tab 1
 };
@@ -70,7 +71,7 @@ const std::vector<SettingKey>& keyTable() {
         {"ortho", &UserSettings::ortho},
         {"polar", &UserSettings::polar},
         {"polarInc", &UserSettings::polarInc, Test::Positive, -kInf, 180},
-        {"polarAdd", &UserSettings::polarAdd, Test::Any, -kInf, kInf, Special::List},
+        {"polarAdd", &UserSettings::polarAdd, Test::Any, -kInf, kInf, Special::Angles},
         {"osnap", &UserSettings::osnap},
         {"osmode", &UserSettings::osmode, Test::Any, -kInf, kInf, Special::Mask14},
         {"otrack2", &UserSettings::otrack2},
@@ -221,7 +222,26 @@ void readSecret(Editor& ed, const std::string& key, const std::string& value, st
     ed.sealedKeysKept.emplace_back(key, value);
 }
 
-void applyValue(Editor& ed, const SettingKey& k, const std::string& value) {
+// The value into its setting; a list of angles with a piece that is no angle, or a number that
+// is not read whole ("15x", "25,5", "nan"), is refused, the setting left as it was, and the
+// refusal returned ("" when the value was taken).
+std::string applyValue(Editor& ed, const SettingKey& k, const std::string& value) {
+    if (k.special == Special::Angles) {
+        std::vector<double> degrees;
+        std::string bad;
+        if (!parseAngleList(value, degrees, bad))
+            return std::string(k.name) + ": \"" + bad + "\" não é um ângulo; os ângulos adicionais ficam como estavam";
+    }
+    const bool numeric = std::holds_alternative<int32_t UserSettings::*>(k.target) ||
+        std::holds_alternative<double UserSettings::*>(k.target) || std::holds_alternative<double*>(k.target);
+    if (numeric) {
+        std::string_view whole = value;
+        while (!whole.empty() && (whole.front() == ' ' || whole.front() == '\t')) whole.remove_prefix(1);
+        while (!whole.empty() && (whole.back() == ' ' || whole.back() == '\t' || whole.back() == '\r'))
+            whole.remove_suffix(1);
+        if (whole.empty() || decimalPrefix(whole) != whole.size())
+            return std::string(k.name) + ": \"" + value + "\" não é um número; o valor fica como estava";
+    }
     double number = settingNumber(value);
     bool flag = value == "1";
     std::visit(
@@ -259,6 +279,7 @@ void applyValue(Editor& ed, const SettingKey& k, const std::string& value) {
             }
         },
         k.target);
+    return {};
 }
 
 std::string valueText(const Editor& ed, const SettingKey& k, bool& leftOut) {
@@ -282,7 +303,7 @@ std::string valueText(const Editor& ed, const SettingKey& k, bool& leftOut) {
                 return formatSettingNumber(double(ed.*target));
             } else if constexpr (std::is_same_v<T, std::string UserSettings::*>) {
                 if (k.special == Special::Secret) return sealedValue(ed, k.name, ed.*target, leftOut);
-                return oneLine(ed.*target, k.special == Special::List ? ';' : ' ');
+                return oneLine(ed.*target, k.special == Special::List || k.special == Special::Angles ? ';' : ' ');
             } else {
                 std::string joined;
                 for (const std::string& path : ed.*target) {
@@ -395,7 +416,10 @@ void Editor::applySettings(const std::string& text) {
     std::string_view all = text;
     if (all.substr(0, 3) == "\xEF\xBB\xBF") all.remove_prefix(3); // a byte-order mark left by an editor
     size_t start = 0;
+    int64_t lineNumber = 0;
+    std::vector<std::string> refused;
     while (start <= all.size()) {
+        ++lineNumber;
         size_t end = all.find('\n', start);
         std::string_view line = all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         // CR LF ends a line as LF does; no value ends in CR, so whatever was read is written back
@@ -406,7 +430,8 @@ void Editor::applySettings(const std::string& text) {
             std::string_view key = line.substr(0, eq);
             for (const SettingKey& k : keyTable())
                 if (key == k.name) {
-                    applyValue(*this, k, std::string(line.substr(eq + 1)));
+                    if (std::string why = applyValue(*this, k, std::string(line.substr(eq + 1))); !why.empty())
+                        refused.push_back("config.ini: linha " + std::to_string(lineNumber) + ": " + why);
                     break;
                 }
         }
@@ -420,6 +445,7 @@ void Editor::applySettings(const std::string& text) {
     editorHooks().setUserAliases(aliases);
     if (ortho) polar = false;
     checkRecentFiles();
+    for (const std::string& line : refused) print(line, LineKind::Warning);
 }
 
 void Editor::loadSettings() {

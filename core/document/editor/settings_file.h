@@ -29,7 +29,8 @@ std::string formatSettingNumber(double value);
 double settingNumber(std::string_view value);
 
 // Stores a value text into the setting of a key exactly as reading config.ini does: the key's
-// test, clamp and special handling apply. False for a key that is not in the table.
+// test, clamp and special handling apply (a list of angles with a piece that is no angle leaves
+// the setting as it was). False for a key that is not in the table.
 bool storeSetting(Editor& ed, std::string_view key, const std::string& value);
 // The value text config.ini would hold for a key; empty for a service key or an unknown key.
 std::string settingValue(const Editor& ed, std::string_view key);

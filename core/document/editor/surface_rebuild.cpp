@@ -24,13 +24,16 @@ bool inSource(const PointGroup* group, const CogoPoint& p) { return !group || gr
 // least this many.
 constexpr size_t kSourcePointsPerThread = size_t(1) << 18;
 
-enum class SourceUse { Outside, Filtered, Kept };
+enum class SourceUse { Outside, NoHeight, Filtered, Kept };
 
-// What a build of s makes of a COGO point: outside its group, dropped by its filters, or kept.
+// What a build of s makes of a COGO point: outside its group, left out for having no height (0,
+// the program's "no height", unless the user asked for those points), dropped by its other
+// filters, or kept.
 SourceUse sourceUse(const Surface& s, const PointGroup* group, const CogoPoint& p) {
     if (!inSource(group, p)) return SourceUse::Outside;
     const double z = p.elevation;
-    if ((s.ignoreZeroElevation && std::fabs(z) < 1e-9) || z < s.minAcceptedZ || z > s.maxAcceptedZ ||
+    if (s.ignoreZeroElevation && !isGivenHeight(z)) return SourceUse::NoHeight;
+    if (z < s.minAcceptedZ || z > s.maxAcceptedZ ||
         (!s.excludeDescriptions.empty() && matchPatterns(s.excludeDescriptions, p.description)))
         return SourceUse::Filtered;
     return SourceUse::Kept;
@@ -176,7 +179,7 @@ bool Editor::rebuildSurface(Surface& old, const std::function<bool(double)>& pol
     const bool lookForOutliers = s.outlierK > 0;
     const std::vector<CogoPoint>& points = doc.points;
     const size_t pieces = std::max<size_t>(1, rangeCount(points.size(), kSourcePointsPerThread));
-    std::vector<size_t> keptBefore(pieces + 1, 0), filtered(pieces, 0);
+    std::vector<size_t> keptBefore(pieces + 1, 0), filtered(pieces, 0), withoutHeight(pieces, 0);
     const auto eachPiece = [&](const auto& visit) {
         splitRanges(pieces, 1, [&](size_t from, size_t to) {
             for (size_t c = from; c < to; ++c)
@@ -188,10 +191,12 @@ bool Editor::rebuildSurface(Surface& old, const std::function<bool(double)>& pol
     eachPiece([&](size_t c, size_t, SourceUse use) {
         if (use == SourceUse::Kept) ++keptBefore[c + 1];
         else ++filtered[c];
+        if (use == SourceUse::NoHeight) ++withoutHeight[c];
     });
     for (size_t c = 0; c < pieces; ++c) {
         keptBefore[c + 1] += keptBefore[c];
         s.excludedByFilters += int32_t(filtered[c]);
+        s.withoutHeight += int32_t(withoutHeight[c]);
     }
     size_t lineVertices = 0;
     for (const auto& line : s.sourceLines) lineVertices += line.size();

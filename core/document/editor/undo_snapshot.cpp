@@ -247,7 +247,7 @@ uint64_t shareProperties(const std::map<std::string, std::string>& meta, const s
 } // namespace
 
 bool cogoPointsEqual(const CogoPoint& a, const CogoPoint& b) {
-    return a.number == b.number && a.id == b.id && a.source == b.source && a.record == b.record &&
+    return a.number == b.number && a.id == b.id && a.source == b.source && a.record == b.record && a.mark == b.mark &&
         sameBits(a.easting, b.easting) && sameBits(a.northing, b.northing) && sameBits(a.elevation, b.elevation) &&
         sameText(a.description, b.description);
 }
@@ -377,6 +377,45 @@ UndoSnapshot makeUndoSnapshot(Document& doc, bool modified, const std::vector<Un
     return std::move(s);
 }
 
+HeldBlocks partsHeldAsIn(const Document& doc, const UndoSnapshot& target) {
+    HeldBlocks s;
+    const EntityList& entities = doc.entities;
+    const size_t n = entities.size(), chunks = (n + kUndoChunkSize - 1) / kUndoChunkSize;
+    s.entityChunks.assign(chunks, nullptr);
+    // The target's last chunk, partly filled, is held where the live chunk begins with it (a run
+    // that appended): restoreSnapshotOver keeps it in place and cuts what follows.
+    const auto heldCount = [](size_t i, size_t blocks, size_t blockSize, size_t live) {
+        return i + 1 == blocks ? std::min(blockSize, live) : live;
+    };
+    for (size_t i = 0; i < chunks && i < target.entityChunks.size(); ++i) {
+        const std::shared_ptr<const EntityBlock>& block = target.entityChunks[i];
+        if (!block) continue;
+        const size_t first = i * kUndoChunkSize;
+        const size_t count = heldCount(i, target.entityChunks.size(), block->size(), std::min(kUndoChunkSize, n - first));
+        if (entities.keptIn(i, block) || chunkHolds(block.get(), entities, i, entities.data() + first, count))
+            s.entityChunks[i] = block;
+    }
+    const size_t m = doc.points.size(), pointChunks = (m + kUndoPointChunkSize - 1) / kUndoPointChunkSize;
+    s.pointChunks.assign(pointChunks, nullptr);
+    for (size_t i = 0; i < pointChunks && i < target.pointChunks.size(); ++i) {
+        const PointChunk& block = target.pointChunks[i];
+        if (!block) continue;
+        const size_t first = i * kUndoPointChunkSize;
+        const size_t count =
+            heldCount(i, target.pointChunks.size(), block->size(), std::min(kUndoPointChunkSize, m - first));
+        if (pointChunkHolds(&block, doc.points.data() + first, count)) s.pointChunks[i] = block;
+    }
+    // In key order, as the target holds them.
+    for (const auto& [key, value] : target.largeProperties)
+        if (const auto held = doc.meta.find(key); held != doc.meta.end() && propertyHolds(&value, held->second))
+            s.largeProperties.emplace_back(key, value);
+    s.surfaceHeavy.assign(doc.surfaces.size(), nullptr);
+    for (size_t j = 0; j < doc.surfaces.size() && j < target.surfaceHeavy.size(); ++j)
+        if (target.surfaceHeavy[j] && snapshotPartsEqual(doc.surfaces[j], *target.surfaceHeavy[j]))
+            s.surfaceHeavy[j] = target.surfaceHeavy[j];
+    return s;
+}
+
 namespace {
 
 // Blocks of entities or points, alike when each pair is one block or holds alike items.
@@ -489,19 +528,20 @@ template <class Block> bool evenBlocks(const std::vector<std::shared_ptr<Block>>
     return true;
 }
 
-} // namespace
+// restoreSnapshotOver of a full snapshot of the live drawing or of its blocks alone: `current`
+// is read for its lists of blocks only.
+// The target's blocks are laid out as every snapshot made here lays them out, its document holding
+// none of its entities and points: only then is it put back over the live drawing block by block.
+bool laidOutInBlocks(const UndoSnapshot& target) {
+    return evenBlocks(target.entityChunks, kUndoChunkSize) && evenBlocks(target.pointChunks, kUndoPointChunkSize) &&
+        target.document.entities.empty() && target.document.points.empty();
+}
 
-void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const UndoSnapshot& target) {
-    if (!evenBlocks(target.entityChunks, kUndoChunkSize) || !evenBlocks(target.pointChunks, kUndoPointChunkSize) ||
-        !target.document.entities.empty() || !target.document.points.empty()) {
-        Document whole = restoreSnapshot(target);
-        whole.filePath = live.filePath;
-        whole.recoveryNumber = live.recoveryNumber;
-        live = std::move(whole);
-        return;
-    }
+// What the target holds besides its blocks is `rest` (a copy of target.document, or that document
+// itself taken from a snapshot about to go); rest is left as the live drawing's when it throws.
+template <class Current>
+void restoreOver(Document& live, const Current& current, const UndoSnapshot& target, Document& rest) {
     // Everything that can fail, before the live drawing changes.
-    Document rest = target.document;
     rest.filePath = live.filePath;
     rest.recoveryNumber = live.recoveryNumber;
     const size_t entityCount = itemsIn(target.entityChunks);
@@ -557,6 +597,43 @@ void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const Undo
         rest.surfaces[j].heavy() = heavyFromLive[j] ? std::move(live.surfaces[j].heavy()) : std::move(heavy[j]);
     }
     live = std::move(rest);
+}
+
+} // namespace
+
+void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const UndoSnapshot& target) {
+    if (!laidOutInBlocks(target)) {
+        Document whole = restoreSnapshot(target);
+        whole.filePath = live.filePath;
+        whole.recoveryNumber = live.recoveryNumber;
+        live = std::move(whole);
+        return;
+    }
+    Document rest = target.document;
+    restoreOver(live, current, target, rest);
+}
+
+void restoreSnapshotOver(Document& live, const HeldBlocks& current, UndoSnapshot&& target) {
+    if (!laidOutInBlocks(target)) {
+        Document whole = restoreSnapshot(target);
+        whole.filePath = live.filePath;
+        whole.recoveryNumber = live.recoveryNumber;
+        live = std::move(whole);
+        return;
+    }
+    // The step goes once it is put back: its document is taken, not copied, and given back
+    // should anything fail before the live drawing changes.
+    Document rest = std::move(target.document);
+    const std::string path = rest.filePath;
+    const int32_t recovery = rest.recoveryNumber;
+    try {
+        restoreOver(live, current, target, rest);
+    } catch (...) {
+        rest.filePath = path;
+        rest.recoveryNumber = recovery;
+        target.document = std::move(rest);
+        throw;
+    }
 }
 
 void pushSnapshot(std::vector<UndoSnapshot>& stack, UndoSnapshot&& snapshot) { stack.push_back(std::move(snapshot)); }

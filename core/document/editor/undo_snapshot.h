@@ -65,6 +65,22 @@ UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& u
 UndoSnapshot makeUndoSnapshot(Document& doc, bool modified, const std::vector<UndoSnapshot>& undoStack,
                               const std::vector<UndoSnapshot>& redoStack, bool lendEntities = false);
 
+// The blocks of a snapshot of the live drawing that restoreSnapshotOver compares with the
+// target's, by identity only.
+struct HeldBlocks {
+    std::vector<std::shared_ptr<SurfHeavy>> surfaceHeavy;
+    std::vector<std::shared_ptr<const EntityBlock>> entityChunks;
+    std::vector<std::shared_ptr<std::vector<CogoPoint>>> pointChunks;
+    std::vector<std::pair<std::string, std::shared_ptr<std::string>>> largeProperties; // key ascending
+};
+
+// The parts of doc that `target` holds the same (chunks of entities and of points, large
+// properties, surface blocks), shared with it, every other one left null: all restoreSnapshotOver
+// needs to put the target back over doc. It copies nothing of the drawing (only its lists of
+// blocks are made), so that a change that ran out of memory half way can be taken back where a
+// full snapshot of the drawing it left would not fit.
+HeldBlocks partsHeldAsIn(const Document& doc, const UndoSnapshot& target);
+
 // A complete document equal to the one recorded, sharing nothing with the snapshot.
 Document restoreSnapshot(const UndoSnapshot& snapshot);
 
@@ -77,6 +93,11 @@ Document restoreSnapshot(const UndoSnapshot& snapshot);
 // look at those alone; an undo among millions of entities then costs what it changes. Everything
 // that can fail (memory) happens before the live document changes.
 void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const UndoSnapshot& target);
+// The same, with the live drawing's blocks the target holds (partsHeldAsIn) for `current`, of a
+// target about to be dropped: its document is taken rather than copied (given back when the
+// restore fails), so that taking back a change that appended to the drawing needs memory only for
+// the lists of blocks and the chunks the change wrote over.
+void restoreSnapshotOver(Document& live, const HeldBlocks& current, UndoSnapshot&& target);
 
 void pushSnapshot(std::vector<UndoSnapshot>& stack, UndoSnapshot&& snapshot);
 

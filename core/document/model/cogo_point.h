@@ -20,6 +20,10 @@ struct CogoPoint {
     // The name that file gave it (recordName): above 0 the number it spelt, below 0 an entry of
     // its source's names, 0 none. The user's later changes of number or description leave it.
     int32_t record = 0;
+    // What a survey measured of the point beyond its place (point_mark.h): 1 and up an index into
+    // Document::pointMarks counted from 1, 0 none. Like the record, it stays with the point
+    // whatever number the point is given.
+    int32_t mark = 0;
 };
 
 // Whether an elevation is a height someone gave the point: the survey commands and the imports

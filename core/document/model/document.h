@@ -20,6 +20,7 @@
 #include "core/document/model/linetype.h"
 #include "core/document/records/memorial_settings.h"
 #include "core/document/model/point_group.h"
+#include "core/document/model/point_mark.h"
 #include "core/document/model/point_source.h"
 #include "core/document/model/point_style.h"
 #include "core/document/model/read_log.h"
@@ -47,6 +48,8 @@ struct Document {
     // The files the points came from (CogoPoint::source counts from 1); shared by copies, since
     // a source is never changed once here.
     std::vector<std::shared_ptr<const PointSource>> pointSources;
+    // What surveys measured of the points (CogoPoint::mark counts from 1); shared by copies.
+    std::vector<std::shared_ptr<const PointMark>> pointMarks;
     std::vector<Surface> surfaces;
     std::vector<Alignment> alignments;
     int32_t nextId = 1;

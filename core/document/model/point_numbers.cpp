@@ -44,7 +44,19 @@ int32_t PointNumbers::takeFrom(int32_t from) {
     return n;
 }
 
-int32_t numberOfName(std::string_view name, int32_t largest) {
+int32_t PointNumbers::keepName(std::string_view name) {
+    const int32_t wanted = numberOfName(name);
+    if (wanted == 0) return 0;
+    if (taken(wanted)) {
+        ++renumbered_;
+        return 0;
+    }
+    add(wanted);
+    return wanted;
+}
+
+int32_t numberOfName(std::string_view name) {
+    constexpr int64_t largest = std::numeric_limits<int32_t>::max();
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     size_t i = 0, end = name.size();
     while (i < end && blank(name[i])) ++i;

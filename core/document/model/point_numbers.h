@@ -29,6 +29,13 @@ public:
     // The wanted number when it is 1 or more and free, else take(); marked as taken either way.
     // A wanted number of 1 or more that was taken counts in renumbered().
     int32_t keepOrTake(int32_t wanted);
+    // The number a named point keeps, the one rule of every import that adds named points (field
+    // books, GNSS lists, KML, LandXML, DXF point blocks): the number its name spells
+    // (numberOfName) when no point holds it, marked as taken; else 0, and the point takes a free
+    // number (take()) once every point of the read has kept its own, so that no point early in
+    // a file takes the number a later one is named by. A name spelling a number another point
+    // holds (the drawing's or one kept earlier in the read) counts in renumbered().
+    int32_t keepName(std::string_view name);
     // The first number from `from` up that no point holds (from itself when it is free), marked
     // as taken; 0 (nothing marked) when every one up to the largest 32-bit number is. A `from`
     // below 1 counts from 1: numbers are handed out from 1, as take() hands them out. What a
@@ -42,7 +49,6 @@ public:
     bool roomFor(uint64_t count) const;
     // The points keepOrTake gave another number than the one they asked for.
     uint64_t renumbered() const { return renumbered_; }
-    void countRenumbered() { ++renumbered_; }
 
 private:
     std::unordered_set<int32_t> taken_;
@@ -55,11 +61,10 @@ private:
 // The number a point's name spells as a whole, the one rule every reader and command that adds
 // named points (field books, GNSS lists, KML, LandXML, DXF point blocks) keeps a name's number
 // by: decimal digits, an optional "+" ahead and blanks around them, of any length (leading zeros
-// included: "0000000005" spells 5), whose value is 1 to `largest`; 0 when it spells none. A
+// included: "0000000005" spells 5), whose value is 1 to 2147483647; 0 when it spells none. A
 // named point that does not get the number its name spells counts as renumbered, whatever the
-// reader. The field-book and GNSS commands keep names up to kLargestSurveyName as numbers.
-int32_t numberOfName(std::string_view name, int32_t largest = 2147483647);
-constexpr int32_t kLargestSurveyName = 99999999;
+// reader (PointNumbers::keepName).
+int32_t numberOfName(std::string_view name);
 
 // The description of a point a file names `name`, once it holds a number its name does not spell
 // (that number was taken, or the name is no number): the name ahead of the file's description,

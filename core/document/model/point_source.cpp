@@ -28,7 +28,9 @@ uint64_t heldKey(int32_t source, int32_t record) { return (uint64_t(uint32_t(sou
 
 } // namespace
 
-bool isSourceFile(const PointSource& source, const std::string& file, const std::string& digest) {
+bool isSourceFile(const PointSource& source, const std::string& file, const std::string& digest,
+                  const std::string& observed) {
+    if (!source.observed.empty() && !observed.empty()) return source.observed == observed;
     if (!digest.empty() && source.digest == digest) return true;
     return samePath(source.file, file);
 }
@@ -46,15 +48,19 @@ std::string recordName(const Document& doc, const CogoPoint& point) {
     return at < source->names.size() ? source->names[at] : std::string();
 }
 
-int32_t addPointSource(Document& doc, const std::string& file, const std::string& digest) {
+int32_t addPointSource(Document& doc, const std::string& file, const std::string& digest,
+                       const std::string& observed, const std::vector<uint64_t>& sights) {
     const std::string path = absolutePath(file);
     for (size_t i = 0; i < doc.pointSources.size(); ++i) {
         const PointSource* s = doc.pointSources[i].get();
-        if (s && s->file == path && s->digest == digest) return int32_t(i + 1);
+        if (s && s->file == path && s->digest == digest && s->observed == observed && s->sights == sights)
+            return int32_t(i + 1);
     }
     auto made = std::make_shared<PointSource>();
     made->file = path;
     made->digest = digest;
+    made->observed = observed;
+    made->sights = sights;
     doc.pointSources.push_back(std::move(made));
     return int32_t(doc.pointSources.size());
 }
@@ -90,9 +96,17 @@ void PointRecords::mark(CogoPoint& point, std::string_view name) {
     point.record = of(name);
 }
 
+void recordPointsFrom(Document& doc, const PointsFrom& from, std::vector<CogoPoint>& points) {
+    if (points.empty()) return;
+    PointRecords records(doc, addPointSource(doc, from.file, from.digest));
+    for (size_t i = 0; i < points.size(); ++i)
+        records.mark(points[i], i < from.names.size() ? std::string_view(from.names[i]) : std::string_view());
+}
+
 void dropPointSource(CogoPoint& point) {
     point.source = kNoSource;
     point.record = 0;
+    point.mark = 0;
 }
 
 PointSourceCarrier::PointSourceCarrier(Document& into, const Document& from) : into_(into), from_(from) {
@@ -112,18 +126,25 @@ void PointSourceCarrier::carry(CogoPoint& point) {
     const std::string name = recordName(from_, point);
     auto in = sourceIn_.find(point.source);
     const bool firstOfSource = in == sourceIn_.end();
-    if (firstOfSource) in = sourceIn_.emplace(point.source, addPointSource(into_, source->file, source->digest)).first;
+    if (firstOfSource)
+        in = sourceIn_
+                 .emplace(point.source,
+                          addPointSource(into_, source->file, source->digest, source->observed, source->sights))
+                 .first;
     std::unique_ptr<PointRecords>& records = records_[in->second];
     if (!records) records = std::make_unique<PointRecords>(into_, in->second);
     if (firstOfSource) {
-        // The drawing may hold that file's points under another of its sources: the same bytes
-        // read from a copy elsewhere, or the same path when it held other bytes. Their names are
+        // The drawing may hold that file's points under another of its sources: the same book
+        // read from a copy elsewhere or with other line ends, the same bytes elsewhere, or the
+        // same path when it held other bytes (a source recorded before books were known by
+        // their observations). Their names are
         // that file's names taken, as those of the source the points are carried under are.
         std::vector<bool> same(into_.pointSources.size() + 1, false);
         bool any = false;
         for (size_t i = 0; i < into_.pointSources.size(); ++i) {
             const PointSource* s = into_.pointSources[i].get();
-            if (int32_t(i + 1) == in->second || !s || !isSourceFile(*s, source->file, source->digest)) continue;
+            if (int32_t(i + 1) == in->second || !s || !isSourceFile(*s, source->file, source->digest, source->observed))
+                continue;
             same[i + 1] = any = true;
         }
         if (any)

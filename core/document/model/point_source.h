@@ -7,8 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
-// Which file drew a COGO point and under what name: the record a field book, a GNSS list or a
-// point file leaves on every point it adds (CogoPoint::source and CogoPoint::record), kept by the
+// Which file drew a COGO point and under what name: the record every import that adds COGO
+// points (a field book, a GNSS list, a point file, LandXML, KML, a shapefile, a DXF's point
+// blocks) leaves on every point it adds (CogoPoint::source and CogoPoint::record), kept by the
 // native file, undo and the clipboard. A later command then knows a point as the one that file
 // drew under that name, whatever the user did to it since (moved it, renumbered it, rewrote its
 // description), instead of guessing from a number it shares or the place it stands at.
@@ -31,11 +32,21 @@ struct PointSource {
     std::string digest; // contentDigest (io/files/content_digest.h) of its bytes; empty when not taken
     // The names of its records that spell no point number: CogoPoint::record -1 - i names names[i].
     std::vector<std::string> names;
+    // What a field book observed (observedIdentity, survey/fieldbook/field_book_identity.h):
+    // the book whatever its path or bytes; empty for another kind of file, and for a book read
+    // before books were known by their observations.
+    std::string observed;
+    // The digest of each of its observations (observationDigests), in file order: how much of
+    // it another book read later observed too (a book edited since). Empty where observed is.
+    std::vector<uint64_t> sights;
 };
 
-// True when the source is that file: it was read from that path (samePath), or its bytes had
-// the same digest (a copy of it elsewhere). An empty digest matches no digest.
-bool isSourceFile(const PointSource& source, const std::string& file, const std::string& digest);
+// True when the source is that file. Where both say what they observed, by that alone: a copy,
+// a move or a re-export of a book is the book, other observations saved under its path another
+// book. Otherwise as sources were recorded before: it was read from that path (samePath), or
+// its bytes had the same digest (a copy of it elsewhere). An empty digest matches no digest.
+bool isSourceFile(const PointSource& source, const std::string& file, const std::string& digest,
+                  const std::string& observed = {});
 
 // The source that drew the point; null when no file recorded it (kNoSource), for a point of an
 // older drawing (kSourceUnknown) and for an index the drawing does not hold.
@@ -45,9 +56,24 @@ const PointSource* sourceOf(const Document& doc, const CogoPoint& point);
 // when no source is known or the record had no name.
 std::string recordName(const Document& doc, const CogoPoint& point);
 
-// The source (counted from 1) that holds that file's path and digest exactly, appended when none
-// does. The path is kept absolute.
-int32_t addPointSource(Document& doc, const std::string& file, const std::string& digest);
+// The source (counted from 1) that holds that file's path, digest and observations exactly,
+// appended when none does. The path is kept absolute.
+int32_t addPointSource(Document& doc, const std::string& file, const std::string& digest,
+                       const std::string& observed = {}, const std::vector<uint64_t>& sights = {});
+
+// Where the points an import read came from, kept beside them until they enter a drawing: the
+// file, the digest of its bytes (empty when the reader streams them) and the name the file gave
+// each point (names[i] of the i-th point; empty, or missing, where it gave none).
+struct PointsFrom {
+    std::string file, digest;
+    std::vector<std::string> names;
+};
+
+// Records each point as drawn by that file under the name it gave it (a point without a name
+// records the file alone, and answers to its description): what LandXML, KML and shapefile
+// imports do as their points enter the drawing. Source and record are the drawing's: the points
+// go into doc.
+void recordPointsFrom(Document& doc, const PointsFrom& from, std::vector<CogoPoint>& points);
 
 // The records of names read from one source: the number a name spells in decimal (1 and up,
 // without sign or leading zeros), else the name's place in the source's names, added when new.
@@ -75,7 +101,7 @@ private:
 };
 
 // A copy of a point the user makes (COPIAR, a duplicate) is no point its file drew: it keeps no
-// record.
+// record, nor the mark a survey measured there (point_mark.h).
 void dropPointSource(CogoPoint& point);
 
 // Points entering a drawing from another document (a paste): each keeps its record, under the

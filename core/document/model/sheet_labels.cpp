@@ -1,9 +1,12 @@
 #include "core/document/model/sheet_labels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/document/model/entity.h"
 #include "core/document/model/text_place.h"
+#include "core/document/text/listed_names.h"
+#include "core/document/text/number_text.h"
 
 namespace kz {
 
@@ -47,19 +50,55 @@ int gridLabelDecimals(double step) {
 }
 
 size_t SheetLabelRoom::place(const std::vector<Entity>& candidates) {
-    for (size_t i = 0; i < candidates.size(); ++i) {
-        const Box b = textExtents(candidates[i]);
+    std::vector<std::vector<Box>> boxes;
+    boxes.reserve(candidates.size());
+    for (const Entity& e : candidates) boxes.push_back({textExtents(e)});
+    return place(boxes);
+}
+
+size_t SheetLabelRoom::place(const std::vector<std::vector<Box>>& candidates) {
+    auto fits = [this](const Box& b) {
         if (!b.valid() || !std::isfinite(b.xmin) || !std::isfinite(b.xmax) || !std::isfinite(b.ymin) ||
             !std::isfinite(b.ymax))
-            continue;
+            return false;
         if (bounded_ &&
             !(b.xmin >= within_.xmin && b.xmax <= within_.xmax && b.ymin >= within_.ymin && b.ymax <= within_.ymax))
-            continue;
-        if (taken_.covers(grownBox(b, gap_))) continue;
-        taken_.add(b);
+            return false;
+        return !taken_.covers(grownBox(b, gap_));
+    };
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (candidates[i].empty() || !std::all_of(candidates[i].begin(), candidates[i].end(), fits)) continue;
+        for (const Box& b : candidates[i]) taken_.add(b);
         return i;
     }
     return candidates.size();
+}
+
+size_t SheetLabelRoom::placeOrOver(const std::vector<Entity>& candidates) {
+    const size_t k = place(candidates);
+    if (k < candidates.size() || candidates.empty()) return k;
+    const Box b = textExtents(candidates.front());
+    take(b);
+    over_.push_back({candidates.front().text, b});
+    return 0;
+}
+
+void SheetLabelRoom::leaveOut(const Entity& label) { leftOut_.push_back({label.text, textExtents(label)}); }
+
+std::string sheetLabelsWarning(const std::vector<PlacedOver>& labels, bool leftOut, const std::string& things,
+                               const std::string& measured) {
+    if (labels.empty()) return {};
+    std::vector<std::string> named;
+    named.reserve(labels.size());
+    for (const PlacedOver& o : labels) {
+        const Vec2 c{(o.box.xmin + o.box.xmax) / 2, (o.box.ymin + o.box.ymax) / 2};
+        named.push_back("\"" + o.what + "\" (E " + formatComma(c.x, 2) + " N " + formatComma(c.y, 2) + ")");
+    }
+    return "Aviso: " + std::to_string(labels.size()) + " " + things +
+        (leftOut ? " ficaram de fora" : " ficaram no primeiro lugar que tinham") +
+        ", sem lugar livre (medido pelas caixas " + measured + "): " + listedNames(named, kPlacedOverNamed) +
+        (leftOut ? ". Para que caibam, diminua o texto ou afaste o que estiver perto."
+                 : ". Mude de lugar o que precisar.");
 }
 
 } // namespace kz

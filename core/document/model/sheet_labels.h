@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/geometry/base/free_place.h"
@@ -50,16 +51,40 @@ public:
     // The index of the place taken, whose box is then taken; candidates.size() when none is free,
     // the label then left out.
     size_t place(const std::vector<Entity>& candidates);
+    // The same for places of several boxes each (a label with the line it stands on): the first
+    // whose every box lies inside and, grown by the gap, meets nothing taken; its boxes are then
+    // taken.
+    size_t place(const std::vector<std::vector<Box>>& candidates);
+    // The place taken as place() takes it; when none is free, the first candidate, its box then
+    // taken over what stands there and the label noted (over()) by its text, so that the sheet says
+    // where it stands.
+    size_t placeOrOver(const std::vector<Entity>& candidates);
+    // Notes a label the sheet leaves out, no place being free, by its text and the box it would
+    // have taken at its first place (leftOut()).
+    void leaveOut(const Entity& label);
     // A box taken beforehand (what the labels keep off besides each other).
     void take(const Box& b) { taken_.add(b); }
     // The boxes of the places taken, in order (and of `take`).
     const std::vector<Box>& taken() const { return taken_.boxes(); }
+    // The labels placed over others and those left out, in order.
+    const std::vector<PlacedOver>& over() const { return over_; }
+    const std::vector<PlacedOver>& leftOut() const { return leftOut_; }
 
 private:
     Box within_;
     bool bounded_ = false;
     double gap_ = 0;
     TakenBoxes taken_;
+    std::vector<PlacedOver> over_, leftOut_;
 };
+
+// The one warning of the labels a sheet placed by itself where no place was free: those left out
+// ("Aviso: 2 <things> ficaram de fora, sem lugar livre (medido pelas caixas <measured>): ...")
+// or those put at their first place all the same ("... ficaram no primeiro lugar que tinham ..."),
+// each by its text and the middle of its box in drawing units ("PIV 0+050" (E 125,00 N 512,30)),
+// the first kPlacedOverNamed and how many more; `measured` says what the places were kept off.
+// Empty when there is none.
+std::string sheetLabelsWarning(const std::vector<PlacedOver>& labels, bool leftOut, const std::string& things,
+                               const std::string& measured);
 
 } // namespace kz

@@ -5,19 +5,19 @@
 
 namespace kz {
 
-// The Latin-1 byte of each character of a UTF-8 text, in order, given to `byte`: code points
-// below 256 become that byte, en and em dashes "-", every other character "?". A malformed
-// sequence (a stray continuation byte, a lead byte without its continuation bytes, an overlong
-// form, a surrogate) becomes one "?" and decoding resumes at the first byte that does not belong
-// to it, so the characters after a bad byte are never lost. What PDF text (WinAnsiEncoding),
-// RTF and the measure of drawn texts (text_metrics.h) all read a text as.
-template <class Byte> void forEachLatin1(std::string_view s, Byte&& byte) {
+// Each character of a UTF-8 text, in order, given to `character` with its code point and its
+// Latin-1 byte: code points below 256 become that byte, en and em dashes "-", every other
+// character "?". A malformed sequence (a stray continuation byte, a lead byte without its
+// continuation bytes, an overlong form, a surrogate) is one character, U+FFFD as "?", and
+// decoding resumes at the first byte that does not belong to it, so the characters after a bad
+// byte are never lost.
+template <class Character> void forEachCharacter(std::string_view s, Character&& character) {
     const size_t n = s.size();
     size_t i = 0;
     while (i < n) {
         const uint8_t b = uint8_t(s[i]);
         if (b < 0x80) {
-            byte(char(b));
+            character(uint32_t(b), char(b));
             ++i;
             continue;
         }
@@ -50,12 +50,20 @@ template <class Byte> void forEachLatin1(std::string_view s, Byte&& byte) {
             }
             cp = (cp << 6) | (c & 0x3F);
         }
-        if (!ok) byte('?'); // the bytes valid so far go with the "?", the offending one is read again
-        else if (cp < 256) byte(char(cp));
-        else if (cp == 0x2013 || cp == 0x2014) byte('-');
-        else byte('?');
+        // The bytes valid so far go with the "?", the offending one is read again.
+        if (!ok) character(uint32_t(0xFFFD), '?');
+        else if (cp < 256) character(cp, char(cp));
+        else if (cp == 0x2013 || cp == 0x2014) character(cp, '-');
+        else character(cp, '?');
         i = j;
     }
+}
+
+// The Latin-1 byte of each character of a UTF-8 text, in order, as forEachCharacter gives it:
+// what PDF text (WinAnsiEncoding), RTF and the measure of drawn texts (text_metrics.h) all read
+// a text as.
+template <class Byte> void forEachLatin1(std::string_view s, Byte&& byte) {
+    forEachCharacter(s, [&byte](uint32_t, char latin1) { byte(latin1); });
 }
 
 // UTF-8 to one byte per character by forEachLatin1.

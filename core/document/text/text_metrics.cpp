@@ -57,6 +57,18 @@ double textAdvance(std::string_view utf8, double em, bool bold) {
     return units / 1000.0 * em;
 }
 
+double placeCharacters(std::string_view utf8, double em, bool bold, std::vector<PlacedCharacter>& out) {
+    out.clear();
+    long units = 0;
+    // The character measured is the one drawn, as on the page: a dash the hyphen, a character
+    // past Latin-1 the "?", never a wider glyph at the narrower one's pen.
+    forEachLatin1(utf8, [&](char latin1) {
+        out.push_back({uint32_t(static_cast<unsigned char>(latin1)), units / 1000.0 * em});
+        units += helveticaAdvance(static_cast<unsigned char>(latin1), bold);
+    });
+    return units / 1000.0 * em;
+}
+
 double textWidth(std::string_view utf8, double height, bool bold) {
     return textAdvance(utf8, kTextEmPerHeight * height, bold);
 }

@@ -1,5 +1,6 @@
 #include "core/document/text/typed_values.h"
 
+#include "core/document/text/angle_text.h"
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/geometry/base/coordinate_range.h"
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kz {
 
@@ -124,40 +127,44 @@ bool parseScale(const std::string& text, double& out) {
     return v > 0;
 }
 
+namespace {
+
+bool typedDegrees(std::string_view text, double& degrees) {
+    AngleNotation typed;
+    typed.parts = AngleParts::Marks;
+    double d = 0;
+    if (!angleDegrees(text, typed, d) || beyondAnyReading(d * kPi / 180.0)) return false;
+    degrees = d + 0.0; // "-0d00'00" is no turn, not a negative one
+    return true;
+}
+
+} // namespace
+
+bool parseTypedDegrees(const std::string& text, double& degrees) { return typedDegrees(text, degrees); }
+
 bool parseTypedAngle(const std::string& text, double& radians) {
-    std::string t = trim(text);
-    replaceCommas(t);
-    size_t p = t.find_first_of("dD");
-    if (p == std::string::npos) {
-        p = t.find("\xC2\xB0");
-        if (p != std::string::npos) {
-            t[p] = 'd';
-            t.erase(p + 1, 1);
+    double degrees = 0;
+    if (!typedDegrees(text, degrees)) return false;
+    radians = degrees * kPi / 180.0;
+    return true;
+}
+
+bool parseAngleList(const std::string& text, std::vector<double>& degrees, std::string& bad) {
+    std::vector<double> read;
+    for (size_t i = 0; i <= text.size();) {
+        size_t j = text.find_first_of("; \t", i);
+        if (j == std::string::npos) j = text.size();
+        const std::string_view piece = std::string_view(text).substr(i, j - i);
+        double d = 0;
+        if (!piece.empty() && !typedDegrees(piece, d)) {
+            bad = std::string(piece);
+            degrees.clear();
+            return false;
         }
+        if (!piece.empty()) read.push_back(d);
+        i = j + 1;
     }
-    if (p == std::string::npos) {
-        double deg = 0;
-        if (!parseNum(t, deg)) return false;
-        const double r = deg * kPi / 180.0;
-        if (!std::isfinite(r)) return false;
-        radians = r;
-        return true;
-    }
-    double degrees = leadingNumber(std::string_view(t).substr(0, p));
-    std::string_view rest = std::string_view(t).substr(p + 1);
-    double minutes = 0, seconds = 0;
-    size_t q = rest.find('\'');
-    if (q != std::string_view::npos) {
-        minutes = leadingNumber(rest.substr(0, q)) / 60.0;
-        std::string_view after = rest.substr(q + 1);
-        if (!after.empty()) seconds = leadingNumber(after) / 3600.0;
-    } else if (!rest.empty()) {
-        minutes = leadingNumber(rest) / 60.0;
-    }
-    double sign = (!t.empty() && t[0] == '-') ? -1.0 : 1.0;
-    const double r = (std::fabs(degrees) + minutes + seconds) * sign * kPi / 180.0;
-    if (!std::isfinite(r)) return false;
-    radians = r + 0.0; // "-0d00'00" is no turn, not a negative one
+    degrees = std::move(read);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <string>
+#include <vector>
 
 // Reading numbers, scales and angles as users type them (a decimal comma is accepted), and
 // writing distances along an alignment as station texts.
@@ -28,9 +29,19 @@ bool parseRatioTerm(std::string& text, double& out, char& marker);
 // A scale as "500", "1:500", "1/500", "500:1" or "1000H:100V"; true when positive and finite.
 bool parseScale(const std::string& text, double& out);
 
-// Decimal degrees ("12,5") or degrees-minutes-seconds ("12d30'15\"", also with the degree sign);
-// the result is in radians, false when it would not be finite; "-0" is an angle of 0.
+// Decimal degrees ("12,5", "1e2") or degrees-minutes-seconds closed by their marks ("12d30'15\"",
+// "12°30'", "12d30"), all of the text as kz::angleDegrees reads it: "xd", "d30", "12d30x" and
+// "1e9d" refuse, and so does an angle beyond any reading (kz::beyondAnyReading: "1e300"). The result
+// is in radians; "-0" is an angle of 0.
 bool parseTypedAngle(const std::string& text, double& radians);
+// The same angle in degrees, for the prompts that keep degrees (a block's or a hatch's rotation).
+bool parseTypedDegrees(const std::string& text, double& degrees);
+
+// The angles of a list as the tracking settings hold them ("7.5;80", "7,5 80", "12d30';45"), in
+// degrees: pieces cut at ";" and blanks, each a typed angle read whole as parseTypedAngle reads
+// it. False at the first piece that is no angle ("x", "12.5X", "nan"), with `bad` that piece and
+// `degrees` left empty; an empty list reads as no angle.
+bool parseAngleList(const std::string& text, std::vector<double>& degrees, std::string& bad);
 
 // "%d+%.2f": whole stations and the metres past the last one. An interval of 0 or less means
 // processState().stationInterval, else 20 m.

@@ -84,7 +84,7 @@ void drawStations(const Editor& ed, Painter& p, const Alignment& al) {
         if (!al.pointAtStation(st, -1.3 * tick, at)) continue;
         std::string text = numbered ? wholeNumberText(st / I) : stationTextShort(st);
         Vec2 s = ed.worldToScreen(at);
-        p.text(s.x, s.y, text, size, dir + kHalfPi + ed.planRotation, 0xFFB4FF96u);
+        placedText(p, s.x, s.y, text, size, dir + kHalfPi + ed.planRotation, 0xFFB4FF96u);
     }
 }
 

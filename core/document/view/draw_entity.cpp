@@ -107,11 +107,6 @@ void drawCurve(const Editor& ed, Painter& p, const Entity& e) {
     p.polyline(pts, false);
 }
 
-// A text's em height on the screen (or the page) in the editor's current view.
-double textEmPx(const Editor& ed, const Entity& e) {
-    return e.height * ed.paperSpace.annotationFactor * ed.viewScale * kTextEmPerHeight;
-}
-
 void drawText(const Editor& ed, Painter& p, const Entity& e, uint32_t color, double width) {
     if (e.text.find('\n') != std::string::npos) {
         for (const Entity& line : splitTextLines(e)) drawEntity(ed, p, line, color, width);
@@ -122,7 +117,8 @@ void drawText(const Editor& ed, Painter& p, const Entity& e, uint32_t color, dou
     double size = textEmPx(ed, e);
     Vec2 anchor = ed.worldToScreen(e.vertices[0].xy());
     if (e.style != 0) {
-        double w = p.textWidth(e.text, size) / std::max(scale, 1e-9);
+        // Aligned by the width it is drawn at: the one measure of text_metrics.h.
+        double w = textAdvance(e.text, size) / std::max(scale, 1e-9);
         if (ed.paperSpace.annotationFactor != 1.0) {
             Entity scaled = e;
             scaled.height *= ed.paperSpace.annotationFactor;
@@ -131,7 +127,7 @@ void drawText(const Editor& ed, Painter& p, const Entity& e, uint32_t color, dou
             anchor = ed.worldToScreen(textBaseline(e, w));
         }
     }
-    p.text(anchor.x, anchor.y, e.text, size, e.rotation + ed.planRotation, color);
+    placedText(p, anchor.x, anchor.y, e.text, size, e.rotation + ed.planRotation, color);
 }
 
 // Only these three spellings are the definition-points layer; any other keeps its marker.
@@ -192,12 +188,12 @@ void drawDimension(const Editor& ed, Painter& p, const Entity& e, uint32_t color
         double size = t.height * scale * kTextEmPerHeight;
         if (!smallTextDrawn(size, ed.paperSpace.plotOutput)) continue;
         double a = t.rotation + ed.planRotation;
-        double w = p.textWidth(t.text, size);
+        double w = textAdvance(t.text, size);
         Vec2 s = ed.worldToScreen(t.position);
         double x = s.x - w / 2 * std::cos(a) + 0.36 * size * std::sin(a);
         double y = s.y + w / 2 * std::sin(a) + 0.36 * size * std::cos(a);
         uint32_t c = (t.color >= 1 && t.color <= 255 && width < 3.0) ? aciColor(t.color) : color;
-        p.text(x, y, t.text, size, a, c);
+        placedText(p, x, y, t.text, size, a, c);
     }
 }
 
@@ -243,6 +239,10 @@ void drawEntity(const Editor& ed, Painter& p, const Entity& e, uint32_t color, d
 }
 
 // Too small to read: left out, or on a page kept as the text; never a mark standing for it.
+double textEmPx(const Editor& ed, const Entity& e) {
+    return e.height * ed.paperSpace.annotationFactor * ed.viewScale * kTextEmPerHeight;
+}
+
 bool textLeftOut(const Editor& ed, const Entity& e) {
     return e.type == EntText && !smallTextDrawn(textEmPx(ed, e), ed.paperSpace.plotOutput);
 }

@@ -27,6 +27,10 @@ constexpr double kEntityDotPx = 1.2, kInsertDotPx = 1.5;
 // (dot_run.h).
 bool entityDot(const Editor& editor, const Entity& entity, Vec2& corner, double& side);
 
+// The em height (device units) a text is drawn at in the current view: its height times the
+// annotation factor, the view's scale and kTextEmPerHeight.
+double textEmPx(const Editor& editor, const Entity& entity);
+
 // A text the current view leaves out, too small to read there (paint/small_text.h): it draws
 // nothing, so it ends no run of dots or short lines.
 bool textLeftOut(const Editor& editor, const Entity& entity);

@@ -72,14 +72,14 @@ uint32_t colorOr(int32_t index, uint32_t fallback) { return index != 0 ? aciColo
 
 void drawLabelLines(Painter& p, const PointLabelLines& l, const PointStyle& st, double left, double baseline, double s) {
     if (l.showNumber) {
-        p.text(left, baseline, l.number, s, 0, colorOr(st.numberColor, 0xFF78E6FFu));
+        placedText(p, left, baseline, l.number, s, 0, colorOr(st.numberColor, 0xFF78E6FFu));
         baseline += 1.3 * s;
     }
     if (l.showElevation) {
-        p.text(left, baseline, l.elevation, 0.8 * s, 0, colorOr(st.elevationColor, 0xFFFFDCB4u));
+        placedText(p, left, baseline, l.elevation, 0.8 * s, 0, colorOr(st.elevationColor, 0xFFFFDCB4u));
         baseline += s;
     }
-    if (l.showDescription) p.text(left, baseline, l.description, 0.8 * s, 0, colorOr(st.descriptionColor, 0xFFAAAAAAu));
+    if (l.showDescription) placedText(p, left, baseline, l.description, 0.8 * s, 0, colorOr(st.descriptionColor, 0xFFAAAAAAu));
 }
 
 // The first of four top-left corners whose box (shrunk by a pixel for the test) is free;
@@ -913,7 +913,7 @@ void drawPoints(Editor& ed, Painter& p, const Box& view) {
                 Vec2 alone[4] = {{x + e, y - s}, {x - e - w, y - s}, {x - w / 2, y - e - 1.1 * s}, {x - w / 2, y + e}};
                 k = firstFreePlace(grid, alone, w, h);
                 if (k < 0) continue;
-                p.text(alone[k].x, alone[k].y + 0.9 * s, lines.number, s, 0, colorOr(st.numberColor, 0xFF78E6FFu));
+                placedText(p, alone[k].x, alone[k].y + 0.9 * s, lines.number, s, 0, colorOr(st.numberColor, 0xFF78E6FFu));
                 stored = {alone[k].x, alone[k].y, alone[k].x + w, alone[k].y + h};
             } else {
                 continue;

@@ -10,6 +10,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/tin/surface.h"
 #include "core/paint/dot_run.h"
 #include "core/paint/painter.h"
@@ -218,7 +219,7 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
         gaps.resize(s.contours.size());
         for (const ContourLabel& l : s.contourLabels) {
             if (l.contour < 0 || size_t(l.contour) >= s.contours.size() || !view.contains({l.x, l.y})) continue;
-            double w = p.textWidth(formatFixed(l.level, decimals), gapSize);
+            double w = textAdvance(formatFixed(l.level, decimals), gapSize);
             double g = (0.5 * w + 0.45 * gapSize) / scale;
             gaps[size_t(l.contour)].push_back({l.distance - g, l.distance + g});
         }
@@ -246,11 +247,11 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
     for (const ContourLabel& l : s.contourLabels) {
         if (!view.contains({l.x, l.y})) continue;
         std::string text = formatFixed(l.level, decimals);
-        double w = p.textWidth(text, size);
+        double w = textAdvance(text, size);
         double a = l.angle + ed.planRotation;
         Vec2 q = ed.worldToScreen({l.x, l.y});
-        p.text(q.x - w / 2 * std::cos(a) - size / 2 * std::sin(a), q.y + w / 2 * std::sin(a) - size / 2 * std::cos(a),
-               text, size, a, col.labels);
+        placedText(p, q.x - w / 2 * std::cos(a) - size / 2 * std::sin(a),
+                   q.y + w / 2 * std::sin(a) - size / 2 * std::cos(a), text, size, a, col.labels);
     }
 }
 
@@ -265,7 +266,7 @@ void drawSurfacePoints(const Editor& ed, Painter& p, const Surface& s, const Box
     marks.dots.clear();
     int32_t labelled = 0;
     auto label = [&](const Vec3& v, Vec2 q) {
-        p.text(q.x + 3, q.y - sp - 1, formatFixed(v.z, st.vertexElevationDecimals), sp, 0, 0xFF96E1FFu);
+        placedText(p, q.x + 3, q.y - sp - 1, formatFixed(v.z, st.vertexElevationDecimals), sp, 0, 0xFF96E1FFu);
         ++labelled;
     };
     for (const Vec3& v : s.vertices) {

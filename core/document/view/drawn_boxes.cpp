@@ -1,8 +1,10 @@
 #include "core/document/view/drawn_boxes.h"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -10,21 +12,28 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity_segments.h"
 #include "core/document/model/extents.h"
+#include "core/document/model/group_ids.h"
 #include "core/document/model/point_group.h"
 #include "core/document/model/point_style.h"
 #include "core/document/model/text_place.h"
+#include "core/document/text/listed_names.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
+#include "core/document/view/surface_boxes.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/geometry/base/free_place.h"
+#include "core/geometry/tin/surface.h"
 
 namespace kz {
 
 namespace {
 
-void textBoxes(const Entity& e, double factor, std::vector<Box>& out) {
+// A text its rectangle: one box when it runs straight across or up, else pieces along itself at
+// most `piece` long (one box when piece is not positive), so that a turned title takes a band
+// along its letters rather than its whole box.
+void textBoxes(const Entity& e, double factor, double piece, std::vector<Box>& out) {
     if (e.text.find('\n') != std::string::npos) {
-        for (const Entity& line : splitTextLines(e)) textBoxes(line, factor, out);
+        for (const Entity& line : splitTextLines(e)) textBoxes(line, factor, piece, out);
         return;
     }
     if (e.vertices.empty() || e.text.empty()) return;
@@ -34,12 +43,15 @@ void textBoxes(const Entity& e, double factor, std::vector<Box>& out) {
     if (c.size() != 4) return;
     // The outline runs from the baseline to the height; the letters are drawn 1.4 heights to the
     // em, from 0.42 heights below the baseline (descenders) to 1.26 above it.
-    const Vec2 up = c[3] - c[0];
-    const Vec2 down = up * -0.42, over = up * 0.26;
-    Box box;
-    for (Vec2 p : {c[0] + down, c[1] + down, c[2] + over, c[3] + over}) box.add(p);
-    if (box.valid()) out.push_back(box);
+    const Vec2 run = c[1] - c[0], up = c[3] - c[0];
+    const double length = std::hypot(run.x, run.y), height = std::hypot(up.x, up.y);
+    if (!(height > 0) || !std::isfinite(length) || !std::isfinite(height)) return;
+    const Vec2 across = up * (1 / height);
+    const Vec2 along = length > 0 ? run * (1 / length) : Vec2{across.y, -across.x};
+    const bool straight = std::fabs(along.x) < 1e-9 || std::fabs(along.y) < 1e-9;
+    turnedRectBoxes(c[0], along, across, length, 0.42 * height, 1.26 * height, straight ? 0 : piece, out);
 }
+
 
 // The label block drawPoints puts on a point's right (its first place): its first baseline 0.2 em
 // below the point, 0.4 em to its right.
@@ -88,13 +100,43 @@ Box pointReach(Document& doc, const DrawnQuery& q) {
     return {q.area.xmin - reach, q.area.ymin - reach, q.area.xmax + reach, q.area.ymax + reach};
 }
 
+bool shownByFrame(const Document& doc, const DrawnQuery& q, const Entity& e) {
+    return doc.isVisible(e) && e.layer.rfind("VE-3D-", 0) != 0 && (!q.shows || q.shows(e));
+}
+
 void entityBoxes(const Document& doc, const DrawnQuery& q, const Entity& e, std::vector<Box>& own,
                  std::vector<Box>& out) {
-    if (!doc.isVisible(e) || e.layer.rfind("VE-3D-", 0) == 0 || (q.shows && !q.shows(e))) return;
+    if (!shownByFrame(doc, q, e)) return;
     own.clear();
     entityDrawnBoxes(e, q.textFactor, q.piece, q.kinds, own);
     for (const Box& b : own)
         if (b.intersects(q.area)) out.push_back(b);
+}
+
+void surfaceBoxes(const Document& doc, const DrawnQuery& q, std::vector<Box>& out) {
+    if (q.kinds != DrawnKinds::Everything || !q.surfaces) return;
+    for (const Surface& s : doc.surfaces) surfaceDrawnBoxes(doc, s, q.area, q.piece, out);
+}
+
+// The whole box of each drawn table (a group whose definition the drawing keeps) meeting the
+// area, from every entity of it the frame shows: a label over a table's empty cell meets none of
+// its rules or texts but is over the table. A walk over the entities, only where a table is kept.
+void tableBoxes(const Document& doc, const DrawnQuery& q, std::vector<Box>& out) {
+    if (q.kinds != DrawnKinds::Everything || !q.entities) return;
+    std::map<int32_t, Box> tables;
+    const std::string prefix(kTableKeyPrefix);
+    for (auto it = doc.meta.lower_bound(prefix); it != doc.meta.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+        const int32_t id = std::atoi(it->first.c_str() + prefix.size());
+        if (id != 0) tables.emplace(id, Box{});
+    }
+    if (tables.empty()) return;
+    for (const Entity& e : doc.entities) {
+        if (e.group == 0) continue;
+        const auto at = tables.find(e.group);
+        if (at != tables.end() && shownByFrame(doc, q, e)) at->second.add(entityExtents(e));
+    }
+    for (const auto& [group, box] : tables)
+        if (box.valid() && box.intersects(q.area)) out.push_back(box);
 }
 
 // The axis of one alignment with the band of its station marks, in pieces, meeting the area.
@@ -194,7 +236,7 @@ double pointLabelReach(Document& doc, double textFactor) {
 void entityDrawnBoxes(const Entity& e, double textFactor, double piece, DrawnKinds kinds, std::vector<Box>& out) {
     const bool everything = kinds == DrawnKinds::Everything;
     switch (e.type) {
-    case EntText: textBoxes(e, textFactor, out); break;
+    case EntText: textBoxes(e, textFactor, piece, out); break;
     case EntLine:
     case EntPolyline:
     case EntCircle:
@@ -241,12 +283,14 @@ std::vector<Box> drawnBoxes(Editor& editor, const DrawnQuery& q) {
         for (int32_t index : found)
             if (index >= 0 && size_t(index) < doc.entities.size())
                 entityBoxes(doc, q, std::as_const(doc).entities[size_t(index)], own, out);
+        tableBoxes(doc, q, out);
     }
     if (q.points) {
         editor.queryPointRect(pointReach(doc, q), found);
         pointBoxes(doc, q, &found, out);
     }
     if (q.alignments && q.kinds == DrawnKinds::Everything) alignmentBoxes(doc, q, out);
+    surfaceBoxes(doc, q, out);
     return out;
 }
 
@@ -254,8 +298,10 @@ std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& q) {
     std::vector<Box> out;
     if (!q.area.valid()) return out;
     std::vector<Box> own;
-    if (q.entities)
+    if (q.entities) {
         for (const Entity& e : std::as_const(doc).entities) entityBoxes(doc, q, e, own, out);
+        tableBoxes(doc, q, out);
+    }
     if (q.points) {
         const Box reach = pointReach(doc, q);
         std::vector<int32_t> found;
@@ -264,6 +310,7 @@ std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& q) {
         pointBoxes(doc, q, &found, out);
     }
     if (q.alignments && q.kinds == DrawnKinds::Everything) alignmentBoxes(doc, q, out);
+    surfaceBoxes(doc, q, out);
     return out;
 }
 
@@ -296,6 +343,7 @@ DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore,
     }
     doc.endPointCache();
     out.others += std::min(alignmentsBefore, doc.alignments.size());
+    for (const Surface& s : doc.surfaces) out.others += surfaceShown(doc, s);
     if (!region.valid()) return out;
     q.area = region;
     std::vector<int32_t> found;
@@ -323,6 +371,12 @@ DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore,
         oneAlignmentBoxes(doc, q, doc.alignments[k], own);
         if (meets(own)) ++out.othersTouched;
     }
+    // A surface is drawn too: its contours, its elevation colours, its labels.
+    for (const Surface& s : doc.surfaces) {
+        own.clear();
+        surfaceDrawnBoxes(doc, s, region, piece, own);
+        if (meets(own)) ++out.othersTouched;
+    }
     return out;
 }
 
@@ -332,6 +386,20 @@ Box labelDrawnBox(const Entity& label) {
     Box b;
     for (const Box& x : boxes) b.add(x);
     return b;
+}
+
+std::string placedOverText(const std::vector<PlacedOver>& over, const std::string& things) {
+    if (over.empty()) return {};
+    std::vector<std::string> named;
+    named.reserve(over.size());
+    for (const PlacedOver& o : over) {
+        const Vec2 c{(o.box.xmin + o.box.xmax) / 2, (o.box.ymin + o.box.ymax) / 2};
+        named.push_back("\"" + o.what + "\" (E " + formatComma(c.x, 2) + " N " + formatComma(c.y, 2) + ")");
+    }
+    return "Aviso: " + std::to_string(over.size()) + " " + things +
+        " sem lugar livre ficaram sobre o que já está desenhado (medido pelas caixas do que cada objeto desenha: "
+        "linhas, textos, pontos, tabelas e superfícies): " +
+        listedNames(named, kPlacedOverNamed) + ". Mude de lugar o que precisar.";
 }
 
 } // namespace kz

@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "core/geometry/base/free_place.h"
 #include "core/geometry/base/vec.h"
 
 // What model space draws, as boxes, so that what the program places by itself (tables, legends,
 // labels; the north arrow, scale bar and coordinate table of a sheet) keeps off it through
-// geometry/base/free_place.h. A surface's own painting (triangles, elevation colours, contours)
-// and the base maps are the ground the drawing stands on, not taken, as a map's north arrow
-// stands on the map.
+// geometry/base/free_place.h, and what it says it met is what was drawn there: entities, tables,
+// points with their labels, alignments and the surfaces shown (their contours, elevation colours,
+// triangles, border and labels: surface_boxes.h). The base maps and images are the ground the
+// drawing stands on, not taken.
 namespace kz {
 
 class Editor;
@@ -37,16 +39,16 @@ PointLabelLines pointLabelLines(const CogoPoint& pt, const PointStyle& st, doubl
 double pointLabelReach(Document& doc, double textFactor);
 
 enum class DrawnKinds {
-    Everything, // what a table or a symbol keeps off: every entity, COGO point and alignment
-    Labels,     // what a label keeps off: texts, dimensions, points and the labels of points
+    Everything, // what the program places keeps off: every entity, table, COGO point, alignment and surface
+    Labels,     // what the screen's point labels keep off among themselves: texts, dimensions, points
 };
 
 // The boxes of one entity as it is drawn with its texts `textFactor` times their height (a sheet
-// view's annotative sizes; 1 in model space), in model units: a text its rectangle, each line of
-// a text of several; a line, polyline, arc or circle its pieces at most `piece` long; a hatch the
-// boxes of its loops; a block, a dimension its box; a point a square of `piece`. In Labels kinds
-// only texts, dimensions and points give any. A `piece` that is not positive gives a line's box
-// whole.
+// view's annotative sizes; 1 in model space), in model units: a text its rectangle (a turned one
+// in pieces along itself), each line of a text of several; a line, polyline, arc or circle its
+// pieces at most `piece` long; a hatch the boxes of its loops; a block, a dimension its box; a
+// point a square of `piece`. In Labels kinds only texts, dimensions and points give any. A
+// `piece` that is not positive gives a line's or a turned text's box whole.
 void entityDrawnBoxes(const Entity& e, double textFactor, double piece, DrawnKinds kinds, std::vector<Box>& out);
 // The one box round what a label the program is about to place draws (a text of one or several
 // lines, a dimension, a point), as drawnBoxes gives it: what a free place is sought for.
@@ -61,13 +63,16 @@ struct DrawnQuery {
     bool entities = true;                      // the entities,
     bool points = true;                        // the COGO points,
     bool alignments = true;                    // the alignments (Everything only)
+    bool surfaces = true;                      // the surfaces shown (Everything only)
 };
 
 // The boxes of what model space draws meeting the query's area: the entities on layers that are
-// on (not the "VE-3D-" ones, which only the 3D view shows) that the frame shows; every COGO point
-// of a shown group, its marker and, when the group shows labels, the label on its right at the
-// drawing's label height (the style's own when set) times the text factor; and, for Everything,
-// the alignments' axes with the band of their station marks. Through the editor's spatial index.
+// on (not the "VE-3D-" ones, which only the 3D view shows) that the frame shows, and for
+// Everything the whole box of each drawn table among them; every COGO point of a shown group, its
+// marker and, when the group shows labels, the label on its right at the drawing's label height
+// (the style's own when set) times the text factor; and, for Everything, the alignments' axes
+// with the band of their station marks and what every surface shown draws (surfaceDrawnBoxes, in
+// pieces of `piece`). Through the editor's spatial index.
 std::vector<Box> drawnBoxes(Editor& editor, const DrawnQuery& query);
 // The same of a drawing without an editor, walking all of it.
 std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& query);
@@ -76,11 +81,18 @@ std::vector<Box> drawnBoxes(Document& doc, const DrawnQuery& query);
 // before them, each measured by its drawn boxes (entityDrawnBoxes, Everything, pieces at most
 // `piece` long): the shown text entities before `first` and how many of them meet one of the new
 // boxes; likewise every other shown entity before `first`, every COGO point of a shown group (its
-// marker and label) and the first `alignmentsBefore` alignments, as other objects.
+// marker and label), the first `alignmentsBefore` alignments and every surface shown (its
+// contours, elevation colours and labels: surfaceDrawnBoxes), as other objects.
 struct DrawnTouches {
     size_t texts = 0, textsTouched = 0;
     size_t others = 0, othersTouched = 0;
 };
 DrawnTouches drawnTouches(Editor& editor, size_t first, size_t alignmentsBefore, double piece);
+
+// What a command says of what it placed in model space over the drawing, no place being free
+// (FreePlaces::over): one warning naming each, the first kPlacedOverNamed and how many more, at the middle
+// of its box ("\"V3\" (E 500012,30 N 7400100,20)"), so that the user can move it; empty when there
+// is none. `things` names what was placed, in the plural ("nomes de vértice").
+std::string placedOverText(const std::vector<PlacedOver>& over, const std::string& things);
 
 } // namespace kz

@@ -19,29 +19,6 @@ namespace {
 
 constexpr size_t kHashBlockWords = size_t{1} << 17; // 1 MB of content per block
 
-uint64_t rotl(uint64_t v, int k) { return v << k | v >> (64 - k); }
-
-// Four independent lanes of multiply-rotate over the 8-byte words, so the multiplications overlap.
-uint64_t hashWords(const unsigned char* p, size_t words) {
-    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
-    uint64_t lane[4] = {k, k ^ 1, k ^ 2, k ^ 3};
-    size_t i = 0;
-    for (; i + 4 <= words; i += 4)
-        for (size_t l = 0; l < 4; ++l) {
-            uint64_t w;
-            std::memcpy(&w, p + 8 * (i + l), 8);
-            lane[l] = rotl((lane[l] ^ w) * k, 27);
-        }
-    for (; i < words; ++i) {
-        uint64_t w;
-        std::memcpy(&w, p + 8 * i, 8);
-        lane[0] = rotl((lane[0] ^ w) * k, 27);
-    }
-    Fnv64 h;
-    for (uint64_t v : lane) h.u64(v);
-    return h.value;
-}
-
 // Blocks of a byte run hashed side by side, then joined in order.
 void hashBytes(Fnv64& h, const void* data, size_t bytes) {
     const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -49,7 +26,7 @@ void hashBytes(Fnv64& h, const void* data, size_t bytes) {
     std::vector<uint64_t> parts(blocks);
     splitRanges(blocks, 4, [&](size_t from, size_t to) {
         for (size_t b = from; b < to; ++b)
-            parts[b] = hashWords(p + 8 * kHashBlockWords * b, std::min(kHashBlockWords, words - kHashBlockWords * b));
+            parts[b] = laneWordsHash(p + 8 * kHashBlockWords * b, std::min(kHashBlockWords, words - kHashBlockWords * b));
     });
     h.u64(bytes);
     for (uint64_t v : parts) h.u64(v);

@@ -9,6 +9,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
@@ -41,10 +42,10 @@ void gradeMark(Painter& painter, Vec2 sa, Vec2 sb, double grade, double h) {
     if (a > kPi / 2) a -= kPi;
     if (a < -kPi / 2) a += kPi;
     const double size = 0.9 * h;
-    const double w = painter.textWidth(label, size);
+    const double w = textAdvance(label, size);
     const double c = std::cos(a), s = std::sin(a);
-    painter.text(mid.x - w / 2 * c - kLabelOffset * s, mid.y + w / 2 * s - kLabelOffset * c, label, size, a,
-                 kGradeColour);
+    placedText(painter, mid.x - w / 2 * c - kLabelOffset * s, mid.y + w / 2 * s - kLabelOffset * c, label, size, a,
+               kGradeColour);
     if (!(std::fabs(grade) > 1e-6)) return; // a level segment has no downhill
     painter.setPen(kGradeColour, 1.2, false);
     const Vec2 tail = mid - u * kArrowTail, tip = mid + u * kArrowShaft;
@@ -71,8 +72,8 @@ void drawFeatureLineMarks(const Editor& editor, Painter& painter, const Entity& 
     if (!(t >= kMinLabelSize)) return;
     const double h = std::min(kMaxLabelSize, t);
     for (size_t i = 0; i < n; ++i)
-        painter.text(screen[i].x + kLabelOffset, screen[i].y - kLabelOffset, formatFixed(e.vertices[i].z, 2), h, 0,
-                     kElevationColour);
+        placedText(painter, screen[i].x + kLabelOffset, screen[i].y - kLabelOffset, formatFixed(e.vertices[i].z, 2), h,
+                   0, kElevationColour);
     const size_t segments = e.closed ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {
         const size_t ia = i, ib = (i + 1) % n;

@@ -13,6 +13,7 @@
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/point_numbers.h"
 #include "core/document/model/point_source.h"
+#include "core/io/files/content_digest.h"
 #include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/exchange/text/color_index.h"
@@ -228,6 +229,7 @@ public:
         out_.layer = defaultLayer_;
         numbers_ = PointNumbers(doc_.points);
         if (!walk(error)) return false;
+        numberTheRest();
         out_.renumbered = numbers_.renumbered();
         if (out_.pointCount + out_.lineCount + out_.polygonCount == 0) {
             error = path_ + ": nenhuma geometria encontrada";
@@ -247,7 +249,28 @@ private:
     std::string defaultLayer_;
     std::vector<std::string> folders_;
     PointNumbers numbers_;
+    std::vector<size_t> unnumbered_; // points whose name kept no number, by their place in out_.points
     std::unordered_map<std::string, size_t> layerIndex_;
+
+    // The points whose name kept no number take free ones, in the file's order; one left without
+    // (no number left) is counted as left out, never a second point of one number.
+    void numberTheRest() {
+        std::vector<bool> dropped(out_.points.size(), false);
+        for (size_t at : unnumbered_) {
+            out_.points[at].number = numbers_.take();
+            if (out_.points[at].number != 0) continue;
+            dropped[at] = true;
+            ++out_.dropped;
+            --out_.pointCount;
+        }
+        size_t kept = 0;
+        for (size_t i = 0; i < out_.points.size(); ++i)
+            if (!dropped[i]) {
+                if (kept != i) out_.points[kept] = std::move(out_.points[i]);
+                ++kept;
+            }
+        out_.points.resize(kept);
+    }
 
     const ElementScanner name_{"name"}, point_{"Point"}, coordinates_{"coordinates"}, inner_{"innerBoundaryIs"},
         lineString_{"LineString"}, linearRing_{"LinearRing"}, track_{"gx_Track"}, coord_{"gx_coord"},
@@ -269,17 +292,26 @@ private:
         conv_.zone = doc_.utmZone;
         conv_.south = doc_.utmSouth;
         if (doc_.utmZone <= 0) {
+            // The zone is the first tuple's that reads whole: a damaged first tuple ("nan,-15.2")
+            // chooses no zone for the whole file.
             double v[2] = {0, 0};
-            size_t at = text_.find("<coordinates");
-            if (at != std::string_view::npos) {
-                const size_t gt = text_.find('>', at);
-                if (gt != std::string_view::npos) readLonLat(text_.substr(gt + 1), v, true);
-            } else if ((at = text_.find("<gx_coord")) != std::string_view::npos) {
-                const size_t gt = text_.find('>', at);
-                if (gt != std::string_view::npos) scanNumbers(text_.substr(gt + 1), v, 2);
-            } else {
+            const bool coordinates = text_.find("<coordinates") != std::string_view::npos;
+            if (!coordinates && text_.find("<gx_coord") == std::string_view::npos) {
                 error = path_ + ": KML sem coordenadas";
                 return false;
+            }
+            const ElementScanner& scanner = coordinates ? coordinates_ : coord_;
+            std::string_view tag, content;
+            for (size_t pos = 0; scanner.next(text_, pos, text_.size(), tag, content);) {
+                double w[3] = {0, 0, 0};
+                const bool read = coordinates
+                    ? firstKmlLonLat(content, w[0], w[1])
+                    : kmlTupleNumbers(content, ' ', w) >= 2 && std::fabs(w[0]) <= 180 && std::fabs(w[1]) <= 90;
+                if (read) {
+                    v[0] = w[0];
+                    v[1] = w[1];
+                    break;
+                }
             }
             conv_.zone = utmZoneOf(v[0]);
             conv_.south = v[1] < 0;
@@ -289,23 +321,6 @@ private:
         out_.south = conv_.south;
         conv_.utm = !conv_.useDrawingCrs || drawingCrs(doc_).kind == 0;
         return true;
-    }
-
-    // " %lf , %lf": longitude and latitude of the first tuple; what cannot be read stays 0.
-    static void readLonLat(std::string_view t, double* v, bool comma) {
-        auto blanks = [&](size_t at) {
-            while (at < t.size() && (t[at] == ' ' || t[at] == '\t' || t[at] == '\r' || t[at] == '\n')) ++at;
-            return at;
-        };
-        size_t at = blanks(0);
-        size_t len = decimalPrefix(t.substr(at));
-        if (len == 0) return;
-        v[0] = decimalValue(t.substr(at, len));
-        at = blanks(at + len);
-        if (!comma || at >= t.size() || t[at] != ',') return;
-        at = blanks(at + 1);
-        len = decimalPrefix(t.substr(at));
-        if (len) v[1] = decimalValue(t.substr(at, len));
     }
 
     void ensureLayer(const std::string& name, int32_t color) {
@@ -419,16 +434,15 @@ private:
                 c.northing = p.y;
                 c.elevation = hasElevation ? elevation : p.z;
                 const int32_t number = numberOfName(name);
-                c.number = number != 0 ? numbers_.keepOrTake(number) : numbers_.take();
-                if (c.number == 0) { // no number left: counted, never a second point of one number
-                    ++out_.dropped;
-                    continue;
-                }
+                // A name that keeps no number takes a free one at the end (PointNumbers::keepName).
+                c.number = numbers_.keepName(name);
+                if (c.number == 0) unnumbered_.push_back(out_.points.size());
                 // A point whose number another point holds keeps its name ahead of its description.
                 if (number != 0 && c.number == number) c.description = cutUtf8(description, 40);
                 else if (number != 0) c.description = describedWithName(name, cutUtf8(description, 40));
                 else c.description = name;
                 out_.points.push_back(std::move(c));
+                out_.from.names.push_back(name);
                 ++out_.pointCount;
             }
         }
@@ -493,7 +507,10 @@ private:
             std::string_view ctag, c;
             for (size_t cp = 0; coord_.next(content, cp, content.size(), ctag, c);) {
                 double v[3] = {0, 0, 0};
-                if (scanNumbers(c, v, 3) < 2) continue;
+                if (kmlTupleNumbers(c, ' ', v) < 2) { // no tuple: the track goes, counted, as for a place
+                    ++unplaced;
+                    continue;
+                }
                 double e = 0, n = 0;
                 const KmlConversion::Place place = conv_.toDrawing(v[0], v[1], e, n);
                 if (place != KmlConversion::Placed || !inCoordinateRange(v[2])) {
@@ -587,12 +604,15 @@ bool parseKmlBytes(const Document& doc, std::string_view bytes, std::string* own
     return readWithinMemory(
         error, [&] { return path + ": "; },
         [&] {
+            // Taken before the bytes become the text: what the points' records keep of the file.
+            PointsFrom from{path, contentDigest(bytes), {}};
             WorkingText text;
             std::vector<TextPart> parts;
             std::vector<std::string> notes;
             if (!loadText(bytes, owned, path, text, parts, notes, error, maxEntryBytes)) return false;
             KmlImport read;
             read.notes = std::move(notes);
+            read.from = std::move(from);
             KmlReader reader(doc, text.view(), path, std::move(parts), read);
             if (!reader.run(error)) return false;
             out = std::move(read);
@@ -628,9 +648,9 @@ void applyKml(Document& doc, KmlImport&& in) {
     }
     for (const KmlImport::NewLayer& l : in.layers) doc.ensureLayer(l.name, l.color);
     for (Entity& e : in.entities) doc.addEntity(std::move(e));
+    recordPointsFrom(doc, in.from, in.points);
     for (CogoPoint& p : in.points) {
         p.id = doc.nextId++;
-        p.source = kSourceUnknown; // an exchange file does not say which file first drew its points
         doc.points.push_back(std::move(p));
     }
 }

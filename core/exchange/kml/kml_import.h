@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
 
 // KML 2.2 and KMZ import: placemarks become COGO points (with ExtendedData elevations), open
 // polylines (line strings and tracks), closed polylines with their holes, and labels; folders
@@ -30,15 +31,26 @@ struct KmlConversion {
 };
 
 // The tuples of a KML coordinates text converted: "lon,lat[,h]" separated by blanks (a blank on
-// either side of a comma joins the tuple); a tuple with fewer than two numbers is skipped, a
-// missing height is 0. Tuples that have no place in the drawing are left out and counted, in
-// `unplaced`, and in `beyond` too when they lie beyond the zone's usable range: a line or a ring
-// with one of them is left out whole by its reader, never drawn without that vertex.
+// either side of a comma joins the tuple), each read whole (kmlTupleNumbers), a missing height 0.
+// Tuples that do not read ("-47.1,-15.2abc", "nan,-15.2") or have no place in the drawing are
+// left out and counted, in `unplaced`, and in `beyond` too when they lie beyond the zone's usable
+// range: a line or a ring with one of them is left out whole by its reader, never drawn without
+// that vertex.
 struct KmlTuples {
     std::vector<Vec3> points;
     int32_t unplaced = 0, beyond = 0;
 };
 KmlTuples parseKmlCoordinates(std::string_view text, const KmlConversion& conversion);
+
+// The numbers of one tuple, all of it: two or three decimal numbers parted by single commas
+// (separator ',', as in <coordinates>) or by blanks (any other separator, as in <gx:coord>); how
+// many, or 0 for anything else ("-47.1,-15.2abc", "-47.1,nan", a fourth number).
+int kmlTupleNumbers(std::string_view tuple, char separator, double* v);
+
+// The longitude and latitude of the first tuple of a <coordinates> text that reads whole and
+// lies on the Earth (180 and 90 degrees at most): the place the UTM zone is chosen from, never a
+// damaged tuple's; false when none does.
+bool firstKmlLonLat(std::string_view coordinates, double& lon, double& lat);
 
 // What one KML or KMZ file brings, ready to go into a drawing.
 struct KmlImport {
@@ -49,6 +61,7 @@ struct KmlImport {
     std::vector<NewLayer> layers; // in the order they were first needed
     std::vector<Entity> entities; // polylines and texts
     std::vector<CogoPoint> points;
+    PointsFrom from; // the file and the placemark's name of each point, which their records keep
     bool setsZone = false; // the drawing had no zone: it takes this one
     int32_t zone = 0;
     bool south = true;
@@ -79,7 +92,8 @@ bool parseKml(const Document& doc, std::string_view bytes, const std::string& pa
 bool parseKmlFile(const Document& doc, const std::string& path, KmlImport& out, std::string& error);
 
 // Puts what was read into the drawing: the layers (an existing layer keeps its colour), the
-// entities, the points, and the zone through setDrawingCrs when the drawing had none. No undo
+// entities, the points (each recording the file and its placemark's name: recordPointsFrom),
+// and the zone through setDrawingCrs when the drawing had none. No undo
 // here: the caller pushes it first.
 void applyKml(Document& doc, KmlImport&& in);
 

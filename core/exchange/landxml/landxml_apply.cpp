@@ -41,9 +41,9 @@ void applyLandXml(Document& doc, LandXmlImport&& in) {
         s.id = doc.nextId++;
         doc.surfaces.push_back(std::move(s));
     }
+    recordPointsFrom(doc, in.from, in.points);
     for (CogoPoint& p : in.points) {
         p.id = doc.nextId++;
-        p.source = kSourceUnknown; // an exchange file does not say which file first drew its points
         doc.points.push_back(std::move(p));
     }
     for (LandXmlImport::Group& g : in.groups) {

@@ -14,6 +14,7 @@
 #include "core/exchange/text/xml_scan.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/content_digest.h"
 
 namespace kz {
 
@@ -219,6 +220,9 @@ void ReadState::finishNotes() {
 bool parseLandXml(const Document& doc, std::string& text, const std::string& name, LandXmlImport& out,
                   std::string& error) {
     out = LandXmlImport();
+    // What the points' records keep of the file: its name and its bytes as they came.
+    out.from.file = name;
+    out.from.digest = contentDigest(text);
     if (!isWellFormedUtf8(text)) text = ensureUtf8(text);
     if (text.size() >= (size_t(1) << 32)) {
         error = name + ": arquivo grande demais";

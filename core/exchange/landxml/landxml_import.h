@@ -5,6 +5,7 @@
 
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
 
 // LandXML 1.x import: TIN surfaces (faces, or points then triangulated, with breaklines and
 // boundaries), COGO points and their groups, alignments from their coordinate geometry with their
@@ -24,6 +25,7 @@ struct LandXmlImport {
     };
     std::vector<Surface> surfaces;     // built, styled, with their contours; replace equal names
     std::vector<CogoPoint> points;     // numbered against the drawing they were read for
+    PointsFrom from;                   // the file and each CgPoint's name, which their records keep
     uint64_t renumbered = 0;           // of them, named by a number already held: given another
     std::vector<Group> groups;         // one per CgPoints element with a name and points
     std::vector<Alignment> alignments; // elements rebuilt; an empty name is given on arrival

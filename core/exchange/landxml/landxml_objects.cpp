@@ -82,10 +82,18 @@ std::string metres(double v) {
 
 bool readCogoPoints(ReadState& st) {
     PointNumbers numbers(st.doc.points);
-    return st.walk(st.text, TagIndex::CgPoints, [&](std::string_view groupTag, std::string_view groupContent) {
+    // A point whose name keeps no number takes a free one once every point has kept its own
+    // (PointNumbers::keepName): where it stands in the list and in the file until then, and the
+    // groups' members by their places in the list.
+    struct Unnumbered {
+        size_t at, offset;
+    };
+    std::vector<Unnumbered> unnumbered;
+    const size_t first = st.out.points.size(), firstGroup = st.out.groups.size();
+    const bool ok = st.walk(st.text, TagIndex::CgPoints, [&](std::string_view groupTag, std::string_view groupContent) {
         LandXmlImport::Group group;
         group.name = tagAttribute(groupTag, "name");
-        const bool ok = st.walk(groupContent, TagIndex::CgPoint, [&](std::string_view tag, std::string_view body) {
+        const bool read = st.walk(groupContent, TagIndex::CgPoint, [&](std::string_view tag, std::string_view body) {
             double v[3] = {0, 0, 0};
             if (scanNumbers(body, v, 3) < 2) {
                 st.skipped("ponto CgPoint sem norte e este ignorado", st.offsetOf(tag));
@@ -94,12 +102,9 @@ bool readCogoPoints(ReadState& st) {
             const std::string name = tagAttribute(tag, "name");
             const int32_t number = numberOfName(name);
             CogoPoint p;
-            p.number = number != 0 ? numbers.keepOrTake(number) : numbers.take();
-            if (p.number == 0) {
-                st.skipped("ponto CgPoint sem numero de ponto livre no desenho ignorado", st.offsetOf(tag));
-                return true;
-            }
-            const bool own = number != 0 && p.number == number;
+            p.number = numbers.keepName(name);
+            const bool own = p.number != 0;
+            if (!own) unnumbered.push_back({st.out.points.size(), st.offsetOf(tag)});
             p.easting = v[1] * st.factor;
             p.northing = v[0] * st.factor;
             p.elevation = v[2] * st.factor;
@@ -108,15 +113,43 @@ bool readCogoPoints(ReadState& st) {
             // A point whose number another point holds keeps its name ahead of its description.
             if (number != 0 && !own) p.description = describedWithName(name, p.description);
             else if (p.description.empty() && !own) p.description = name;
-            group.numbers.push_back(p.number);
+            group.numbers.push_back(int32_t(st.out.points.size()));
             st.out.points.push_back(std::move(p));
+            st.out.from.names.push_back(name);
             return true;
         });
-        st.out.renumbered = numbers.renumbered();
-        if (!ok) return false;
+        if (!read) return false;
         if (!group.name.empty() && !group.numbers.empty()) st.out.groups.push_back(std::move(group));
         return true;
     });
+    // The free numbers, in the file's order; a point left without one is left out, said.
+    std::vector<bool> dropped(st.out.points.size() - first, false);
+    for (const Unnumbered& u : unnumbered) {
+        CogoPoint& p = st.out.points[u.at];
+        p.number = numbers.take();
+        if (p.number != 0) continue;
+        st.skipped("ponto CgPoint sem numero de ponto livre no desenho ignorado", u.offset);
+        dropped[u.at - first] = true;
+    }
+    st.out.renumbered = numbers.renumbered();
+    for (size_t g = firstGroup; g < st.out.groups.size(); ++g) {
+        std::vector<int32_t>& members = st.out.groups[g].numbers;
+        size_t kept = 0;
+        for (const int32_t at : members)
+            if (!dropped[size_t(at) - first]) members[kept++] = st.out.points[size_t(at)].number;
+        members.resize(kept);
+    }
+    st.out.groups.erase(std::remove_if(st.out.groups.begin() + std::ptrdiff_t(firstGroup), st.out.groups.end(),
+                                       [](const LandXmlImport::Group& g) { return g.numbers.empty(); }),
+                        st.out.groups.end());
+    size_t kept = first;
+    for (size_t i = first; i < st.out.points.size(); ++i)
+        if (!dropped[i - first]) {
+            if (kept != i) st.out.points[kept] = std::move(st.out.points[i]);
+            ++kept;
+        }
+    st.out.points.resize(kept);
+    return ok;
 }
 
 bool readAlignments(ReadState& st) {

@@ -14,6 +14,7 @@ bool readSHP(Document& doc, const std::string& path, ExchangeImportResult& resul
     result.layer = read.layer;
     result.note = read.encodingNote;
     result.notes = read.notes;
+    if (!read.systemNote.empty()) result.notes.push_back(read.systemNote);
     applyShp(doc, std::move(read));
     result.zone = doc.utmZone;
     result.south = doc.utmSouth;

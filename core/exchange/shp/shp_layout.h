@@ -63,6 +63,12 @@ inline constexpr size_t kShpSetMarkAt = 4, kDbfSetMarkAt = 16;
 void stampSetMark(std::string& bytes, size_t at, uint64_t id);
 // The number a file's mark holds; false when it holds none (too short, or no "KZst" there).
 bool setMarkOf(std::string_view bytes, size_t at, uint64_t& id);
+// The CRC-32 of the bytes with the 12 bytes of a mark at `at` taken as zeros (as they were when
+// the write's number was made), continuing `previous`.
+uint32_t crc32Unmarked(std::string_view bytes, size_t at, uint32_t previous);
+// The number of the write of these three files, whether or not they are marked: the CRC-32 of the
+// .shp, and that of the .shx and the .dbf, their marks taken as zeros.
+uint64_t setWriteOf(std::string_view shp, std::string_view shx, std::string_view dbf);
 
 // Writes base + ".shp", ".shx", ".dbf", ".cpg" ("UTF-8") and, with a prj text, ".prj", the first
 // three marked as one write (stampSetMark), as one set (kz::writeFilesAtomically: every old file

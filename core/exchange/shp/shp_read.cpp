@@ -20,6 +20,7 @@
 #include "core/geometry/base/coordinate_range.h"
 #include "core/host/allocation_guard.h"
 #include "core/io/files/atomic_write.h"
+#include "core/io/files/content_digest.h"
 #include "core/survey/text/field_numbers.h"
 
 namespace kz {
@@ -312,6 +313,18 @@ void noteSetDisagreements(const std::string& name, std::string_view shp, std::st
                         "): o conjunto mistura arquivos de gravações diferentes");
     };
     if (!dbf.empty()) sameWrite(dbf, kDbfSetMarkAt, ".dbf");
+    // The mark is the files' CRC-32s: files of one write whose bytes changed since (a record
+    // rewritten in place by another program, a damaged copy) no longer give it.
+    uint64_t dbfWrite = 0, shxWrite = 0;
+    if (shpMarked && !shx.empty() && !dbf.empty() && setMarkOf(shx, kShpSetMarkAt, shxWrite) &&
+        setMarkOf(dbf, kDbfSetMarkAt, dbfWrite) && shxWrite == shpWrite && dbfWrite == shpWrite) {
+        const uint64_t now = setWriteOf(shp, shx, dbf);
+        if (now >> 32 != shpWrite >> 32)
+            notes.push_back(name + " mudou depois de gravado (o CRC-32 da marca do conjunto não confere)");
+        if ((now & 0xFFFFFFFFu) != (shpWrite & 0xFFFFFFFFu))
+            notes.push_back(base + ".shx ou " + base +
+                            ".dbf mudou depois de gravado (o CRC-32 da marca do conjunto não confere)");
+    }
     if (shx.empty()) return;
     sameWrite(shx, kShpSetMarkAt, ".shx");
     // Each entry of the index is a record's offset and length in 16-bit words.
@@ -338,6 +351,11 @@ void noteSetDisagreements(const std::string& name, std::string_view shp, std::st
 bool parseShp(const Document& doc, const std::string& path, std::string_view shp, std::string_view dbf,
               std::string_view prj, std::string_view cpg, ShpImport& out, std::string& error, std::string_view shx) {
     out = {};
+    // What the points' records keep of the set: the .shp's path, and the .shp's and .dbf's bytes
+    // (where their places and their names come from). Its points give no name of their own: each
+    // answers to the label it is described by.
+    out.from.file = path;
+    out.from.digest = contentDigest(contentDigest(shp) + contentDigest(dbf));
     const std::string name = fileName(path);
     if (shp.size() < 100 || i32Big(shp, 0) != 9994) {
         error = name + ": arquivo .shp invalido";
@@ -385,6 +403,7 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
     conversion.doc = &doc;
     const std::string wkt = upperCopy(std::string(prj));
     const bool geographic = wkt.find("GEOGCS") != std::string::npos && wkt.find("PROJCS") == std::string::npos;
+    std::string prjRefusal; // what crsFromWkt found in a .prj it could not read
     const double bx0 = f64(shp, 36), by0 = f64(shp, 44), bx1 = f64(shp, 52), by1 = f64(shp, 60);
     if (geographic) {
         const double lon = (bx0 + bx1) / 2, lat = (by0 + by1) / 2;
@@ -412,7 +431,7 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
         }
         conversion.utm = conversion.mode == Conversion::GeoToUtm || drawingCrs(doc).kind == 0;
         conversion.south = out.south;
-    } else if (CrsDef file; !prj.empty() && crsFromWkt(std::string(prj), file)) {
+    } else if (CrsDef file; !prj.empty() && crsFromWkt(std::string(prj), file, &prjRefusal)) {
         if (isGeoreferenced(doc)) {
             if (!drawingCrs(doc).sameAs(file)) {
                 conversion.mode = Conversion::Reproject;
@@ -430,6 +449,17 @@ bool parseShp(const Document& doc, const std::string& path, std::string_view shp
     } else {
         out.zone = doc.utmZone;
         out.south = doc.utmSouth;
+        // Taken as they are is a reading of the drawing's system, never of the .prj's: said whether
+        // the .prj is not there (or empty) or does not read.
+        if (!prj.empty())
+            out.notes.push_back(basePath(name) + ".prj não pôde ser lido (" + prjRefusal +
+                                "): as coordenadas ficam como estão, no sistema do desenho (" + drawingCrsText(doc) +
+                                ")");
+        else
+            out.systemNote = basePath(name) +
+                ".prj não existe ou está vazio: as coordenadas ficam como estão, "
+                "no sistema do desenho (" +
+                drawingCrsText(doc) + ")";
     }
 
     std::string layer = "SHP-" + fileStem(path);
@@ -663,11 +693,8 @@ void applyShp(Document& doc, ShpImport&& in) {
         setDrawingCrs(doc, utm);
     }
     for (Entity& e : in.polylines) doc.addEntity(std::move(e));
-    // An exchange file does not say which file first drew its points.
-    for (CogoPoint& p : in.points) {
-        p.source = kSourceUnknown;
-        doc.points.push_back(std::move(p));
-    }
+    recordPointsFrom(doc, in.from, in.points);
+    for (CogoPoint& p : in.points) doc.points.push_back(std::move(p));
     doc.assignIds();
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
 
 // Shapefile import: points and multipoints become COGO points, lines open polylines, polygon
 // rings (holes too) closed polylines, with Z where the file has it, else the .dbf's elevation
@@ -60,6 +61,7 @@ bool parseDbf(std::string_view bytes, const std::string& name, DbfEncoding encod
 
 struct ShpImport {
     std::vector<CogoPoint> points;  // numbered
+    PointsFrom from;               // the set they came from, which their records keep (no names)
     std::vector<Entity> polylines; // on the layer
     std::string layer;             // "SHP-" + the file's stem, cleaned
     bool setsCrs = false;          // the drawing takes crs
@@ -74,6 +76,8 @@ struct ShpImport {
     // a shape with one such vertex goes whole, never with that vertex taken away.
     int32_t outOfZone = 0;
     std::string encodingNote; // which text encoding the .dbf was read in, when it was a guess
+    // Which coordinate system the coordinates were taken in when the set has no .prj to say it.
+    std::string systemNote;
     // What the files said of themselves that their bytes did not bear out, each "file: what":
     // a length or a count in a header that disagrees with the records there are, a last record
     // cut by the end of the file, shapes beyond the .dbf's records.

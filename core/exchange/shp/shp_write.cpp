@@ -69,6 +69,20 @@ void stampSetMark(std::string& bytes, size_t at, uint64_t id) {
     for (size_t k = 0; k < 8; ++k) bytes[at + 4 + k] = char((id >> (8 * k)) & 0xFF);
 }
 
+uint32_t crc32Unmarked(std::string_view bytes, size_t at, uint32_t previous) {
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+    if (bytes.size() < at + 12) return crc32(b, bytes.size(), previous);
+    static const uint8_t kZeros[12] = {};
+    uint32_t c = crc32(b, at, previous);
+    c = crc32(kZeros, 12, c);
+    return crc32(b + at + 12, bytes.size() - at - 12, c);
+}
+
+uint64_t setWriteOf(std::string_view shp, std::string_view shx, std::string_view dbf) {
+    return uint64_t(crc32Unmarked(shp, kShpSetMarkAt, 0)) << 32 |
+        crc32Unmarked(dbf, kDbfSetMarkAt, crc32Unmarked(shx, kShpSetMarkAt, 0));
+}
+
 bool setMarkOf(std::string_view bytes, size_t at, uint64_t& id) {
     if (bytes.size() < at + 12 || bytes.substr(at, kSetMark.size()) != kSetMark) return false;
     id = 0;
@@ -179,9 +193,7 @@ bool writeShapefileSet(const std::string& base, int32_t shapeType, const std::ve
     std::string dbf = encodeDbf(records, fields, date ? *date : todayDbfDate());
     // The set's own checksum marks the write, the same for the same data: two saves of other
     // data never share it, and the files stay the same from one save of a drawing to the next.
-    const uint64_t write = uint64_t(crc32(reinterpret_cast<const uint8_t*>(shp.data()), shp.size())) << 32 |
-        crc32(reinterpret_cast<const uint8_t*>(dbf.data()), dbf.size(),
-              crc32(reinterpret_cast<const uint8_t*>(index.data()), index.size()));
+    const uint64_t write = setWriteOf(shp, index, dbf);
     stampSetMark(shp, kShpSetMarkAt, write);
     stampSetMark(index, kShpSetMarkAt, write);
     stampSetMark(dbf, kDbfSetMarkAt, write);

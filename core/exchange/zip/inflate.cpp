@@ -196,7 +196,14 @@ private:
         if (pos > length || length - pos < 4) return InflateStatus::Damaged;
         const uint32_t len = uint32_t(bits_.in[pos]) | uint32_t(bits_.in[pos + 1]) << 8;
         if (length - pos - 4 < len) return InflateStatus::Damaged;
-        if (!room(len)) return InflateStatus::TooLarge;
+        if (!room(len)) {
+            // The bytes up to the cap go out first, so that the caller holds all it allowed.
+            const uint64_t fit = limit_ - o_;
+            room(fit);
+            std::memcpy(out_.data() + o_, bits_.in + pos + 4, size_t(fit));
+            o_ += fit;
+            return InflateStatus::TooLarge;
+        }
         if (len) std::memcpy(out_.data() + o_, bits_.in + pos + 4, len);
         o_ += len;
         bits_.pos = pos + 4 + len;
@@ -261,7 +268,12 @@ private:
             if (dsym < 0 || dsym > 29) return InflateStatus::Damaged;
             const uint64_t d = kDistBase[dsym] + bits_.take(kDistExtra[dsym]);
             if (bits_.overrun() || d > o_) return InflateStatus::Damaged;
-            if (!room(len)) return InflateStatus::TooLarge;
+            if (!room(len)) {
+                const uint64_t fit = limit_ - o_;
+                room(fit);
+                for (uint64_t k = 0; k < fit; ++k, ++o_) out_[size_t(o_)] = out_[size_t(o_ - d)];
+                return InflateStatus::TooLarge;
+            }
             uint8_t* to = out_.data() + o_;
             const uint8_t* from = to - d;
             if (d >= 8) {

@@ -16,7 +16,8 @@ enum class InflateStatus {
 // Decodes the raw deflate stream and appends the result to `out`. Bytes after the final block are
 // ignored. Back-references are measured against the whole vector, so bytes it held before the
 // call can be reached. At most maxOutput bytes are appended: a stream that would give more stops
-// with TooLarge, so a tiny hostile stream cannot claim all memory. `consumed`, when given,
+// with TooLarge once it has appended the first maxOutput bytes it gives (so that the caller can
+// check what it allowed), and a tiny hostile stream cannot claim all memory. `consumed`, when given,
 // receives the number of input bytes up to the end of the final block. On a fault `out` keeps
 // what was appended before it; callers discard it.
 //

@@ -36,17 +36,22 @@ std::vector<uint8_t> writeZipDeflated(const std::vector<ZipEntry>& entries);
 inline constexpr uint64_t kZipMaxTotalBytes = uint64_t(2) << 30;
 
 // Reads every entry of the central directory, in its order, appending them to entries (stored
-// and deflated ones; other methods and entries whose local header has no signature are left out
-// silently). The directory is read by its extent, as other readers read it: entries past the
-// count its end record gives are read too, and a directory that ends where its size says before
-// the count is reached holds all there are. False with the error text set on:
+// and deflated ones; an entry of another method is left out, and said in readZip's note). The directory is read by
+// its extent, as other readers read it: entries past the count its end record gives are read
+// too, and a directory that ends where its size says before the count is reached holds all there
+// are. Every check an entry carries is made where it is read: its local header's signature,
+// method, CRC-32 and sizes against the directory's, its inflated bytes against the declared size
+// and the CRC-32. False with the error text set on:
 //   "zip invalido" (22 bytes or fewer), "zip sem diretorio central" (no end record within the
-//   last 70,000 bytes), "diretorio central corrompido", "zip truncado", "falha ao descompactar "
-//   + name, "zip: arquivo ZIP64 nao suportado", "zip: entrada " + name + " criptografada nao
-//   suportada", and "zip: entrada " + name + " grande demais" when an entry would inflate past its
-//   declared size or the archive past maxTotal bytes (no size is reserved on trust), and "zip:
-//   entrada " + name + " corrompida (N de M bytes)" or "... corrompida (o CRC-32 nao confere)"
-//   when an entry's bytes are not the size or the CRC-32 its directory entry gives.
+//   last 70,000 bytes), "diretorio central corrompido", "zip truncado", "zip: arquivo ZIP64 nao
+//   suportado", "zip: entrada " + name + " criptografada nao suportada", "zip: entrada " + name +
+//   " grande demais" when the archive would unpack past maxTotal bytes (no size is reserved on
+//   trust), "zip: entrada " + name + " sem cabeçalho local no byte N que o diretório central
+//   indica", and "zip: entrada " + name + " corrompida (...)" saying the check that failed: "o
+//   cabeçalho local diz ... e o diretório central ...", "o fluxo deflate não decodifica: falha
+//   após N de M bytes", "o CRC-32 não confere: os dados descompactados passam dos M bytes
+//   declarados" (a changed bit in a deflated entry), "N de M bytes" (fewer than declared) or "o
+//   CRC-32 não confere".
 // Entries appended before a fault stay in the list.
 bool readZip(std::string_view archive, std::vector<ZipEntry>& entries, std::string& error,
              uint64_t maxTotal = kZipMaxTotalBytes);
@@ -70,9 +75,16 @@ std::string zipEntryTooLarge(std::string_view name, uint64_t limit);
 
 // readZip within the reader's limits: the same entries and errors, except that an entry not
 // wanted is left out, and one whose declared size passes its entryLimit fails with
-// zipEntryTooLarge before it is inflated. `note`, when given, receives "zip: o registro final
-// conta N entrada(s) e o diretorio central tem M: todas lidas" when the end record counted fewer
-// or more entries than the directory holds (and is left alone otherwise).
+// zipEntryTooLarge before it is inflated. `note`, when given, receives what disagreed in an
+// archive read whole, each fact after "; ": "zip: o registro final conta N entrada(s) e o
+// diretorio central tem M: todas lidas" when the end record counted fewer or more entries than
+// the directory holds, "zip: entrada X: o fluxo deflate termina N byte(s) antes do tamanho
+// compactado declarado (...)", and "zip: entrada X: o descritor de dados diz ... (...)" for a data
+// descriptor that is not the directory's whole data agrees with (it is left alone otherwise),
+// "zip: entrada X: o cabeçalho local diz o nome Y (lida pelo nome do diretório central)" and "zip:
+// entrada X não lida (método de compressão N não suportado)". A method in the directory that is
+// not its local header's is refused ("o cabeçalho local diz o método ... e o diretório central
+// ..."), whatever the method.
 bool readZip(std::string_view archive, std::vector<ZipEntry>& entries, std::string& error, const ZipReadLimits& limits,
              std::string* note = nullptr);
 

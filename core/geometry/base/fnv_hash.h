@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -72,5 +73,29 @@ struct FnvWords {
         u64(w);
     }
 };
+
+// A run of 8-byte words (little-endian) reduced to 64 bits in four independent lanes of multiply
+// and rotate, joined by Fnv64: the multiplications overlap, so that the megabytes of a surface's
+// mesh or contours are read at the speed of memory. Compared only with itself.
+inline uint64_t laneWordsHash(const unsigned char* p, size_t words) {
+    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+    const auto rotl = [](uint64_t v, int r) { return v << r | v >> (64 - r); };
+    uint64_t lane[4] = {k, k ^ 1, k ^ 2, k ^ 3};
+    size_t i = 0;
+    for (; i + 4 <= words; i += 4)
+        for (size_t l = 0; l < 4; ++l) {
+            uint64_t w;
+            std::memcpy(&w, p + 8 * (i + l), 8);
+            lane[l] = rotl((lane[l] ^ w) * k, 27);
+        }
+    for (; i < words; ++i) {
+        uint64_t w;
+        std::memcpy(&w, p + 8 * i, 8);
+        lane[0] = rotl((lane[0] ^ w) * k, 27);
+    }
+    Fnv64 h;
+    for (uint64_t v : lane) h.u64(v);
+    return h.value;
+}
 
 } // namespace kz

@@ -189,14 +189,19 @@ Found searchRoom(const std::vector<Box>& taken, const Box& box, const Box& room,
 
 } // namespace
 
-Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePlaceSearch& search) {
+Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePlaceSearch& search, bool* free) {
+    if (free) *free = true;
     if (!box.valid()) return {0, 0};
     const double gap = std::isfinite(search.gap) ? std::max(search.gap, 0.0) : 0;
     const double step = search.step > 0 && std::isfinite(search.step) ? search.step : 1;
     const Box grown = grownBox(box, gap);
     if (std::none_of(taken.begin(), taken.end(), [&grown](const Box& t) { return t.valid() && t.intersects(grown); }))
         return {0, 0};
-    if (search.within.valid()) return searchRoom(taken, box, search.within, gap, step, search.prefer).shift;
+    if (search.within.valid()) {
+        const Found found = searchRoom(taken, box, search.within, gap, step, search.prefer);
+        if (free) *free = found.free;
+        return found.shift;
+    }
     // Unbounded: rooms growing about the box, so that a far outlier among what is taken does not
     // coarsen the search near it, up to one round everything taken with a box's room beyond it,
     // where a place is always free.
@@ -213,26 +218,20 @@ Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePla
         found = searchRoom(taken, box, room, gap, step, search.prefer);
         if (found.free || whole || !std::isfinite(reach)) break;
     }
+    if (free) *free = found.free;
     return found.shift;
 }
 
-size_t firstFreePlace(const TakenBoxes& taken, const std::vector<Box>& candidates, double gap) {
-    size_t best = candidates.size();
-    double bestArea = 1e300;
-    for (size_t k = 0; k < candidates.size(); ++k) {
-        if (!candidates[k].valid()) continue;
-        const Box b = grownBox(candidates[k], gap);
-        if (!taken.covers(b)) return k;
-        const double area = taken.sharedArea(b);
-        if (area < bestArea) {
-            bestArea = area;
-            best = k;
-        }
-    }
-    return best;
+size_t firstFreePlace(const TakenBoxes& taken, const std::vector<Box>& candidates, double gap, bool* free) {
+    std::vector<std::vector<Box>> pieces;
+    pieces.reserve(candidates.size());
+    for (const Box& b : candidates) pieces.push_back({b});
+    return firstFreePieces(taken, pieces, gap, free);
 }
 
-size_t firstFreePieces(const TakenBoxes& taken, const std::vector<std::vector<Box>>& candidates, double gap) {
+size_t firstFreePieces(const TakenBoxes& taken, const std::vector<std::vector<Box>>& candidates, double gap,
+                       bool* free) {
+    if (free) *free = false;
     size_t best = candidates.size();
     double bestArea = 1e300;
     for (size_t k = 0; k < candidates.size(); ++k) {
@@ -247,13 +246,36 @@ size_t firstFreePieces(const TakenBoxes& taken, const std::vector<std::vector<Bo
             area += taken.sharedArea(b);
         }
         if (!any) continue;
-        if (!covers) return k;
+        if (!covers) {
+            if (free) *free = true;
+            return k;
+        }
         if (area < bestArea) {
             bestArea = area;
             best = k;
         }
     }
     return best;
+}
+
+size_t FreePlaces::place(const std::string& what, const std::vector<std::vector<Box>>& candidates, double gap) {
+    bool free = false;
+    const size_t chosen = firstFreePieces(taken_, candidates, gap, &free);
+    if (chosen >= candidates.size()) return chosen;
+    Box all;
+    for (const Box& b : candidates[chosen]) {
+        taken_.add(b);
+        if (b.valid()) all.add(b);
+    }
+    if (!free) over_.push_back({what, all});
+    return chosen;
+}
+
+size_t FreePlaces::place(const std::string& what, const std::vector<Box>& candidates, double gap) {
+    std::vector<std::vector<Box>> pieces;
+    pieces.reserve(candidates.size());
+    for (const Box& b : candidates) pieces.push_back({b});
+    return place(what, pieces, gap);
 }
 
 void turnedRectBoxes(Vec2 start, Vec2 along, Vec2 up, double length, double below, double above, double piece,

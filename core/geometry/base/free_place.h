@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/base/spatial_index.h"
@@ -44,18 +46,60 @@ struct FreePlaceSearch {
 // The shift that moves `box` to the nearest place where it, grown by the gap, covers none of
 // `taken`; when no place is free, to the place that covers least of it (counted in cells of a
 // step), the nearest of those. Zero when the box is free where it is, or is not valid. The search
-// holds at most about a million places: over a larger field the step grows.
-Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePlaceSearch& search);
+// holds at most about a million places: over a larger field the step grows. `free`, when given,
+// is told whether the place covers nothing (an invalid box is free).
+Vec2 freePlaceShift(const std::vector<Box>& taken, const Box& box, const FreePlaceSearch& search,
+                    bool* free = nullptr);
 
 // The index of the first of `candidates` (in order of preference) that, grown by the gap, covers
 // none of `taken`; when each covers something, of the one that shares the least area with it, the
-// first of equals. candidates.size() when there are none.
-size_t firstFreePlace(const TakenBoxes& taken, const std::vector<Box>& candidates, double gap);
+// first of equals. candidates.size() when there are none. `free`, when given, is told whether the
+// place chosen covers nothing.
+size_t firstFreePlace(const TakenBoxes& taken, const std::vector<Box>& candidates, double gap, bool* free = nullptr);
 
 // firstFreePlace for candidates of several boxes each (the pieces of a turned text, turnedRectBoxes):
 // the first whose every box, grown by the gap, covers none of `taken`; when each covers something,
 // the one whose boxes share the least area with it, the first of equals.
-size_t firstFreePieces(const TakenBoxes& taken, const std::vector<std::vector<Box>>& candidates, double gap);
+size_t firstFreePieces(const TakenBoxes& taken, const std::vector<std::vector<Box>>& candidates, double gap,
+                       bool* free = nullptr);
+
+// Something the program placed over what is drawn, no place it may take being free: what it is
+// (a label's text, an inset's name) and the box it took, in the frame's units, so that the
+// command can say where it stands and the user move it.
+struct PlacedOver {
+    std::string what;
+    Box box;
+};
+
+// The most of them a warning names one by one, each with its place; past them it says how many
+// more (a command that labels a whole subdivision over elevation colours places hundreds).
+inline constexpr size_t kPlacedOverNamed = 40;
+
+// The one search every label and inset the program places by itself goes through, one after
+// another in one frame: what the frame draws there (its boxes, as drawnBoxes or a sheet's notes
+// give them), what each place taken adds, and what found no free place.
+class FreePlaces {
+public:
+    FreePlaces() = default;
+    explicit FreePlaces(std::vector<Box> drawn) : taken_(std::move(drawn)) {}
+    // A box taken besides what is drawn (what the placed things keep off besides each other).
+    void take(const Box& b) { taken_.add(b); }
+    const TakenBoxes& taken() const { return taken_; }
+    // The candidate taken (firstFreePieces: the first free, else the least covered) and its boxes
+    // then taken; when none is free, the one chosen is noted as `what` placed over the drawing.
+    // candidates.size(), nothing taken, when no candidate has a valid box.
+    size_t place(const std::string& what, const std::vector<std::vector<Box>>& candidates, double gap);
+    // The same for candidates of one box each.
+    size_t place(const std::string& what, const std::vector<Box>& candidates, double gap);
+    // Notes `what` as placed over the drawing at `box` (a place chosen by other means: freePlaceShift).
+    void noteOver(const std::string& what, const Box& box) { over_.push_back({what, box}); }
+    // What was placed over the drawing, in order.
+    const std::vector<PlacedOver>& over() const { return over_; }
+
+private:
+    TakenBoxes taken_;
+    std::vector<PlacedOver> over_;
+};
 
 // A turned rectangle as boxes of pieces at most `piece` long along it (one when piece is 0 or less,
 // at most 1,000): it runs `length` from `start` along the unit direction `along`, and from `below`

@@ -100,7 +100,9 @@ struct SurfaceOptions {
     // Point filters (applied when the surface is rebuilt from the drawing's points).
     double outlierK = 0.0;
     double outlierMinDiff = 0.5;
-    bool ignoreZeroElevation = false;
+    // Points at elevation 0, the program's "no height" (kz::isGivenHeight), stay out unless the
+    // user asks for them (false).
+    bool ignoreZeroElevation = true;
     double minAcceptedZ = -1e9;
     double maxAcceptedZ = 1e9;
     std::string excludeDescriptions; // ';'-separated wildcard patterns
@@ -117,6 +119,7 @@ struct SurfaceBuildReport {
     int32_t nonFiniteVertices = 0; // left out: a coordinate or the elevation was not finite
     int32_t outliersDiscarded = 0;
     int32_t excludedByFilters = 0;
+    int32_t withoutHeight = 0; // of those, the points left out for having no height (elevation 0)
     int32_t breaklinesNotInserted = 0;
     int32_t trianglesRemoved = 0;
     std::vector<int32_t> discardedPointNumbers; // positions in the drawing's COGO point list

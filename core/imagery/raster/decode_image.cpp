@@ -3,6 +3,7 @@
 #include <climits>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "core/host/allocation_guard.h"
 #include "core/imagery/raster/image_check.h"
@@ -18,9 +19,10 @@ bool refuse(std::string* error, const std::string& text) {
     return false;
 }
 
-// The header check before the decoder sees the bytes: the dimensions into `header`, false with the
-// message.
-bool checkBeforeDecoding(const uint8_t* bytes, size_t size, ImageHeader& header, std::string* error, int64_t maxPixels) {
+// The header check before the decoder sees the bytes: the dimensions into `header`, a PNG's
+// filtered rows (inflated whole, their Adler-32 checked) into `rows`, false with the message.
+bool checkBeforeDecoding(const uint8_t* bytes, size_t size, ImageHeader& header, std::string* error, int64_t maxPixels,
+                         std::vector<uint8_t>& rows) {
     std::string reason;
     bool sound = false;
     switch (imageKindOf(bytes, size)) {
@@ -34,6 +36,12 @@ bool checkBeforeDecoding(const uint8_t* bytes, size_t size, ImageHeader& header,
                       "imagem grande demais (" + std::to_string(header.width) + " x " + std::to_string(header.height) +
                           ")");
     if (!sound) return refuse(error, "imagem invalida (" + reason + ")");
+    if (header.kind != ImageKind::Png) return true;
+    try {
+        if (!checkPngData(bytes, size, reason, rows)) return refuse(error, "imagem invalida (" + reason + ")");
+    } catch (const std::bad_alloc&) {
+        return refuse(error, kOutOfMemoryText);
+    }
     return true;
 }
 
@@ -43,10 +51,21 @@ bool decodeImage(const uint8_t* bytes, size_t size, Raster& out, std::string* er
     if (size > size_t(INT_MAX)) size = size_t(INT_MAX);
     if (bytes == nullptr) size = 0;
     ImageHeader header;
-    if (!checkBeforeDecoding(bytes, size, header, error, maxPixels)) return false;
+    std::vector<uint8_t> rows;
+    if (!checkBeforeDecoding(bytes, size, header, error, maxPixels, rows)) return false;
 
-    int width = 0, height = 0, channels = 0;
-    unsigned char* rgba = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
+    int width = 0, height = 0;
+    // A PNG's rows were inflated by the check (its Adler-32 with them): the decoder takes them as
+    // they are rather than inflating the data a second time.
+    unsigned char* rgba = nullptr;
+    if (header.kind == ImageKind::Png) {
+        if (rows.size() > size_t(UINT_MAX)) return refuse(error, "imagem invalida (dados da imagem grandes demais)");
+        rgba = stbPngFromRows(bytes, int(size), rows.data(), unsigned(rows.size()), &width, &height);
+        rows = std::vector<uint8_t>();
+    } else {
+        int channels = 0;
+        rgba = stbi_load_from_memory(bytes, int(size), &width, &height, &channels, 4);
+    }
     if (rgba == nullptr) {
         const char* why = stbi_failure_reason();
         return refuse(error, std::string("imagem invalida (") + (why ? why : "?") + ")");
@@ -80,7 +99,8 @@ bool decodeJpegSamples(const uint8_t* bytes, size_t size, JpegSamples& out, std:
     if (bytes == nullptr) size = 0;
     if (imageKindOf(bytes, size) != ImageKind::Jpeg) return refuse(error, "imagem invalida (nao e JPEG)");
     ImageHeader header;
-    if (!checkBeforeDecoding(bytes, size, header, error, maxPixels)) return false;
+    std::vector<uint8_t> rows;
+    if (!checkBeforeDecoding(bytes, size, header, error, maxPixels, rows)) return false;
     int width = 0, height = 0, components = 0;
     unsigned char* samples = stbJpegSamples(bytes, int(size), &width, &height, &components, fromYCbCr);
     if (samples == nullptr) {

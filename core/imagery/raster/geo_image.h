@@ -27,6 +27,9 @@ struct GeoImage {
     // What the image's files said of each other that did not agree (a world file other than the
     // one written with the picture); empty when nothing.
     std::string setNote;
+    // A .prj beside the image that gave it no system, the image left in the drawing's: what it
+    // held ("orto.prj não pôde ser lido (...): ..."); empty when none was there or it read.
+    std::string prjNote;
 
     // The extent in the image's own coordinates (the transform's): the four corners through the
     // transform. False, outputs untouched, without a size.

@@ -1,6 +1,10 @@
 #include "core/imagery/raster/image_check.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "core/exchange/zip/crc32.h"
+#include "core/exchange/zip/zlib_compress.h"
 
 namespace kz {
 
@@ -39,6 +43,26 @@ bool depthAllowed(uint8_t colorType, uint8_t depth) {
 constexpr int64_t kDeflateMaxRatio = 1032;
 constexpr int64_t kDeflateSlack = 4096;
 
+std::string typeText(const uint8_t* type) { return std::string(reinterpret_cast<const char*>(type), 4); }
+
+// The bytes of the filtered rows of an image: a filter byte and the packed samples of each row,
+// of each of the seven Adam7 passes when interlaced (a pass with no pixel has no rows).
+uint64_t filteredBytes(uint64_t width, uint64_t height, uint64_t bitsPerPixel, bool interlaced) {
+    const auto rows = [bitsPerPixel](uint64_t w, uint64_t h) {
+        return w == 0 || h == 0 ? 0 : ((w * bitsPerPixel + 7) / 8 + 1) * h;
+    };
+    if (!interlaced) return rows(width, height);
+    static constexpr uint64_t kStart[7][2] = {{0, 0}, {4, 0}, {0, 4}, {2, 0}, {0, 2}, {1, 0}, {0, 1}};
+    static constexpr uint64_t kStep[7][2] = {{8, 8}, {8, 8}, {4, 8}, {4, 4}, {2, 4}, {2, 2}, {1, 2}};
+    uint64_t total = 0;
+    for (int p = 0; p < 7; ++p) {
+        const uint64_t w = width > kStart[p][0] ? (width - kStart[p][0] + kStep[p][0] - 1) / kStep[p][0] : 0;
+        const uint64_t h = height > kStart[p][1] ? (height - kStart[p][1] + kStep[p][1] - 1) / kStep[p][1] : 0;
+        total += rows(w, h);
+    }
+    return total;
+}
+
 } // namespace
 
 bool checkPngBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std::string& reason) {
@@ -67,6 +91,12 @@ bool checkPngBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std::
             return false;
         }
         const uint8_t* data = bytes + pos + 8;
+        // Every chunk's CRC-32, of its type and data, is checked as it is met: a changed byte
+        // anywhere (inside the image data too) is damage, never pixels.
+        if (crc32(type, uint64_t(length) + 4) != be32(data + length)) {
+            reason = "PNG: o CRC-32 do bloco " + typeText(type) + " não confere";
+            return false;
+        }
         if (first != isType(type, "IHDR")) {
             reason = first ? "PNG sem IHDR" : "IHDR repetido";
             return false;
@@ -110,6 +140,48 @@ bool checkPngBytes(const uint8_t* bytes, size_t size, ImageHeader& header, std::
     return true;
 }
 
+bool checkPngData(const uint8_t* bytes, size_t size, std::string& reason, std::vector<uint8_t>& rows) {
+    // The chunks are whole and their CRCs hold (checkPngBytes came first).
+    const uint8_t* ihdr = bytes + 16;
+    const uint64_t width = be32(ihdr), height = be32(ihdr + 4);
+    const uint64_t bitsPerPixel = uint64_t(samplesOf(ihdr[9])) * ihdr[8];
+    const uint64_t expected = filteredBytes(width, height, bitsPerPixel, ihdr[12] == 1);
+    // The stream is the data of every IDAT chunk, joined in their order.
+    const auto eachIdat = [&](auto&& take) {
+        for (size_t pos = 8; size - pos >= 12;) {
+            const uint32_t length = be32(bytes + pos);
+            if (isType(bytes + pos + 4, "IDAT")) take(bytes + pos + 8, size_t(length));
+            if (isType(bytes + pos + 4, "IEND")) break;
+            pos += 12 + size_t(length);
+        }
+    };
+    size_t streamBytes = 0;
+    eachIdat([&](const uint8_t*, size_t n) { streamBytes += n; });
+    std::vector<uint8_t> stream;
+    rows.clear();
+    stream.reserve(streamBytes);
+    eachIdat([&](const uint8_t* data, size_t n) { stream.insert(stream.end(), data, data + n); });
+    // The rows are inflated whole so that the stream's own Adler-32 is checked; a stream that
+    // gives more than the rows (other writers leave some bytes after them, which the decoders
+    // pass over) is inflated up to twice their size and refused past that.
+    const char* fault = "";
+    const uint64_t most = 2 * expected + 65536;
+    switch (zlibUncompress(stream.data(), stream.size(), rows, most, &fault)) {
+    case InflateStatus::Ok: break;
+    case InflateStatus::TooLarge:
+        reason = "PNG: os dados da imagem passam de " + std::to_string(most) + " bytes (a imagem tem " +
+            std::to_string(expected) + ")";
+        return false;
+    case InflateStatus::Damaged: reason = std::string("PNG: dados da imagem (zlib): ") + fault; return false;
+    }
+    if (rows.size() < expected) {
+        reason = "PNG: dados da imagem curtos (" + std::to_string(rows.size()) + " de " + std::to_string(expected) +
+            " bytes)";
+        return false;
+    }
+    return true;
+}
+
 bool pngText(const uint8_t* bytes, size_t size, std::string_view keyword, std::string& text) {
     size_t pos = 8;
     while (size >= 12 && pos <= size - 12) {
@@ -118,6 +190,8 @@ bool pngText(const uint8_t* bytes, size_t size, std::string_view keyword, std::s
         const uint8_t* data = bytes + pos + 8;
         if (isType(bytes + pos + 4, "tEXt") && length > keyword.size() &&
             std::equal(keyword.begin(), keyword.end(), data) && data[keyword.size()] == 0) {
+            // A text whose CRC-32 fails is no text of the file's.
+            if (crc32(bytes + pos + 4, length + 4) != be32(data + length)) return false;
             text.assign(reinterpret_cast<const char*>(data) + keyword.size() + 1, size_t(length) - keyword.size() - 1);
             return true;
         }

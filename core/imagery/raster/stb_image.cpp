@@ -88,3 +88,148 @@ unsigned char* kz::stbJpegSamples(const unsigned char* bytes, int size, int* wid
     STBI_FREE(z);
     return output;
 }
+
+// The library's PNG loader inflates the image data itself and takes it on trust (its Adler-32 is
+// never checked); this one is handed the filtered rows decodeImage inflated and checked, and does
+// what the library does after its inflate, as in its parse_png_file and do_png: the rows
+// unfiltered (and de-interlaced), the transparency and palette applied, the samples converted to
+// four channels of 8 bits. The data is inflated once.
+unsigned char* kz::stbPngFromRows(const unsigned char* bytes, int size, unsigned char* rows, unsigned int rowBytes,
+                                  int* width, int* height) {
+    const int req_comp = 4;
+    stbi__context s;
+    stbi__start_mem(&s, bytes, size);
+    stbi__png p;
+    stbi__png* z = &p;
+    z->s = &s;
+    z->expanded = nullptr;
+    z->idata = nullptr;
+    z->out = nullptr;
+    stbi_uc palette[1024], pal_img_n = 0, has_trans = 0, tc[3] = {0};
+    stbi__uint16 tc16[3] = {0, 0, 0};
+    stbi__uint32 pal_len = 0;
+    int first = 1, interlace = 0, color = 0;
+    bool seenData = false, ended = false;
+    if (!stbi__check_png_header(&s)) return nullptr;
+    while (!ended) {
+        const stbi__pngchunk c = stbi__get_chunk_header(&s);
+        switch (c.type) {
+        case STBI__PNG_TYPE('I', 'H', 'D', 'R'): {
+            if (!first) return stbi__errpuc("multiple IHDR", "Corrupt PNG");
+            first = 0;
+            if (c.length != 13) return stbi__errpuc("bad IHDR len", "Corrupt PNG");
+            s.img_x = stbi__get32be(&s);
+            s.img_y = stbi__get32be(&s);
+            if (s.img_y > STBI_MAX_DIMENSIONS || s.img_x > STBI_MAX_DIMENSIONS)
+                return stbi__errpuc("too large", "Very large image (corrupt?)");
+            z->depth = stbi__get8(&s);
+            if (z->depth != 1 && z->depth != 2 && z->depth != 4 && z->depth != 8 && z->depth != 16)
+                return stbi__errpuc("1/2/4/8/16-bit only", "PNG not supported: 1/2/4/8/16-bit only");
+            color = stbi__get8(&s);
+            if (color > 6 || (color == 3 && z->depth == 16)) return stbi__errpuc("bad ctype", "Corrupt PNG");
+            if (color == 3) pal_img_n = 3;
+            else if (color & 1) return stbi__errpuc("bad ctype", "Corrupt PNG");
+            if (stbi__get8(&s)) return stbi__errpuc("bad comp method", "Corrupt PNG");
+            if (stbi__get8(&s)) return stbi__errpuc("bad filter method", "Corrupt PNG");
+            interlace = stbi__get8(&s);
+            if (interlace > 1) return stbi__errpuc("bad interlace method", "Corrupt PNG");
+            if (!s.img_x || !s.img_y) return stbi__errpuc("0-pixel image", "Corrupt PNG");
+            if (!pal_img_n) {
+                s.img_n = (color & 2 ? 3 : 1) + (color & 4 ? 1 : 0);
+                if ((1 << 30) / s.img_x / s.img_n < s.img_y) return stbi__errpuc("too large", "Image too large to decode");
+            } else {
+                s.img_n = 1;
+                if ((1 << 30) / s.img_x / 4 < s.img_y) return stbi__errpuc("too large", "Corrupt PNG");
+            }
+            break;
+        }
+        case STBI__PNG_TYPE('P', 'L', 'T', 'E'): {
+            if (first) return stbi__errpuc("first not IHDR", "Corrupt PNG");
+            if (c.length > 256 * 3 || c.length % 3 != 0) return stbi__errpuc("invalid PLTE", "Corrupt PNG");
+            pal_len = c.length / 3;
+            for (stbi__uint32 i = 0; i < pal_len; ++i) {
+                palette[i * 4 + 0] = stbi__get8(&s);
+                palette[i * 4 + 1] = stbi__get8(&s);
+                palette[i * 4 + 2] = stbi__get8(&s);
+                palette[i * 4 + 3] = 255;
+            }
+            break;
+        }
+        case STBI__PNG_TYPE('t', 'R', 'N', 'S'): {
+            if (first) return stbi__errpuc("first not IHDR", "Corrupt PNG");
+            if (seenData) return stbi__errpuc("tRNS after IDAT", "Corrupt PNG");
+            if (pal_img_n) {
+                if (pal_len == 0) return stbi__errpuc("tRNS before PLTE", "Corrupt PNG");
+                if (c.length > pal_len) return stbi__errpuc("bad tRNS len", "Corrupt PNG");
+                pal_img_n = 4;
+                for (stbi__uint32 i = 0; i < c.length; ++i) palette[i * 4 + 3] = stbi__get8(&s);
+            } else {
+                if (!(s.img_n & 1)) return stbi__errpuc("tRNS with alpha", "Corrupt PNG");
+                if (c.length != stbi__uint32(s.img_n) * 2) return stbi__errpuc("bad tRNS len", "Corrupt PNG");
+                has_trans = 1;
+                for (int k = 0; k < s.img_n; ++k) {
+                    if (z->depth == 16) tc16[k] = stbi__uint16(stbi__get16be(&s));
+                    else tc[k] = stbi_uc(stbi__get16be(&s) & 255) * stbi__depth_scale_table[z->depth];
+                }
+            }
+            break;
+        }
+        case STBI__PNG_TYPE('I', 'D', 'A', 'T'):
+            if (first) return stbi__errpuc("first not IHDR", "Corrupt PNG");
+            if (pal_img_n && !pal_len) return stbi__errpuc("no PLTE", "Corrupt PNG");
+            seenData = true; // its bytes are in `rows`, inflated
+            stbi__skip(&s, int(c.length));
+            break;
+        case STBI__PNG_TYPE('I', 'E', 'N', 'D'): {
+            if (first) return stbi__errpuc("first not IHDR", "Corrupt PNG");
+            if (!seenData) return stbi__errpuc("no IDAT", "Corrupt PNG");
+            s.img_out_n = (req_comp == s.img_n + 1 && req_comp != 3 && !pal_img_n) || has_trans ? s.img_n + 1 : s.img_n;
+            // The rows stay the caller's: the library reads them, never frees them.
+            if (!stbi__create_png_image(z, rows, rowBytes, s.img_out_n, z->depth, color, interlace)) {
+                STBI_FREE(z->out);
+                return nullptr;
+            }
+            if (has_trans && !(z->depth == 16 ? stbi__compute_transparency16(z, tc16, s.img_out_n)
+                                              : stbi__compute_transparency(z, tc, s.img_out_n))) {
+                STBI_FREE(z->out);
+                return nullptr;
+            }
+            if (pal_img_n) {
+                s.img_n = pal_img_n;
+                s.img_out_n = req_comp;
+                if (!stbi__expand_png_palette(z, palette, int(pal_len), s.img_out_n)) {
+                    STBI_FREE(z->out);
+                    return nullptr;
+                }
+            } else if (has_trans) {
+                ++s.img_n;
+            }
+            ended = true;
+            break;
+        }
+        default:
+            if (first) return stbi__errpuc("first not IHDR", "Corrupt PNG");
+            // A critical chunk the library does not know (CgBI among them) is no image it can read.
+            if ((c.type & (1 << 29)) == 0) return stbi__errpuc("unknown critical chunk", "PNG not supported");
+            stbi__skip(&s, int(c.length));
+            break;
+        }
+        stbi__get32be(&s); // the CRC-32, checked before
+    }
+    void* result = z->out;
+    z->out = nullptr;
+    if (req_comp != s.img_out_n) {
+        result = z->depth == 16
+            ? static_cast<void*>(stbi__convert_format16(static_cast<stbi__uint16*>(result), s.img_out_n, req_comp,
+                                                         s.img_x, s.img_y))
+            : static_cast<void*>(
+                  stbi__convert_format(static_cast<unsigned char*>(result), s.img_out_n, req_comp, s.img_x, s.img_y));
+        if (!result) return nullptr;
+    }
+    if (z->depth == 16)
+        result = stbi__convert_16_to_8(static_cast<stbi__uint16*>(result), int(s.img_x), int(s.img_y), req_comp);
+    if (!result) return nullptr;
+    *width = int(s.img_x);
+    *height = int(s.img_y);
+    return static_cast<unsigned char*>(result);
+}

@@ -129,8 +129,9 @@ BlockEnd packBitsDecode(const uint8_t* in, size_t size, uint64_t expected, uint6
         }
         if (out.size() == rowEnd) rowEnd = std::min(rowEnd + row, expected);
     }
-    while (i < size && in[i] == 0x80) ++i;
-    return i == size ? BlockEnd::Whole : BlockEnd::NoEnd;
+    // PackBits has no end code: what follows the runs that fill the block (a byte count larger
+    // than the runs, a strip padded to an even length) is not part of it, as libtiff reads it.
+    return BlockEnd::Whole;
 }
 
 bool decodeTiffBlock(uint32_t compression, const std::vector<uint8_t>& in, uint64_t expected, uint64_t rowBytes,
@@ -153,8 +154,7 @@ bool decodeTiffBlock(uint32_t compression, const std::vector<uint8_t>& in, uint6
         case BlockEnd::Invalid: return lost("falha no LZW");
         case BlockEnd::EndsEarly: return lost(name + " termina antes do fim do bloco" + bytes());
         case BlockEnd::Runs: return lost(name + " interrompido antes do fim do bloco" + bytes());
-        case BlockEnd::NoEnd:
-            return lost(lzw ? "LZW sem codigo de fim apos o bloco" : "PackBits com dados alem do bloco");
+        case BlockEnd::NoEnd: return lost("LZW sem codigo de fim apos o bloco");
         case BlockEnd::RowCrossed: return lost("PackBits com sequencia que passa do fim da linha");
         }
         return lost("falha no " + name);

@@ -20,8 +20,8 @@ enum TiffCompression : uint32_t {
 // Decodes one block. A compressed block is whole only when its decoder reached the format's end
 // of it with the bytes it was given: LZW's end code right after the block's last byte (a Clear
 // may come between), a zlib stream's final block followed by its Adler-32 of the bytes that came
-// out, PackBits runs that fill each row of `rowBytes` exactly and use every byte there is; and
-// the block is then `expected` bytes long. True with them in out; anything else is a lost block:
+// out, PackBits runs that fill each row of `rowBytes` exactly (the bytes after the last run are
+// not the block's); and the block is then `expected` bytes long. True with them in out; anything else is a lost block:
 // false with what the decoder met ("falha no LZW", "LZW sem codigo de fim apos o bloco",
 // "Deflate: Adler-32 nao confere", "PackBits termina antes do fim do bloco (N de M bytes)", ...)
 // and out empty. Uncompressed data is its first `expected` bytes, true however many of them the
@@ -45,8 +45,9 @@ enum class BlockEnd {
 BlockEnd lzwDecode(const uint8_t* in, size_t size, uint64_t expected, std::vector<uint8_t>& out);
 
 // PackBits: n 0..127 copies n + 1 bytes, -1..-127 repeats the next byte 1 - n times, -128 skips.
-// Each row of `rowBytes` is packed on its own: Whole when every run ends inside its row, the
-// rows fill `expected` bytes and the bytes after them are only -128 skips.
+// Each row of `rowBytes` is packed on its own: Whole when every run ends inside its row and the
+// rows fill `expected` bytes, whatever bytes follow the last run (the format has no end of its
+// own: a byte count larger than the runs, or padding, leaves bytes that are not the block's).
 BlockEnd packBitsDecode(const uint8_t* in, size_t size, uint64_t expected, uint64_t rowBytes,
                         std::vector<uint8_t>& out);
 

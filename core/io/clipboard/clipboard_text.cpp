@@ -93,8 +93,10 @@ Document clipboardDocument(const Document& drawing, const std::set<int32_t>& ids
     }
     for (const CogoPoint& p : drawing.points)
         if (p.id != 0 && ids.count(p.id)) clip.points.push_back(p);
-    // The files the points came from go along (the writer keeps those the points name).
+    // The files the points came from and what surveys measured of them go along (the writer
+    // keeps those the points name).
     clip.pointSources = drawing.pointSources;
+    clip.pointMarks = drawing.pointMarks;
     std::stable_sort(clip.points.begin(), clip.points.end(),
                      [](const CogoPoint& a, const CogoPoint& b) { return byId(a.id, b.id); });
     for (const Surface& s : drawing.surfaces)
@@ -151,9 +153,9 @@ namespace {
 struct PasteMark {
     explicit PasteMark(const Document& d)
         : layers(d.layers.size()), surfaceStyles(d.surfaceStyles.size()), pointStyles(d.pointStyles.size()),
-          blocks(d.blocks.size()), entities(d.entities.size()), points(d.points.size()),
-          surfaces(d.surfaces.size()), alignments(d.alignments.size()), groups(d.groups), nextId(d.nextId),
-          pointSources(d.pointSources) {}
+          blocks(d.blocks.size()), entities(d.entities.size()), points(d.points.size()), surfaces(d.surfaces.size()),
+          alignments(d.alignments.size()), groups(d.groups), nextId(d.nextId), pointSources(d.pointSources),
+          pointMarks(d.pointMarks.size()) {}
 
     void restore(Document& d) const {
         d.layers.resize(layers);
@@ -168,12 +170,14 @@ struct PasteMark {
             it = groups.count(it->first) ? std::next(it) : d.groups.erase(it);
         d.nextId = nextId;
         d.pointSources = pointSources;
+        d.pointMarks.resize(pointMarks);
     }
 
     size_t layers, surfaceStyles, pointStyles, blocks, entities, points, surfaces, alignments;
     std::map<int32_t, std::string> groups;
     int32_t nextId;
     std::vector<std::shared_ptr<const PointSource>> pointSources;
+    size_t pointMarks;
 };
 
 std::vector<int32_t> pasteInto(Document& drawing, const Document& clip, Vec2 offset);
@@ -229,13 +233,16 @@ std::vector<int32_t> pasteInto(Document& drawing, const Document& clip, Vec2 off
 
     // Each pasted point is compared with the drawing as it stands, earlier pasted points
     // included; one whose number is taken gets a new one by the drawing's one rule. It keeps
-    // the file it came from unless the drawing holds that file's point of its name already.
+    // the file it came from unless the drawing holds that file's point of its name already, and
+    // what a survey measured of it with it.
     PointNumbers numbers(drawing.points);
     PointSourceCarrier carried(drawing, clip);
+    PointMarkCarrier marks(drawing, clip);
     drawing.points.reserve(drawing.points.size() + clip.points.size());
     for (const CogoPoint& source : clip.points) {
         CogoPoint p = source;
         carried.carry(p);
+        marks.carry(p);
         if (numbers.taken(p.number)) p.number = numbers.take();
         else numbers.add(p.number);
         p.id = drawing.nextId++;

@@ -360,7 +360,8 @@ std::vector<ReadySurface> makeSurfaces(const Document& doc, DxfStage& st) {
 }
 
 // The staged file into the drawing, its surfaces already made.
-void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* counters, std::vector<SheetView>* views) {
+void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* counters, std::vector<SheetView>* views,
+           const std::string& pointsFrom) {
     const DxfHeader& h = st.header;
     if (h.linetypeScale > 0) doc.linetypeScale = h.linetypeScale;
     if (h.hasPointMode) doc.pointDisplay = h.pointMode;
@@ -399,7 +400,7 @@ void apply(Document& doc, DxfStage& st, std::vector<ReadySurface> ready, int* co
     // surveyed point described by its attributes needs none): counted by its type.
     for (const DxfInsert& ins : st.inserts)
         if (!st.blocks.count(ins.block) && !dxfAttributesArePoint(ins.attributes)) ++c.withoutBlock[ins.type];
-    settleDxfInserts(doc, st.blocks, st.inserts, c, st.refused);
+    settleDxfInserts(doc, st.blocks, st.inserts, c, st.refused, pointsFrom);
 
     const int32_t surfaces = int32_t(ready.size());
     for (ReadySurface& r : ready) addTinSurface(doc, r.name, std::move(r.surface));
@@ -491,7 +492,7 @@ private:
 };
 
 bool readStream(Document& doc, DxfPairReader& pairs, std::string& error, int* counters, int mode,
-                std::vector<SheetView>* views, uint64_t fileBytes) {
+                std::vector<SheetView>* views, uint64_t fileBytes, const std::string& pointsFrom) {
     DxfObjectReader objects(pairs);
     Walker walker(objects, mode, views ? views->size() : 0);
     bool damaged = false;
@@ -514,7 +515,7 @@ bool readStream(Document& doc, DxfPairReader& pairs, std::string& error, int* co
             stage.refused.limit = insertExpansionLimit(fileBytes);
             DrawingMark mark(doc, views);
             try {
-                apply(doc, stage, std::move(ready), counters, views);
+                apply(doc, stage, std::move(ready), counters, views, pointsFrom);
             } catch (...) {
                 mark.restore(doc, views);
                 throw;
@@ -528,7 +529,7 @@ bool readStream(Document& doc, DxfPairReader& pairs, std::string& error, int* co
 } // namespace
 
 bool readDXF(Document& doc, const std::string& path, std::string& error, int* counters, int mode,
-             std::vector<SheetView>* views) {
+             std::vector<SheetView>* views, const std::string& pointsFrom) {
     std::ifstream in;
     if (!openForReading(path, in)) {
         error = "nao foi possivel abrir " + path;
@@ -538,13 +539,13 @@ bool readDXF(Document& doc, const std::string& path, std::string& error, int* co
     std::filesystem::path file;
     const uint64_t bytes = pathFromUtf8(path, file) ? uint64_t(std::filesystem::file_size(file, ec)) : 0;
     DxfPairReader pairs(in, path);
-    return readStream(doc, pairs, error, counters, mode, views, ec ? 0 : bytes);
+    return readStream(doc, pairs, error, counters, mode, views, ec ? 0 : bytes, pointsFrom.empty() ? path : pointsFrom);
 }
 
 bool readDXFBytes(Document& doc, std::string_view bytes, const std::string& name, std::string& error, int* counters,
                   int mode, std::vector<SheetView>* views) {
     DxfPairReader pairs(bytes, name);
-    return readStream(doc, pairs, error, counters, mode, views, bytes.size());
+    return readStream(doc, pairs, error, counters, mode, views, bytes.size(), name);
 }
 
 } // namespace kz

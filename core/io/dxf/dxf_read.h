@@ -32,11 +32,14 @@ struct Document;
 // the view's left and top edge in paper units, y up); any other value: both spaces.
 // `counters`, when given, receives in its first element the number of entities added.
 // False with `error` ("nao foi possivel abrir <path>", or "<path>:<line>: <what>") when the file
-// cannot be opened or is not ASCII DXF; the drawing is then untouched.
+// cannot be opened or is not ASCII DXF; the drawing is then untouched. The COGO points record
+// the file that drew them (point_source.h): pointsFrom (the drawing a DXF was converted from),
+// else the path.
 bool readDXF(Document& doc, const std::string& path, std::string& error, int* counters, int mode,
-             std::vector<SheetView>* views);
+             std::vector<SheetView>* views, const std::string& pointsFrom = {});
 
-// The same on bytes in memory; `name` stands for the file name in messages.
+// The same on bytes in memory; `name` stands for the file name in messages and in the points'
+// records.
 bool readDXFBytes(Document& doc, std::string_view bytes, const std::string& name, std::string& error, int* counters,
                   int mode, std::vector<SheetView>* views);
 

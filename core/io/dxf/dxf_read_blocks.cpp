@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -92,11 +93,36 @@ struct Settler {
     DxfCounts& counts;
     size_t produced = 0;  // entities of the current insert's explosion
     PointNumbers numbers; // of the drawing's COGO points, those made here included
+    std::vector<size_t> unnumbered; // points made whose PN kept no number, by their place in doc.points
+
+    // The points whose PN kept no number take free ones, in the file's order; one left without
+    // (no number left) is not made.
+    void numberTheRest() {
+        std::vector<bool> dropped(doc.points.size(), false);
+        bool any = false;
+        for (size_t at : unnumbered) {
+            doc.points[at].number = numbers.take();
+            if (doc.points[at].number != 0) continue;
+            dropped[at] = any = true;
+            --counts.cogo;
+        }
+        if (!any) return;
+        size_t kept = 0;
+        for (size_t i = 0; i < doc.points.size(); ++i)
+            if (!dropped[i]) {
+                if (kept != i) doc.points[kept] = std::move(doc.points[i]);
+                ++kept;
+            }
+        doc.points.resize(kept);
+    }
     // Whether a block the drawing held before inserts a name it did not define: the file may
     // define that name, and a definition of the file's naming one of the drawing's blocks can
     // then close a cycle through them that the file's blocks alone do not show.
     bool drawingInsertsUndefined = false;
     RefusedInserts* refused = nullptr;
+    // The file the points are recorded as drawn by, and their records, made with the first point.
+    const std::string* file = nullptr;
+    std::optional<PointRecords> records;
 
     const DxfBlock* staged(const std::string& name) const {
         const auto it = blocks.find(name);
@@ -104,10 +130,11 @@ struct Settler {
     }
 
     void addPoint(const DxfInsert& ins, const PointTags& t) {
-        int32_t number = t.number ? numberOfName(*t.number) : 0;
-        const int32_t wanted = number;
-        number = numbers.keepOrTake(number);
-        if (number == 0) return; // no number left: no point made
+        const int32_t wanted = t.number ? numberOfName(*t.number) : 0;
+        // A PN that keeps no number takes a free one once every insert is settled
+        // (PointNumbers::keepName).
+        const int32_t number = t.number ? numbers.keepName(*t.number) : 0;
+        if (number == 0) unnumbered.push_back(doc.points.size());
         CogoPoint p;
         p.number = number;
         p.easting = ins.position.x;
@@ -129,7 +156,11 @@ struct Settler {
             ++counts.renumbered;
         }
         p.id = doc.nextId++;
-        p.source = kSourceUnknown; // a DXF does not say which file first drew its points
+        // The point records the file and the name its number tag gave it (none without one).
+        if (file && !file->empty()) {
+            if (!records) records.emplace(doc, addPointSource(doc, *file, {}));
+            records->mark(p, t.number ? std::string_view(*t.number) : std::string_view());
+        }
         doc.points.push_back(std::move(p));
         ++counts.cogo;
     }
@@ -474,12 +505,14 @@ void breakDxfBlockCycles(std::map<std::string, DxfBlock>& blocks, RefusedInserts
 }
 
 void settleDxfInserts(Document& doc, const std::map<std::string, DxfBlock>& blocks,
-                      const std::vector<DxfInsert>& inserts, DxfCounts& counts, RefusedInserts& refused) {
+                      const std::vector<DxfInsert>& inserts, DxfCounts& counts, RefusedInserts& refused,
+                      const std::string& file) {
     const StagedLinks staged(blocks);
     BlockExpansion expansion(staged.links, refused.limit);
     uint64_t total = 0;
     Settler s{doc, blocks, counts, 0, PointNumbers(doc.points)};
     s.refused = &refused;
+    s.file = &file;
     std::unordered_set<std::string_view> defined;
     for (const BlockDef& b : doc.blocks) defined.insert(b.name);
     for (const BlockDef& b : doc.blocks)
@@ -497,6 +530,7 @@ void settleDxfInserts(Document& doc, const std::map<std::string, DxfBlock>& bloc
         }
         s.settle(ins);
     }
+    s.numberTheRest();
 }
 
 } // namespace kz

@@ -67,8 +67,11 @@ void breakDxfBlockCycles(std::map<std::string, DxfBlock>& blocks, RefusedInserts
 // or undefined blocks, and attribute texts. An insert past which
 // the file's inserts would place more than refused.limit entities (kz::BlockExpansion), when
 // exploded now or drawn later alike, is refused and counted. The blocks must be free of cycles.
+// The COGO points record `file` as the file that drew them, each under the name its number tag
+// gave it (point_source.h); none when file is empty.
 void settleDxfInserts(Document& doc, const std::map<std::string, DxfBlock>& blocks,
-                      const std::vector<DxfInsert>& inserts, DxfCounts& counts, RefusedInserts& refused);
+                      const std::vector<DxfInsert>& inserts, DxfCounts& counts, RefusedInserts& refused,
+                      const std::string& file);
 
 // Whether the attributes describe a surveyed point: an elevation tag whose value is a number,
 // given under an unambiguous elevation tag (Z, COTA, ELEV, ELEVATION, ELEVACAO, ALTITUDE) or next

@@ -15,11 +15,16 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 
+#include "core/host/allocation_guard.h"
 #include "core/host/file_sync.h"
 #include "core/host/process_ids.h"
 #include "core/host/process_state.h"
@@ -336,6 +341,66 @@ std::string failureText(const std::string& path, const std::filesystem::path& ta
     return writeFailureText(path, why);
 }
 
+// Whether the test seam holds the file under this name open (processState().heldOpenForTest),
+// by the file's identity, so that any of its names is held.
+bool heldBySeam(const std::filesystem::path& name) {
+    const std::string& held = processState().heldOpenForTest;
+    if (held.empty()) return false;
+    std::filesystem::path file;
+    std::error_code ec;
+    return pathFromUtf8(held, file) && std::filesystem::equivalent(file, name, ec) && !ec;
+}
+
+// The renames and removals of a set's switch, through which the test seam holds a file as another
+// program holding it open does on Windows: "in use", the names as they were.
+void renameName(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+    if (heldBySeam(from) || heldBySeam(to)) {
+        ec = std::make_error_code(std::errc::device_or_resource_busy);
+        return;
+    }
+    std::filesystem::rename(from, to, ec);
+}
+
+void removeName(const std::filesystem::path& name, std::error_code& ec) {
+    if (heldBySeam(name)) {
+        ec = std::make_error_code(std::errc::device_or_resource_busy);
+        return;
+    }
+    std::filesystem::remove(name, ec);
+}
+
+// Why the file under this name cannot be replaced, found before anything is done to it: on
+// Windows another program holding it open without letting it be deleted (the rename over it
+// would fail, and a second name made of it could not be removed while it is held) or its
+// read-only mark; the test seam's file likewise. No error where it can be.
+std::error_code cannotBeReplaced(const std::filesystem::path& target) {
+    if (heldBySeam(target)) return std::make_error_code(std::errc::device_or_resource_busy);
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return std::error_code(ERROR_ACCESS_DENIED, std::system_category());
+    const HANDLE probe = CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        const DWORD why = GetLastError();
+        if (why == ERROR_SHARING_VIOLATION || why == ERROR_LOCK_VIOLATION)
+            return std::error_code(int(why), std::system_category());
+        return {};
+    }
+    CloseHandle(probe);
+#endif
+    return {};
+}
+
+// The file name of a path, for a message.
+std::string nameOf(const std::filesystem::path& p) {
+    try {
+        return utf8FromPath(p.filename());
+    } catch (const std::exception&) {
+        return "?";
+    }
+}
+
 // One file of a write: its target, its temporary while written.
 struct Staged {
     std::string path;
@@ -423,7 +488,7 @@ bool syncFolderOf(const Staged& s, std::string& error) {
 // Renames the whole temporary over its target, then forces the folder's new name onto the disk.
 bool renameOverTarget(Staged& s, std::string& error) {
     std::error_code ec;
-    std::filesystem::rename(s.temp, s.target, ec);
+    renameName(s.temp, s.target, ec);
     if (ec) {
         removeTemporary(s);
         error = failureText(s.path, s.target, ec);
@@ -542,6 +607,47 @@ private:
     bool held_ = false;
 };
 
+// After member i's rename was refused in a set's switch: its own old file is put back under its
+// name (moved aside) or its second name removed (linked), then those of the members switched
+// before it (putBack); returns what became of the old set, as it stands: "; N arquivo(s)
+// anterior(es) do conjunto ficaram como estavam", or "; M dos arquivos anteriores do conjunto não
+// voltaram ao seu nome: X (a cópia anterior ficou em Y), ..." (those copies are the old files
+// themselves, left where they are), and "; o segundo nome Y do arquivo anterior X ficou na pasta
+// (...)" for a second name that could not be removed.
+template <class PutBack> std::string switchRefused(const std::vector<Staged>& staged,
+                                                   std::vector<std::filesystem::path>& kept,
+                                                   const std::vector<bool>& moved, size_t i, PutBack&& putBack) {
+    std::error_code back;
+    if (moved[i]) renameName(kept[i], staged[i].target, back);
+    else if (!kept[i].empty()) removeName(kept[i], back);
+    std::string said, leftName;
+    if (!back) kept[i].clear();
+    else if (!moved[i]) leftName = nameOf(kept[i]);
+    putBack(i);
+    std::vector<std::string> notBack;
+    for (size_t j = 0; j <= i; ++j)
+        if (!kept[j].empty() && (j < i || moved[i]))
+            notBack.push_back(nameOf(staged[j].target) + " (a cópia anterior ficou em " + nameOf(kept[j]) + ")");
+    if (notBack.empty()) {
+        size_t old = 0;
+        for (const Staged& t : staged) {
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(std::filesystem::symlink_status(t.target, ignored))) ++old;
+        }
+        said = "; " + std::to_string(old) + " arquivo(s) anterior(es) do conjunto ficaram como estavam";
+    } else {
+        said =
+            "; " + std::to_string(notBack.size()) + " dos arquivos anteriores do conjunto não voltaram ao seu nome: ";
+        for (size_t k = 0; k < notBack.size(); ++k) said += (k ? ", " : "") + notBack[k];
+    }
+    if (!leftName.empty())
+        said += "; o segundo nome " + leftName + " do arquivo anterior " + nameOf(staged[i].target) +
+            " ficou na pasta (o arquivo está em uso por outro programa)";
+    // Whatever did not go back is an old file itself (or the second name of one in use): kept.
+    for (std::filesystem::path& k : kept) k.clear();
+    return said;
+}
+
 } // namespace
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
@@ -588,8 +694,8 @@ bool writeFilesAtomically(const std::vector<FileBytes>& files, std::string& erro
         bool whole = true;
         for (size_t j = upTo; j-- > 0;) {
             std::error_code ec;
-            if (!kept[j].empty()) std::filesystem::rename(kept[j], staged[j].target, ec);
-            else std::filesystem::remove(staged[j].target, ec); // none stood there before
+            if (!kept[j].empty()) renameName(kept[j], staged[j].target, ec);
+            else removeName(staged[j].target, ec); // none stood there before
             if (ec) whole = false;
             else kept[j].clear();
         }
@@ -598,7 +704,7 @@ bool writeFilesAtomically(const std::vector<FileBytes>& files, std::string& erro
     const auto dropKept = [&] {
         std::error_code ignored;
         for (std::filesystem::path& k : kept)
-            if (!k.empty()) std::filesystem::remove(k, ignored);
+            if (!k.empty()) removeName(k, ignored);
     };
     for (size_t i = 0; i < staged.size(); ++i) {
         Staged& s = staged[i];
@@ -606,27 +712,23 @@ bool writeFilesAtomically(const std::vector<FileBytes>& files, std::string& erro
         // Only a file is kept aside: anything else under the name (a folder) refuses the rename.
         const bool file = std::filesystem::is_regular_file(std::filesystem::symlink_status(s.target, ec));
         ec.clear(); // a name nothing stands under is no failure
-        if (file) {
+        // A file that cannot be replaced refuses the set before a second name is made of it,
+        // which the program holding it would keep from being removed.
+        if (file) ec = cannotBeReplaced(s.target);
+        if (file && !ec) {
             std::filesystem::path aside;
             if (pathFromUtf8(temporaryPathFor(s.path), aside)) {
                 std::filesystem::create_hard_link(s.target, aside, ec);
                 if (ec) {
-                    std::filesystem::rename(s.target, aside, ec);
+                    renameName(s.target, aside, ec);
                     moved[i] = !ec;
                 }
                 if (!ec) kept[i] = aside;
             }
         }
-        if (!ec) std::filesystem::rename(s.temp, s.target, ec);
+        if (!ec) renameName(s.temp, s.target, ec);
         if (ec) {
-            error = failureText(s.path, s.target, ec);
-            // This file's own old copy first, then those switched before it.
-            std::error_code back;
-            if (moved[i]) std::filesystem::rename(kept[i], s.target, back);
-            else if (!kept[i].empty()) std::filesystem::remove(kept[i], back);
-            if (!back) kept[i].clear();
-            if (!putBack(i) || back) error += "; os arquivos anteriores do conjunto não puderam ser todos restaurados";
-            dropKept();
+            error = failureText(s.path, s.target, ec) + switchRefused(staged, kept, moved, i, putBack);
             removeAll();
             return false;
         }
@@ -716,9 +818,10 @@ bool tooLarge(const std::string& path, size_t maxBytes, std::string& bytes, std:
 
 } // namespace
 
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {
+namespace {
+
+bool readWholeFileUnguarded(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {
     error = "nao foi possivel abrir " + path;
-    bytes.clear();
     std::ifstream in;
     if (!openForReading(path, in)) return false;
     // The size told by seeking makes the one allocation; a file without one (a pipe) or one
@@ -746,8 +849,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
     } catch (const std::bad_alloc&) {
         bytes.clear();
         bytes.shrink_to_fit();
-        error = "memoria insuficiente para ler " + path;
-        return false;
+        throw;
     }
     if (in.bad()) {
         bytes.clear();
@@ -755,6 +857,24 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
     }
     error.clear();
     return true;
+}
+
+} // namespace
+
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& error, size_t maxBytes) {
+    bytes.clear();
+    // Opening the file takes memory too (its buffer, the texts said of it): running out anywhere
+    // is said the one way, the message's room taken before.
+    bool read = false;
+    if (withinMemory(
+            error, [] { return std::string("memoria insuficiente para ler "); }, path.c_str(), [&] {
+                read = readWholeFileUnguarded(path, bytes, error, maxBytes);
+                return true;
+            }))
+        return read;
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return false;
 }
 
 } // namespace kz

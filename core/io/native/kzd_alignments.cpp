@@ -89,13 +89,13 @@ bool readAlignment(KzdReadState& st) {
             if (surface != 0 && s.id == surface) a.profileSurfaceId = s.id;
     }
     bool clean = true;
-    st.dataLines(pis, "PIs de ALIGN", [&](std::string_view line) {
+    st.dataLines(pis, "PIs do eixo " + a.name, [&](std::string_view line) {
         double v[3] = {0, 0, 0};
         scanReals(line, v, 3, clean);
         a.pis.push_back({v[0], v[1]});
         a.radii.push_back(v[2]);
     });
-    st.dataLines(pvis, "PVIs de ALIGN", [&](std::string_view line) {
+    st.dataLines(pvis, "PVIs do eixo " + a.name, [&](std::string_view line) {
         double v[3] = {0, 0, 0};
         scanReals(line, v, 3, clean);
         a.pvis.push_back({v[0], v[1], v[2]});

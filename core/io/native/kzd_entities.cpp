@@ -91,12 +91,12 @@ bool readEntity(KzdReadState& st) {
 
     // The fields are views into the text, so they are all taken before the vertex lines move on.
     bool clean = true;
-    st.dataLines(count, "vertices de ENT", [&](std::string_view line) {
+    st.dataLines(count, "vertices de um objeto", [&](std::string_view line) {
         double v[3] = {0, 0, 0};
         scanReals(line, v, 3, clean);
         e.vertices.push_back({v[0], v[1], v[2]});
     });
-    if (!clean) st.warn(recordLine, "numero ilegivel nos vertices de ENT (lido como 0)");
+    if (!clean) st.warn(recordLine, "numero ilegivel nos vertices de um objeto (lido como 0)");
     // A coordinate or size beyond the program's range comes only from damage: the object is left
     // out, and the records after it still find their places.
     if (!entityInRange(e)) {
@@ -151,30 +151,30 @@ bool readHatchLoops(KzdReadState& st) {
     for (uint64_t i = 0; i < loops; ++i) {
         std::string_view line;
         if (!st.lines.next(line)) {
-            st.warn(st.lines.number(), "arquivo termina antes do fim dos contornos de HLOOPS");
+            st.warn(st.lines.number(), "arquivo termina antes do fim dos contornos de uma hachura");
             break;
         }
         if (isRecordLine(line)) {
             st.lines.unread();
             st.warn(recordLine,
-                    "HLOOPS anunciou " + std::to_string(loops) + " contornos, so " + std::to_string(i) + " presentes");
+                    "hachura anunciou " + std::to_string(loops) + " contornos, so " + std::to_string(i) + " presentes");
             break;
         }
         const uint64_t points = fieldCount(line);
         std::vector<Vec2> loop;
-        st.dataLines(points, "contorno de HLOOPS", [&](std::string_view data) {
+        st.dataLines(points, "contorno de uma hachura", [&](std::string_view data) {
             double v[2] = {0, 0};
             scanReals(data, v, 2, clean);
             loop.push_back({v[0], v[1]});
         });
         if (!std::all_of(loop.begin(), loop.end(), [](Vec2 q) { return inCoordinateRange(q); })) {
-            st.warn(recordLine, "contorno de HLOOPS com coordenada fora do intervalo deixado de fora");
+            st.warn(recordLine, "contorno de hachura com coordenada fora do intervalo deixado de fora");
             continue;
         }
         // Entities are not moved while loops are read, so the pointer stays valid.
         e->loops.push_back(std::move(loop));
     }
-    if (!clean) st.warn(recordLine, "numero ilegivel nos contornos de HLOOPS (lido como 0)");
+    if (!clean) st.warn(recordLine, "numero ilegivel nos contornos de uma hachura (lido como 0)");
     return true;
 }
 

@@ -59,6 +59,7 @@ void writeAll(const Document& d, KzdWriter& w) {
     for (const StructMember& m : d.structMembers) writeStructMember(m, w);
     writeHatchDefaults(d, w);
     writePointSources(d, w);
+    writePointMarks(d, w);
     for (const CogoPoint& p : d.points) writePoint(d, p, w);
     for (const Surface& s : d.surfaces) writeSurface(s, w);
     for (const VolumeRow& v : d.volumeRows) writeVolume(v, w);
@@ -99,6 +100,7 @@ constexpr RecordKind kRecords[] = {
     {"NORM", 1, readNorm},
     {"PDMODE", 5, readPointDisplay},
     {"PGROUP", 9, readPointGroup},
+    {"PMARK", 12, readPointMark},
     {"PRFSTYLE", 19, readProfileStyle},
     {"PSACTIVE", 2, readActivePointStyle},
     {"PSRC", 4, readPointSource},
@@ -149,6 +151,7 @@ void finish(KzdReadState& st, bool sawEnd) {
     st.doc.nextId = st.nextId;
     resolvePerimeters(st);
     st.pointRecords.clear(); // the names the points' records gave go into their sources
+    takeNumberedMarks(st);
 
     const int64_t last = st.lines.number();
     if (st.pendingBlock > 0 && !st.doc.blocks.empty())

@@ -54,6 +54,10 @@ struct KzdReadState {
     // doc: the records give their names to doc's sources when they end.
     std::unordered_map<int64_t, int32_t> sourceAt;
     std::unordered_map<int32_t, std::unique_ptr<PointRecords>> pointRecords;
+    // The point marks read ("PMARK"): the file's number of each -> its place in doc.pointMarks.
+    std::unordered_map<int64_t, int32_t> markAt;
+    // The line of each property a drawing saved before points held their marks kept one under.
+    std::unordered_map<std::string, int64_t> metaLines;
     KzdLines lines;
     std::string source; // file name for messages; empty = "linha"
     bool rebuildSurfaces = true;
@@ -109,26 +113,26 @@ struct KzdReadState {
     // Stops early, with a message, at the end of the text or at a line that is a record (it holds
     // "|" or is "END"), which is given back: an announced count never reaches past the data that
     // is there. Returns how many lines were taken.
-    template <class Take> uint64_t dataLines(uint64_t count, const char* what, Take&& take);
+    template <class Take> uint64_t dataLines(uint64_t count, const std::string& what, Take&& take);
 };
 
 // A line that can only be a record, never a data line.
 inline bool isRecordLine(std::string_view line) { return line.find('|') != std::string_view::npos || line == "END"; }
 
-template <class Take> uint64_t KzdReadState::dataLines(uint64_t count, const char* what, Take&& take) {
+template <class Take> uint64_t KzdReadState::dataLines(uint64_t count, const std::string& what, Take&& take) {
     uint64_t got = 0;
     std::string_view data;
     while (got < count) {
         if (!lines.next(data)) {
             warn(lines.number(),
-                 std::string("arquivo termina antes do fim de ") + what + " (" + std::to_string(got) + " de " +
+                 "arquivo termina antes do fim de " + what + " (" + std::to_string(got) + " de " +
                      std::to_string(count) + " linhas)");
             break;
         }
         if (isRecordLine(data)) {
             lines.unread();
             warn(lineNo,
-                 std::string(what) + " anunciou " + std::to_string(count) + " linhas, so " + std::to_string(got) +
+                 what + " anunciou " + std::to_string(count) + " linhas, so " + std::to_string(got) +
                      " presentes");
             break;
         }

@@ -66,7 +66,10 @@ bool readMeta(KzdReadState& st) {
         value += '|';
         value.append(st.f[i]);
     }
-    st.doc.meta[unescapeMeta(st.f[1])] = unescapeMeta(value);
+    std::string key = unescapeMeta(st.f[1]);
+    if (key.rfind(kNumberedSigmasPrefix, 0) == 0 || key.rfind(kNumberedStationPrefix, 0) == 0)
+        st.metaLines[key] = st.lineNo;
+    st.doc.meta[std::move(key)] = unescapeMeta(value);
     return true;
 }
 

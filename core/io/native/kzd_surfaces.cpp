@@ -57,6 +57,10 @@ void writeSurface(const Surface& s, KzdWriter& w) {
     w.g(s.minAcceptedZ, 6);
     w.g(s.maxAcceptedZ, 6);
     w.text(s.excludeDescriptions);
+    // The zero-height choice above is the user's: a file without this field was written when
+    // points without a height joined a surface unless the user said otherwise, and reads as
+    // leaving them out.
+    w.flag(true);
     w.end();
 }
 
@@ -81,25 +85,25 @@ void readDefinition(KzdReadState& st, Surface& s) {
     for (uint64_t i = 0; i < count; ++i) {
         std::string_view head;
         if (!st.lines.next(head)) {
-            st.warn(st.lines.number(), "arquivo termina antes do fim das linhas de quebra de SURFDEF");
+            st.warn(st.lines.number(), "arquivo termina antes do fim das linhas de quebra da superficie " + s.name);
             break;
         }
         if (isRecordLine(head)) {
             st.lines.unread();
             st.warn(recordLine,
-                    "SURFDEF anunciou " + std::to_string(count) + " linhas de quebra, so " + std::to_string(i) +
+                    "superficie " + s.name + " anunciou " + std::to_string(count) + " linhas de quebra, so " + std::to_string(i) +
                         " presentes");
             break;
         }
         std::vector<Vec3> breakline;
-        st.dataLines(fieldCount(head), "linha de quebra de SURFDEF", [&](std::string_view data) {
+        st.dataLines(fieldCount(head), "linha de quebra da superficie " + s.name, [&](std::string_view data) {
             double v[3] = {0, 0, 0};
             scanReals(data, v, 3, clean);
             breakline.push_back({v[0], v[1], v[2]});
         });
         s.breaklines.push_back(std::move(breakline));
     }
-    if (!clean) st.warn(recordLine, "numero ilegivel nas linhas de quebra de SURFDEF (lido como 0)");
+    if (!clean) st.warn(recordLine, "numero ilegivel nas linhas de quebra da superficie " + s.name + " (lido como 0)");
 }
 
 } // namespace
@@ -123,7 +127,7 @@ bool readSurface(KzdReadState& st) {
     const int32_t fileId = f.size() >= 14 ? fieldInt(f[13]) : 0;
 
     bool clean = true;
-    st.dataLines(points, "pontos de SURF", [&](std::string_view line) {
+    st.dataLines(points, "pontos da superficie " + s.name, [&](std::string_view line) {
         double v[3] = {0, 0, 0};
         scanReals(line, v, 3, clean);
         s.vertices.push_back({v[0], v[1], v[2]});
@@ -133,7 +137,7 @@ bool readSurface(KzdReadState& st) {
     // An index outside the points read would make every later use of the triangles unsafe.
     const int64_t vertexCount = int64_t(s.vertices.size());
     int64_t badLine = 0;
-    st.dataLines(triangles, "triangulos de SURF", [&](std::string_view line) {
+    st.dataLines(triangles, "triangulos da superficie " + s.name, [&](std::string_view line) {
         int64_t t[3];
         const bool ok = scanInts(line, t, 3) && t[0] >= 0 && t[0] < vertexCount && t[1] >= 0 && t[1] < vertexCount &&
             t[2] >= 0 && t[2] < vertexCount;
@@ -170,12 +174,12 @@ bool readSurfaceBoundary(KzdReadState& st) {
     const int32_t kind = fieldInt(st.f[1]);
     std::vector<Vec2> loop;
     bool clean = true;
-    st.dataLines(fieldCount(st.f[2]), "pontos de SURFBND", [&](std::string_view line) {
+    st.dataLines(fieldCount(st.f[2]), "pontos do contorno da superficie " + s->name, [&](std::string_view line) {
         double v[3] = {0, 0, 0};
         scanReals(line, v, 3, clean);
         loop.push_back({v[0], v[1]});
     });
-    if (!clean) st.warn(recordLine, "numero ilegivel nos pontos de SURFBND (lido como 0)");
+    if (!clean) st.warn(recordLine, "numero ilegivel nos pontos do contorno da superficie " + s->name + " (lido como 0)");
     s->boundaries.push_back(std::move(loop));
     s->boundaryKinds.push_back(kind);
     return true;
@@ -192,7 +196,7 @@ bool readSurfaceOptions(KzdReadState& st) {
     s->constrainedBreaklines = fieldFlag(f[5]);
     s->outlierK = fieldReal(f[6]);
     s->outlierMinDiff = fieldReal(f[7]);
-    s->ignoreZeroElevation = fieldFlag(f[8]);
+    s->ignoreZeroElevation = f.size() >= 13 && fieldFlag(f[12]) ? fieldFlag(f[8]) : true;
     s->minAcceptedZ = fieldReal(f[9]);
     s->maxAcceptedZ = fieldReal(f[10]);
     s->excludeDescriptions = std::string(f[11]);

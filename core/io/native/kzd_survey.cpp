@@ -1,7 +1,11 @@
 #include "core/io/native/kzd_survey.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
+#include <vector>
 
+#include "core/document/model/point_mark.h"
 #include "core/document/model/point_source.h"
 #include "core/geometry/base/coordinate_range.h"
 #include "core/io/native/kzd_text.h"
@@ -9,8 +13,38 @@
 namespace kz {
 
 namespace {
+
 constexpr char kLineMark = '\x1e'; // a line break inside the neighbour list
+
+// A field book's observation digests as 16 lower-case hexadecimal digits each, one after the
+// other.
+std::string sightsText(const std::vector<uint64_t>& sights) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string text(sights.size() * 16, '0');
+    for (size_t i = 0; i < sights.size(); ++i)
+        for (int k = 0; k < 16; ++k) text[i * 16 + size_t(k)] = kDigits[(sights[i] >> (60 - 4 * k)) & 15];
+    return text;
 }
+
+// The digests back; none at all from a text that is not whole digests of 16 hexadecimal digits.
+std::vector<uint64_t> sightsOf(std::string_view text) {
+    std::vector<uint64_t> sights;
+    if (text.size() % 16 != 0) return sights;
+    sights.reserve(text.size() / 16);
+    for (size_t i = 0; i < text.size(); i += 16) {
+        uint64_t v = 0;
+        for (size_t k = 0; k < 16; ++k) {
+            const char c = text[i + k];
+            const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (d < 0) return {};
+            v = (v << 4) | uint64_t(d);
+        }
+        sights.push_back(v);
+    }
+    return sights;
+}
+
+} // namespace
 
 void writePointSources(const Document& d, KzdWriter& w) {
     if (d.pointSources.empty()) return;
@@ -26,6 +60,33 @@ void writePointSources(const Document& d, KzdWriter& w) {
         // Exactly as they are: a path or a name may hold "|".
         w.raw(escapeMeta(s->file));
         w.raw(escapeMeta(s->digest));
+        if (!s->observed.empty() || !s->sights.empty()) {
+            w.raw(escapeMeta(s->observed));
+            w.raw(sightsText(s->sights));
+        }
+        w.end();
+    }
+}
+
+void writePointMarks(const Document& d, KzdWriter& w) {
+    if (d.pointMarks.empty()) return;
+    // Only the marks some point holds.
+    std::vector<bool> used(d.pointMarks.size() + 1, false);
+    for (const CogoPoint& p : d.points)
+        if (p.mark >= 1 && size_t(p.mark) < used.size()) used[size_t(p.mark)] = true;
+    for (size_t i = 1; i < used.size(); ++i) {
+        const PointMark* m = d.pointMarks[i - 1].get();
+        if (!used[i] || !m) continue;
+        w.tag("PMARK");
+        w.i(int64_t(i));
+        w.i(m->sigmaCount);
+        w.exact(m->sigmaE);
+        w.exact(m->sigmaN);
+        w.exact(m->sigmaH);
+        w.flag(m->hasStation);
+        for (const std::string* s : {&m->receiver, &m->antenna}) w.raw(escapeMeta(*s));
+        w.exact(m->antennaHeight);
+        for (const std::string* s : {&m->firstObs, &m->lastObs}) w.raw(escapeMeta(*s));
         w.end();
     }
 }
@@ -46,6 +107,7 @@ void writePoint(const Document& d, const CogoPoint& p, KzdWriter& w) {
         w.raw(p.source == kSourceUnknown ? "-1" : "0");
         w.raw("");
     }
+    w.i(markOf(d, p) ? p.mark : 0);
     w.end();
 }
 
@@ -58,8 +120,33 @@ bool readPointSource(KzdReadState& st) {
     auto source = std::make_shared<PointSource>();
     source->file = unescapeMeta(st.f[2]);
     source->digest = unescapeMeta(st.f[3]);
+    // A file written before books were known by their observations has none.
+    if (st.f.size() >= 5) source->observed = unescapeMeta(st.f[4]);
+    if (st.f.size() >= 6) source->sights = sightsOf(st.f[5]);
     st.doc.pointSources.push_back(std::move(source));
     st.sourceAt.emplace(index, int32_t(st.doc.pointSources.size()));
+    return true;
+}
+
+bool readPointMark(KzdReadState& st) {
+    const int64_t index = fieldInt(st.f[1]);
+    if (index < 1 || st.markAt.count(index)) {
+        st.warn(st.lineNo, "medida de ponto repetida ou sem numero deixada de fora");
+        return true;
+    }
+    PointMark m;
+    m.sigmaCount = std::clamp(fieldInt(st.f[2]), 0, 3);
+    m.sigmaE = fieldReal(st.f[3]);
+    m.sigmaN = fieldReal(st.f[4]);
+    m.sigmaH = fieldReal(st.f[5]);
+    m.hasStation = fieldFlag(st.f[6]);
+    m.receiver = unescapeMeta(st.f[7]);
+    m.antenna = unescapeMeta(st.f[8]);
+    m.antennaHeight = fieldReal(st.f[9]);
+    m.firstObs = unescapeMeta(st.f[10]);
+    m.lastObs = unescapeMeta(st.f[11]);
+    st.doc.pointMarks.push_back(std::make_shared<const PointMark>(std::move(m)));
+    st.markAt.emplace(index, int32_t(st.doc.pointMarks.size()));
     return true;
 }
 
@@ -90,8 +177,20 @@ bool readPoint(KzdReadState& st) {
             st.warn(st.lineNo, "ponto de uma origem que o arquivo nao define: origem desconhecida");
         }
     }
+    if (st.f.size() >= 10) {
+        const int32_t mark = fieldInt(st.f[9]);
+        if (const auto at = st.markAt.find(mark); at != st.markAt.end()) p.mark = at->second;
+        else if (mark != 0) st.warn(st.lineNo, "ponto de uma medida que o arquivo nao define: sem a medida");
+    }
     st.doc.points.push_back(std::move(p));
     return true;
+}
+
+void takeNumberedMarks(KzdReadState& st) {
+    for (const NumberedMarkLeft& left : takeNumberedMarks(st.doc)) {
+        const auto at = st.metaLines.find(left.key);
+        st.warn(at == st.metaLines.end() ? st.lines.number() : at->second, left.why);
+    }
 }
 
 void writeVolume(const VolumeRow& v, KzdWriter& w) {

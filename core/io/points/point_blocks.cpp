@@ -105,8 +105,8 @@ void cutPieces(const char* from, const char* to, std::vector<Piece>& pieces, siz
 
 } // namespace
 
-bool readBlocks(const std::string& path, std::string_view format, int32_t highest, std::vector<CogoPoint>& points,
-                Rejections& rejections, int64_t& lineNo) {
+bool readBlocks(const std::string& path, std::string_view format, char separator, int32_t highest,
+                std::vector<CogoPoint>& points, Rejections& rejections, int64_t& lineNo) {
     std::ifstream in;
     if (!openForReading(path, in)) return false;
     const size_t before = points.size();
@@ -122,7 +122,6 @@ bool readBlocks(const std::string& path, std::string_view format, int32_t highes
     std::vector<Piece> pieces;
     size_t carried = 0; // bytes of an unfinished line kept from the block before
     bool first = true, eof = false;
-    char separator = 0;
     lineNo = 1;
     while (!eof) {
         buf.resize(carried + kBlockBytes);
@@ -135,11 +134,11 @@ bool readBlocks(const std::string& path, std::string_view format, int32_t highes
         if (first) {
             first = false;
             if (end >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) start = 3; // UTF-8 mark
-            // The first line chooses the separator of the whole file.
+            // Without the file's separator the first line chooses it for the whole file.
             const void* nl = std::memchr(text + start, '\n', end - start);
             const size_t firstEnd = nl ? size_t(static_cast<const char*>(nl) - text) : end;
             if (firstEnd - start >= kMaxLine) return giveUp();
-            if (firstEnd > start || nl) {
+            if (separator == 0 && (firstEnd > start || nl)) {
                 LineScratch scratch;
                 splitColumns(std::string_view(text + start, firstEnd - start), separator, scratch.columns,
                              scratch.split);

@@ -10,6 +10,7 @@
 #include "core/survey/text/lines_fields.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -54,6 +55,25 @@ public:
 
     // A NUL byte in the first block: no text file of points.
     bool looksBinary() const { return std::memchr(buf_.data(), 0, end_) != nullptr; }
+
+    // A CR that ends no CR LF in the first block: lines ended by CR alone (an old Mac's), which
+    // this reader, cutting lines at LF, would take for one line of every point.
+    bool crLineEnds() const {
+        const char* base = buf_.data();
+        for (const char* at = base + pos_;
+             (at = static_cast<const char*>(std::memchr(at, '\r', size_t(base + end_ - at)))); ++at)
+            if (at + 1 < base + end_ && at[1] != '\n') return true;
+        return false;
+    }
+
+    // The whole lines of the first block, after start(): what the file's separator is chosen from
+    // (pointlines::fileSeparator).
+    std::string_view headLines() const {
+        const std::string_view block(buf_.data() + pos_, end_ - pos_);
+        if (eof_) return block;
+        const size_t last = block.rfind('\n');
+        return last == std::string_view::npos ? std::string_view() : block.substr(0, last + 1);
+    }
 
     // Lines the file holds, judged after start() from those of the first block and the size
     // the system gives the file (never from anything the file says): exact when the block is
@@ -156,6 +176,8 @@ public:
     bool isOpen() const { return head_.isOpen(); }
     bool start() { return head_.start(); }
     bool looksBinary() const { return head_.looksBinary(); }
+    bool crLineEnds() const { return head_.crLineEnds(); }
+    std::string_view headLines() const { return head_.headLines(); }
 
     // Whether the line next gave last ended the file with no line end after it.
     bool unterminated() const { return size_ == 0 ? head_.unterminated() : unterminated_; }
@@ -223,6 +245,8 @@ struct Detection {
     std::string format = "PNEZD";
     std::string explanation;
     bool explained = false;
+    // Both readings, the one above first, when each reads lines whole (PointLayouts).
+    std::vector<PointLayout> candidates;
 };
 
 double upperMedianAbs(std::vector<double>& v) {
@@ -231,15 +255,30 @@ double upperMedianAbs(std::vector<double>& v) {
     return std::fabs(*mid);
 }
 
-template <class Lines>
-Detection detectFrom(Lines& src) {
-    struct Kind {
-        int64_t count = 0, described = 0;
-        std::vector<double> first, second;
-    } plain, numbered;
-    int64_t numericC1 = 0, integerC1 = 0;
+// What the detection reads of a line: which of its first five columns are numbers, and what its
+// vote for a layout rests on.
+enum ShapeBit : unsigned {
+    kNumber0 = 1u << 0, // bits 0 to 4: column j is a number
+    kNamed = 1u << 5,   // the first column is not empty
+    kFourth = 1u << 6,  // a fourth column that is not empty
+    kFifth = 1u << 7,   // a fifth column that is not empty
+    kWhole = 1u << 8,   // the first column is a whole number below 1e8 written without a point
+    kShapes = 1u << 9,
+    kNumbers = 0x1Fu, // any of the first five columns a number
+};
 
-    char sep = 0;
+struct Sample {
+    unsigned shape;
+    double x[3];
+};
+
+template <class Lines> Detection detectFrom(Lines& src, char separator) {
+    // Every line's shape counted, and the first lines' numbers of each shape kept for the medians.
+    std::vector<int64_t> shapes(kShapes, 0);
+    std::vector<Sample> samples;
+    int64_t numbers[5] = {0, 0, 0, 0, 0}, lines = 0;
+
+    char sep = separator;
     std::vector<std::string_view> cols;
     std::string scratch;
     std::string_view line;
@@ -253,62 +292,147 @@ Detection detectFrom(Lines& src) {
         splitColumns(line, sep, cols, scratch);
         if (cols.size() < 3) continue;
         seen = true;
-        double x1 = 0, x2 = 0, x3 = 0, x4 = 0;
-        const bool n1 = columnNumber(cols[0], x1);
-        const bool n2 = columnNumber(cols[1], x2);
-        const bool n3 = columnNumber(cols[2], x3);
-        if (n1 && n2 && n3) {
-            ++plain.count;
-            if (plain.first.size() < kDetectSamples) {
-                plain.first.push_back(x1);
-                plain.second.push_back(x2);
+        unsigned shape = 0;
+        double x[5] = {0, 0, 0, 0, 0};
+        for (size_t j = 0; j < 5 && j < cols.size(); ++j)
+            if (columnNumber(cols[j], x[j])) {
+                shape |= kNumber0 << j;
+                ++numbers[j];
             }
-            if (cols.size() >= 4 && !cols[3].empty()) ++plain.described;
-        }
-        if (cols.size() >= 4 && !cols[0].empty() && n2 && n3 && columnNumber(cols[3], x4)) {
-            ++numbered.count;
-            if (numbered.first.size() < kDetectSamples) {
-                numbered.first.push_back(x2);
-                numbered.second.push_back(x3);
+        if (!cols[0].empty()) shape |= kNamed;
+        if (cols.size() >= 4 && !cols[3].empty()) shape |= kFourth;
+        if (cols.size() >= 5 && !cols[4].empty()) shape |= kFifth;
+        // A decimal comma counts like a decimal point: "12,0" is no point number.
+        const bool hasPoint = cols[0].find_first_of(".,") != std::string_view::npos;
+        if ((shape & kNumber0) && std::fabs(x[0] - std::round(x[0])) < 1e-9 && !hasPoint && std::fabs(x[0]) < 1e8)
+            shape |= kWhole;
+        // The first lines of each shape, so that every kind the choice may take has its own.
+        if (shapes[shape] < int64_t(kDetectSamples) && samples.size() < 8 * kDetectSamples)
+            samples.push_back({shape, {x[0], x[1], x[2]}});
+        ++shapes[shape];
+        if (shape & kNumbers) ++lines; // a line of words (a heading) holds no column of numbers
+    }
+
+    // The columns most lines hold a number in; a line without a number in one of them (an
+    // elevation left empty, "nan", "-", "#N/D") does not read whole and takes no part in the
+    // choice, so that the layout is the whole lines' and the others are named by the reading
+    // as with a layout typed.
+    unsigned held = 0;
+    for (int j = 0; j < 5; ++j)
+        if (numbers[j] * 2 > lines) held |= kNumber0 << j;
+    const auto whole = [held](unsigned shape) { return (shape & held) == held; };
+
+    struct Kind {
+        int64_t count = 0, described = 0;
+        std::vector<double> first, second;
+    };
+    const auto tally = [&](bool onlyWhole, Kind& plain, Kind& numbered, int64_t& numericC1, int64_t& integerC1) {
+        for (unsigned shape = 0; shape < kShapes; ++shape) {
+            const int64_t n = shapes[shape];
+            if (n == 0 || (onlyWhole && !whole(shape))) continue;
+            const bool n1 = shape & kNumber0, n2 = shape & (kNumber0 << 1), n3 = shape & (kNumber0 << 2);
+            const bool n4 = shape & (kNumber0 << 3);
+            if (n1 && n2 && n3) {
+                plain.count += n;
+                if (shape & kFourth) plain.described += n;
             }
-            if (cols.size() >= 5 && !cols[4].empty()) ++numbered.described;
+            if ((shape & kNamed) && n2 && n3 && n4) {
+                numbered.count += n;
+                if (shape & kFifth) numbered.described += n;
+            }
+            if (n1) numericC1 += n;
+            if (shape & kWhole) integerC1 += n;
         }
-        if (n1) {
-            ++numericC1;
-            // A decimal comma counts like a decimal point: "12,0" is no point number.
-            const bool hasPoint = cols[0].find_first_of(".,") != std::string_view::npos;
-            if (std::fabs(x1 - std::round(x1)) < 1e-9 && !hasPoint && std::fabs(x1) < 1e8) ++integerC1;
+        for (const Sample& sample : samples) {
+            if (onlyWhole && !whole(sample.shape)) continue;
+            const unsigned sh = sample.shape;
+            if ((sh & kNumber0) && (sh & (kNumber0 << 1)) && (sh & (kNumber0 << 2)) &&
+                plain.first.size() < kDetectSamples) {
+                plain.first.push_back(sample.x[0]);
+                plain.second.push_back(sample.x[1]);
+            }
+            if ((sh & kNamed) && (sh & (kNumber0 << 1)) && (sh & (kNumber0 << 2)) && (sh & (kNumber0 << 3)) &&
+                numbered.first.size() < kDetectSamples) {
+                numbered.first.push_back(sample.x[1]);
+                numbered.second.push_back(sample.x[2]);
+            }
         }
+    };
+    Kind plain, numbered;
+    int64_t numericC1 = 0, integerC1 = 0;
+    tally(true, plain, numbered, numericC1, integerC1);
+    int64_t left = 0;
+    for (unsigned shape = 0; shape < kShapes; ++shape)
+        if (!whole(shape) && (shape & kNumbers)) left += shapes[shape];
+    if (plain.count == 0 && numbered.count == 0) {
+        // No whole line votes: every line as it stands does.
+        plain = Kind{};
+        numbered = Kind{};
+        numericC1 = integerC1 = 0;
+        left = 0;
+        tally(false, plain, numbered, numericC1, integerC1);
     }
 
     Detection d;
     if (plain.count == 0 && numbered.count == 0) return d;
 
+    // Each reading's layout: north or east first by the range its coordinates lie in, with a
+    // description when half its lines or more hold one.
+    const auto layoutOf = [&](bool useNumbered, bool* utmPair = nullptr) {
+        Kind& k = useNumbered ? numbered : plain;
+        PointLayout layout;
+        layout.wholeLines = k.count;
+        layout.examinedLines = lines;
+        // A kind whose lines all came after the samples' room was spent has no numbers to tell
+        // north from east by: read as local coordinates.
+        if (k.first.empty()) {
+            k.first.push_back(0);
+            k.second.push_back(0);
+        }
+        const double a = upperMedianAbs(k.first);
+        const double b = upperMedianAbs(k.second);
+        const auto isUtmNorth = [](double v) { return v >= 1000000.0 && v <= 10001000.0; };
+        const auto isUtmEast = [](double v) { return v >= 100000.0 && v < 1000000.0; };
+        bool eastFirst = false;
+        if (utmPair) *utmPair = (isUtmNorth(a) && isUtmEast(b)) || (isUtmEast(a) && isUtmNorth(b));
+        if (isUtmNorth(a) && isUtmEast(b)) {
+            layout.explanation = "coordenadas UTM: 1a coluna = Norte";
+        } else if (isUtmEast(a) && isUtmNorth(b)) {
+            eastFirst = true;
+            layout.explanation = "coordenadas UTM: 1a coluna = Este";
+        } else {
+            layout.explanation = "coordenadas locais: usando N E (convencao topografica: Norte antes de Este)";
+        }
+        layout.explanation += useNumbered ? ", com numero/nome do ponto" : ", sem numero do ponto";
+        if (left > 0)
+            layout.explanation +=
+                "; " + std::to_string(left) + " linha(s) sem número onde as demais têm ficaram fora da escolha";
+        const bool described = k.described * 2 >= k.count;
+        static constexpr const char* kLayouts[2][2][2] = {{{"NEZ", "NEZD"}, {"ENZ", "ENZD"}},
+                                                          {{"PNEZ", "PNEZD"}, {"PENZ", "PENZD"}}};
+        layout.format = kLayouts[useNumbered][eastFirst][described];
+        return layout;
+    };
+
     bool useNumbered;
     if (numbered.count != plain.count) useNumbered = numbered.count > plain.count;
     else useNumbered = numericC1 > 0 && integerC1 * 10 >= numericC1 * 9;
-    Kind& k = useNumbered ? numbered : plain;
-
-    const double a = upperMedianAbs(k.first);
-    const double b = upperMedianAbs(k.second);
-    const auto isUtmNorth = [](double v) { return v >= 1000000.0 && v <= 10001000.0; };
-    const auto isUtmEast = [](double v) { return v >= 100000.0 && v < 1000000.0; };
-    bool eastFirst = false;
-    if (isUtmNorth(a) && isUtmEast(b)) {
-        d.explanation = "coordenadas UTM: 1a coluna = Norte";
-    } else if (isUtmEast(a) && isUtmNorth(b)) {
-        eastFirst = true;
-        d.explanation = "coordenadas UTM: 1a coluna = Este";
-    } else {
-        d.explanation = "coordenadas locais: usando N E (convencao topografica: Norte antes de Este)";
+    bool chosenUtm = false, otherUtm = false;
+    PointLayout chosen = layoutOf(useNumbered, &chosenUtm);
+    if (plain.count > 0 && numbered.count > 0) {
+        PointLayout other = layoutOf(!useNumbered, &otherUtm);
+        // Lines that read whole both with a point number and without one leave the number and the
+        // northing apart only by what each reading makes of the coordinates: where just one reading
+        // puts a north and an east in the UTM ranges (the other an easting of millions next to a
+        // northing of a few units) that one is the file's, and the other is said; where both or
+        // neither do, only the user can tell them, and both readings are kept for the question.
+        // The explanation of the one taken says so ("coordenadas UTM: ...").
+        if (otherUtm && !chosenUtm) std::swap(chosen, other);
+        if (chosenUtm == otherUtm) d.candidates = {chosen, other};
     }
-    d.explanation += useNumbered ? ", com numero/nome do ponto" : ", sem numero do ponto";
+    d.format = chosen.format;
+    d.explanation = chosen.explanation;
     d.explained = true;
-
-    const bool described = k.described * 2 >= k.count;
-    static constexpr const char* kLayouts[2][2][2] = {{{"NEZ", "NEZD"}, {"ENZ", "ENZD"}},
-                                                      {{"PNEZ", "PNEZD"}, {"PENZ", "PENZD"}}};
-    d.format = kLayouts[useNumbered][eastFirst][described];
     return d;
 }
 
@@ -326,10 +450,42 @@ bool pointColumnNumber(std::string_view c, double& value) { return columnNumber(
 
 std::string detectPointFormat(const std::string& path, std::string* explanation) {
     SampledLines src(path);
-    if (!src.isOpen() || !src.start() || src.looksBinary()) return "PNEZD";
-    Detection d = detectFrom(src);
+    if (!src.isOpen() || !src.start() || src.looksBinary() || src.crLineEnds()) return "PNEZD";
+    Detection d = detectFrom(src, pointlines::fileSeparator(src.headLines()));
     if (explanation && d.explained) *explanation = d.explanation;
     return d.format;
+}
+
+std::vector<PointLayout> detectPointLayouts(const std::string& path) {
+    SampledLines src(path);
+    if (!src.isOpen() || !src.start() || src.looksBinary() || src.crLineEnds()) return {};
+    Detection d = detectFrom(src, pointlines::fileSeparator(src.headLines()));
+    if (!d.candidates.empty()) return d.candidates;
+    if (!d.explained) return {};
+    PointLayout only;
+    only.format = d.format;
+    only.explanation = d.explanation;
+    return {only};
+}
+
+bool firstPointOf(const std::string& path, const std::string& format, CogoPoint& point, int64_t& line) {
+    LineSource src(path);
+    if (!src.isOpen() || !src.start() || src.looksBinary()) return false;
+    char separator = pointlines::fileSeparator(src.headLines());
+    pointlines::LineScratch scratch;
+    std::string_view text;
+    bool overlong = false;
+    for (int64_t at = 1; src.next(text, overlong); ++at) {
+        if (overlong) continue;
+        CogoPoint p;
+        bool dataLine = false;
+        if (pointlines::readLine(text, format, separator, scratch, p, dataLine) != pointlines::LineKind::Point)
+            continue;
+        point = std::move(p);
+        line = at;
+        return true;
+    }
+    return false;
 }
 
 int32_t readPointFile(const std::string& path, const std::string& format, std::vector<CogoPoint>& points,
@@ -341,13 +497,12 @@ namespace {
 
 // The read a line at a time, for files the side-by-side read leaves to it; lineNo follows the
 // line read.
-void readLineByLine(LineSource& src, std::string_view format,
-                    const std::vector<CogoPoint>& numberAfter, std::vector<CogoPoint>& points,
-                    pointlines::Rejections& rejections, int64_t& lineNo) {
+void readLineByLine(LineSource& src, std::string_view format, char separator, const std::vector<CogoPoint>& numberAfter,
+                    std::vector<CogoPoint>& points, pointlines::Rejections& rejections, int64_t& lineNo) {
     constexpr int64_t kMaxNumber = std::numeric_limits<int32_t>::max();
     PointNumbers numbers(numberAfter);
     lineNo = 1;
-    char sep = 0;
+    char sep = separator;
     pointlines::LineScratch scratch;
     std::string_view line;
     bool overlong;
@@ -390,7 +545,7 @@ constexpr size_t kTailBytes = size_t(64) << 10;
 // Whether the file's last line, with no line end after it, was cut by the end of the file
 // (kz::WholeLines, measured against the point lines of the file's last kTailBytes before it),
 // when it gave a point; a file ending in its line end has no such line.
-bool lastLineCut(const std::string& path, std::string_view format) {
+bool lastLineCut(const std::string& path, std::string_view format, char separator) {
     std::ifstream in;
     if (!openForReading(path, in)) return false;
     in.seekg(0, std::ios::end);
@@ -402,9 +557,8 @@ bool lastLineCut(const std::string& path, std::string_view format) {
     in.read(tail.data(), std::streamsize(tail.size()));
     tail.resize(size_t(std::max<std::streamsize>(0, in.gcount())));
     if (tail.empty() || tail.back() == '\n') return false;
-    // The file's separator is its first line's.
-    char separator = 0;
-    {
+    if (separator == 0) {
+        // No line of the file's first block chose one: its first line's.
         LineSource head(path);
         std::string_view first;
         bool overlong = false;
@@ -449,11 +603,19 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
         message = "arquivo binario, nao e um arquivo de pontos em texto: " + path;
         return 0;
     }
+    if (src.crLineEnds()) {
+        message = path +
+            ":1: linhas terminadas só por CR, sem LF: o arquivo seria lido como uma linha só; grave-o "
+            "com fim de linha LF ou CR LF";
+        return 0;
+    }
 
+    // The separator most lines of the file's first block choose, for every pass over the file.
+    const char separator = pointlines::fileSeparator(src.headLines());
     std::string format = upperAscii(formatIn);
     if (format.empty() || format == "AUTO") {
         SampledLines detectSrc(path);
-        if (detectSrc.isOpen() && detectSrc.start()) format = detectFrom(detectSrc).format;
+        if (detectSrc.isOpen() && detectSrc.start()) format = detectFrom(detectSrc, separator).format;
         else format = "PNEZD";
     }
 
@@ -478,10 +640,10 @@ int32_t readPoints(const std::string& path, const std::string& formatIn, std::ve
         // Automatic numbers follow the highest number in use (numbers below 1 never lower it).
         int32_t highest = 0;
         for (const CogoPoint& p : numberAfter) highest = std::max(highest, p.number);
-        if (!pointlines::readBlocks(path, format, highest, points, rejections, lineNo))
-            readLineByLine(src, format, numberAfter, points, rejections, lineNo);
+        if (!pointlines::readBlocks(path, format, separator, highest, points, rejections, lineNo))
+            readLineByLine(src, format, separator, numberAfter, points, rejections, lineNo);
         // The last point came from the last line: one the end of the file cut is left out.
-        if (points.size() > before && lastLineCut(path, format)) {
+        if (points.size() > before && lastLineCut(path, format, separator)) {
             points.pop_back();
             cutLine = lineNo - 1;
         }

@@ -25,9 +25,33 @@ bool pointColumnNumber(std::string_view column, double& value);
 // reason in words (left untouched when there is nothing to explain).
 std::string detectPointFormat(const std::string& path, std::string* explanation = nullptr);
 
-// Appends the points of the file (id 0, numbered automatically where the file has no number,
+// One layout detection found the file may be read in.
+struct PointLayout {
+    std::string format;      // one of detectPointFormat's
+    std::string explanation; // as detectPointFormat gives it
+    int64_t wholeLines = 0;  // the examined lines it reads whole (with both layouts found)
+    int64_t examinedLines = 0;
+};
+// The layouts the lines of the file tell: none when detectPointFormat has none to explain, one
+// when they tell it, or two when lines read whole both with a point number and without one (a
+// first column of numbers, then three of numbers: "1;5001.1;3001.2;812.5" is PNEZ as well as NEZD
+// with the height for a description) and both readings, or neither, put north and east in the
+// UTM ranges: the counts cannot tell a point number from a northing and only the user can. The
+// first is then detectPointFormat's, the other the other reading. Where only one reading lies in
+// the UTM ranges ("1;7412347.1;312346.2;812.5" read without the number would be N 1, E 7412347)
+// that one is the only layout.
+std::vector<PointLayout> detectPointLayouts(const std::string& path);
+
+// The first point the file gives read in the format, and its line; false when it gives none.
+bool firstPointOf(const std::string& path, const std::string& format, CogoPoint& point, int64_t& line);
+
+// Appends the points of the file, its columns cut at the separator most lines of its first
+// megabyte choose (splitPointLine's rule, line by line; one line's ";" in a description does
+// not cut the whole file there), (id 0, numbered automatically where the file has no number,
 // CogoPoint::record the number the file gave, 0 for none or one below 1) and returns how many. 0 with
-// a message when the file cannot be opened, is empty or binary, or gave no point; when some lines did
+// a message when the file cannot be opened, is empty or binary, ends its lines with CR alone (read
+// at LF, every point would be one line: "path:1: linhas terminadas só por CR, ..."), or gave no
+// point; when some lines did
 // not fit the format (a coordinate or height that is no number, or one beyond the Earth's size:
 // kz::beyondTheEarth) the message warns, naming the first one, and it warns of a last line the end
 // of the file cut, left out.

@@ -60,6 +60,35 @@ char chooseSeparator(std::string_view line) {
     return ' ';
 }
 
+} // namespace
+
+char fileSeparator(std::string_view head) {
+    constexpr char kSeparators[] = {';', '\t', ',', ' '};
+    size_t votes[4] = {0, 0, 0, 0};
+    int first[4] = {-1, -1, -1, -1}; // the earliest line that chose each
+    int line = 0;
+    for (size_t pos = 0; pos < head.size(); ++line) {
+        size_t end = head.find('\n', pos);
+        if (end == std::string_view::npos) end = head.size();
+        std::string_view text = head.substr(pos, end - pos);
+        pos = end + 1;
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (text.find_first_not_of(" \t") == std::string_view::npos) continue;
+        const char chosen = chooseSeparator(text);
+        for (int k = 0; k < 4; ++k)
+            if (kSeparators[k] == chosen) {
+                ++votes[k];
+                if (first[k] < 0) first[k] = line;
+            }
+    }
+    int best = -1;
+    for (int k = 0; k < 4; ++k)
+        if (votes[k] > 0 && (best < 0 || votes[k] > votes[best] || (votes[k] == votes[best] && first[k] < first[best])))
+            best = k;
+    return best < 0 ? 0 : kSeparators[best];
+}
+
+namespace {
 
 // The same into a text kept, reusing its storage: a well-formed text is copied once.
 void assignText(std::string& to, std::string_view s) {
@@ -142,7 +171,6 @@ bool parsePointLine(std::string_view format, const std::vector<std::string_view>
     }
     return true;
 }
-
 
 } // namespace
 
@@ -282,7 +310,13 @@ LineKind readLine(std::string_view line, std::string_view format, char& separato
     if (scratch.columns.size() < 2) return LineKind::Blank;
     bool numbered = false, badNumber = false;
     dataLine = parsePointLine(format, scratch.columns, p, numbered, badNumber, scratch.joined);
-    return dataLine && !badNumber ? LineKind::Point : LineKind::Rejected;
+    if (dataLine && !badNumber) return LineKind::Point;
+    // A line that does not fit is still data, never a heading, when a column the format reads as
+    // a coordinate or a height holds what a number reader would take for a number: the first
+    // line "1;7412346;312345;;P1" is a point whose height is missing, named as any other.
+    for (size_t k = 0; !dataLine && k < format.size() && k < scratch.columns.size(); ++k)
+        dataLine = (format[k] == 'N' || format[k] == 'E' || format[k] == 'Z') && looksLikeNumber(scratch.columns[k]);
+    return LineKind::Rejected;
 }
 
 std::string shownStart(std::string_view line) {

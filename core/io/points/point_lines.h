@@ -39,6 +39,12 @@ bool fullColumnNumber(std::string_view c, double& value);
 void splitColumns(std::string_view line, char& separator, std::vector<std::string_view>& columns,
                   std::string& scratch);
 
+// The separator of a whole file, from the lines of its first block (`head`, whole lines only):
+// the one most lines choose (splitPointLine's rule, line by line), a tie going to the earliest
+// line's choice, so that one line (a description holding a ";", a first line missing its last
+// columns) does not cut the whole file at another; 0 when no line holds anything.
+char fileSeparator(std::string_view head);
+
 // Texts read from files become valid UTF-8 (old exports are Latin-1).
 std::string textOf(std::string_view s);
 
@@ -51,7 +57,8 @@ struct LineScratch {
 enum class LineKind {
     Blank,    // fewer than two columns: skipped without a word
     Point,    // p holds the point; number 0 asks for the next automatic number
-    Rejected, // does not fit the format (dataLine: it fits but for its point number)
+    Rejected, // does not fit the format (dataLine: it fits but for its point number, or a column
+              // the format reads as a coordinate or a height holds a number-like text: no heading)
 };
 
 // One line shorter than kMaxLine read with the format into p, which starts as a default point.
@@ -77,11 +84,12 @@ struct Rejections {
 
 // The points of the file read in blocks of whole lines, each block cut into pieces read side by
 // side, appended to points with numbers given as the line-by-line read gives them (after
-// `highest`, the highest number the automatic ones follow). The same points and rejections as the
+// `highest`, the highest number the automatic ones follow), the columns cut at `separator` (the
+// file's, fileSeparator; 0 lets the first line choose). The same points and rejections as the
 // line-by-line read; false, with points and rejections as they were, when the file holds what
 // only that read answers exactly: a line of kMaxLine bytes or more, a point number to give past
 // 32 bits, or a list that would pass 32-bit numbers of points. lineNo follows the block read.
-bool readBlocks(const std::string& path, std::string_view format, int32_t highest, std::vector<CogoPoint>& points,
-                Rejections& rejections, int64_t& lineNo);
+bool readBlocks(const std::string& path, std::string_view format, char separator, int32_t highest,
+                std::vector<CogoPoint>& points, Rejections& rejections, int64_t& lineNo);
 
 } // namespace kz::pointlines

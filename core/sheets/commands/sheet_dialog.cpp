@@ -15,6 +15,7 @@
 #include "core/document/text/typed_values.h"
 #include "core/sheets/commands/standard_frame.h"
 #include "core/sheets/commands/view_creation.h"
+#include "core/sheets/plot/plot_pdf.h"
 #include "core/sheets/space/sheet_geometry.h"
 #include "core/sheets/style/plot_style.h"
 
@@ -208,6 +209,8 @@ void applySheetDialog(Editor& ed, const Dialog& d, int32_t sheet, bool newSheet)
     const Sheet& shown = ed.doc.sheets[size_t(index)];
     ed.print("Folha " + shown.name + ": " + paperName(shown.paperIndex) + " " +
              (shown.landscape ? "paisagem" : "retrato") + ", escala 1:" + std::to_string(shown.scale) + ".");
+    // A scale chosen or set here says what its plot would not let be read.
+    for (const std::string& line : sheetPrintCheck(ed, shown)) ed.print(line, LineKind::Warning);
 }
 
 void openSheetsDialog(Editor& ed) {

@@ -16,10 +16,11 @@ const HookInstaller installed([](EditorHooks& h) {
     h.openViewDialog.install([](Editor& e, int32_t sheet, int32_t view) { e.openViewDialog(sheet, view); });
     h.openPlotDialog.install([](Editor& e) { e.openPlotDialog(); });
     h.placeStandardFrame.install([](Editor& e, int32_t sheet) { placeStandardFrame(e, sheet); });
-    // Plot style 1, "Colorido"; a page that shows a drawing out of date says so, as PLOTAR does.
+    // Plot style 1, "Colorido"; a page says what it found and that it shows a drawing out of
+    // date, as PLOTAR does.
     h.plotSheetPage.install([](Editor& e, Painter& p, const Sheet& s, double k) {
         std::vector<int32_t> drawn;
-        plotSheetOnto(e, p, s, k, 1, &drawn);
+        plotSheetSaying(e, p, s, k, 1, &drawn);
         warnOutOfDatePlotted(e, std::move(drawn), "a folha " + s.name);
     });
 });

@@ -167,22 +167,35 @@ struct DrawnOnSheet {
     }
 };
 
+// What a sheet drawn for output placed over its drawing, no place being free (paper mm): the plot
+// says it.
+void notePlacedOver(Editor& ed, bool output, const std::string& what, const Box& box) {
+    if (output) ed.paperSpace.plotFindings.placedOver.push_back({what, box});
+}
+
 // Where something the sheet places by itself on the main plan goes: `box` (paper mm) where it is
-// when it covers nothing drawn, else the nearest free place a millimetre inside the plan.
-Vec2 freeOnPlan(DrawnOnSheet& drawn, const Box& plan, const Box& box, double gap, Vec2 prefer) {
+// when it covers nothing drawn, else the nearest free place a millimetre inside the plan; where
+// none is free, the least covered, noted as `what` placed over the drawing.
+Vec2 freeOnPlan(Editor& ed, bool output, DrawnOnSheet& drawn, const Box& plan, const Box& box, double gap, Vec2 prefer,
+                const std::string& what) {
     FreePlaceSearch search;
     search.step = 1;
     search.gap = gap;
     search.within = {plan.xmin + 1, plan.ymin + 1, plan.xmax - 1, plan.ymax - 1};
     search.prefer = prefer;
     if (!search.within.valid()) return {0, 0};
-    return freePlaceShift(drawn.sofar(), box, search);
+    bool free = true;
+    const Vec2 d = freePlaceShift(drawn.sofar(), box, search, &free);
+    if (!free) notePlacedOver(ed, output, what, movedBox(box, d));
+    return d;
 }
 
 double lowerBand(const Sheet& s) { return s.frameTemplate == 1 || s.frameTemplate == 4 ? 6 : 0; }
 
-void northArrow(const SheetInk& ink, const Sheet& s, const Box& view, DrawnOnSheet& drawn) {
-    const Vec2 place = northArrowPlace(view, lowerBand(s), drawn.sofar());
+void northArrow(Editor& ed, bool output, const SheetInk& ink, const Sheet& s, const Box& view, DrawnOnSheet& drawn) {
+    bool free = true;
+    const Vec2 place = northArrowPlace(view, lowerBand(s), drawn.sofar(), &free);
+    if (!free) notePlacedOver(ed, output, "indicação do norte", northArrowBox(place));
     const double bx = place.x, by = place.y;
     ink.polygon({{bx, by}, {bx + 4.5, by + 16}, {bx, by + 11.52}}, kSheetInk);
     const std::vector<Vec2> mirrored{{bx, by}, {bx - 4.5, by + 16}, {bx, by + 11.52}};
@@ -244,6 +257,7 @@ void Editor::drawSheet(Painter& target, const Sheet& s, Vec2 origin, double k, b
     const SheetInk ink{painter, origin, k};
     SheetDrawContext context{*this, k, painter, output, mapped, s};
     context.notes = &painter;
+    context.origin = origin;
     const Held<bool> page(paperSpace.plotOutput, output);
     const bool figure = paperSpace.sheetAsFigure;
 
@@ -281,14 +295,14 @@ void Editor::drawSheet(Painter& target, const Sheet& s, Vec2 origin, double k, b
         const double x = f.xmin + 4, y = f.ymin + 4 + lowerBand(s), room = f.ymax - f.ymin - 60;
         const Box usual = coordinateTableBox(*this, s, x, y, room);
         if (usual.valid()) {
-            const Vec2 d = freeOnPlan(sofar, plan, usual, 1, {0, 1});
+            const Vec2 d = freeOnPlan(*this, output, sofar, plan, usual, 1, {0, 1}, "quadro de coordenadas");
             drawCoordinateTable(*this, painter, s, origin, k, x + d.x, y + d.y, room);
         }
     }
-    if (s.northArrow && s.mainPlan) northArrow(ink, s, plan, sofar);
+    if (s.northArrow && s.mainPlan) northArrow(*this, output, ink, s, plan, sofar);
     if (s.graphicScale && s.mainPlan) {
         ScaleBar bar = scaleBar(ink, s, f, texts.scale);
-        const Vec2 d = freeOnPlan(sofar, plan, bar.box(), 1, {0, -1});
+        const Vec2 d = freeOnPlan(*this, output, sofar, plan, bar.box(), 1, {0, -1}, "escala gráfica");
         bar.x += d.x;
         bar.y += d.y;
         graphicScale(ink, bar);

@@ -26,6 +26,7 @@ struct SheetDrawContext {
     // the main plan draws over the ground (not its surfaces' painting nor its image); another view
     // is noted as its rectangle.
     BoxNotingPainter* notes = nullptr;
+    Vec2 origin; // device point of the paper's top-left corner
 };
 
 // One rectangle of model shown on the sheet: the main plan or one of its views.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/document/text/accents.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/vec.h"
 #include "core/paint/painter.h"
 #include "core/paint/rgba.h"
@@ -47,19 +48,15 @@ struct SheetInk {
         for (Vec2 q : mm) d.push_back(at(q.x, q.y));
         p.polyline(d, true);
     }
-    // The left end of the baseline at (x, y).
+    // The left end of the baseline at (x, y). A sheet's texts are texts of the drawing: on the
+    // screen as wide as on the page, where they were measured.
     void text(double x, double y, const std::string& t, double size, bool bold = false, uint32_t color = kSheetInk) const {
         if (bold) p.setBold(true);
         const Vec2 a = at(x, y);
-        p.text(a.x, a.y, t, size * k, 0, color);
+        placedText(p, a.x, a.y, t, size * k, 0, color);
         if (bold) p.setBold(false);
     }
-    double width(const std::string& t, double size, bool bold = false) const {
-        if (bold) p.setBold(true);
-        const double w = p.textWidth(t, size * k) / k;
-        if (bold) p.setBold(false);
-        return w;
-    }
+    double width(const std::string& t, double size, bool bold = false) const { return textAdvance(t, size, bold); }
     // Centred on x, baseline at y.
     void centred(double x, double y, const std::string& t, double size, bool bold = false,
                  uint32_t color = kSheetInk) const {

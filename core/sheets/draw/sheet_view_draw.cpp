@@ -13,11 +13,16 @@
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
 #include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/view/draw_entity.h"
 #include "core/document/view/drawn_boxes.h"
+#include "core/document/view/surface_box_memo.h"
+#include "core/document/view/surface_boxes.h"
 #include "core/paint/box_noting_painter.h"
 #include "core/paint/short_lines.h"
+#include "core/paint/small_text.h"
 #include "core/geometry/base/geom2d.h"
 #include "core/host/clock.h"
 #include "core/paint/rgba.h"
@@ -116,11 +121,18 @@ void drawPropertyPolygon(const SheetDrawContext& c, const SheetViewParams& v, st
     const uint32_t ink = plotColor(mode, rgba(20, 20, 20));
     c.raw.setPen(ink, inkPenWidth(mode, c.k), false);
     for (const MemorialVertexLabel& label : memorialVertexLabels(ed, id)) circle(c.raw, ed.worldToScreen(label.position), 1 * c.k, 16);
-    drawMemorialVertexNames(ed, c.raw, id, c.k, ink, notedBut(c, {0, 0}));
+    std::vector<PlacedOver> over;
+    drawMemorialVertexNames(ed, c.raw, id, c.k, ink, notedBut(c, {0, 0}), &over);
     if (c.sheet.perimeterSides) {
         const std::vector<Box> keepOff = notedBut(c, outline);
-        ed.drawMemorialSides(c.raw, id, c.k, &keepOff);
+        ed.drawMemorialSides(c.raw, id, c.k, &keepOff, &over);
     }
+    // What found no free place, said by the plot in paper millimetres.
+    if (!c.output || !(c.k > 0)) return;
+    for (const PlacedOver& o : over)
+        ed.paperSpace.plotFindings.placedOver.push_back(
+            {o.what, {(o.box.xmin - c.origin.x) / c.k, (o.box.ymin - c.origin.y) / c.k, (o.box.xmax - c.origin.x) / c.k,
+                      (o.box.ymax - c.origin.y) / c.k}});
 }
 
 // Crosses at every multiple of the grid spacing inside the window, then the E and N labels along
@@ -151,9 +163,9 @@ void drawCoordinateGrid(const SheetDrawContext& c, const SheetViewParams& v, con
         c.raw.line(x, d.ymin, x, d.ymin + tick);
         c.raw.line(x, d.ymax, x, d.ymax - tick);
         const std::string t = "E " + formatFixed(e, 0);
-        const double w = c.raw.textWidth(t, size);
-        c.raw.text(x - w / 2, d.ymin + 5.5 * c.k, t, size, 0, label);
-        c.raw.text(x - w / 2, d.ymax - 3.5 * c.k, t, size, 0, label);
+        const double w = textAdvance(t, size);
+        placedText(c.raw, x - w / 2, d.ymin + 5.5 * c.k, t, size, 0, label);
+        placedText(c.raw, x - w / 2, d.ymax - 3.5 * c.k, t, size, 0, label);
     }
     for (double n = n0; n <= window.ymax; n += g) {
         const double y = ed.worldToScreen({0, n}).y;
@@ -161,10 +173,10 @@ void drawCoordinateGrid(const SheetDrawContext& c, const SheetViewParams& v, con
         c.raw.line(d.xmin, y, d.xmin + tick, y);
         c.raw.line(d.xmax, y, d.xmax - tick, y);
         const std::string t = "N " + formatFixed(n, 0);
-        const double w = c.raw.textWidth(t, size);
+        const double w = textAdvance(t, size);
         // A quarter turn: the text runs upward, so its baseline start lies below the centre.
-        c.raw.text(d.xmin + 4.5 * c.k, y + w / 2, t, size, kPi / 2, label);
-        c.raw.text(d.xmax - 2.5 * c.k, y + w / 2, t, size, kPi / 2, label);
+        placedText(c.raw, d.xmin + 4.5 * c.k, y + w / 2, t, size, kPi / 2, label);
+        placedText(c.raw, d.xmax - 2.5 * c.k, y + w / 2, t, size, kPi / 2, label);
     }
 }
 
@@ -179,19 +191,42 @@ Box shownPart(const Box& view, const Box& area, double deviceScale) {
     return {std::floor(x0 * b) / b, std::floor(y0 * b) / b, std::ceil(x1 * b) / b, std::ceil(y1 * b) / b};
 }
 
-// The points and alignments drawScene drew among the surfaces' painting, as drawnBoxes knows them,
-// noted in device units.
-void notePointsAndAlignments(const SheetDrawContext& c, const Box& window, double factor) {
+// What drawScene drew (the surfaces with their contours, elevation colours and labels, the points,
+// the alignments), as drawnBoxes knows it, noted in device units: the painting itself, a surface's
+// one image or its many triangles, would be noted by the box of the whole image or of each
+// triangle, not by what it covers.
+void noteScene(const SheetDrawContext& c, const Box& window, double factor, int32_t scale) {
     Editor& ed = c.editor;
+    const Document& doc = ed.doc;
     DrawnQuery q;
     q.area = window;
     q.entities = false;
+    q.surfaces = false;
     q.textFactor = factor;
-    q.piece = ed.viewScale > 0 ? 2 * c.k / ed.viewScale : 0; // 2 mm of paper
-    for (const Box& b : drawnBoxes(ed, q)) {
+    // 2 mm of paper, taken from the view's scale alone, so that the surfaces' boxes kept for one
+    // zoom of the paper serve every other (surface_box_memo.h).
+    q.piece = 2.0 * scale / 1000;
+    std::vector<Box> boxes = drawnBoxes(ed, q);
+    // The surfaces: on the screen from the boxes kept of them while they show what they were
+    // made from, so that a pan does not measure a terrain again; on a page measured afresh.
+    for (const Surface& s : doc.surfaces) {
+        if (c.output) surfaceDrawnBoxes(doc, s, window, q.piece, boxes);
+        else surfaceDrawnBoxes(ed, s, window, q.piece, boxes);
+    }
+    // A view that is not turned maps a box's opposite corners onto its device box's, by
+    // worldToScreen's own arithmetic (the anchor plus the offset from the centre times the scale).
+    const bool turned = !(ed.planRotation == 0);
+    const Vec2 anchor = ed.worldToScreen(ed.viewCenter), centre = ed.viewCenter;
+    const double L = ed.viewScale;
+    for (const Box& b : boxes) {
         Box device;
-        for (Vec2 corner : {Vec2{b.xmin, b.ymin}, Vec2{b.xmax, b.ymin}, Vec2{b.xmax, b.ymax}, Vec2{b.xmin, b.ymax}})
-            device.add(ed.worldToScreen(corner));
+        if (!turned) {
+            device = {anchor.x + (b.xmin - centre.x) * L, anchor.y - (b.ymax - centre.y) * L,
+                      anchor.x + (b.xmax - centre.x) * L, anchor.y - (b.ymin - centre.y) * L};
+        } else {
+            for (Vec2 corner : {Vec2{b.xmin, b.ymin}, Vec2{b.xmax, b.ymin}, Vec2{b.xmax, b.ymax}, Vec2{b.xmin, b.ymax}})
+                device.add(ed.worldToScreen(corner));
+        }
         c.notes->note(device);
     }
 }
@@ -231,8 +266,8 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
     ed.anchoredViewBox = window;
 
     ClipScope clip(c.raw, d);
-    // Of a view other than the main plan only its rectangle is noted; of the main plan what stands
-    // on its ground, not the ground (the image, the surfaces' painting).
+    // Of a view other than the main plan only its rectangle is noted; of the main plan what the
+    // scene draws by the boxes drawnBoxes gives it (noteScene), the image under it not at all.
     NotesPaused otherView(v.mainRole ? nullptr : c.notes);
     NotesPaused ground(c.notes);
     if (!v.image.empty()) ed.plotOrthophoto(c.raw, d, v.image, c.output);
@@ -242,7 +277,7 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
     if (!c.output) ed.paperSpace.viewImageArea = shownPart(d, ed.drawingArea(), c.ink.scale());
     ed.drawScene(c.ink);
     ground.resume();
-    if (c.notes && !c.notes->paused()) notePointsAndAlignments(c, window, viewFactor);
+    if (c.notes && !c.notes->paused()) noteScene(c, window, viewFactor, scale);
 
     const SheetCulling cull = sheetCulling(c.output, ed.paperSpace.viewChangeMs, steadyMs());
     const bool annotative = v.annotative && doc.annotationScale >= 1;
@@ -272,6 +307,12 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
         ed.paperSpace.annotationFactor = factor;
         if (!doc.isVisible(e) || (hidesMemorial && e.layer == "MEMORIAL") || e.layer.rfind("VE-3D-", 0) == 0) continue;
         if (e.type == EntText) {
+            // What the page makes of it, by the em the painters draw it at (paint/small_text.h).
+            if (c.output) {
+                const double em = textEmPx(ed, e);
+                ed.paperSpace.plotFindings.noteText(tableHeights.count(e.group) ? e.group : 0, e.text,
+                                                    em / kTextEmPerHeight / c.k, printedText(em, c.k));
+            }
             if (e.height * factor * L < cull.text) continue;
         } else if (e.type == EntHatch) {
             if (!cull.hatches) continue;
@@ -286,7 +327,7 @@ void drawSheetView(const SheetDrawContext& c, const SheetViewParams& v) {
             if (const auto t = tableHeights.find(e.group); t != tableHeights.end()) {
                 const TableRule rule = tableRule(pen, 2.2 * t->second * factor * L, thinnest);
                 pen = rule.pen;
-                if (!rule.readable && c.output) noteUnreadableTable(ed.paperSpace, e.group);
+                if (!rule.readable && c.output) ed.paperSpace.plotFindings.noteCoveredByRules(e.group);
             }
         const bool property = hidesMemorial && e.id == c.sheet.perimeterId;
         Vec2 a, b;

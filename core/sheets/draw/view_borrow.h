@@ -96,6 +96,7 @@ public:
     }
     double textWidth(const std::string& text, double size) override { return t_.textWidth(text, size); }
     void setBold(bool bold) override { t_.setBold(bold); }
+    void setPlacedTexts(bool on) override { t_.setPlacedTexts(on); }
     void pushClip(double x, double y, double w, double h) override { t_.pushClip(x, y, w, h); }
     void popClip() override { t_.popClip(); }
     bool image(const uint32_t* px, int w, int h, double x, double y, double dw, double dh) override {

@@ -12,9 +12,14 @@
 #include "core/document/model/drawn_footprint.h"
 #include "core/document/model/extents.h"
 #include "core/document/records/paper_size.h"
+#include "core/document/text/listed_names.h"
+#include "core/document/text/number_text.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
 #include "core/host/host.h"
 #include "core/host/process_state.h"
+#include "core/paint/null_painter.h"
+#include "core/paint/small_text.h"
 #include "core/pdf/pdf_painter.h"
 #include "core/pdf/pdf_writer.h"
 #include "core/sheets/draw/view_borrow.h"
@@ -59,6 +64,86 @@ void plotSheetOnto(Editor& ed, Painter& painter, const Sheet& sheet, double k, i
     ed.drawSheet(painter, sheet, {0, 0}, k, true);
 }
 
+namespace {
+
+std::string mmText(double mm) { return formatComma(mm, mm < 1 ? 2 : 1); }
+
+std::string tableTitle(const Editor& ed, int32_t id) {
+    TableSpec table;
+    return storedTable(ed, id, table) && !table.title.empty() ? table.title : "sem título";
+}
+
+} // namespace
+
+std::vector<std::string> plotFindingsText(const Editor& ed, const Sheet& sheet, const PlotFindings& f,
+                                          double unitsPerMm) {
+    std::vector<std::string> out;
+    const std::string on = "Aviso: folha \"" + sheet.name + "\" (1:" + std::to_string(sheet.scale) + "): ";
+    // The page's limits, on the paper: what it leaves out, what a reader reads.
+    const double pageMm = unitsPerMm > 0 ? kSmallestPageText / kTextEmPerHeight / unitsPerMm : 0;
+    const std::string leftOutLimit = "a página deixa de fora os textos de menos de " + mmText(pageMm) + " mm";
+    const std::string readLimit = "o menor que se lê impresso é " + mmText(kSmallestReadablePrintMm) + " mm";
+    const std::string mend = "; aumente o texto ou a escala da vista.";
+    for (const auto& [id, t] : f.tables) {
+        const bool gone = t.printed == PrintedText::LeftOut;
+        out.push_back(on + "a tabela \"" + tableTitle(ed, id) +
+                      (gone ? "\" não sai na plotagem" : "\" não se lê na plotagem") + ": seus textos ficam com " +
+                      mmText(t.heightMm) + " mm de altura no papel e " + (gone ? leftOutLimit : readLimit) + mend);
+    }
+    // Rows so thin at their view's scale that even the page's finest rules (0.1 pt) would cover
+    // their texts.
+    for (int32_t id : f.coveredByRules) {
+        if (f.tables.count(id)) continue;
+        out.push_back(on + "a tabela \"" + tableTitle(ed, id) +
+                      "\" não se lê nesta plotagem: suas linhas ficam com menos de 0,14 mm (4 vezes o traço mais fino "
+                      "da página, 0,1 pt) e os traços cobririam os textos; aumente o texto da tabela ou a escala da "
+                      "vista.");
+    }
+    auto texts = [&](const PlotFindings::Texts& t, bool leftOut) {
+        if (t.count == 0) return;
+        std::vector<std::string> quoted;
+        for (const std::string& text : t.first) quoted.push_back("\"" + text + "\"");
+        std::string list = listedNames(quoted, quoted.size());
+        if (t.count > t.first.size()) list += " e mais " + std::to_string(t.count - t.first.size());
+        out.push_back(on + std::to_string(t.count) +
+                      (leftOut ? " texto(s) não saem na plotagem" : " texto(s) não se leem na plotagem") + " (de " +
+                      mmText(t.smallestMm) + " a " + mmText(t.largestMm) + " mm de altura no papel; " +
+                      (leftOut ? leftOutLimit : readLimit) + "): " + list + mend);
+    };
+    texts(f.leftOut, true);
+    texts(f.unreadable, false);
+    if (!f.placedOver.empty()) {
+        std::vector<std::string> named;
+        for (const PlacedOver& o : f.placedOver)
+            named.push_back("\"" + o.what + "\" (a " + formatComma(o.box.xmin, 0) + " mm da esquerda e " +
+                            formatComma(o.box.ymin, 0) + " mm do topo)");
+        out.push_back(on + std::to_string(f.placedOver.size()) +
+                      " rótulo(s) e símbolo(s) sem lugar livre, postos sobre o que a folha desenha (medido pelas caixas "
+                      "do que cada objeto desenha: linhas, textos, pontos, tabelas, superfícies e vistas): " +
+                      listedNames(named, kPlacedOverNamed) + ". Mude de lugar o que precisar, ou a vista.");
+    }
+    return out;
+}
+
+void plotSheetSaying(Editor& ed, Painter& painter, const Sheet& sheet, double k, int32_t mode,
+                     std::vector<int32_t>* drawn) {
+    ed.paperSpace.plotFindings = PlotFindings{};
+    plotSheetOnto(ed, painter, sheet, k, mode, drawn);
+    const PlotFindings found = std::move(ed.paperSpace.plotFindings);
+    ed.paperSpace.plotFindings = PlotFindings{};
+    for (const std::string& line : plotFindingsText(ed, sheet, found, k)) ed.warn(line);
+}
+
+std::vector<std::string> sheetPrintCheck(Editor& ed, const Sheet& sheet) {
+    NullPainter nothing;
+    ed.paperSpace.plotFindings = PlotFindings{};
+    plotSheetOnto(ed, nothing, sheet, kPageUnitsPerMm, 1);
+    PlotFindings found = std::move(ed.paperSpace.plotFindings);
+    ed.paperSpace.plotFindings = PlotFindings{};
+    found.placedOver.clear();
+    return plotFindingsText(ed, sheet, found, kPageUnitsPerMm);
+}
+
 void warnOutOfDatePlotted(Editor& ed, std::vector<int32_t> drawn, const std::string& plot) {
     std::sort(drawn.begin(), drawn.end());
     drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
@@ -77,14 +162,20 @@ bool plotSheetsToPdf(Editor& ed, const std::string& path, const std::vector<int3
     }
     std::vector<pdfw::PdfPage> pages;
     std::vector<int32_t> drawn;
+    std::vector<std::string> said;
     for (int32_t i : valid) {
         const Sheet& sheet = ed.doc.sheets[size_t(i)];
         const double w = paperWidthMm(sheet), h = paperHeightMm(sheet);
         pdfw::PdfPainter page(w * kPageUnitsPerMm, h * kPageUnitsPerMm);
+        ed.paperSpace.plotFindings = PlotFindings{};
         plotSheetOnto(ed, page, sheet, kPageUnitsPerMm, mode, &drawn);
+        for (std::string& line : plotFindingsText(ed, sheet, ed.paperSpace.plotFindings, kPageUnitsPerMm))
+            said.push_back(std::move(line));
+        ed.paperSpace.plotFindings = PlotFindings{};
         pages.push_back(page.takePage());
     }
     if (!pdfw::savePdf(path, pages, &error)) return false;
+    for (const std::string& line : said) ed.warn(line);
     warnOutOfDatePlotted(ed, std::move(drawn), "o PDF " + path);
     return true;
 }
@@ -159,22 +250,11 @@ void Editor::plotToPdf(const Dialog& d) {
         markChanged(Change::Drawing);
     }
     std::string error;
-    paperSpace.unreadableTables.clear();
     if (!plotSheetsToPdf(*this, path, sheets, mode, error)) {
         warn("Erro ao plotar: " + error);
         return;
     }
     print(std::to_string(sheets.size()) + " folha(s) plotada(s): " + path);
-    // What the plot measured: rows so thin at their view's scale that even the page's finest rules
-    // (0.1 pt) would cover their texts.
-    for (int32_t id : paperSpace.unreadableTables) {
-        TableSpec table;
-        const std::string title = storedTable(*this, id, table) && !table.title.empty() ? table.title : "sem título";
-        warn("Aviso: a tabela \"" + title + "\" não se lê nesta plotagem: suas linhas ficam com menos de 0,14 mm "
-              "(4 vezes o traço mais fino da página, 0,1 pt) e os traços cobririam os textos; aumente o texto da "
-              "tabela ou a escala da vista.");
-    }
-    paperSpace.unreadableTables.clear();
 }
 
 } // namespace kz

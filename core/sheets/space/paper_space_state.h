@@ -1,10 +1,10 @@
 #pragma once
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "core/document/records/sheet_view.h"
 #include "core/geometry/base/vec.h"
+#include "core/sheets/space/plot_findings.h"
 
 namespace kz {
 
@@ -55,15 +55,9 @@ struct PaperSpaceState {
     // started on a sheet (sheet, view; -1 none); cleared like the pending window.
     int32_t pendingRotationSheet = -1;
     int32_t pendingRotationView = -1;
-    // The drawn tables (their ids, ascending) whose rows output drew thinner than even its finest
-    // rules leave readable, since PLOTAR last cleared it: PLOTAR says so of each.
-    std::vector<int32_t> unreadableTables;
+    // What output drew of the sheets' tables and texts that does not print readable, and what it
+    // placed over their drawing, since a plot last cleared it: the plot says so of each sheet.
+    PlotFindings plotFindings;
 };
-
-// Adds a table to unreadableTables once.
-inline void noteUnreadableTable(PaperSpaceState& s, int32_t tableId) {
-    const auto at = std::lower_bound(s.unreadableTables.begin(), s.unreadableTables.end(), tableId);
-    if (at == s.unreadableTables.end() || *at != tableId) s.unreadableTables.insert(at, tableId);
-}
 
 } // namespace kz

@@ -28,14 +28,15 @@ Box mainViewRect(const Sheet& sheet) {
 
 Box northArrowBox(Vec2 place) { return {place.x - 5, place.y - 6.5, place.x + 5, place.y + 16.5}; }
 
-Vec2 northArrowPlace(const Box& view, double lower, const std::vector<Box>& taken) {
+Vec2 northArrowPlace(const Box& view, double lower, const std::vector<Box>& taken, bool* free) {
+    if (free) *free = true;
     const Vec2 usual{view.xmax - 16, view.ymin + 8 + lower};
     if (!view.valid()) return usual;
     FreePlaceSearch search;
     search.within = {view.xmin + 1, view.ymin + 1, view.xmax - 1, view.ymax - 1};
     search.prefer = {0, 1}; // down the right edge before across the plan
     if (!search.within.valid()) return usual;
-    return usual + freePlaceShift(taken, northArrowBox(usual), search);
+    return usual + freePlaceShift(taken, northArrowBox(usual), search, free);
 }
 
 Box viewDrawingRect(const SheetView& v) {

@@ -36,8 +36,9 @@ Box northArrowBox(Vec2 place);
 // Where the main plan's north arrow stands: its usual place (16 mm in from the view's right
 // edge, 8 mm + lower down from its top) when its box meets none of taken (paper mm), else the
 // nearest place 1 mm steps away with its box a millimetre inside the view that meets none, of two
-// as near the lower; where none is free, the one covering least (freePlaceShift).
-Vec2 northArrowPlace(const Box& view, double lower, const std::vector<Box>& taken);
+// as near the lower; where none is free, the one covering least (freePlaceShift), `free` (when
+// given) then told false.
+Vec2 northArrowPlace(const Box& view, double lower, const std::vector<Box>& taken, bool* free = nullptr);
 
 // The text factor of an annotative view at 1:scale in a drawing of annotation scale A:
 // max(scale / A, 0.05) times the view's factor; 1 when A is below 1 or the view is not annotative.

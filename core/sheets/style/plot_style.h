@@ -48,6 +48,7 @@ public:
     void text(double x, double y, const std::string& text, double size, double angle, uint32_t color) override;
     double textWidth(const std::string& text, double size) override { return target_.textWidth(text, size); }
     void setBold(bool bold) override { target_.setBold(bold); }
+    void setPlacedTexts(bool on) override { target_.setPlacedTexts(on); }
     void pushClip(double x, double y, double w, double h) override { target_.pushClip(x, y, w, h); }
     void popClip() override { target_.popClip(); }
     void fillPolygonWithHoles(const std::vector<std::vector<Vec2>>& rings, uint32_t color) override;

@@ -17,6 +17,7 @@
 #include "core/document/model/drawn_sources.h"
 #include "core/document/model/owned_objects.h"
 #include "core/document/model/sheet_labels.h"
+#include "core/document/model/text_place.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
 #include "core/document/text/typed_values.h"
@@ -194,6 +195,22 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
         if (k % every == 0) ed.addText("BRUCKNER-TEXTO", {X(s), yb - 1.6 * h}, stationTextShort(s), 0.8 * h, 1);
     }
 
+    const std::string title = "DIAGRAMA DE BRUCKNER - " + source + " (fh " + formatComma(fh, 2) +
+        ", escala vertical 1 m = " + significantText(1 / M, 2) + " m3)";
+    // Each haul's label in the middle of its loop where it keeps clear of the texts written beside
+    // it (the stations, the title, the hauls' labels before it), each measured as drawn, else
+    // stepped away from the axis a line at a time: at its fixed place a narrow loop's label ran
+    // into its neighbour's.
+    SheetLabelRoom room(0.25 * h);
+    {
+        Entity t = makeEntity(EntText, "BRUCKNER-TEXTO");
+        t.vertices = {toVec3({p.x, yt + 1.5 * h})};
+        t.text = title;
+        t.height = h;
+        room.take(textExtents(t));
+        for (size_t k = from; k < ed.doc.entities.size(); ++k)
+            if (ed.doc.entities[k].type == EntText) room.take(textExtents(ed.doc.entities[k]));
+    }
     for (size_t i = 0; i < mh.segments.size(); ++i) {
         const MassHaulSegment& g = mh.segments[i];
         double top = 0;
@@ -203,13 +220,25 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
                 top = mh.ordinates[j];
         std::string label = segmentName(i);
         label += "  V=" + formatComma(g.volume, 0) + " m3  DMT=" + formatComma(g.dmt, 0) + " m";
-        ed.addText("BRUCKNER-TEXTO", {X((g.startStation + g.endStation) / 2), yb + 0.5 * top * M}, label, 0.8 * h, 21);
+        const double away = top < 0 ? -1 : 1;
+        std::vector<Entity> places;
+        for (int step = 0; step < 12; ++step) {
+            Entity t = makeEntity(EntText, "BRUCKNER-TEXTO");
+            t.vertices = {toVec3({X((g.startStation + g.endStation) / 2), yb + 0.5 * top * M + away * 1.3 * h * step})};
+            t.text = label;
+            t.height = 0.8 * h;
+            t.style = 21;
+            places.push_back(std::move(t));
+        }
+        const size_t k = room.placeOrOver(places);
+        ed.addText("BRUCKNER-TEXTO", places[k].vertices[0].xy(), label, 0.8 * h, 21);
         ed.addPolyline("BRUCKNER", {{X(g.endStation), yb - h}, {X(g.endStation), yb + h}}, false, 1);
     }
-    ed.addText("BRUCKNER-TEXTO", {p.x, yt + 1.5 * h},
-               "DIAGRAMA DE BRUCKNER - " + source + " (fh " + formatComma(fh, 2) +
-                   ", escala vertical 1 m = " + significantText(1 / M, 2) + " m3)",
-               h, 0);
+    ed.addText("BRUCKNER-TEXTO", {p.x, yt + 1.5 * h}, title, h, 0);
+    if (const std::string line = sheetLabelsWarning(room.over(), false, "rótulos de trecho do diagrama de Bruckner",
+                                                    "dos textos do diagrama");
+        !line.empty())
+        ed.print(line, LineKind::Warning);
 
     const bool excess = mh.netBalance >= 0;
     std::vector<std::vector<std::string>> rows;

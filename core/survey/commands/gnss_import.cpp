@@ -8,9 +8,11 @@
 #include "core/coords/crs_def.h"
 #include "core/coords/ellipsoid.h"
 #include "core/coords/utm_range.h"
+#include "core/document/editor/change_within_memory.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/model/point_mark.h"
 #include "core/document/text/number_text.h"
 #include "core/exchange/text/sigef_text.h"
 #include "core/io/files/atomic_write.h"
@@ -22,7 +24,6 @@
 #include "core/survey/gnss/gnss_csv.h"
 #include "core/survey/gnss/rinex_header.h"
 #include "core/survey/text/lines_fields.h"
-#include "core/survey/sigef/sigef_records.h"
 #include "core/tables/insert_table.h"
 
 namespace kz {
@@ -65,83 +66,107 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
         ed.warn("Erro: " + error);
         return kFinish;
     }
-    if (!hasZone(ed.doc))
-        for (const GnssPoint& p : points)
-            if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
-                ed.doc.utmZone = utmZoneOf(p.longitude);
-                ed.doc.utmSouth = p.latitude < 0;
-                break;
-            }
-    ed.pushUndo();
-    ed.doc.ensureLayer("LEV-TABELAS", 7);
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(points.size());
+    // The zone, the points and their table as one undo step inside the memory guard: a list of
+    // millions of points draws as many rows, and memory running out anywhere in it leaves the
+    // drawing as it was, its zone included, said as a message; an undo takes the zone back too.
     size_t withSigmas = 0, overLimit = 0, notFixed = 0, skipped = 0, outOfZone = 0, imported = 0;
-    double maxE = -std::numeric_limits<double>::infinity(), maxN = maxE;
-    Box imports;
-    const CrsDef crs = drawingCrs(ed.doc);
-    const bool utm = crs.kind == 0 && crs.zone >= 1 && crs.zone <= 60;
-    // The points placed first, then numbered together: a point named 7 keeps 7 even when one
-    // before it in the file needs a free number.
-    std::vector<NamedPoint> placed;
-    std::vector<const GnssPoint*> sources;
-    placed.reserve(points.size());
-    sources.reserve(points.size());
-    for (const GnssPoint& p : points) {
-        double e = p.east, n = p.north;
-        if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
-            // A point the drawing's system cannot place is left out rather than stored in degrees.
-            if (!geoToDrawing(ed.doc, p.latitude, p.longitude, e, n) || !std::isfinite(e) || !std::isfinite(n)) {
-                ++skipped;
-                continue;
+    uint64_t renumbered = 0;
+    CrsDef crs;
+    std::string memory;
+    const bool done = changeWithinMemory(
+        ed, memory, path + ": ",
+        "memória insuficiente para criar os pontos e desenhar a tabela GNSS: o desenho ficou como estava", [&] {
+            if (!hasZone(ed.doc))
+                for (const GnssPoint& p : points)
+                    if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
+                        ed.doc.utmZone = utmZoneOf(p.longitude);
+                        ed.doc.utmSouth = p.latitude < 0;
+                        break;
+                    }
+            crs = drawingCrs(ed.doc);
+            ed.doc.ensureLayer("LEV-TABELAS", 7);
+            std::vector<std::vector<std::string>> rows;
+            rows.reserve(points.size());
+            double maxE = -std::numeric_limits<double>::infinity(), maxN = maxE;
+            Box imports;
+            const bool utm = crs.kind == 0 && crs.zone >= 1 && crs.zone <= 60;
+            // The points placed first, then numbered together: a point named 7 keeps 7 even when one
+            // before it in the file needs a free number.
+            std::vector<NamedPoint> placed;
+            std::vector<const GnssPoint*> sources;
+            placed.reserve(points.size());
+            sources.reserve(points.size());
+            for (const GnssPoint& p : points) {
+                double e = p.east, n = p.north;
+                if (std::isfinite(p.latitude) && std::isfinite(p.longitude)) {
+                    // A point the drawing's system cannot place is left out rather than stored in degrees.
+                    if (!geoToDrawing(ed.doc, p.latitude, p.longitude, e, n) || !std::isfinite(e) ||
+                        !std::isfinite(n)) {
+                        ++skipped;
+                        continue;
+                    }
+                } else if (!std::isfinite(e) || !std::isfinite(n)) {
+                    ++skipped;
+                    continue;
+                }
+                // Far off the zone's central meridian (a longitude typed wrong, most often) the grid
+                // position means nothing: such a point is left out, not stored thousands of km away.
+                if (utm && !withinUtmRange(e, n, crs.south)) {
+                    ++outOfZone;
+                    continue;
+                }
+                placed.push_back({p.name, e, n, std::isfinite(p.height) ? p.height : 0, p.code});
+                sources.push_back(&p);
             }
-        } else if (!std::isfinite(e) || !std::isfinite(n)) {
-            ++skipped;
-            continue;
-        }
-        // Far off the zone's central meridian (a longitude typed wrong, most often) the grid
-        // position means nothing: such a point is left out, not stored thousands of km away.
-        if (utm && !withinUtmRange(e, n, crs.south)) {
-            ++outOfZone;
-            continue;
-        }
-        placed.push_back({p.name, e, n, std::isfinite(p.height) ? p.height : 0, p.code});
-        sources.push_back(&p);
-    }
-    PointNumbers numbers(ed.doc);
-    const SourceFile list{path, contentDigest(text)};
-    const std::vector<int32_t> given = addNamedPoints(ed.doc, placed, numbers, &list);
-    for (size_t i = 0; i < placed.size(); ++i) {
-        const int32_t number = given[i];
-        if (number == 0) continue;
-        const GnssPoint& p = *sources[i];
-        const double e = placed[i].easting, n = placed[i].northing, z = placed[i].elevation;
-        ++imported;
-        if (p.sigmaEast > 0 || p.sigmaNorth > 0 || p.sigmaHeight > 0) {
-            ed.doc.meta[sigKey(number)] = sigValue(p.sigmaEast, p.sigmaNorth, p.sigmaHeight);
-            ++withSigmas;
-        }
-        if (std::hypot(p.sigmaEast, p.sigmaNorth) > 0.5) ++overLimit;
-        const std::string solution = upperAscii(p.solution);
-        if (!solution.empty() && solution.find("FIX") == std::string::npos) ++notFixed;
-        rows.push_back({std::to_string(number), formatComma(e, 3), formatComma(n, 3), formatComma(z, 3),
-                        formatComma(p.sigmaEast, 3), formatComma(p.sigmaNorth, 3), formatComma(p.sigmaHeight, 3),
-                        p.solution, p.code});
-        maxE = std::max(maxE, e);
-        maxN = std::max(maxN, n);
-        imports.add(Vec2{e, n});
-    }
-    const double h = ed.doc.labelTextHeight();
-    const std::vector<double> widths{8, 13, 14, 10, 7, 7, 7, 9, 12};
-    if (imported > 0) {
-        insertTableBeside(ed, {maxE + 8 * h, maxN}, imports, OwnText("PONTOS GNSS - {}", {fileStem(path)}),
+            PointNumbers numbers(ed.doc);
+            const SourceFile list{path, contentDigest(text)};
+            size_t at = ed.doc.points.size(); // the points added follow in the order of the list
+            const std::vector<int32_t> given = addNamedPoints(ed.doc, placed, numbers, &list);
+            for (size_t i = 0; i < placed.size(); ++i) {
+                const int32_t number = given[i];
+                if (number == 0) continue;
+                const GnssPoint& p = *sources[i];
+                const double e = placed[i].easting, n = placed[i].northing, z = placed[i].elevation;
+                ++imported;
+                CogoPoint& added = ed.doc.points[at++];
+                // The precisions are the point's own: they stay with it whatever number it is given.
+                if (p.sigmaEast > 0 || p.sigmaNorth > 0 || p.sigmaHeight > 0) {
+                    PointMark mark;
+                    mark.sigmaCount = 3;
+                    mark.sigmaE = p.sigmaEast;
+                    mark.sigmaN = p.sigmaNorth;
+                    mark.sigmaH = p.sigmaHeight;
+                    setPointMark(ed.doc, added, std::move(mark));
+                    ++withSigmas;
+                }
+                if (std::hypot(p.sigmaEast, p.sigmaNorth) > 0.5) ++overLimit;
+                const std::string solution = upperAscii(p.solution);
+                if (!solution.empty() && solution.find("FIX") == std::string::npos) ++notFixed;
+                rows.push_back({std::to_string(number), formatComma(e, 3), formatComma(n, 3), formatComma(z, 3),
+                                formatComma(p.sigmaEast, 3), formatComma(p.sigmaNorth, 3),
+                                formatComma(p.sigmaHeight, 3), p.solution, p.code});
+                maxE = std::max(maxE, e);
+                maxN = std::max(maxN, n);
+                imports.add(Vec2{e, n});
+            }
+            const double h = ed.doc.labelTextHeight();
+            const std::vector<double> widths{8, 13, 14, 10, 7, 7, 7, 9, 12};
+            if (imported > 0) {
+                insertTableBeside(
+                    ed, {maxE + 8 * h, maxN}, imports, OwnText("PONTOS GNSS - {}", {fileStem(path)}),
                     {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
                     widths, h, "LEV-TABELAS");
+            }
+            renumbered = numbers.renumbered();
+            ed.markChanged();
+        });
+    if (!done) {
+        ed.warn("Erro: " + memory);
+        return kFinish;
     }
-    ed.markChanged();
     ed.print(std::to_string(imported) + " ponto(s) GNSS importados (" + drawingSystemZoneName(ed.doc) + "), " +
              std::to_string(withSigmas) + " com precisoes guardadas para a planilha SIGEF e a monografia.");
-    if (numbers.renumbered() > 0) ed.warn("ATENCAO: " + renumberedText(numbers.renumbered()) + ".");
+    if (renumbered > 0) ed.warn("ATENCAO: " + renumberedText(renumbered) + ".");
     if (unread > 0)
         ed.warn("ATENCAO: " + std::to_string(unread) +
                  " linha(s) do arquivo nao lidas: sem nome do ponto ou sem coordenadas legiveis.");
@@ -205,17 +230,24 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
                  ". Nada foi criado.");
         return kFinish;
     }
+    // The zone is taken inside the undo step, so that an undo takes it back with the point.
+    ed.pushUndo();
     if (!hasZone(ed.doc)) {
         ed.doc.utmZone = probe.utmZone;
         ed.doc.utmSouth = probe.utmSouth;
     }
-    ed.pushUndo();
     PointNumbers numbers(ed.doc);
     const SourceFile header{path, contentDigest(text)};
     const int32_t number = ed.addSurveyPoint(s.markerName.empty() ? "RINEX" : s.markerName, e, n, h,
                                              "RINEX " + s.markerName + " (aprox.)", &numbers, &header);
-    ed.doc.meta["RINEX:" + std::to_string(number)] = s.receiverType + "|" + s.antennaType + "|" +
-        formatFixed(s.antennaDeltaH, 3) + "|" + s.firstObs + "|" + s.lastObs;
+    PointMark station;
+    station.hasStation = true;
+    station.receiver = s.receiverType;
+    station.antenna = s.antennaType;
+    station.antennaHeight = s.antennaDeltaH;
+    station.firstObs = s.firstObs;
+    station.lastObs = s.lastObs;
+    if (number != 0) setPointMark(ed.doc, ed.doc.points.back(), std::move(station));
     ed.markChanged();
     ed.print("Ponto " + std::to_string(number) +
              " criado com a posicao APROXIMADA do cabecalho (precisao de metros): " + latLonText(lat, false) + "  " +

@@ -9,6 +9,11 @@
 #include "core/coords/crs_def.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/cogo_point.h"
+#include "core/document/model/point_mark.h"
+#include "core/document/model/point_numbers.h"
+#include "core/document/model/point_source.h"
+#include "core/document/model/point_origin_text.h"
+#include "core/document/model/typed_point.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/text/accents.h"
@@ -26,7 +31,6 @@
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_report.h"
 #include "core/survey/commands/survey_steps.h"
-#include "core/survey/sigef/sigef_records.h"
 
 namespace kz {
 
@@ -199,7 +203,64 @@ namespace {
 struct MonographCommand : W {
     std::string numbers, kind{"Marco de concreto"}, access, photo, out;
     bool dialogs = false; // taken at the start: a command typed with "-" asks on the command line only
+    // The numbers as typed, the points each answers to (ids, drawing order) and the one taken
+    // (0 none); for the numbers answered by more than one point, by their place in the list, a
+    // question asked in turn.
+    std::vector<int32_t> typed;
+    std::vector<std::vector<int32_t>> answering;
+    std::vector<int32_t> taken;
+    std::vector<size_t> toAsk;
+    std::vector<PointQuestion> questions;
 };
+
+// What a run that cannot be asked takes, and why: the one point holding GNSS precisions, else as
+// every command that picks a typed point takes one (typedPointRule).
+int ruleChoice(const Document& doc, int32_t n, const std::vector<const CogoPoint*>& points, std::string& why) {
+    int withSigmas = -1, count = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        double e = 0, no = 0, h = 0;
+        if (markSigmas(doc, *points[i], e, no, h)) withSigmas = int(i), ++count;
+    }
+    if (count == 1) {
+        why = "o único com precisões GNSS";
+        return withSigmas;
+    }
+    return typedPointRule(points, std::to_string(n), why);
+}
+
+// The points chosen for the numbers asked, once every question is settled.
+int32_t takeChosen(MonographCommand& c, int32_t afterChoice) {
+    for (size_t k = 0; k < c.toAsk.size(); ++k) {
+        const size_t at = c.toAsk[k];
+        const int chosen = c.questions[k].chosen;
+        c.taken[at] = chosen >= 0 && size_t(chosen) < c.answering[at].size() ? c.answering[at][size_t(chosen)] : 0;
+    }
+    return afterChoice;
+}
+
+// The typed numbers resolved: one point each, or asked among those that answer (told by rule
+// in a run that cannot be asked).
+int32_t resolveMonuments(MonographCommand& c, Editor& ed, int32_t askStep, int32_t afterChoice) {
+    c.typed = parseMonumentNumbers(c.numbers);
+    c.answering.clear();
+    c.taken.clear();
+    c.toAsk.clear();
+    c.questions.clear();
+    for (size_t i = 0; i < c.typed.size(); ++i) {
+        std::vector<int32_t> ids;
+        const std::vector<const CogoPoint*> points = pointsAnsweringNumber(ed.doc, c.typed[i]);
+        for (const CogoPoint* p : points) ids.push_back(p->id);
+        c.taken.push_back(ids.size() == 1 ? ids.front() : 0);
+        c.answering.push_back(std::move(ids));
+        if (points.size() < 2) continue;
+        const std::string n = std::to_string(c.typed[i]);
+        PointQuestion q = candidateQuestion(ed.doc, n, "ao número " + n + " de marco", points, "qual é o marco?");
+        q.unasked = ruleChoice(ed.doc, c.typed[i], points, q.unaskedWhy);
+        c.toAsk.push_back(i);
+        c.questions.push_back(std::move(q));
+    }
+    return askQuestions(ed, c.questions, askStep, [&c, afterChoice](Editor&) { return takeChosen(c, afterChoice); });
+}
 
 bool isFolder(const std::string& path) {
     std::filesystem::path p;
@@ -214,19 +275,27 @@ bool isFile(const std::string& path) {
 }
 
 // The monument's photo, read and shrunk; an empty raster when there is none or it does not read.
-Raster photoOf(const MonographCommand& c, bool folder, bool first, int32_t number) {
+// In a folder the photo is named as the user named the mark, else by its number, else by the
+// name its file gave it (a mark renumbered on import keeps the name it was photographed under);
+// `used` gets the file taken.
+Raster photoOf(const MonographCommand& c, bool folder, bool first, const std::vector<std::string>& names,
+               std::string& used) {
     std::string path;
     if (folder) {
-        for (const char* ext : {".jpg", ".jpeg", ".png", ".JPG", ".JPEG", ".PNG"}) {
-            const std::string candidate = c.photo + "/" + std::to_string(number) + ext;
-            if (isFile(candidate)) {
-                path = candidate;
-                break;
+        for (const std::string& name : names) {
+            for (const char* ext : {".jpg", ".jpeg", ".png", ".JPG", ".JPEG", ".PNG"}) {
+                const std::string candidate = c.photo + "/" + name + ext;
+                if (isFile(candidate)) {
+                    path = candidate;
+                    break;
+                }
             }
+            if (!path.empty()) break;
         }
     } else if (first) {
         path = c.photo;
     }
+    used = path;
     Raster photo;
     if (path.empty()) return photo;
     std::string bytes, error;
@@ -241,9 +310,12 @@ std::string number3(double v) { return formatFixed(v, 3); }
 
 void writeMonograph(Editor& ed, const MonographCommand& c) {
     std::vector<const CogoPoint*> monuments;
-    for (int32_t n : parseMonumentNumbers(c.numbers))
-        for (const CogoPoint& p : ed.doc.points)
-            if (p.number == n) monuments.push_back(&p);
+    std::vector<std::string> typedNames;
+    for (size_t i = 0; i < c.taken.size(); ++i)
+        if (const CogoPoint* p = c.taken[i] != 0 ? ed.doc.findPoint(c.taken[i]) : nullptr) {
+            monuments.push_back(p);
+            typedNames.push_back(std::to_string(c.typed[i]));
+        }
     if (monuments.empty()) {
         ed.warn("Nenhum dos pontos informados existe no desenho.");
         return;
@@ -255,6 +327,7 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
     pdf.ownText = accentuate;
     const bool folder = isFolder(c.photo);
     size_t photos = 0;
+    std::vector<std::string> photoNotes;
     for (size_t i = 0; i < monuments.size(); ++i) {
         const CogoPoint& p = *monuments[i];
         if (i > 0) pdf.newPage();
@@ -272,13 +345,21 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
         pdf.section(coordinates.title);
         std::vector<std::vector<std::string>> rows = coordinates.rows;
         double se = 0, sn = 0, sh = 0;
-        if (!pointSigmas(ed.doc, p.number, se, sn, sh).empty())
+        if (markSigmas(ed.doc, p, se, sn, sh))
             rows.push_back({"Sigma E / N (m)", number3(se) + " / " + number3(sn), "Sigma h (m)", number3(sh)});
         pdf.table({"", "", "", ""}, rows, {28, 44, 28, 44}, 3.0);
         pdf.section("CROQUI E FOTO");
-        const Raster photo = photoOf(c, folder, i == 0, p.number);
+        std::vector<std::string> names{typedNames[i]};
+        for (std::string other : {std::to_string(p.number), recordName(ed.doc, p)})
+            if (!other.empty() && std::find(names.begin(), names.end(), other) == names.end())
+                names.push_back(std::move(other));
+        std::string photoFile;
+        const Raster photo = photoOf(c, folder, i == 0, names, photoFile);
         const bool hasPhoto = photo.width >= 1 && photo.height >= 1;
         if (hasPhoto) ++photos;
+        // A photo found under another name than the mark's number says which it was.
+        if (hasPhoto && folder && fileStem(photoFile) != std::to_string(p.number))
+            photoNotes.push_back("Marco " + std::to_string(p.number) + ": foto " + photoFile + ".");
         pdf.figure(88, [&](pdfw::PdfPainter& painter, double x, double y, double w, double h) {
             drawMonumentSketch(painter, x, y, w, h, hasPhoto, ed, p, photo);
         });
@@ -294,6 +375,7 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
         ed.warn("Erro: " + error);
         return;
     }
+    for (const std::string& note : photoNotes) ed.print(note);
     ed.print("Monografia gravada: " + c.out + " (" + std::to_string(monuments.size()) + " marco(s), " +
              std::to_string(photos) + " com foto).");
 }
@@ -309,7 +391,14 @@ std::unique_ptr<Command> cMonograph() {
         ed.warn("Nenhum ponto COGO no desenho.");
         return false;
     };
-    addTxt(c.get(), "Numeros dos pontos dos marcos (ex.: 1,5,10-12)", &c->numbers, {});
+    // Step 0 the numbers, step 1 (only where a number answers to more than one point) which
+    // point is the mark, asked for each such number in turn; nothing is settled for the user
+    // but by a routine, which says what it took.
+    constexpr int32_t kKindStep = 2;
+    constexpr int32_t kAskStep = 1;
+    addTxt(c.get(), "Numeros dos pontos dos marcos (ex.: 1,5,10-12)", &c->numbers,
+           [self](Editor& ed) { return resolveMonuments(*self, ed, kAskStep, kKindStep); });
+    addQuestions(self, &self->questions, [self](Editor&) -> int32_t { return takeChosen(*self, kKindStep); });
     addTxt(c.get(), "Tipo de marco", &c->kind, {});
     addTxt(c.get(), "Descricao do local e itinerario de acesso", &c->access, {});
     auto write = [self](Editor& ed) {

@@ -15,23 +15,6 @@ std::string firstWord(const std::string& text) {
 
 } // namespace
 
-FileSources::FileSources(const Document& doc, const SourceFile& file) : is_(doc.pointSources.size() + 1, false) {
-    if (file.path.empty() && file.digest.empty()) return;
-    for (size_t i = 0; i < doc.pointSources.size(); ++i)
-        is_[i + 1] = doc.pointSources[i] && isSourceFile(*doc.pointSources[i], file.path, file.digest);
-}
-
-std::unordered_map<std::string, const CogoPoint*> pointsDrawnBy(const Document& doc, const SourceFile& file) {
-    std::unordered_map<std::string, const CogoPoint*> drawn;
-    const FileSources of(doc, file);
-    for (const CogoPoint& p : doc.points) {
-        if (!of.drew(p)) continue;
-        std::string name = recordName(doc, p);
-        if (!name.empty()) drawn.try_emplace(std::move(name), &p);
-    }
-    return drawn;
-}
-
 DrawingNames::DrawingNames(const Document& doc, DescriptionName rule, const std::vector<bool>* leaveOut) {
     std::vector<const std::string*> otherOrder;
     entries_.reserve(doc.points.size() * 2);
@@ -79,10 +62,17 @@ const CogoPoint* DrawingNames::first(const std::string& name) const {
 
 std::vector<const CogoPoint*> DrawingNames::named(const std::string& name) const {
     std::vector<const CogoPoint*> points;
-    auto at = recorded_.find(name);
-    if (at == recorded_.end() && (at = other_.find(name)) == other_.end()) return points;
-    for (int32_t e = at->second.first; e >= 0; e = entries_[size_t(e)].next) points.push_back(entries_[size_t(e)].point);
+    for (const auto* names : {&recorded_, &other_}) {
+        const auto at = names->find(name);
+        if (at == names->end()) continue;
+        for (int32_t e = at->second.first; e >= 0; e = entries_[size_t(e)].next)
+            points.push_back(entries_[size_t(e)].point);
+    }
     return points;
+}
+
+bool DrawingNames::byRecord(const Document& doc, const CogoPoint& point, const std::string& name) {
+    return sourceOf(doc, point) && !name.empty() && recordName(doc, point) == name;
 }
 
 } // namespace kz::survey

@@ -138,9 +138,15 @@ std::unique_ptr<Command> cPTL() {
             ed.warn(kNoUtmZone);
             return false;
         }
+        // The mean of the heights the points have: one at 0 has none and would pull it down.
         double sum = 0;
-        for (const CogoPoint& p : ed.doc.points) sum += p.elevation;
-        self->height = ed.doc.points.empty() ? 0 : sum / double(ed.doc.points.size());
+        size_t given = 0;
+        for (const CogoPoint& p : ed.doc.points)
+            if (isGivenHeight(p.elevation)) {
+                sum += p.elevation;
+                ++given;
+            }
+        self->height = given == 0 ? 0 : sum / double(given);
         const CrsDef current = drawingCrs(ed.doc);
         // The plane the drawing is in is the surest origin of the way back.
         if (current.kind == 4)

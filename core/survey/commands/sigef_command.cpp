@@ -8,6 +8,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/model/point_mark.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 #include "core/exchange/text/sigef_text.h"
@@ -143,7 +144,7 @@ std::vector<SigefVertex> sigefVerticesOf(const Document& doc, const Entity& poly
         v.sigmaHeight = sigmaV;
         if (c) {
             double se = 0, sn = 0, sh = 0;
-            if (!pointSigmas(doc, c->number, se, sn, sh).empty()) {
+            if (markSigmas(doc, *c, se, sn, sh)) {
                 v.sigmaLongitude = se;
                 v.sigmaLatitude = sn;
                 v.sigmaHeight = sh;
@@ -222,6 +223,7 @@ void writeSigefSheet(Editor& ed, const SigefCommand& c) {
     if (withGnss > 0)
         ed.print(std::to_string(withGnss) +
                  " vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do CONFIGLEVANTAMENTO.");
+    if (const std::string near = pointsAtNote(ed.doc, polygonRing(*e)); !near.empty()) ed.print(near);
     if (const std::string none = verticesWithoutHeight(parcel.vertices); !none.empty())
         ed.warn("ATENCAO: " + none);
     for (const std::string& w : validateSigef(parcels)) ed.warn("Aviso SIGEF: " + w);

@@ -16,7 +16,7 @@ namespace kz::survey {
 // order): geographic position through the drawing's system (0, 0 when it cannot give one);
 // elevation from the vertex, the first surface where the vertex has none (or 0), and the
 // nearest COGO point within 5 mm, whose own height (one other than 0) replaces both and whose
-// "SIG:" precisions replace the default sigmas
+// GNSS precisions (its mark, point_mark.h) replace the default sigmas
 // (withGnss counts those vertices); h = elevation + the undulation the drawing's height kind
 // asks for, NaN for a vertex with no height at all (vertexHeight); the memorial's neighbour of
 // the side each vertex starts in ring order. Codes are left empty.

@@ -190,7 +190,8 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
         v.height = 70;
         v.x = paperWidthMm(sheet) - 7 - 95;
         v.y = 7;
-        placeSituationView(ed, sheet, v, nullptr); // off what the sheet's main plan shows
+        // Off what the sheet's main plan shows, or said where it stands on it.
+        if (!placeSituationView(ed, sheet, v, nullptr)) ed.print(situationOverText(sheet, v), LineKind::Warning);
         sheet.views.push_back(v);
         view = sheet.views.end() - 1;
     }

@@ -30,12 +30,11 @@ struct NamedPoint {
     std::string description;
 };
 
-// Adds the points to the drawing as COGO points, in order, and returns their numbers. A name
-// that spells a number (numberOfName) no point holds becomes the point's number, its
-// description as given; those numbers are all set aside first, so that no point earlier in the
-// list takes the number a later one is named by. Every other point takes the next free number,
-// its name going ahead of its description (describedWithName); those whose name spelled a
-// number already held (by the drawing or an earlier point of the list) count in
+// Adds the points to the drawing as COGO points, in order, and returns their numbers, by the
+// one rule of every import (PointNumbers::keepName): a name that spells a number no point holds
+// becomes the point's number, its description as given; every other point takes the next free
+// number once those are set aside, its name going ahead of its description
+// (describedWithName); those whose name spelled a number already held count in
 // numbers.renumbered(). With no free number left a point gets 0 and is not added. With a file,
 // each point records that file and its name (point_source.h), whatever number it gets.
 std::vector<int32_t> addNamedPoints(Document& doc, const std::vector<NamedPoint>& points, PointNumbers& numbers,

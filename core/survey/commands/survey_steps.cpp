@@ -29,13 +29,6 @@ std::string upperAscii(std::string text) {
     return text;
 }
 
-int matchOption(const std::vector<std::string>& options, const std::string& answer) {
-    const std::string want = upperAscii(answer);
-    for (size_t i = 0; i < options.size(); ++i)
-        if (upperAscii(options[i]).rfind(want, 0) == 0) return int(i);
-    return -1;
-}
-
 void addOpt(W* command, const std::string& prompt, const std::vector<std::string>& options, int* index,
             std::function<int(Editor&)> then) {
     auto promptFn = [prompt, options, index] {
@@ -51,21 +44,6 @@ void addOpt(W* command, const std::string& prompt, const std::vector<std::string
             }
             *index = chosen;
         }
-        return then ? then(editor) : kNext;
-    };
-    command->addStep(kStepNumber, std::move(promptFn), std::move(handler));
-}
-
-void addChoice(W* command, std::function<std::string()> prompt, const std::vector<std::string>* options, int* index,
-               std::function<int(Editor&)> then) {
-    auto promptFn = [prompt = std::move(prompt), options] { return prompt() + " [" + joined(*options) + "]"; };
-    auto handler = [options, index, then = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
-        const int chosen = typed(answer) ? matchOption(*options, answer.text) : -1;
-        if (chosen < 0) {
-            editor.warn("Opcao invalida.");
-            return kStay;
-        }
-        *index = chosen;
         return then ? then(editor) : kNext;
     };
     command->addStep(kStepNumber, std::move(promptFn), std::move(handler));

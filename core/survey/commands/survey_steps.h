@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/shell/point_question.h"
 
 // The step shapes every survey command is made of. Each call appends one step to the command;
 // the answer pointers point into the command object and live as long as it. An empty follow-up
@@ -14,17 +15,11 @@ namespace kz::survey {
 // coordinate system in MAPCORD, or taken from a KML or SHP import.
 inline constexpr const char* kNoUtmZone = "Defina antes o fuso UTM do desenho (MAPCORD, ou ao importar KML/SHP).";
 
-// Option step: "prompt [A/B/C] <current>". A typed answer chooses the first option whose
-// upper-cased (ASCII only) text begins with the whole upper-cased answer; none prints
+// Option step: "prompt [A/B/C] <current>". A typed answer chooses as matchOption
+// (point_question.h) does; none prints
 // "Opcao invalida." and stays. Enter or any other input keeps *index.
 void addOpt(W* command, const std::string& prompt, const std::vector<std::string>& options, int* index,
             std::function<int(Editor&)> then);
-
-// Option step for options known only once the command runs (*options, read each time the step
-// is shown): "prompt [A/B]". A typed answer chooses as addOpt's does; Enter, or an answer no option
-// begins, prints "Opcao invalida." and stays: no option is taken for the user.
-void addChoice(W* command, std::function<std::string()> prompt, const std::vector<std::string>* options, int* index,
-               std::function<int(Editor&)> then);
 
 // Text step: "prompt <value>" (the prompt alone while the value is empty); a typed text replaces
 // the value exactly as typed, Enter keeps it.
@@ -65,9 +60,6 @@ void fileFirst(W* command, const std::string& title, const std::string& filter, 
 
 // ASCII upper case of the bytes a to z; every other byte as it is.
 std::string upperAscii(std::string text);
-
-// The index of the first option the answer begins (see addOpt); -1 when none.
-int matchOption(const std::vector<std::string>& options, const std::string& answer);
 
 } // namespace kz::survey
 

@@ -6,6 +6,7 @@
 #include "core/commands/api/step_machine.h"
 #include "core/coords/crs_def.h"
 #include "core/coords/utm_range.h"
+#include "core/document/editor/change_within_memory.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -49,9 +50,36 @@ void printMissingLasPoints(Editor& ed, const LasInfo& info) {
     if (info.cutRecordBytes > 0)
         ed.warn("Aviso: o arquivo LAS termina dentro de um registro (" + std::to_string(info.cutRecordBytes) +
                  " bytes dele): o registro cortado ficou de fora.");
+    // The header's own lengths and counts against each other and the bytes.
+    if (info.vlrEnd > info.pointOffset)
+        ed.warn("Aviso: os " + std::to_string(info.vlrCount) +
+                " registro(s) de comprimento variável que o cabeçalho LAS conta terminam no byte " +
+                std::to_string(info.vlrEnd) + ", depois do início dos pontos (byte " + std::to_string(info.pointOffset) +
+                "): os pontos foram lidos a partir do byte " + std::to_string(info.pointOffset) +
+                ", dentro dos limites do cabeçalho.");
+    if (info.legacyCount > 0)
+        ed.warn("Aviso: o cabeçalho LAS conta " + std::to_string(info.declaredCount) + " pontos no campo de 64 bits e " +
+                std::to_string(info.legacyCount) + " no campo antigo de 32 bits; o arquivo tem " +
+                std::to_string(info.pointCount) + " registro(s) inteiro(s), todos lidos.");
     if (info.offBoxCount > 0)
-        ed.warn("Aviso: " + std::to_string(info.offBoxCount) +
-                 " ponto(s) LAS fora dos limites que o cabecalho declara (alem de um passo da escala).");
+        ed.warn("Aviso: " + std::to_string(info.offBoxCount) + " de " + std::to_string(info.examinedCount) +
+                " registro(s) LAS lido(s) fora dos limites que o cabeçalho declara (além de um passo da escala), "
+                "contados todos, usados ou não na superfície.");
+}
+
+// The surface built, and the system it gives a drawing that has none, put in as one undo step
+// inside the memory guard: memory running out leaves the drawing as it was, its system included.
+bool addSurfaceWithinMemory(Editor& ed, const std::string& path, Surface&& built, const CrsDef* crs) {
+    std::string error;
+    if (changeWithinMemory(ed, error, path + ": ",
+                           "memória insuficiente para pôr a superfície no desenho: o desenho ficou como estava", [&] {
+                               if (crs) setDrawingCrs(ed.doc, *crs);
+                               ed.addPointSurface(std::move(built));
+                               ed.markChanged(Change::Drawing);
+                           }))
+        return true;
+    ed.warn("Erro: " + error);
+    return false;
 }
 
 int importLas(LasCommand& c, Editor& ed) {
@@ -74,9 +102,8 @@ int importLas(LasCommand& c, Editor& ed) {
         return kFinish;
     }
     Surface built;
-    if (!ed.buildPointSurface(fileStem(c.path), std::move(points), built)) return kFinish;
-    ed.pushUndo();
-    ed.addPointSurface(std::move(built));
+    if (!ed.buildPointSurface(c.path, std::move(points), built)) return kFinish;
+    if (!addSurfaceWithinMemory(ed, c.path, std::move(built), nullptr)) return kFinish;
     const std::string& name = ed.doc.surfaces.back().name;
     const bool ground = info.groundCount > 0;
     const std::string groundPart = ground ? ", " + std::to_string(info.groundCount) + " de solo (classe 2)"
@@ -90,7 +117,6 @@ int importLas(LasCommand& c, Editor& ed) {
             "A nuvem nao tem classe de solo: usada a menor cota de cada celula (filtro simples; arvores e telhados "
             "podem sobrar em celulas sem chao visivel).");
     printMissingLasPoints(ed, info);
-    ed.markChanged(Change::Drawing);
     ed.zoomExtents();
     return kFinish;
 }
@@ -170,10 +196,8 @@ int importDem(DemCommand& c, Editor& ed) {
     }
     const size_t count = samples.size();
     Surface built;
-    if (!ed.buildPointSurface(fileStem(c.path), std::move(samples), built)) return kFinish;
-    ed.pushUndo();
-    if (setZone) setDrawingCrs(doc, zoneCrs); // inside the undo step, "CRS:DEF" kept in step
-    ed.addPointSurface(std::move(built));
+    if (!ed.buildPointSurface(c.path, std::move(samples), built)) return kFinish;
+    if (!addSurfaceWithinMemory(ed, c.path, std::move(built), setZone ? &zoneCrs : nullptr)) return kFinish;
     ed.print("MDT " + std::to_string(info.width) + " x " + std::to_string(info.height) + " pixels (" + epsgText +
              "), passo " + std::to_string(s) + " -> superficie " + doc.surfaces.back().name + " com " +
              std::to_string(count) + " pontos.");
@@ -196,7 +220,6 @@ int importDem(DemCommand& c, Editor& ed) {
         ed.warn("Atencao: o MDT esta no fuso " + std::to_string(info.epsg - 31960) + "S (EPSG " +
                  std::to_string(info.epsg) + ") e o desenho no fuso " + std::to_string(doc.utmZone) +
                  "S: use CONVERTERDATUM.");
-    ed.markChanged(Change::Drawing);
     ed.zoomExtents();
     return kFinish;
 }

@@ -15,10 +15,12 @@
 #include "core/io/files/atomic_write.h"
 #include "core/io/files/same_path.h"
 #include "core/pdf/pdf_report.h"
+#include "core/survey/commands/book_control.h"
 #include "core/survey/commands/survey_points.h"
 #include "core/survey/commands/survey_builders.h"
 #include "core/survey/commands/survey_report.h"
 #include "core/survey/commands/survey_steps.h"
+#include "core/survey/fieldbook/field_book_identity.h"
 #include "core/survey/fieldbook/field_book_load.h"
 #include "core/survey/text/limit_text.h"
 #include "core/survey/text/lines_fields.h"
@@ -61,9 +63,24 @@ constexpr uint32_t kBlack = 0xFF000000u, kRed = 0xFF0000BEu, kGreen = 0xFF005A00
 struct TraverseReportCommand : W {
     std::string bookPath, pdfPath, format;
     FieldBook book;
+    BookControl control;
     int compensation = 0;
     int klass = 0;
+    int32_t compensationStep = kNext;
 };
+
+// The drawing's control added to the book once nothing is left to ask; then the compensation.
+int takeReportControl(TraverseReportCommand& c, Editor& ed) {
+    std::vector<LineKind> kinds;
+    const std::vector<std::string> said = c.control.apply(ed.doc, c.book, &kinds);
+    for (size_t k = 0; k < said.size(); ++k) ed.print(said[k], kinds[k]);
+    return c.compensationStep;
+}
+
+// Once the questions of one stage are settled: those of the next, else the control taken.
+int afterReportQuestions(TraverseReportCommand& c, Editor& ed) {
+    return c.control.askMore(ed.doc, c.book) ? kStay : takeReportControl(c, ed);
+}
 
 int loadReportBook(TraverseReportCommand& c, Editor& ed) {
     c.book = FieldBook{};
@@ -72,16 +89,17 @@ int loadReportBook(TraverseReportCommand& c, Editor& ed) {
     c.format = std::string(detectFieldBookFormat(c.bookPath, text));
     text.clear();
     error.clear();
-    std::string digest;
-    if (!loadFieldBook(c.bookPath, c.book, error, &digest)) {
+    SourceFile file{c.bookPath};
+    if (!loadFieldBook(c.bookPath, c.book, error, &file.digest)) {
         ed.warn("Erro: " + error);
         return kFinish;
     }
     if (c.book.cutLine > 0) ed.warn("Aviso: " + c.bookPath + ": " + cutLineText(c.book.cutLine) + ".");
-    std::vector<LineKind> kinds;
-    const std::vector<std::string> said = ed.addDrawingPointsToFieldBook(c.book, c.bookPath, digest, &kinds);
-    for (size_t k = 0; k < said.size(); ++k) ed.print(said[k], kinds[k]);
-    return kNext;
+    file.observed = observedIdentity(c.book);
+    file.sights = observationDigests(c.book);
+    c.control.begin(ed.doc, c.book, file, ed.traverseParams(0));
+    // What the drawing cannot tell is asked first (step 1).
+    return askQuestions(ed, c.control.questions(), 1, [&c](Editor& e) { return afterReportQuestions(c, e); });
 }
 
 std::string orDash(bool has, double v) { return has ? formatComma(v, 3) : "-"; }
@@ -155,10 +173,19 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
         return check == ClosureCheck::NoTolerance ? accentuate("nao definida") : value;
     };
     const bool tied = r.kind != 0;
-    if (r.angularTested)
-        closure.push_back({accentuate("Erro angular"), withDecimalComma(dmsText(std::fabs(r.angularError), 1)),
-                           tolerance(r.angularCheck, withDecimalComma(angleToleranceText(r.angularTolerance))), situation(r.angularCheck)});
-    else if (tied)
+    // A closure checked against a tolerance reads beside it with the digits its verdict needs.
+    const auto checked = [](ClosureCheck check) {
+        return check == ClosureCheck::Within || check == ClosureCheck::Outside;
+    };
+    if (r.angularTested) {
+        const ClosureTexts angular =
+            angleClosureTexts(std::fabs(r.angularError), r.angularTolerance, r.angularCheck != ClosureCheck::Outside);
+        closure.push_back(
+            {accentuate("Erro angular"),
+             withDecimalComma(checked(r.angularCheck) ? angular.closure : dmsText(std::fabs(r.angularError), 1)),
+             tolerance(r.angularCheck, withDecimalComma(angular.tolerance)), situation(r.angularCheck)});
+    }
+    if (!r.angularTested && tied)
         closure.push_back(
             {accentuate("Erro angular (sem visada de fechamento do azimute)"), "-", "-", situation(r.angularCheck)});
     if (r.linearTested) {
@@ -175,11 +202,14 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
                            situation(r.linearCheck)});
     }
     // Without a tolerance (LEV:TRIGK 0) the height closure is measured but checked against nothing.
-    if (r.heightTested)
+    if (r.heightTested) {
+        const ClosureTexts height =
+            closureTexts(r.heightError * 1000, r.heightTolerance * 1000, r.heightCheck != ClosureCheck::Outside, 1);
         closure.push_back(
-            {accentuate("Erro de nivelamento trigonometrico"), formatComma(r.heightError * 1000, 1) + " mm",
-             tolerance(r.heightCheck, withDecimalComma(kz::toleranceText(r.heightTolerance * 1000, 1)) + " mm"), situation(r.heightCheck)});
-    else if (tied && !r.heightNotMeasured.empty())
+            {accentuate("Erro de nivelamento trigonometrico"),
+             (checked(r.heightCheck) ? withDecimalComma(height.closure) : formatComma(r.heightError * 1000, 1)) + " mm",
+             tolerance(r.heightCheck, withDecimalComma(height.tolerance) + " mm"), situation(r.heightCheck)});
+    } else if (tied && !r.heightNotMeasured.empty())
         closure.push_back({accentuate("Nivelamento trigonometrico (" + r.heightNotMeasured + ")"), "-", "-",
                            situation(r.heightCheck)});
     if (closure.empty()) closure.push_back({accentuate("Poligonal aberta: sem verificacao"), "-", "-", "-"});
@@ -244,6 +274,8 @@ std::unique_ptr<Command> cTraverseReport() {
     fileFirst(self, "Abrir caderneta para o relatorio da poligonal",
               "Caderneta (*.gsi;*.jxl;*.sdr;*.raw;*.rw5;*.csv;*.txt)|*.gsi;*.jxl;*.jobxml;*.sdr;*.raw;*.rw5;*.csv;*.txt",
               &self->bookPath, [self](Editor& ed) { return loadReportBook(*self, ed); });
+    addQuestions(self, &self->control.questions(), [self](Editor& ed) { return afterReportQuestions(*self, ed); });
+    self->compensationStep = int32_t(self->steps.size());
     addOpt(self, "Compensacao", {"Bowditch", "Transito"}, &self->compensation, {});
     std::vector<std::string> classes = {"Desenho"};
     for (const SurveyClass& k : surveyClasses()) {

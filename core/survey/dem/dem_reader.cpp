@@ -436,12 +436,15 @@ bool parseGeoTiffDem(std::string_view bytes, const std::string& name, int32_t st
 }
 
 bool loadDem(const std::string& path, int32_t step, std::vector<Vec3>& points, DemInfo& info, std::string& error) {
-    FileTiffSource source;
-    if (!source.open(path)) {
-        error = "nao foi possivel ler " + path;
-        return false;
-    }
-    return parseGeoTiffDem(source, path, step, points, info, error);
+    // Opening the file takes memory too (its buffer): running out there is said as well.
+    return readWithinMemory(error, [&] { return path + ": "; }, [&] {
+        FileTiffSource source;
+        if (!source.open(path)) {
+            error = "nao foi possivel ler " + path;
+            return false;
+        }
+        return parseGeoTiffDem(source, path, step, points, info, error);
+    });
 }
 
 } // namespace kz

@@ -8,12 +8,9 @@
 
 namespace kz {
 
-namespace {
-
-// Whether the sight from the last station aims at control only the drawing holds:
-// the last station must be control itself (the azimuth between the two is what the sight
-// checks), and a measured length must agree with theirs within 0.5 m + 1 %. A side shot that
-// merely shares a number with a point of another job is no closing sight.
+// The last station must be control itself (the azimuth between the two is what the sight
+// checks). A side shot that merely shares a number with a point of another job is no closing
+// sight.
 bool closesOnDrawingPoint(const Observation& sight, const KnownPoint* last, const KnownPoint& target) {
     if (!last) return false;
     if (!(sight.distance > 0)) return true;
@@ -21,8 +18,6 @@ bool closesOnDrawingPoint(const Observation& sight, const KnownPoint* last, cons
     const double given = std::hypot(target.east - last->east, target.north - last->north);
     return std::fabs(measured - given) <= 0.5 + 0.01 * given;
 }
-
-} // namespace
 
 void markClosingSight(FieldBook& book) {
     std::vector<Observation>& o = book.observations;

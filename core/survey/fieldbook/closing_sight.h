@@ -19,4 +19,10 @@ namespace kz {
 // later (the drawing's) call for marking again: a run that has its foresight keeps it.
 void markClosingSight(FieldBook& book);
 
+// Whether a sight from the last station, known as `last` (null: not known), would close on
+// `target`, a point only the drawing holds, by the rule above: never from an unknown last
+// station; without a distance, always; with one, when it agrees with the two points'
+// coordinates within 0.5 m + 1 %.
+bool closesOnDrawingPoint(const Observation& sight, const KnownPoint* last, const KnownPoint& target);
+
 } // namespace kz

@@ -36,7 +36,7 @@ struct KnownPoint {
     double north = 0;
     double height = 0; // meaningful only with hasHeight
     bool hasHeight = false;
-    // A point of the drawing, not of the book (Editor::addDrawingPointsToFieldBook): control for
+    // A point of the drawing, not of the book (survey::BookControl::apply): control for
     // the stations the book sets up and the closing sight it aims at it, never the reason a side
     // shot that shares its name is left out.
     bool fromDrawing = false;

@@ -91,7 +91,7 @@ bool readLines(std::string_view text, FieldBook& book, std::string& error, bool 
     reserveObservations(book, text, 32);
     std::vector<std::string_view> f;
     f.reserve(16);
-    char separator = 0;
+    char separator = textSeparator(text);
     int64_t lineNumber = 0;
     size_t added = 0, pos = 0;
     std::string_view raw;

@@ -11,7 +11,8 @@
 namespace kz {
 
 // Reads the whole file text into the book (appending; skipped is not touched). The separator is
-// chosen on the first line that is neither empty nor a "#" comment (";", else TAB, else ",");
+// the one most lines that are neither empty nor a "#" comment choose (kz::textSeparator: ";",
+// else TAB, else ",");
 // decimal commas are read in distances, heights and coordinates only with ";" or TAB, angles
 // always read "," as the point. With packedDms a plain angle number is DDD.MMSS (parseAngle).
 // Before the first observation, a line whose Hz, Z and DI hold nothing a number reader would take

@@ -3,6 +3,7 @@
 #include "core/document/text/number_scan.h"
 #include "core/survey/fieldbook/known_names.h"
 #include "core/survey/fieldbook/reader_guard.h"
+#include "core/survey/text/field_numbers.h"
 #include "core/survey/text/lines_fields.h"
 #include "core/survey/text/survey_angles.h"
 
@@ -126,12 +127,19 @@ bool readLines(std::string_view text, FieldBook& book, std::string& error) {
         const std::string_view name = block.text(11);
         if (block.has(87) && !block.length(87, setup.reflectorHeight))
             return fail("altura do refletor invalida (WI 87)");
+        // The heights a setup carries to later lines are held to the Earth's size on the line
+        // that gives them, never at the observation that meets them.
+        if (block.has(87) && beyondTheEarth(setup.reflectorHeight))
+            return fail(outOfReachText("altura do alvo além do tamanho da Terra", setup.reflectorHeight, " m").c_str());
 
         if (!block.has(21)) {
             if (block.has(84) || block.has(85) || block.has(88)) {
                 double instrument = setup.instrumentHeight;
                 if (block.has(88) && !block.length(88, instrument))
                     return fail("altura do instrumento invalida (WI 88)");
+                if (block.has(88) && beyondTheEarth(instrument))
+                    return fail(
+                        outOfReachText("altura do instrumento além do tamanho da Terra", instrument, " m").c_str());
                 const std::string_view station = name.empty() ? std::string_view(setup.station) : name;
                 KnownPoint p;
                 const bool point = block.has(84) && block.has(85) && !station.empty();

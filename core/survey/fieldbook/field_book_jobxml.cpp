@@ -1,10 +1,10 @@
 #include "core/survey/fieldbook/field_book_jobxml.h"
 
 #include "core/document/text/text.h"
-#include "core/geometry/base/geom2d.h"
 #include "core/survey/fieldbook/known_names.h"
 #include "core/survey/fieldbook/reader_guard.h"
 #include "core/survey/text/field_numbers.h"
+#include "core/survey/text/survey_angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,19 +147,25 @@ private:
         error_ = lineError(line, what);
         return false;
     }
+    // An angle that is there must be one whole lone number of decimal degrees, within any
+    // reading of an instrument (kz::angleByDmsFlag): "90m" or "1e9" is none.
     bool angle(const Child& c, double& radians) {
-        double degrees = 0;
-        if (c.value.empty()) return true;
-        if (!number(c, degrees)) return false;
-        radians = degrees * kPi / 180.0;
-        return true;
+        if (c.value.empty() || angleByDmsFlag(false, c.value, radians)) return true;
+        return refuse(std::string(c.name) + " invalido");
+    }
+    // A height the records after this one carry is held to the Earth's size here, where it
+    // stands, not at the observation that meets it.
+    bool height(const Child& c, double& value, std::string_view what) {
+        if (!number(c, value)) return false;
+        if (!beyondTheEarth(value)) return true;
+        return refuse(outOfReachText(std::string(what) + " além do tamanho da Terra", value, " m"));
     }
 
     bool station(std::string_view record) {
         Child c[] = {{"StationName", "</StationName>"}, {"TheodoliteHeight", "</TheodoliteHeight>"}};
         pickChildren(record, c);
         Station s;
-        if (!number(c[1], s.instrumentHeight)) return false;
+        if (!height(c[1], s.instrumentHeight, "altura do instrumento")) return false;
         s.name = c[0].value;
         current_ = s.name;
         stations_.insert_or_assign(std::string(recordId(record)), std::move(s));
@@ -169,9 +175,9 @@ private:
     bool target(std::string_view record) {
         Child c[] = {{"TargetHeight", "</TargetHeight>"}};
         pickChildren(record, c);
-        double height = 0;
-        if (!number(c[0], height)) return false;
-        targetHeights_.insert_or_assign(std::string(recordId(record)), height);
+        double value = 0;
+        if (!height(c[0], value, "altura do alvo")) return false;
+        targetHeights_.insert_or_assign(std::string(recordId(record)), value);
         return true;
     }
 

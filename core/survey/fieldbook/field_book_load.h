@@ -22,13 +22,15 @@ std::string_view detectFieldBookFormat(std::string_view path, std::string_view t
 // to the book (callers pass an empty one; the CSV reader runs with packed degrees-minutes-seconds
 // angles), then marks the traverse's closing sight (markClosingSight), so that every format
 // closes the same way; the survey commands mark it again once the drawing's points are known
-// points too (Editor::addDrawingPointsToFieldBook). True when the reader succeeded, error untouched. False with
+// points too (survey::BookControl::apply). True when the reader succeeded, error untouched. False with
 // "path: formato de caderneta nao reconhecido (.ext); formatos lidos: GSI (.gsi), ..." for a
 // book of no format the program reads (the book untouched), "nao foi possivel ler " and the
 // path when the file cannot be read (the book untouched), the file reader's message when it is
 // too large or memory runs out, or the format reader's own message, what it read before failing
 // left in the book. When digest is given it receives the file's contentDigest
-// (io/files/content_digest.h) once the file is read, the mark its points carry in the drawing.
+// (io/files/content_digest.h) once the file is read, which its points carry in the drawing
+// beside what the book observed (field_book_identity.h): a drawing whose points recorded a book
+// before books were known by their observations tells it by its bytes.
 bool loadFieldBook(const std::string& path, FieldBook& book, std::string& error, std::string* digest = nullptr);
 
 } // namespace kz

@@ -76,7 +76,7 @@ private:
     bool station() {
         const std::string_view backsight = field(3), azimuth = field(6);
         double instrument = 0, a = 0;
-        if (!length(field(5), instrument, "altura do instrumento invalida") ||
+        if (!carriedHeight(field(5), instrument, "altura do instrumento invalida", "altura do instrumento") ||
             (!backsight.empty() && !angle(azimuth, a, "azimute invalido")))
             return false;
         station_ = field(1);
@@ -91,6 +91,14 @@ private:
         if (station_.empty() || distance.empty() || hz.empty()) {
             ++book_.skipped;
             return true;
+        }
+        // The field after the zenith is the time ("10:08:00") or empty: a number there is one the
+        // fields before it were shifted by, a decimal comma having cut a number in two ("80,5"
+        // read a distance of 80 and a horizontal angle of 5).
+        if (double shifted = 0; surveyReading(field(6), shifted, false) == Reading::Number) {
+            const std::string why = "hora \"" + std::string(field(6)) +
+                "\" é um número: uma vírgula parte um número do registro e desloca seus campos";
+            return fail(why.c_str());
         }
         Observation o;
         if (!length(field(2), o.targetHeight, "altura do alvo invalida") ||

@@ -30,6 +30,17 @@ public:
             const std::string_view type = trimFieldView(f_[0]);
             // Records are told apart by their tags, which mean the same in every record.
             if (cutByTheEnd("", f_)) return true;
+            // Every field after the record's type begins with its tag: one that begins with a
+            // figure is the rest of the number before it, which a decimal comma cut off ("AR1,5"
+            // read 1 degree).
+            for (size_t i = 2; i < f_.size(); ++i) {
+                const std::string_view field = trimFieldView(f_[i]);
+                if (!field.empty() && ((field[0] >= '0' && field[0] <= '9') || field[0] == '.')) {
+                    const std::string why = "campo sem codigo \"" + std::string(field) + "\" depois de \"" +
+                        std::string(trimFieldView(f_[i - 1])) + "\": a virgula parte um numero";
+                    return fail(why.c_str());
+                }
+            }
             bool ok = true;
             if (isUpperAsciiWord(type, "MO")) {
                 const std::string_view unit = tag("UN");
@@ -42,8 +53,9 @@ public:
                 backsight_.clear();
                 ok = place(station_);
             } else if (isUpperAsciiWord(type, "LS")) {
-                ok = length(tag("HI"), instrumentHeight_, "altura do instrumento invalida (HI)") &&
-                    length(tag("HR"), rodHeight_, "altura do alvo invalida (HR)");
+                ok = carriedHeight(tag("HI"), instrumentHeight_, "altura do instrumento invalida (HI)",
+                                   "altura do instrumento") &&
+                    carriedHeight(tag("HR"), rodHeight_, "altura do alvo invalida (HR)", "altura do alvo");
             } else if (isUpperAsciiWord(type, "BK")) {
                 ok = backsight();
             } else if (isUpperAsciiWord(type, "SS") || isUpperAsciiWord(type, "TR") || isUpperAsciiWord(type, "BD") ||
@@ -57,10 +69,7 @@ public:
 private:
     std::string_view tag(std::string_view t) const { return tags_.value(t); }
     bool angle(std::string_view v, double& radians, const char* what) {
-        double x = 0;
-        if (v.empty()) return true;
-        if (!fieldNumber(v, x) || !packedDmsAngle(x, radians)) return fail(what);
-        return true;
+        return v.empty() || angleByDmsFlag(true, v, radians) || fail(what);
     }
 
     // SP and OC: a known point when the record has a name and both N and E.
@@ -99,7 +108,7 @@ private:
         if (!angle(hz, o.hz, ar.empty() ? "azimute invalido (AZ)" : "angulo horizontal invalido (AR)") ||
             !angle(zenith, o.zenith, "angulo zenital invalido (ZE)") ||
             !length(distance, o.distance, sd.empty() ? "distancia invalida (HD)" : "distancia invalida (SD)") ||
-            !length(tag("HR"), rod, "altura do alvo invalida (HR)"))
+            !carriedHeight(tag("HR"), rod, "altura do alvo invalida (HR)", "altura do alvo"))
             return false;
         // The rod height an observation carries holds from it on, also when it names no station
         // or target of its own and is passed over.

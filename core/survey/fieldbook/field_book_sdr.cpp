@@ -44,7 +44,8 @@ public:
             } else if (type == "02" || type == "08") {
                 ok = place(type == "02");
             } else if (type == "03") {
-                ok = number(body_.substr(0, size_t(valueWidth_)), targetHeight_, "altura do alvo invalida");
+                ok = carriedHeight(body_.substr(0, size_t(valueWidth_)), targetHeight_, "altura do alvo invalida",
+                                   "altura do alvo");
             } else if (type == "07") {
                 ok = backsight();
             } else if (type == "09") {
@@ -68,10 +69,6 @@ private:
     std::string_view field(int index, bool twoNames) const {
         return sdrFieldView(body_, index, nameWidth_, valueWidth_, twoNames);
     }
-    // An empty field leaves the value as it was; one that is there must read.
-    bool number(std::string_view f, double& value, const char* what) {
-        return trimFieldView(f).empty() || fieldNumber(f, value) || fail(what);
-    }
     bool angle(std::string_view f, double& radians, const char* what) {
         return f.empty() || angleByDmsFlag(packedAngles_, f, radians) || fail(what);
     }
@@ -88,13 +85,15 @@ private:
         }
         KnownPoint p;
         if (hasCoordinates) {
-            if (!number(north, p.north, "coordenada invalida") || !number(east, p.east, "coordenada invalida") ||
-                !number(height, p.height, "cota invalida"))
+            if (!length(north, p.north, "coordenada invalida") || !length(east, p.east, "coordenada invalida") ||
+                !length(height, p.height, "cota invalida"))
                 return false;
             p.hasHeight = !height.empty();
         }
         double instrument = 0;
-        if (isStation && !number(field(4, false), instrument, "altura do instrumento invalida")) return false;
+        if (isStation &&
+            !carriedHeight(field(4, false), instrument, "altura do instrumento invalida", "altura do instrumento"))
+            return false;
         // Collectors write 0, 0 for a station whose coordinates nobody gave: it sets the station
         // and fixes no point (taken as known, it would close an open traverse on the origin).
         const bool placed = std::fabs(p.east) >= 1e-9 || std::fabs(p.north) >= 1e-9;
@@ -126,7 +125,7 @@ private:
             return true;
         }
         Observation o;
-        if (!number(distance, o.distance, "distancia invalida") || !angle(hz, o.hz, "angulo horizontal invalido") ||
+        if (!length(distance, o.distance, "distancia invalida") || !angle(hz, o.hz, "angulo horizontal invalido") ||
             !angle(zenith, o.zenith, "angulo zenital invalido"))
             return false;
         o.distanceIsHorizontal = zenith.empty();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/geometry/base/geom2d.h"
 #include "core/survey/text/field_numbers.h"
+#include "core/survey/text/survey_angles.h"
 
 namespace kz {
 
@@ -14,19 +14,11 @@ std::string lineError(int64_t lineNumber, std::string_view what) {
     return e;
 }
 
-namespace {
-
-// An instrument reads an angle within a turn; one of ten thousand turns and more (1e300 degrees)
-// keeps no digit of its direction, however finite the number.
-bool noDirection(double radians) { return !(std::fabs(radians) <= 2e4 * kPi); }
-
-} // namespace
-
 std::string impossibleObservation(const Observation& o) {
     if (!std::isfinite(o.hz)) return "angulo horizontal nao finito";
     if (!std::isfinite(o.zenith)) return "angulo zenital nao finito";
-    if (noDirection(o.hz)) return "angulo horizontal alem de qualquer leitura do instrumento";
-    if (noDirection(o.zenith)) return "angulo zenital alem de qualquer leitura do instrumento";
+    if (beyondAnyReading(o.hz)) return "angulo horizontal alem de qualquer leitura do instrumento";
+    if (beyondAnyReading(o.zenith)) return "angulo zenital alem de qualquer leitura do instrumento";
     if (beyondTheEarth(o.distance)) return outOfReachText("distancia além do tamanho da Terra", o.distance, " m");
     if (beyondTheEarth(o.instrumentHeight))
         return outOfReachText("altura do instrumento além do tamanho da Terra", o.instrumentHeight, " m");

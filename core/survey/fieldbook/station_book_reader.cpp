@@ -34,6 +34,18 @@ bool StationBookReader::length(std::string_view value, double& metres, const cha
     return true;
 }
 
+bool StationBookReader::carriedHeight(std::string_view value, double& metres, const char* what,
+                                      std::string_view heightName) {
+    double v = metres;
+    if (!length(value, v, what)) return false;
+    if (beyondTheEarth(v)) {
+        error_ = lineError(lineNumber_, outOfReachText(std::string(heightName) + " além do tamanho da Terra", v, " m"));
+        return false;
+    }
+    metres = v;
+    return true;
+}
+
 void StationBookReader::sight(std::string_view target, std::string_view azimuthText, double azimuth) {
     const bool fixes = !target.empty() && !azimuthText.empty() && !known_.has(target);
     backsight_ = target;

@@ -46,6 +46,11 @@ protected:
     // (kz::surveyReading; how far it reaches is for impossibleObservation and impossibleKnownPoint
     // to say, in metres). Lengths are brought to metres by factor_.
     bool length(std::string_view value, double& metres, const char* what);
+    // A height that observations on later lines carry (a station's instrument height, a target
+    // height set on a record of its own): length(), and beyond the Earth's size refused at the
+    // line that holds it ("heightName além do tamanho da Terra (1e+09 m)"), never at the
+    // observation that later meets it.
+    bool carriedHeight(std::string_view value, double& metres, const char* what, std::string_view heightName);
     // The backsight of the station now occupied is target; a given azimuth (azimuthText not
     // empty, read into azimuth) is fixed from the station to it unless the target is a known point.
     void sight(std::string_view target, std::string_view azimuthText, double azimuth);

@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "core/document/text/number_scan.h"
 #include "core/document/text/text.h"
 #include "core/host/allocation_guard.h"
 #include "core/survey/text/field_numbers.h"
@@ -93,6 +92,17 @@ bool readEsri(std::string_view t, GeoidGrid& g, std::string& error) {
         error = "grade ESRI grande demais ou sem tamanho";
         return false;
     }
+    // Each value takes a character and a separator but the last: a header that asks for more
+    // values than the bytes after it can hold lies, and is refused before room is made for them.
+    const uint64_t nodes = uint64_t(nc) * uint64_t(nr);
+    const uint64_t after = t.size() - std::min(pos, t.size());
+    if (after < 2 * nodes - 1) {
+        error = "grade ESRI: o cabeçalho (linhas 1 a " + std::to_string(lineAt(t, pos)) + ") pede " +
+            std::to_string(uint64_t(nr)) + " x " + std::to_string(uint64_t(nc)) + " = " + std::to_string(nodes) +
+            " valores e o arquivo tem " + std::to_string(after) + " bytes depois dele (no mínimo " +
+            std::to_string(2 * nodes - 1) + ")";
+        return false;
+    }
     g.cols = int32_t(nc);
     g.rows = int32_t(nr);
     g.stepLat = g.stepLon = cell;
@@ -161,23 +171,24 @@ bool readList(std::string_view t, GeoidGrid& g, std::string& error) {
         ++lineNo;
         for (char& c : line)
             if (c == ';' || c == '\t') c = ' ';
+        // Latitude, longitude and height, each token all of it a number ("1,5" is none here:
+        // a comma may part the columns of another list); more tokens after them are left.
         size_t at = 0;
         double v[3];
         int n = 0;
+        std::string_view first;
         for (; n < 3; ++n) {
-            while (at < line.size() && isSpace(line[at])) ++at;
-            const size_t len = decimalPrefix(std::string_view(line).substr(at));
-            if (len == 0) break;
-            v[n] = decimalValue(std::string_view(line).substr(at, len));
-            at += len;
-            if (n < 2 && at < line.size() && !isSpace(line[at])) break; // "1,5" is no number here
+            const std::string_view token = nextToken(line, at);
+            if (n == 0) first = token;
+            if (token.empty() || !numberInText(token, v[n], false)) break;
         }
-        if (n == 3 && std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && !beyondTheEarth(v[2])) {
+        if (n == 3 && !beyondTheEarth(v[2])) {
             recs.push_back({v[0], v[1], v[2], lineNo});
         } else if (!trim(line).empty()) {
-            // Before the first point a line is a heading; after it, one that does not give its
-            // three numbers ("-23.5 -46.5 nan") is a point that cannot be read, never skipped.
-            if (!recs.empty()) {
+            // A heading is words ("lat lon N"); a line that begins as a point does but does not
+            // give its three numbers ("-23.5x -46.5 1", "-23.5 -46.5 nan") is a point that cannot
+            // be read, never skipped, on the first line as on any other.
+            if (!recs.empty() || looksLikeNumber(first)) {
                 error = "linha " + std::to_string(lineNo) + ": ponto do modelo geoidal invalido";
                 return false;
             }
@@ -215,8 +226,11 @@ bool readList(std::string_view t, GeoidGrid& g, std::string& error) {
     g.originLon = *lons.begin();
     g.stepLat = (*lats.rbegin() - *lats.begin()) / (g.rows - 1);
     g.stepLon = (*lons.rbegin() - *lons.begin()) / (g.cols - 1);
-    g.values.assign(size_t(g.rows) * size_t(g.cols), g.noData);
-    for (const Record& r : recs) {
+    // Every point on the grid before room is made for it: a list of points that lie off any
+    // regular grid is refused without the room its extremes would span.
+    std::vector<size_t> at(recs.size());
+    for (size_t k = 0; k < recs.size(); ++k) {
+        const Record& r = recs[k];
         const double fi = std::round((r.a - g.originLat) / g.stepLat), fj = std::round((r.b - g.originLon) / g.stepLon);
         const bool ok = fi >= 0 && fi < g.rows && fj >= 0 && fj < g.cols &&
             std::fabs(r.a - (fi * g.stepLat + g.originLat)) <= 0.01 * g.stepLat &&
@@ -225,8 +239,10 @@ bool readList(std::string_view t, GeoidGrid& g, std::string& error) {
             error = "espacamento irregular na lista do modelo geoidal (linha " + std::to_string(r.line) + ")";
             return false;
         }
-        g.values[size_t(fi) * size_t(g.cols) + size_t(fj)] = float(r.n);
+        at[k] = size_t(fi) * size_t(g.cols) + size_t(fj);
     }
+    g.values.assign(size_t(g.rows) * size_t(g.cols), g.noData);
+    for (size_t k = 0; k < recs.size(); ++k) g.values[at[k]] = float(recs[k].n);
     return true;
 }
 

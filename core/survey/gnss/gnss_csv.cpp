@@ -1,6 +1,6 @@
 #include "core/survey/gnss/gnss_csv.h"
 
-#include "core/document/text/number_scan.h"
+#include "core/document/text/angle_text.h"
 #include "core/host/allocation_guard.h"
 #include "core/document/text/text.h"
 #include "core/survey/text/field_numbers.h"
@@ -101,94 +101,6 @@ std::string_view valueAt(const std::vector<std::string_view>& fields, int column
     if (column < 0 || size_t(column) >= fields.size()) return {};
     return trimView(fields[size_t(column)]);
 }
-
-constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-struct Hemisphere {
-    std::string_view word;
-    int sign;
-    bool longitude;
-};
-// Longest first, so that "NORTE" is not read as its "E".
-constexpr Hemisphere kHemispheres[] = {
-    {"NORTE", 1, false}, {"NORTH", 1, false}, {"SOUTH", -1, false}, {"LESTE", 1, true}, {"OESTE", -1, true},
-    {"EAST", 1, true},   {"WEST", -1, true},  {"SUL", -1, false},   {"N", 1, false},    {"S", -1, false},
-    {"E", 1, true},      {"W", -1, true},     {"L", 1, true},       {"O", -1, true},
-};
-
-} // namespace
-
-bool parseLatLon(std::string_view text, bool longitude, double& degrees) {
-    std::string s = trimField(text);
-    if (s.empty()) return false;
-    s = upperAscii(std::move(s));
-    int sign = 1;
-    bool hemisphere = false;
-    // A hemisphere word at the end, then one at the start; each must stand apart from any letter
-    // next to it ("2.35E+01" has none: its E is inside the number).
-    for (const Hemisphere& h : kHemispheres) {
-        if (s.size() >= h.word.size() && s.compare(s.size() - h.word.size(), h.word.size(), h.word) == 0 &&
-            (s.size() == h.word.size() || !isLetter(s[s.size() - h.word.size() - 1]))) {
-            if (h.longitude != longitude) return false;
-            sign = h.sign;
-            hemisphere = true;
-            s.resize(s.size() - h.word.size());
-            break;
-        }
-    }
-    for (const Hemisphere& h : kHemispheres) {
-        if (s.size() >= h.word.size() && s.compare(0, h.word.size(), h.word) == 0 &&
-            (s.size() == h.word.size() || !isLetter(s[h.word.size()]))) {
-            if (h.longitude != longitude || hemisphere) return false;
-            sign = h.sign;
-            hemisphere = true;
-            s.erase(0, h.word.size());
-            break;
-        }
-    }
-    for (char& c : s)
-        if (c == ',') c = '.';
-    double value = 0;
-    const std::string_view rest = trimQuotedView(s);
-    if (rest.empty()) return false;
-    if (numberInText(rest, value, false)) {
-        if (value >= 0) value *= sign;
-    } else {
-        // Degrees, minutes and seconds: every run of digits, points and minus signs is a number.
-        double parts[3] = {0, 0, 0};
-        int count = 0;
-        size_t i = 0;
-        while (i < rest.size()) {
-            const char c = rest[i];
-            // Anything else (signs, spaces, words such as "graus") only separates the numbers.
-            if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) {
-                ++i;
-                continue;
-            }
-            size_t end = i;
-            while (end < rest.size() && ((rest[end] >= '0' && rest[end] <= '9') || rest[end] == '.' || rest[end] == '-'))
-                ++end;
-            const std::string_view run = rest.substr(i, end - i);
-            const size_t n = decimalPrefix(run);
-            if (count < 3) parts[count] = n ? decimalValue(run.substr(0, n)) : 0;
-            ++count;
-            i = end;
-        }
-        if (count == 0) return false;
-        double d = parts[0];
-        if (d < 0) {
-            sign = -1;
-            d = -d;
-        }
-        if (parts[1] < 0 || parts[2] < 0 || parts[1] >= 60 || parts[2] >= 60) return false;
-        value = sign * (d + parts[1] / 60 + parts[2] / 3600);
-    }
-    if (!std::isfinite(value) || std::fabs(value) > (longitude ? 180 : 90)) return false;
-    degrees = value;
-    return true;
-}
-
-namespace {
 
 // Why a point holds numbers no receiver gives: a plane coordinate, a height, a precision or an
 // antenna height beyond the Earth's size; empty for a sound one.

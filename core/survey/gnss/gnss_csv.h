@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/document/text/angle_text.h" // parseLatLon, the rule of every latitude read
+
 // Point lists exported by GNSS collectors and post-processing services: a header line naming the
 // columns (recognised through Portuguese and English synonyms after foldKey), then one point a
 // line.
@@ -27,9 +29,9 @@ struct GnssPoint {
 
 // Reads the whole text into points (appended). The separator is chosen on the header line
 // (";", else TAB, else ","); with ";" or TAB a "," in a number is its decimal point. Every number
-// is read by kz::surveyReading: an empty column holds none (a height then unknown, a precision
-// or antenna height 0), anything else that is no number, a coordinate, latitude or longitude
-// among them, refuses the file at its line. Lines with an empty name or no coordinates give no
+// is read by kz::surveyReading, every latitude and longitude by kz::parseLatLon: an empty column
+// holds none (a height then unknown, a precision or antenna height 0), anything else that is no
+// number or no latitude ("nan 30 00 S", "1.1a"), refuses the file at its line. Lines with an empty name or no coordinates give no
 // point; when unread is given it receives their number (blank lines are not counted). A last
 // line the end of the file cut (kz::WholeLines, the header counting as a whole line's fields) is
 // left out, its number put in cutLine when given (0 for none). False with "arquivo vazio",
@@ -40,12 +42,5 @@ struct GnssPoint {
 // do tamanho da Terra (1e+300 m)"); nothing is appended then.
 bool readGnssCsv(std::string_view text, std::vector<GnssPoint>& points, std::string& error, size_t* unread = nullptr,
                  size_t* cutLine = nullptr);
-
-// A latitude or longitude text in decimal degrees: a plain number ("-23.5", "2.35E+01"), or
-// degrees, minutes and seconds separated by anything ("23 30 00", "23°30'00\""). A hemisphere
-// letter or word at either end gives the sign (N, S, E, W, L, O, Norte, Sul, Leste, Oeste,
-// North, South, East, West; S, O and W negative); a written minus wins over it. A hemisphere of
-// the other axis, minutes or seconds of 60 or more, or a value out of range (90 or 180) fail.
-bool parseLatLon(std::string_view text, bool longitude, double& degrees);
 
 } // namespace kz

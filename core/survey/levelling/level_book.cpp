@@ -43,7 +43,7 @@ bool isHeader(const std::vector<std::string_view>& fields) {
 }
 
 bool readLines(std::string_view text, std::vector<LevelLine>& lines, std::string& error, int64_t* cutLine) {
-    char separator = 0;
+    char separator = textSeparator(text);
     size_t pos = 0, number = 0, accepted = 0;
     std::string_view raw;
     std::vector<std::string_view> fields;
@@ -192,9 +192,11 @@ LevelBook adjustLevelling(const std::vector<LevelLine>& lines, double startHeigh
                        book.closure * 1000, limitText(k).c_str());
             report(line, LineKind::Plain);
         } else if (book.toleranceChecked) {
-            formatInto(line, sizeof line, "Erro de fechamento %.1f mm; tolerancia %s mm x raiz(%.3f km) = %s mm %s",
-                       book.closure * 1000, limitText(k).c_str(), book.lengthKm,
-                       toleranceText(book.tolerance * 1000, 1).c_str(),
+            // The closure and its tolerance with the digits the verdict needs.
+            const ClosureTexts figures =
+                closureTexts(book.closure * 1000, book.tolerance * 1000, book.withinTolerance, 1);
+            formatInto(line, sizeof line, "Erro de fechamento %s mm; tolerancia %s mm x raiz(%.3f km) = %s mm %s",
+                       figures.closure.c_str(), limitText(k).c_str(), book.lengthKm, figures.tolerance.c_str(),
                        book.withinTolerance ? "OK" : "FORA DA TOLERANCIA");
             report(line, book.withinTolerance ? LineKind::Plain : LineKind::Warning);
         } else {

@@ -43,8 +43,8 @@ struct LevelBook {
     std::vector<LineKind> reportKinds; // what each report line says: a closure out of tolerance warns
 };
 
-// Reads the notebook "ponto;re;vante;intermediaria;distancia" (separator chosen on the first line
-// read: ";", else TAB, else ","; decimal commas only with ";" or TAB). Blank lines and "#"
+// Reads the notebook "ponto;re;vante;intermediaria;distancia" (the separator most lines choose,
+// kz::textSeparator: ";", else TAB, else ","; decimal commas only with ";" or TAB). Blank lines and "#"
 // comments are skipped; lines before the first line of readings whose fields hold nothing a
 // number reader would take for a number pass as headers (kz::looksLikeNumber). Every reading is
 // read by kz::surveyReading: an empty one is absent, anything else that is no number refuses its

@@ -49,7 +49,7 @@ Box drawCoordinateTable(Editor& editor, Painter& painter, const Sheet& sheet, Ve
     auto text = [&](double px, double py, const std::string& t, double size, bool bold) {
         painter.setBold(bold);
         const Vec2 p = at(px, py);
-        painter.text(p.x, p.y, t, size * k, 0, kInk);
+        placedText(painter, p.x, p.y, t, size * k, 0, kInk); // a text of the sheet, as wide as on the page
         painter.setBold(false);
     };
     auto rule = [&](double py) {

@@ -5,6 +5,8 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/record_names.h"
+#include "core/document/text/number_text.h"
 #include "core/document/text/text_metrics.h"
 #include "core/document/view/drawn_boxes.h"
 #include "core/geometry/base/free_place.h"
@@ -57,8 +59,8 @@ Box paperOfModel(const Sheet& sheet, const Box& plan, const Box& model) {
 
 } // namespace
 
-void placeSituationView(Editor& editor, const Sheet& sheet, SheetView& view, const SheetView* replaced) {
-    if (!sheet.mainPlan) return;
+bool placeSituationView(Editor& editor, const Sheet& sheet, SheetView& view, const SheetView* replaced) {
+    if (!sheet.mainPlan) return true;
     const Box plan = mainViewRect(sheet);
     const double w = view.width, h = view.height, m = 1000.0 / std::max(sheet.scale, 1);
     // What the main plan shows, as drawnBoxes knows it at the plan's text sizes, on paper; the
@@ -95,14 +97,24 @@ void placeSituationView(Editor& editor, const Sheet& sheet, SheetView& view, con
         corners.push_back(c);
         boxes.push_back(b);
     }
-    const size_t chosen = firstFreePlace(taken, boxes, 2);
+    bool free = true;
+    const size_t chosen = firstFreePlace(taken, boxes, 2, &free);
     if (chosen < corners.size()) {
         view.x = corners[chosen].x;
         view.y = corners[chosen].y;
     }
+    return free;
 }
 
-Sheet memorialPlanSheet(Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices) {
+std::string situationOverText(const Sheet& sheet, const SheetView& view) {
+    return "Aviso: a vista " + shownName(view.name) + " da folha \"" + sheet.name +
+        "\" não tem lugar livre na planta: posta sobre o que a planta mostra (medido pelas caixas do que cada objeto "
+        "desenha: linhas, textos, pontos, tabelas, superfícies e as outras vistas), a " + formatComma(view.x, 0) +
+        " mm da esquerda e " + formatComma(view.y, 0) + " mm do topo do papel. Mova-a se precisar.";
+}
+
+Sheet memorialPlanSheet(Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices,
+                        bool* situationFree) {
     const MemorialSettings& s = editor.doc.memorialSettings();
     Sheet sheet;
     sheet.name = sheetName(s);
@@ -155,12 +167,13 @@ Sheet memorialPlanSheet(Editor& editor, int32_t polygonId, const std::vector<Mem
             view.scale = d;
             break;
         }
-    placeSituationView(editor, sheet, view, nullptr);
+    const bool free = placeSituationView(editor, sheet, view, nullptr);
+    if (situationFree) *situationFree = free;
     sheet.views.push_back(view);
     return sheet;
 }
 
-void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& vertices) {
+std::vector<PlacedOver> labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& vertices) {
     Document& doc = editor.doc;
     doc.ensureLayer(kLayer, kLayerColour);
     const double h = doc.labelTextHeight();
@@ -175,14 +188,14 @@ void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& ve
         ge /= double(vertices.size());
         gn /= double(vertices.size());
     }
-    // The names keep off the texts and points drawn round the polygon (a lot's side labels, a
-    // former memorial's names) and off one another: the place away from the centroid first, then
-    // turned about the vertex in eighths, then twice as far out.
+    // The names keep off everything drawn round the polygon (its own outline, a lot's side labels,
+    // a profile's grid, a table, a turned title, the contours) and off one another: the place away
+    // from the centroid first, then turned about the vertex in eighths, then twice as far out.
     DrawnQuery query;
     query.area = grownBox(round, 6 * h);
-    query.kinds = DrawnKinds::Labels;
-    TakenBoxes taken(drawnBoxes(editor, query));
-    for (const MemorialVertex& v : vertices) taken.add({v.e - 0.3 * h, v.n - 0.3 * h, v.e + 0.3 * h, v.n + 0.3 * h});
+    query.piece = h / 4;
+    FreePlaces taken(drawnBoxes(editor, query));
+    for (const MemorialVertex& v : vertices) taken.take({v.e - 0.3 * h, v.n - 0.3 * h, v.e + 0.3 * h, v.n + 0.3 * h});
     auto nameAt = [&](const MemorialVertex& v, double dx, double dy, double out) {
         Entity name = makeEntity(EntText, kLayer);
         name.text = v.name;
@@ -212,12 +225,11 @@ void labelMemorialVertices(Editor& editor, const std::vector<MemorialVertex>& ve
                 names.push_back(nameAt(v, dx * c - dy * s, dx * s + dy * c, out));
                 boxes.push_back(labelDrawnBox(names.back()));
             }
-        const size_t chosen = firstFreePlace(taken, boxes, 0.2 * h);
-        Entity name = chosen < names.size() ? names[chosen] : names.front();
-        taken.add(labelDrawnBox(name));
-        doc.addEntity(std::move(name));
+        const size_t chosen = taken.place(v.name, boxes, 0.2 * h);
+        doc.addEntity(chosen < names.size() ? names[chosen] : names.front());
     }
     editor.markChanged(Change::Drawing);
+    return taken.over();
 }
 
 void insertMemorialTables(Editor& editor, const std::vector<MemorialVertex>& vertices, const MemorialData& data) {
@@ -249,7 +261,8 @@ void insertMemorialTables(Editor& editor, const std::vector<MemorialVertex>& ver
 }
 
 std::string storeMemorialSheet(Editor& editor, int32_t polygonId, const std::vector<MemorialVertex>& vertices) {
-    const Sheet made = memorialPlanSheet(editor, polygonId, vertices);
+    bool free = true;
+    const Sheet made = memorialPlanSheet(editor, polygonId, vertices, &free);
     std::vector<Sheet>& sheets = editor.doc.sheets;
     // Only the sheet this memorial made is refreshed, and only its own parts: a user's sheet that
     // also shows the polygon, and the views and paper-space entities added to ours, are kept.
@@ -258,6 +271,7 @@ std::string storeMemorialSheet(Editor& editor, int32_t polygonId, const std::vec
         if (s.perimeterId == polygonId && s.name == made.name) ours = &s;
     if (!ours) {
         sheets.push_back(made);
+        if (!free) editor.print(situationOverText(made, made.views.front()), LineKind::Warning);
     } else {
         Sheet& s = *ours;
         s.paperIndex = made.paperIndex;
@@ -277,13 +291,13 @@ std::string storeMemorialSheet(Editor& editor, int32_t polygonId, const std::vec
                 const std::string image = v.orthophoto;
                 v = made.views.front();
                 v.orthophoto = image;
-                placeSituationView(editor, s, v, &v);
+                if (!placeSituationView(editor, s, v, &v)) editor.print(situationOverText(s, v), LineKind::Warning);
                 situation = true;
                 break;
             }
         if (!situation) {
             SheetView v = made.views.front();
-            placeSituationView(editor, s, v, nullptr);
+            if (!placeSituationView(editor, s, v, nullptr)) editor.print(situationOverText(s, v), LineKind::Warning);
             s.views.push_back(v);
         }
     }

@@ -5,6 +5,7 @@
 
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/text/text_metrics.h"
 #include "core/geometry/base/free_place.h"
 #include "core/geometry/tin/surface.h"
 #include "core/paint/box_noting_painter.h"
@@ -23,16 +24,14 @@ std::vector<MemorialVertexLabel> memorialVertexLabels(const Editor& editor, int3
 namespace {
 
 // The first of the places a label may take (its baseline starts, in order of preference) whose
-// text, as the noting painter notes it, keeps `gap` off what is taken; else the one covering least.
-// The label's boxes are added to what is taken.
-Vec2 freeLabelStart(TakenBoxes& taken, const std::vector<Vec2>& starts, double width, double size, double angle,
-                    double gap) {
+// text, as the noting painter notes it, keeps `gap` off what is taken; else the one covering least,
+// noted as placed over the drawing. The label's boxes are added to what is taken.
+Vec2 freeLabelStart(FreePlaces& places, const std::string& text, const std::vector<Vec2>& starts, double width,
+                    double size, double angle, double gap) {
     std::vector<std::vector<Box>> boxes(starts.size());
     for (size_t i = 0; i < starts.size(); ++i) textNoteBoxes(starts[i].x, starts[i].y, width, size, angle, boxes[i]);
-    size_t chosen = firstFreePieces(taken, boxes, gap);
-    if (chosen >= starts.size()) chosen = 0;
-    for (const Box& b : boxes[chosen]) taken.add(b);
-    return starts[chosen];
+    const size_t chosen = places.place(text, boxes, gap);
+    return chosen < starts.size() ? starts[chosen] : starts.front();
 }
 
 } // namespace
@@ -42,12 +41,14 @@ Vec2 freeLabelStart(TakenBoxes& taken, const std::vector<Vec2>& starts, double w
 // shorter than 18 paper millimetres (u painter units each) get none. Each label takes the first
 // place, measured by the boxes the sheet notes of a text, that keeps off what `keepOff` holds and
 // the labels placed before it: its usual place, then slid along its side, then further from it.
-void Editor::drawMemorialSides(Painter& painter, int32_t polygonId, double k, const std::vector<Box>* keepOff) {
+// Those with no free place go to `over` (painter units) when given.
+void Editor::drawMemorialSides(Painter& painter, int32_t polygonId, double k, const std::vector<Box>* keepOff,
+                               std::vector<PlacedOver>* over) {
     const double u = k;
     const std::vector<MemorialVertex> vertices = memorialVertices(doc, polygonId);
     const size_t n = vertices.size();
     if (n < 3 || !(u > 0)) return;
-    TakenBoxes taken(keepOff ? *keepOff : std::vector<Box>{});
+    FreePlaces taken(keepOff ? *keepOff : std::vector<Box>{});
     const double gap = 0.25 * u;
     std::vector<Vec2> screen(n);
     for (size_t i = 0; i < n; ++i) screen[i] = worldToScreen({vertices[i].e, vertices[i].n});
@@ -82,37 +83,38 @@ void Editor::drawMemorialSides(Painter& painter, int32_t polygonId, double k, co
         const std::string side = memorialAzimuthText(vertices[i].azimuth) + "  " +
             memorialNumberText(vertices[i].distance, 2) + " m";
         double s = 2.5 * u;
-        double width = painter.textWidth(side, s);
+        double width = textAdvance(side, s);
         if (width > 0.95 * length) {
             s *= 0.95 * length / width;
-            width = painter.textWidth(side, s);
+            width = textAdvance(side, s);
         }
         double o = 0.9 * u + (upDotOut >= 0 ? 0.75 * s : 0);
         const Vec2 inward{-m.x, -m.y};
-        Vec2 at = freeLabelStart(taken, places(mid, base, inward, width, length, o, s), width, s, w, gap);
-        painter.text(at.x, at.y, side, s, w, 0xFF1E1E1Eu);
+        Vec2 at = freeLabelStart(taken, side, places(mid, base, inward, width, length, o, s), width, s, w, gap);
+        placedText(painter, at.x, at.y, side, s, w, 0xFF1E1E1Eu);
 
         const std::string& neighbour = vertices[i].neighbour;
         if (neighbour.empty()) continue;
         s = 2.4 * u;
-        width = painter.textWidth(neighbour, s);
+        width = textAdvance(neighbour, s);
         if (width > 1.2 * length) {
             s *= 1.2 * length / width;
-            width = painter.textWidth(neighbour, s);
+            width = textAdvance(neighbour, s);
         }
         o = 1.4 * u + (upDotOut <= 0 ? 0.75 * s : 0);
-        at = freeLabelStart(taken, places(mid, base, m, width, length, o, s), width, s, w, gap);
-        painter.text(at.x, at.y, neighbour, s, w, 0xFF964614u);
+        at = freeLabelStart(taken, neighbour, places(mid, base, m, width, length, o, s), width, s, w, gap);
+        placedText(painter, at.x, at.y, neighbour, s, w, 0xFF964614u);
     }
+    if (over) over->insert(over->end(), taken.over().begin(), taken.over().end());
 }
 
 void drawMemorialVertexNames(Editor& editor, Painter& painter, int32_t polygonId, double k, uint32_t ink,
-                             const std::vector<Box>& keepOff) {
+                             const std::vector<Box>& keepOff, std::vector<PlacedOver>* over) {
     const std::vector<MemorialVertexLabel> labels = memorialVertexLabels(editor, polygonId);
-    TakenBoxes taken(keepOff);
+    FreePlaces taken(keepOff);
     const double size = 2.4 * k;
     for (size_t i = 0; i < labels.size(); ++i) {
-        const double width = painter.textWidth(labels[i].name, size);
+        const double width = textAdvance(labels[i].name, size);
         const Vec2 s = editor.worldToScreen(labels[i].position);
         // Right and above first, then the other corners, then above, below and the sides, twice as far.
         std::vector<Vec2> starts;
@@ -126,9 +128,10 @@ void drawMemorialVertexNames(Editor& editor, Painter& painter, int32_t polygonId
                                               : s.y + 0.3 * size;
                 starts.push_back({x, y});
             }
-        const Vec2 p = freeLabelStart(taken, starts, width, size, 0, 0.25 * k);
-        painter.text(p.x, p.y, labels[i].name, size, 0, ink);
+        const Vec2 p = freeLabelStart(taken, labels[i].name, starts, width, size, 0, 0.25 * k);
+        placedText(painter, p.x, p.y, labels[i].name, size, 0, ink);
     }
+    if (over) over->insert(over->end(), taken.over().begin(), taken.over().end());
 }
 
 } // namespace kz

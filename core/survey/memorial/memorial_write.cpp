@@ -7,6 +7,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_sources.h"
 #include "core/document/records/paper_size.h"
+#include "core/document/view/drawn_boxes.h"
 #include "core/host/host.h"
 #include "core/host/progress_meter.h"
 #include "core/io/files/atomic_write.h"
@@ -18,6 +19,7 @@
 #include "core/survey/memorial/memorial_plan.h"
 #include "core/survey/memorial/memorial_text.h"
 #include "core/survey/memorial/memorial_vertices.h"
+#include "core/survey/memorial/vertex_height.h"
 
 namespace kz {
 
@@ -46,7 +48,11 @@ pdfw::PdfPage memorialPlanPage(Editor& editor, int32_t polygonId, const std::vec
             sheet = s;
             stored = true;
         }
-    if (!stored) sheet = memorialPlanSheet(editor, polygonId, vertices);
+    if (!stored) {
+        bool free = true;
+        sheet = memorialPlanSheet(editor, polygonId, vertices, &free);
+        if (!free) editor.print(situationOverText(sheet, sheet.views.front()), LineKind::Warning);
+    }
     const double w = paperWidthMm(sheet), h = paperHeightMm(sheet);
     pdfw::PdfPainter painter(w * kMm, h * kMm);
     editorHooks().plotSheetPage(editor, painter, sheet, kMm);
@@ -90,7 +96,10 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
     if (outputs.labels || outputs.table || outputs.sheet) {
         editor.pushUndo();
         const int32_t firstId = editor.doc.nextId;
-        if (outputs.labels) labelMemorialVertices(editor, vertices);
+        if (outputs.labels) {
+            const std::string over = placedOverText(labelMemorialVertices(editor, vertices), "nomes de vértice");
+            if (!over.empty()) editor.print(over, LineKind::Warning);
+        }
         if (outputs.table) insertMemorialTables(editor, vertices, data);
         // Marked out of date when anything they read changes: the polygon, its vertices' points,
         // the memorial's settings (neighbours, model, order).
@@ -100,6 +109,13 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
     editor.print("Memorial descritivo: " + std::to_string(vertices.size()) + " vertices, area " +
                  memorialNumberText(data.area, 2) + " m2, perimetro " + memorialNumberText(data.perimeter, 2) + " m." +
                  status);
+    std::vector<Vec2> places;
+    std::vector<std::string> names;
+    for (const MemorialVertex& v : vertices) {
+        places.push_back({v.e, v.n});
+        names.push_back(v.name);
+    }
+    if (const std::string near = pointsAtNote(editor.doc, places, names); !near.empty()) editor.print(near);
 }
 
 } // namespace kz

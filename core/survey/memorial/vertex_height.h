@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "core/geometry/base/vec.h"
@@ -20,6 +21,22 @@ constexpr double kPointReach = 0.005;
 // the drawing of equally near ones), or null. One pass over the drawing's points, the places
 // found through a grid of kPointReach cells.
 std::vector<const CogoPoint*> pointsAt(const Document& doc, const std::vector<Vec2>& places);
+
+// A point within kPointReach of a place, and how far.
+struct PointNear {
+    const CogoPoint* point = nullptr;
+    double distance = 0;
+};
+// For each place, every COGO point within kPointReach, nearest first (equally near ones in
+// drawing order): pointsAt takes the first of each.
+std::vector<std::vector<PointNear>> pointsWithinReach(const Document& doc, const std::vector<Vec2>& places);
+
+// What a document that takes heights and precisions from the points standing at its vertices
+// says of them: that they were found by distance alone (nothing recorded ties a vertex to a
+// point), each named with its number, origin and distance (by the vertex's name where names
+// are given), and, apart, every vertex more than one point stands within reach of, with the
+// others; empty where no point stands at any vertex.
+std::string pointsAtNote(const Document& doc, const std::vector<Vec2>& places, const std::vector<std::string>& names = {});
 
 // The vertex's own height when it has one: the surveyed height of its COGO point (point, from
 // pointsAt; a height of 0 is how the survey commands store one nobody measured, so it counts as

@@ -42,6 +42,22 @@ double f64(const unsigned char* p) {
     return v;
 }
 
+// Reads n bytes of the file at an offset; false when they are not all there.
+using ReadAt = std::function<bool(uint64_t at, unsigned char* out, size_t n)>;
+
+// Where the variable-length records counted after a header of headerSize bytes end: each is a
+// 54-byte header whose bytes 20 and 21 give the length that follows it. The walk stops once it
+// passes `offset` (the records then run into the points whatever follows) or the file's end.
+uint64_t vlrEndOf(uint64_t count, uint64_t headerSize, uint64_t offset, const ReadAt& readAt) {
+    uint64_t at = headerSize;
+    for (uint64_t k = 0; k < count && at <= offset; ++k) {
+        unsigned char length[2];
+        if (!readAt(at + 20, length, 2)) return at + 54; // a record header past the file's end
+        at += 54 + uint64_t(length[0] | length[1] << 8);
+    }
+    return at;
+}
+
 struct Header {
     uint64_t fileSize = 0;
     uint64_t offset = 0;
@@ -50,6 +66,7 @@ struct Header {
     uint64_t declared = 0; // the header's count
     uint64_t dataBytes = 0; // from the first record to the end of the point data
     uint64_t cutBytes = 0;  // bytes of a record the end of the point data cut (0: whole records)
+    uint64_t vlrEnd = 0;    // where the variable-length records end (0: none counted)
     double scale[3] = {0, 0, 0};
     double shift[3] = {0, 0, 0};
     size_t classByte = 15;
@@ -57,7 +74,8 @@ struct Header {
 };
 
 // The header from the file's first bytes (at most kHeaderBytes, fewer for a shorter file).
-bool readHeader(std::string_view head, uint64_t fileSize, LasInfo& info, Header& h, std::string& error) {
+bool readHeader(std::string_view head, uint64_t fileSize, const ReadAt& readAt, LasInfo& info, Header& h,
+                std::string& error) {
     const auto* b = reinterpret_cast<const unsigned char*>(head.data());
     if (fileSize <= 226 || head.size() <= 226 || std::memcmp(b, "LASF", 4) != 0) {
         error = "nao e um arquivo LAS";
@@ -75,7 +93,11 @@ bool readHeader(std::string_view head, uint64_t fileSize, LasInfo& info, Header&
     h.recordLength = u16(b + 105);
     h.count = u32(b + 107);
     // From version 1.4 the 64-bit count is the count (the legacy one may be 0, or cut to 32 bits).
-    if (fileSize > 254 && head.size() > 254 && info.version > 13 && u64(b + 247) != 0) h.count = u64(b + 247);
+    if (fileSize > 254 && head.size() > 254 && info.version > 13 && u64(b + 247) != 0) {
+        const uint64_t legacy = h.count;
+        h.count = u64(b + 247);
+        if (legacy != 0 && legacy != h.count) info.legacyCount = legacy;
+    }
     info.maxX = f64(b + 179);
     info.minX = f64(b + 187);
     info.maxY = f64(b + 195);
@@ -134,6 +156,13 @@ bool readHeader(std::string_view head, uint64_t fileSize, LasInfo& info, Header&
     };
     if (info.version >= 13 && headerSize >= 235 && head.size() >= 235) endsAt(u64(b + 227));
     if (info.version >= 14 && headerSize >= 247 && head.size() >= 247 && u32(b + 243) > 0) endsAt(u64(b + 235));
+    // The variable-length records between the header and the points end by the points' offset.
+    info.pointOffset = h.offset;
+    if (const uint64_t vlrs = u32(b + 100); vlrs > 0) {
+        h.vlrEnd = vlrEndOf(vlrs, headerSize, h.offset, readAt);
+        info.vlrCount = vlrs;
+        info.vlrEnd = h.vlrEnd;
+    }
     // Only the whole records the file holds; 64-bit arithmetic throughout.
     h.dataBytes = h.offset < end ? end - h.offset : 0;
     const uint64_t room = h.dataBytes / h.recordLength;
@@ -310,7 +339,7 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
     const double lowX = info.minX - h.scale[0], highX = info.maxX + h.scale[0];
     const double lowY = info.minY - h.scale[1], highY = info.maxY + h.scale[1];
     const double lowZ = info.minZ - h.scale[2], highZ = info.maxZ + h.scale[2];
-    uint64_t offBox = 0;
+    uint64_t offBox = 0, examined = 0;
     const size_t classByte = h.classByte;
     const unsigned mask = h.classMask;
     const uint64_t stride = h.recordLength;
@@ -335,6 +364,12 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
             for (int k = 0; k < m; ++k) {
                 const unsigned char* p = data + (r0 + uint64_t(k)) * stride;
                 const unsigned c = p[classByte] & mask;
+                const double x = i32(p) * h.scale[0] + h.shift[0];
+                const double y = i32(p + 4) * h.scale[1] + h.shift[1];
+                const double z = i32(p + 8) * h.scale[2] + h.shift[2];
+                // Every record the file holds is measured against the box, whatever the mode keeps.
+                offBox += !(x >= lowX && x <= highX && y >= lowY && y <= highY && z >= lowZ && z <= highZ);
+                ++examined;
                 if (c == 2) {
                     ++ground;
                     if (groundOnly && !groundSeen) {
@@ -347,10 +382,9 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
                 if (c >= 2) classified = true;
                 if (groundSeen ? c != 2 : (c == 7 || c == 18)) continue;
                 Pending& q = batch[taken++];
-                q.x = i32(p) * h.scale[0] + h.shift[0];
-                q.y = i32(p + 4) * h.scale[1] + h.shift[1];
-                q.z = i32(p + 8) * h.scale[2] + h.shift[2];
-                offBox += !(q.x >= lowX && q.x <= highX && q.y >= lowY && q.y <= highY && q.z >= lowZ && q.z <= highZ);
+                q.x = x;
+                q.y = y;
+                q.z = z;
                 q.cx = int64_t(std::floor((q.x - info.minX) / cellSize));
                 q.cy = int64_t(std::floor((q.y - info.minY) / cellSize));
                 q.slot = grid.slot(q.cx, q.cy);
@@ -385,6 +419,7 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
     };
     if (!blocks(visit)) return false;
     info.offBoxCount += offBox;
+    info.examinedCount += examined;
     // Records that are not whole in the point data and points off the box: the record length or
     // the offset of the points is not what the records are, and every point read is made of the
     // wrong bytes.
@@ -393,6 +428,15 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
             " bytes de pontos a partir do byte " + std::to_string(h.offset) + " nao sao registros inteiros de " +
             std::to_string(h.recordLength) + " bytes e " + std::to_string(offBox) +
             " ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou deslocamento dos pontos errado)";
+        return false;
+    }
+    // Likewise points read from an offset that the variable-length records run past.
+    if (h.vlrEnd > h.offset && offBox > 0) {
+        error = "cabeçalho LAS incoerente com os pontos: os registros de comprimento variável terminam no byte " +
+            std::to_string(h.vlrEnd) + ", depois do início dos pontos (byte " + std::to_string(h.offset) + "), e " +
+            std::to_string(offBox) + " de " + std::to_string(examined) +
+            " ponto(s) caem fora dos limites do cabeçalho (deslocamento dos pontos ou comprimento de um registro "
+            "variável errado)";
         return false;
     }
     info.groundCount += ground;
@@ -421,9 +465,10 @@ bool thin(const Header& h, const BlockSource& blocks, double cellSize, bool grou
 
 // thin into a list of its own, handed over only when complete (or empty for an empty result).
 bool thinInto(const Header& h, const BlockSource& blocks, double cellSize, bool groundOnly, bool average,
-              uint64_t cellLimit, std::vector<Vec3>& points, LasInfo& info, std::string& error) {
+              uint64_t cellLimit, std::vector<Vec3>& points, LasInfo& info, std::string& error,
+              const std::string& where) {
     std::vector<Vec3> result;
-    const bool ok = readWithinMemory(error, [] { return std::string("nuvem de pontos: "); }, [&] {
+    const bool ok = readWithinMemory(error, [&] { return where; }, [&] {
         return thin(h, blocks, cellSize, groundOnly, average, cellLimit, result, info, error);
     });
     if (ok || error == "nenhum ponto lido") points.swap(result);
@@ -435,17 +480,24 @@ bool thinInto(const Header& h, const BlockSource& blocks, double cellSize, bool 
 bool parseLas(std::string_view bytes, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
               LasInfo& info, std::string& error, uint64_t cellLimit) {
     Header h;
-    if (!readHeader(bytes.substr(0, kHeaderBytes), bytes.size(), info, h, error)) return false;
+    const ReadAt fromBytes = [&](uint64_t at, unsigned char* out, size_t n) {
+        if (at > bytes.size() || bytes.size() - at < n) return false;
+        std::memcpy(out, bytes.data() + at, n);
+        return true;
+    };
+    if (!readHeader(bytes.substr(0, kHeaderBytes), bytes.size(), fromBytes, info, h, error)) return false;
     const auto* base = reinterpret_cast<const unsigned char*>(bytes.data());
     const BlockSource all = [&](const BlockVisitor& visit) {
         if (h.count) visit(base + h.offset, h.count);
         return true;
     };
-    return thinInto(h, all, cellSize, groundOnly, average, cellLimit, points, info, error);
+    return thinInto(h, all, cellSize, groundOnly, average, cellLimit, points, info, error, "nuvem de pontos: ");
 }
 
-bool loadLas(const std::string& path, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
-             LasInfo& info, std::string& error, uint64_t cellLimit) {
+namespace {
+
+bool loadLasUnguarded(const std::string& path, double cellSize, bool groundOnly, bool average,
+                      std::vector<Vec3>& points, LasInfo& info, std::string& error, uint64_t cellLimit) {
     std::ifstream in;
     const std::string cannot = "nao foi possivel ler " + path;
     if (!openForReading(path, in)) {
@@ -466,7 +518,13 @@ bool loadLas(const std::string& path, double cellSize, bool groundOnly, bool ave
         return false;
     }
     Header h;
-    if (!readHeader(head, fileSize, info, h, error)) return false;
+    const ReadAt readAtFile = [&](uint64_t at, unsigned char* out, size_t n) {
+        if (at > fileSize || fileSize - at < n) return false;
+        in.clear();
+        in.seekg(std::streamoff(at));
+        return bool(in.read(reinterpret_cast<char*>(out), std::streamsize(n)));
+    };
+    if (!readHeader(head, fileSize, readAtFile, info, h, error)) return false;
     // Two blocks: while the records of one are binned, a helper thread reads the next (on one
     // thread when none can be started).
     std::vector<unsigned char> blocks[2];
@@ -515,7 +573,17 @@ bool loadLas(const std::string& path, double cellSize, bool groundOnly, bool ave
         }
         return true;
     };
-    return thinInto(h, fromFile, cellSize, groundOnly, average, cellLimit, points, info, error);
+    return thinInto(h, fromFile, cellSize, groundOnly, average, cellLimit, points, info, error, path + ": ");
+}
+
+} // namespace
+
+bool loadLas(const std::string& path, double cellSize, bool groundOnly, bool average, std::vector<Vec3>& points,
+             LasInfo& info, std::string& error, uint64_t cellLimit) {
+    // Opening the file and reading its header take memory too: running out there is said as well.
+    return readWithinMemory(error, [&] { return path + ": "; }, [&] {
+        return loadLasUnguarded(path, cellSize, groundOnly, average, points, info, error, cellLimit);
+    });
 }
 
 } // namespace kz

@@ -21,9 +21,20 @@ struct LasInfo {
     unsigned pointFormat = 0;
     bool classified = false;  // some record has a class of 2 or more
     bool overCellLimit = false; // the reading stopped once the grid passed the caller's limit
-    // Records read whose point lies beyond the header's box by more than a step of its scale
-    // (they are kept: the box is what lies, unless the records are not whole, see parseLas).
+    // Records read whose point lies beyond the header's box by more than a step of its scale,
+    // every record counted whether the mode keeps it or not (they are kept: the box is what
+    // lies, unless the records are not whole, see parseLas), of examinedCount records read (all
+    // of pointCount unless the reading stopped at the cell limit).
     uint64_t offBoxCount = 0;
+    uint64_t examinedCount = 0;
+    // The variable-length records the header counts, each a 54-byte header and the length it
+    // gives, run on from the end of the header to vlrEnd; past pointOffset, the offset of the
+    // points, they and that offset disagree (the points are then read from the offset, unless
+    // they fall off the box: see parseLas). vlrEnd 0: the header counts none.
+    uint64_t vlrCount = 0, vlrEnd = 0, pointOffset = 0;
+    // LAS 1.4: a 32-bit count of points (the legacy field) that is neither 0 nor the 64-bit
+    // count, which the reader takes; 0 when they agree.
+    uint64_t legacyCount = 0;
     // Bytes of a record the end of the point data cut (the record is left out); 0 when the
     // point data ends on a record boundary or holds every declared record.
     uint64_t cutRecordBytes = 0;
@@ -40,9 +51,10 @@ struct LasInfo {
 // and a scale of 0 or less, "nenhum ponto lido") and points untouched, except that
 // "nenhum ponto lido" leaves them empty. The point data (from the header's offset to the end of
 // the file, or to the waveform or extended records placed after it) holding fewer records than
-// declared is read for the whole records there are; when bytes of a record are left over and
-// some point lies beyond the header's box, the record length or the offset lies and the cloud
-// is refused ("cabecalho LAS incoerente com os pontos: ...").
+// declared is read for the whole records there are; when bytes of a record are left over, or the
+// variable-length records the header counts run past the offset of the points, and some point
+// lies beyond the header's box, the record length or the offset lies and the cloud is refused
+// ("cabecalho LAS incoerente com os pontos: ...").
 
 // The records are read once. With a cellLimit, the reading stops as soon as the grid holds more
 // cells than that (the grid handed back: in ground mode, counted from the first ground record),

@@ -53,18 +53,6 @@ struct SigefHeader {
     std::string municipality; // "Campinas/SP"
 };
 
-// The drawing property holding a COGO point's GNSS precisions: "SIG:" and the point number as
-// the user sees it ("SIG:27", "SIG:-3"). Its value is "sigmaE;sigmaN;sigmaH", 3 decimals each.
-std::string sigKey(int32_t pointNumber);
-// That value for the three sigmas.
-std::string sigValue(double sigmaE, double sigmaN, double sigmaH);
-
-// The stored "SIG:" text of the point ("" when the drawing has none, the outputs untouched).
-// With a text, up to three numbers are read in order as a text stream reads them, locale-free:
-// a malformed number sets its output to 0 and stops the reading, a missing one leaves its output
-// (and those after it) as passed.
-std::string pointSigmas(const Document& doc, int32_t pointNumber, double& sigmaE, double& sigmaN, double& sigmaH);
-
 // Twice the signed area of the vertices in degrees (longitude x latitude): positive for a
 // counter-clockwise ring.
 double sigefSignedArea(const std::vector<SigefVertex>& vertices);

@@ -283,7 +283,7 @@ bool fillModel(std::string_view model, const SigefHeader& header, const std::vec
         return false;
     }
     // An ODS stands on these two: one the directory lists but the reader had to leave out
-    // (another compression method, a broken local header) makes no copy worth opening.
+    // (another compression method) makes no copy worth opening.
     for (const char* needed : {"mimetype", "content.xml"}) {
         const bool read =
             std::any_of(entries.begin(), entries.end(), [&](const ZipEntry& e) { return e.name == needed; });

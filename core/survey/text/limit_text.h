@@ -10,14 +10,18 @@ namespace kz {
 // 0.000001 would read 0.
 std::string limitText(double value);
 
-// A tolerance worked out from a limit (k x raiz(km), in the unit shown) with `decimals` decimals,
-// and with as many more as it takes for two significant digits where those would read 0: a
-// tolerance of 0.0000006 mm is not said as "0.0 mm".
-std::string toleranceText(double value, int decimals);
-
-// An angular tolerance worked out from a limit (k" x raiz(n)) as dmsText with a tenth of a
-// second, and with as many more decimals as two significant digits take where a tenth would
-// read 0 (up to nine): LEV:ANGK 0.000001 over 5 angles is 0°00'00.0000022", not 0°00'00.0".
-std::string angleToleranceText(double radians);
+// A closure and its tolerance as a report says them beside its verdict (`within`), so that the
+// figures bear the verdict out: each with `decimals` decimals, or with the two significant digits
+// it takes where those would read 0 (at most 12 decimals), and more digits where the figures as
+// said would stand otherwise than the verdict: a closure outside a tolerance of 0,0000000009 is
+// never said as 0,000, one of 0,0012 outside 0,0011 never as 0,001 beside 0,001. Past `decimals`,
+// zeros ending either text are dropped. With "." as the decimal point.
+struct ClosureTexts {
+    std::string closure, tolerance;
+};
+ClosureTexts closureTexts(double closure, double tolerance, bool within, int decimals);
+// The same for an angular closure and its tolerance (radians) as dmsText writes them: the seconds
+// with one decimal, or as many more as it takes, up to nine, zeros kept.
+ClosureTexts angleClosureTexts(double closure, double tolerance, bool within);
 
 } // namespace kz

@@ -147,13 +147,42 @@ std::vector<std::string> splitLines(std::string_view text) {
     return lines;
 }
 
+namespace {
+
+// The separator a line chooses: ";" when it holds one, else TAB when it holds one, else ",".
+char lineSeparator(std::string_view line) {
+    return line.find(';') != std::string_view::npos ? ';' : line.find('\t') != std::string_view::npos ? '\t' : ',';
+}
+
+} // namespace
+
+char textSeparator(std::string_view text) {
+    constexpr size_t kHead = size_t(1) << 20;
+    constexpr char kSeparators[] = {';', '\t', ','};
+    size_t votes[3] = {0, 0, 0}, first[3] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    size_t pos = 0, line = 0;
+    std::string_view raw;
+    while (pos < kHead && nextLine(text, pos, raw)) {
+        const std::string_view t = trimQuotedView(raw);
+        if (t.empty() || t[0] == '#') continue;
+        const char chosen = lineSeparator(t);
+        for (int k = 0; k < 3; ++k)
+            if (kSeparators[k] == chosen) {
+                ++votes[k];
+                first[k] = std::min(first[k], line);
+            }
+        ++line;
+    }
+    int best = -1;
+    for (int k = 0; k < 3; ++k)
+        if (votes[k] > 0 && (best < 0 || votes[k] > votes[best] || (votes[k] == votes[best] && first[k] < first[best])))
+            best = k;
+    return best < 0 ? 0 : kSeparators[best];
+}
+
 void splitAutoViews(std::string_view line, char& separator, std::vector<std::string_view>& fields) {
     fields.clear();
-    if (separator == 0) {
-        separator = line.find(';') != std::string_view::npos ? ';'
-            : line.find('\t') != std::string_view::npos      ? '\t'
-                                                             : ',';
-    }
+    if (separator == 0) separator = lineSeparator(line);
     size_t start = 0;
     while (true) {
         const size_t cut = line.find(separator, start);

@@ -89,6 +89,12 @@ std::vector<std::string> splitAuto(std::string_view line, char& separator);
 // The same as views into line, into a vector the caller reuses.
 void splitAutoViews(std::string_view line, char& separator, std::vector<std::string_view>& fields);
 
+// The separator of a whole delimited text: each line of its first megabyte that holds anything
+// and is no "#" comment chooses as splitAuto does, and the one most lines choose is the text's, a
+// tie going to the earliest line's choice; 0 for a text of no such line. A ";" in one line's
+// description does not cut a comma book at ";" (every line then gave too few fields).
+char textSeparator(std::string_view text);
+
 // The text cut at every separator, pieces kept exactly as they are, empty ones included.
 std::vector<std::string> splitFields(std::string_view text, char separator);
 // The same as views into text, into a vector the caller reuses.

@@ -1,19 +1,18 @@
 #pragma once
 #include <string_view>
 
-// Angles as survey instruments and field books write them. Every result is in radians, never
-// reduced to a turn, and always finite: a text whose angle would not be refuses.
+#include "core/document/text/angle_text.h"
+
+// Angles as survey instruments and field books write them, each text read whole by the one rule
+// of angle texts (kz::angleDegrees). Every result is in radians, never reduced to a turn, and
+// within kMostAngleTurns turns either way (kz::beyondAnyReading): a text whose angle would not be
+// refuses.
 namespace kz {
 
-// An angle in degrees, trimmed with trimQuoted; a leading "-" negates it, a leading "+" is
-// dropped. The rest is cut into numbers (runs of digits and points, "," counting as a point);
-// any other byte ends a number and marks the text as separated.
-// - Separated, with two numbers or more: degrees, minutes and optional seconds, each a decimal
-//   number ("12 30 45", "12°30'45\"", "12-30"); minutes or seconds of 60 or more refuse.
-// - Otherwise only the first number counts. With packedDms it is DDD.MMSS: whole degrees before
-//   the point, the digits after it padded with zeros to four, two of minutes, two of seconds and
-//   any more as decimals of the seconds (12.30455 is 12°30'45.5"; 12.6 refuses, 60 minutes).
-//   Without packedDms it is decimal degrees (a second point refuses).
+// An angle in degrees as angleDegrees reads it with every kind of part, "," a decimal point:
+// a lone number ("12.5", "12.30455" with packedDms: DDD.MMSS, 12.6 refusing for its 60 minutes),
+// or degrees, minutes and seconds ("12 30 45", "12°30'45\"", "12-30", "12:30"). "15O.1143",
+// "1.1a", "1e9" with packedDms, "nan", an empty text and a fourth number refuse.
 bool parseAngle(std::string_view text, bool packedDms, double& radians);
 
 // A number in packed degrees-minutes-seconds (DDD.MMSS) to radians, the sign kept; the minutes
@@ -25,8 +24,9 @@ double packedDmsToRadians(double value);
 // 91 degrees 10 minutes) and a value that is not finite; radians untouched then.
 bool packedDmsAngle(double value, double& radians);
 
-// The text as a number (fieldNumber) in packed degrees-minutes-seconds (packedDmsAngle, so 60
-// minutes or seconds refuse) when dmsFlag is set, else in decimal degrees.
+// The text as one lone number, all of it (angleDegrees with no parts, "." the only point): packed
+// degrees-minutes-seconds in plain digits (60 minutes or seconds refuse) when dmsFlag is set,
+// else decimal degrees; "90.3 x", "1e9" packed and "12.5 g" refuse.
 bool angleByDmsFlag(bool dmsFlag, std::string_view text, double& radians);
 
 // The same reading by an instrument's unit code: 1 packed degrees-minutes-seconds, 2 gons, any
@@ -36,7 +36,8 @@ bool angleByUnitCode(int unitCode, std::string_view text, double& radians);
 // The angle of a Leica GSI word from its data text (sign and digits) and its unit digit: '2' (and
 // any digit not listed) gons, '3' decimal degrees, each over 100000; '4' packed degrees-minutes-
 // seconds over 100000; '5' mils (6400 to the circle) over 10000. ok is false, and the result 0,
-// when the data is no finite number or a '4' word is no valid DMS.
+// when the data is not one whole number, a '4' word is no valid DMS or the angle is beyond any
+// reading (beyondAnyReading).
 double gsiAngle(std::string_view digits, char unitCode, bool& ok);
 
 } // namespace kz

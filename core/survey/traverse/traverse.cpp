@@ -526,11 +526,13 @@ private:
                 LineKind::Plain);
         const char* notChecked = ": nao verificado";
         if (r_.angularTested) {
+            // The closure and its tolerance read side by side with the digits the verdict needs.
+            const ClosureTexts angular = angleClosureTexts(r_.angularError, r_.angularTolerance, r_.angularOk);
             const std::string tolerance = options_.angularK > 0 ? "; tolerancia " + limitText(options_.angularK) +
-                    "\" x raiz(n) = " + angleToleranceText(r_.angularTolerance) + verdict(r_.angularOk)
+                    "\" x raiz(n) = " + angular.tolerance + verdict(r_.angularOk)
                                                                 : std::string("; tolerancia nao definida") + notChecked;
-            own("Erro angular: " + dmsText(r_.angularError, 1) + " em " + decimal(size_t(r_.angleCount)) + " angulos" +
-                    tolerance,
+            own("Erro angular: " + (options_.angularK > 0 ? angular.closure : dmsText(r_.angularError, 1)) + " em " +
+                    decimal(size_t(r_.angleCount)) + " angulos" + tolerance,
                 outcome(options_.angularK > 0, r_.angularOk));
         } else if (r_.kind != 0) {
             own("Erro angular: nao verificado (sem visada de fechamento do azimute)");
@@ -549,10 +551,11 @@ private:
                 (options_.method == 1 ? "metodo do transito" : "Bowditch (proporcional às distancias)"));
         }
         if (r_.heightTested) {
-            const std::string tolerance = options_.trigK > 0
-                ? "  tolerancia " + toleranceText(r_.heightTolerance, 3) + verdict(r_.heightOk)
-                : std::string("; tolerancia nao definida") + notChecked;
-            own("Erro de nivelamento trigonometrico: " + formatFixed(r_.heightError, 3) + " m" + tolerance +
+            const ClosureTexts height = closureTexts(r_.heightError, r_.heightTolerance, r_.heightOk, 3);
+            const std::string tolerance = options_.trigK > 0 ? "  tolerancia " + height.tolerance + verdict(r_.heightOk)
+                                                             : std::string("; tolerancia nao definida") + notChecked;
+            own("Erro de nivelamento trigonometrico: " +
+                    (options_.trigK > 0 ? height.closure : formatFixed(r_.heightError, 3)) + " m" + tolerance +
                     " (distribuido pela distancia)",
                 outcome(options_.trigK > 0, r_.heightOk));
         } else if (!r_.heightNotMeasured.empty()) {

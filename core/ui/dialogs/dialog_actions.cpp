@@ -391,7 +391,9 @@ bool refuseBadNumbers(Editor& ed, Dialog& d) {
     ed.inlineEdit->mode = 3;
     ed.inlineEdit->field = std::to_string(bad);
     ed.inlineEdit->replace = true;
-    ed.warn(fieldRefusal(f), {f.value});
+    std::string typed;
+    const std::string refusal = fieldRefusal(f, &typed);
+    ed.warn(refusal, {typed});
     return true;
 }
 

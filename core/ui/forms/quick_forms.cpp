@@ -9,6 +9,7 @@
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/commands/api/dialog.h"
 #include "core/commands/shell/command_shell.h"
+#include "core/commands/survey/survey_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity.h"
@@ -131,6 +132,24 @@ void surfaceForm(Editor& e) {
     e.pushDialog(std::move(d));
 }
 
+void importForm(Editor& e);
+
+// The form again when the lines of its file read whole in two layouts: the question on the
+// command line names them with their first points, the form offers those two for the user to
+// choose, nothing imported, grouped or triangulated until the user does.
+void askLayoutInForm(Editor& ed, const Dialog& filled, const std::vector<PointLayout>& layouts) {
+    for (const std::string& line : pointLayoutQuestion(filled.fields[0].value, layouts)) ed.print(line);
+    importForm(ed);
+    Dialog& again = *ed.dialogs.back();
+    for (size_t i = 0; i < again.fields.size() && i < filled.fields.size(); ++i)
+        again.fields[i].value = filled.fields[i].value;
+    again.fields[1].options.clear();
+    for (const PointLayout& l : layouts) again.fields[1].options.push_back(l.format);
+    again.fields[1].value.clear();
+    again.subtitle = "Escolha o formato: as linhas se leem inteiras em " + layouts[0].format + " e em " +
+        layouts[1].format + " (veja a linha de comando)";
+}
+
 void importForm(Editor& e) {
     auto d = newForm("IMPPONTOS");
     d->title = "Importar pontos";
@@ -153,7 +172,13 @@ void importForm(Editor& e) {
             return;
         }
         std::string format = f.fields[1].value;
-        if (format.rfind("AUTO", 0) == 0) format = "AUTO";
+        if (format.empty() || format.rfind("AUTO", 0) == 0) {
+            format = "AUTO";
+            if (const std::vector<PointLayout> layouts = detectPointLayouts(path); layouts.size() >= 2) {
+                askLayoutInForm(ed, f, layouts);
+                return;
+            }
+        }
         const size_t before = ed.doc.points.size();
         ed.runCommandWith("-IMPPONTOS", {path, format}, false);
         // The import must have ended before its points are grouped or triangulated: a command
@@ -218,15 +243,16 @@ void sectionsForm(Editor& e, bool volume) {
     d->fields.push_back(numberField("Declividade transversal (%)", -100 * v.sectionCrossSlope));
     d->fields.push_back(numberField("Talude de corte (H:V)", v.sectionCutSlope));
     d->fields.push_back(numberField("Talude de aterro (H:V)", v.sectionFillSlope));
-    if (volume) d->fields.push_back(checkField("Inserir tabela no desenho (clicar o local)", false));
+    // Both end where the command does, at its insertion point: a click or a typed point draws
+    // the sections or the volume table there, Enter only prints the table.
     d->onOk = [volume](Editor& ed, Dialog& f) {
         std::vector<std::string> answers;
         for (size_t i : kSectionAnswerFields) answers.push_back(f.fields[i].value);
-        if (volume && f.fields[7].value != "1") answers.emplace_back();
         const bool several = ed.doc.alignments.size() > 1;
         ed.runCommandWith(volume ? "-VOLUME" : "-SECOES", answers, several);
-        if (!volume && ed.doc.alignments.size() == 1 && ed.activeCommand)
-            ed.print("Clique o ponto de insercao das secoes.");
+        if (ed.doc.alignments.size() == 1 && ed.activeCommand)
+            ed.print(volume ? "Clique o ponto de insercao do quadro de volumes (Enter = so calcular)."
+                            : "Clique o ponto de insercao das secoes.");
     };
     e.pushDialog(std::move(d));
 }

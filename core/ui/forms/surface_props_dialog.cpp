@@ -174,6 +174,7 @@ void confirm(Editor& e, Dialog& d, int32_t index) {
         if (s.outliersDiscarded != 0)
             msg += ", " + std::to_string(s.outliersDiscarded) + " pontos discrepantes descartados";
         if (s.excludedByFilters != 0) msg += ", " + std::to_string(s.excludedByFilters) + " excluidos pelos filtros";
+        if (s.withoutHeight != 0) msg += " (" + std::to_string(s.withoutHeight) + " sem cota)";
         e.print(msg + ".");
     } else {
         s.buildContours();

@@ -19,6 +19,7 @@ public:
     void text(double x, double y, const std::string& text, double size, double angle, uint32_t color) override;
     double textWidth(const std::string& text, double size) override { return inner_.textWidth(text, size); }
     void setBold(bool bold) override { inner_.setBold(bold); }
+    void setPlacedTexts(bool on) override { inner_.setPlacedTexts(on); }
 
 private:
     Vec2 map(Vec2 p) const { return {cx_ + (p.x - cx_) * s_, cy_ + (p.y - cy_) * s_}; }

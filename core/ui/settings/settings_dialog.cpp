@@ -192,6 +192,7 @@ void buildFields(const Editor& ed, Dialog& d) {
     b.check("POLAR ligado (F10)", "polar");
     b.num("Incremento polar (graus)", "polarInc", "Ex.: 90, 45, 30, 22.5, 15, 10, 5");
     b.text("Angulos adicionais (graus ; )", "polarAdd", "Ex.: 7.5;80  (anti-horario a partir do Leste)");
+    d.fields.back().angles = true;
     b.check("ORTO ligado (F8) - desliga o POLAR", "ortho");
     b.check("Rastreamento de objetos (F11)", "otrack2");
     b.choice("Rastrear por", {"Somente ortogonal", "Todos os angulos polares"}, ed.otrackPolar);

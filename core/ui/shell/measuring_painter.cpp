@@ -8,7 +8,7 @@ double MeasuringPainter::textWidth(const std::string& text, double size) {
     // Key: the size's bytes, the weight, then the text.
     std::string key(sizeof size + 1, '\0');
     std::memcpy(key.data(), &size, sizeof size);
-    key[sizeof size] = bold_ ? 'b' : 'r';
+    key[sizeof size] = placed_ ? (bold_ ? 'B' : 'R') : (bold_ ? 'b' : 'r');
     key += text;
     auto [it, fresh] = widths_.try_emplace(std::move(key), 0.0);
     if (fresh) {

@@ -30,6 +30,10 @@ public:
         bold_ = bold;
         target_.setBold(bold);
     }
+    void setPlacedTexts(bool on) override {
+        placed_ = on;
+        target_.setPlacedTexts(on);
+    }
     void pushClip(double x, double y, double w, double h) override { target_.pushClip(x, y, w, h); }
     void popClip() override { target_.popClip(); }
     bool image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) override {
@@ -46,7 +50,7 @@ public:
 
 private:
     Painter& target_;
-    bool bold_ = false;
+    bool bold_ = false, placed_ = false;
     size_t measured_ = 0;
     std::unordered_map<std::string, double> widths_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/document/editor/editor.h"
+#include "core/host/process_state.h"
 #include "core/paint/painter.h"
 
 namespace kz {
@@ -14,7 +15,7 @@ constexpr uint32_t kShadow = 0x5a000000u, kBox = 0xfffcfafau, kText = 0xff28221e
 } // namespace
 
 void drawTooltip(const Editor& ed, Painter& p) {
-    if (ed.hoveredHit < 0 || size_t(ed.hoveredHit) >= ed.hitRegions.size()) return;
+    if (platformWindowUp() || ed.hoveredHit < 0 || size_t(ed.hoveredHit) >= ed.hitRegions.size()) return;
     const std::string& text = ed.hitRegions[size_t(ed.hoveredHit)].tooltip;
     if (text.empty()) return;
     const double w = p.textWidth(text, 12) + 16, h = 24;

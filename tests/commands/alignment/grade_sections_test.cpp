@@ -2,9 +2,11 @@
 #include <filesystem>
 #include <random>
 
+#include "core/commands/api/dialog.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/host/host.h"
 #include "tests/commands/alignment/alignment_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -178,6 +180,51 @@ TEST_F(SectionCommands, SectionsCutShortByTheHalfWidthAreNamed) {
     const size_t from = ed->history.size();
     for (const char* typed : {"VOLUME", "", "30", "", "", "", "", ""}) line(typed);
     for (size_t i = from; i < ed->history.size(); ++i) EXPECT_NE(ed->history[i].rfind("Atencao:", 0), 0u);
+}
+
+// VOLUME's form ends where the command does, at its insertion point: a typed point or a click
+// reaches the command and draws the table there, Enter only prints it; with one alignment as with
+// two (the first click then picks the alignment). Nothing answers "Comando desconhecido".
+TEST_F(SectionCommands, TheVolumeFormsTableIsDrawnWhereThePointTypedAfterItSays) {
+    kz::Alignment& first = makeAlignment({{0, 0}, {100, 0}});
+    flatCut(*this, first);
+    addPlane("TN", -10, -40, 110, 40, [](double, double) { return 100; });
+    static kz::Host host; // typed, the command opens its form with a host
+    ed->host = &host;
+    struct Case {
+        const char* what;
+        bool twoAlignments;
+        std::string answer; // after OK (and the click on the alignment)
+        bool drawn;
+    } cases[] = {
+        {"one alignment, a typed point", false, "500,500", true},
+        {"one alignment, Enter", false, "", false},
+        {"two alignments, a typed point", true, "500,500", true},
+    };
+    for (const Case& c : cases) {
+        if (c.twoAlignments && ed->doc.alignments.size() < 2) flatCut(*this, makeAlignment({{0, 20}, {100, 20}}));
+        const size_t from = ed->history.size();
+        const int32_t firstNew = ed->doc.nextId;
+        line("VOLUME");
+        ASSERT_EQ(ed->dialogs.size(), 1u) << c.what;
+        ed->dialogAction("dlg:ok");
+        if (c.twoAlignments) click({50, 0});
+        EXPECT_EQ(running(), "VOLUME") << c.what;
+        EXPECT_EQ(prompt(), "Ponto de insercao (Enter = nao desenhar)") << c.what;
+        line(c.answer);
+        EXPECT_EQ(running(), "") << c.what;
+        bool drawn = false;
+        for (const kz::Entity& e : ed->doc.entities)
+            drawn = drawn || (e.id >= firstNew && e.layer == "VOL-" + ed->doc.alignments[0].name + "-TXT");
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+        bool total = false;
+        for (size_t i = from; i < ed->history.size(); ++i) {
+            EXPECT_EQ(ed->history[i].find("Comando desconhecido"), std::string::npos) << c.what << ": " << ed->history[i];
+            total = total || ed->history[i].rfind("TOTAL: corte ", 0) == 0;
+        }
+        EXPECT_EQ(total, !c.drawn) << c.what << ": Enter prints the table";
+    }
+    ed->host = nullptr;
 }
 
 TEST_F(SectionCommands, CrossSlopePercentAndHvRatio) {

@@ -181,6 +181,30 @@ TEST_F(ProfileSheet, PviLabelsStandUnderTheTitle) {
     EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
 }
 
+// The PIV label of two PIVs half a metre apart that finds no free place is left out, and the sheet
+// says which and where.
+TEST_F(ProfileSheet, APviLabelLeftOutIsSaid) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}}, 0, 246900);
+    al.pvis = {{246900, 1234.5, 0}, {246910, 1232.25, 12}, {246910.5, 1232.5, 0}, {247000, 1236.75, 0}};
+    const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double, double) { return 1234; });
+    ed->doc.labelHeight = 1;
+    ed->doc.profileStyle.adaptiveExaggeration = false;
+    ed->doc.profileStyle.pviLabels = true;
+    const size_t before = ed->history.size();
+    ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 500}, 5));
+    const std::string dropped = "PIV " + kz::stationTextShort(246910.5) + "  cota 1232,500";
+    for (const kz::Entity& e : ed->doc.entities) EXPECT_NE(e.text, dropped);
+    std::string said;
+    for (size_t i = before; i < ed->history.size(); ++i)
+        if (ed->history[i].find("rótulos de PIV") != std::string::npos) said = ed->history[i];
+    EXPECT_EQ(said.rfind("Aviso: 1 rótulos de PIV do perfil " + al.name +
+                             " ficaram de fora, sem lugar livre (medido pelas caixas dos rótulos de PIV postos antes): \"" +
+                             dropped + "\" (E ",
+                         0),
+              0u)
+        << said;
+}
+
 // A flat profile a metre or so high, whose levels are labelled every few metres at large text
 // or a small exaggeration, holds no round level of the stride: its lowest level is labelled and
 // every stride-th from it, on both sides, each at the height of the level it reads.
@@ -429,6 +453,49 @@ TEST_F(ProfileSheet, SectionExaggerationInTheCaptionAndEmptySections) {
     EXPECT_EQ(textStarting(ed->doc, "Est 1+0.00")->text, "Est 1+0.00   greide 101,000   V/H 2,00x");
     EXPECT_FALSE(textStarting(ed->doc, "Est 2+0.00")); // no points: its frame only
     EXPECT_LT(ed->doc.entities.size(), 20000u);
+}
+
+// Every PIV is labelled or said: over a table of PIV rows (crowded, two at one station, ten
+// close together at survey-sized stations, a long alignment's few), the labels drawn and the count
+// the warning gives add up to the PIVs.
+TEST_F(ProfileSheet, EveryPviIsLabelledOrSaid) {
+    struct Case {
+        const char* name;
+        double start, length, labelHeight;
+        std::vector<kz::Pvi> pvis;
+    };
+    std::vector<kz::Pvi> close;
+    for (int i = 0; i < 10; ++i) close.push_back({246900 + 10.0 * i + (i > 0 && i < 9 ? 0.3 * i : 0), 1230.0 + i, 0});
+    const Case cases[] = {
+        {"half a metre apart", 246900, 100, 1,
+         {{246900, 1234.5, 0}, {246910, 1232.25, 12}, {246910.5, 1232.5, 0}, {247000, 1236.75, 0}}},
+        {"two at one station", 0, 100, 1, {{0, 100, 0}, {50, 101, 0}, {50, 101, 0}, {100, 100, 0}}},
+        {"ten close, large text", 246900, 90, 3, close},
+        {"few over a long alignment", 0, 1000, 1, {{0, 100, 0}, {500, 110, 40}, {1000, 100, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        kz::Alignment& al = makeAlignment({{0, 0}, {c.length, 0}}, 0, c.start);
+        al.pvis = c.pvis;
+        const kz::Surface& s = addPlane("TN", -10, -50, c.length + 10, 50, [](double, double) { return 100; });
+        ed->doc.labelHeight = c.labelHeight;
+        ed->doc.profileStyle.adaptiveExaggeration = false;
+        ed->doc.profileStyle.pviLabels = true;
+        const size_t before = ed->history.size();
+        ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 500}, 5));
+        size_t drawn = 0;
+        for (const kz::Entity& e : ed->doc.entities) drawn += e.type == kz::EntText && e.text.rfind("PIV ", 0) == 0;
+        size_t said = 0;
+        std::string line;
+        for (size_t i = before; i < ed->history.size(); ++i)
+            if (ed->history[i].find("rótulos de PIV") != std::string::npos) {
+                line = ed->history[i];
+                said = std::stoul(line.substr(line.find("Aviso: ") + 7));
+            }
+        EXPECT_EQ(drawn + said, c.pvis.size()) << line;
+    }
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/document/model/document.h"
 #include "core/document/model/text_place.h"
+#include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/base/free_place.h"
 #include "support/label_overlaps.h"
 #include "tests/commands/alignment/alignment_fixture.h"
 
@@ -233,6 +235,94 @@ TEST_F(SectionSheet, EveryFrameReadsALevelAndNoElevationLeavesIt) {
             if (t.rotation != 0) ADD_FAILURE() << "a design elevation in a frame too small for it: " << t.text;
         }
         EXPECT_GE(levels, 1u);
+    }
+}
+
+// A design elevation with no free place is left out, and the sheet says which, in which section and
+// where: a frame 3 m high at true scale holds none of a ditched road's eleven.
+TEST_F(SectionSheet, ADesignElevationLeftOutIsSaid) {
+    kz::Alignment& al = makeAlignment({{0, 0}, {300, 0}});
+    kz::SectionStyle& st = ed->doc.sectionStyle;
+    st = kz::SectionStyle{};
+    st.textHeight = 1;
+    st.adaptiveExaggeration = false;
+    std::vector<kz::Vec2> road = ditchedRoad(100.5, 8);
+    road.front().y = 102.45;
+    road.back().y = 100.45;
+    const size_t before = ed->history.size();
+    kz::drawSections(*ed, al, {sectionOf(20, {{-8, 100.6}, {8, 100.6}}, road)}, 8, {500000, 7500000}, "SEC-EIXO-1");
+    size_t shown = 0;
+    for (const kz::Entity& e : ed->doc.entities) shown += e.type == kz::EntText && e.rotation != 0;
+    std::string said;
+    for (size_t i = before; i < ed->history.size(); ++i)
+        if (ed->history[i].find("cotas de projeto") != std::string::npos) said = ed->history[i];
+    ASSERT_FALSE(said.empty()) << "the elevations left out were not said";
+    EXPECT_NE(said.find("Aviso: " + std::to_string(road.size() - shown) + " cotas de projeto das seções de " + al.name +
+                        " ficaram de fora, sem lugar livre (medido pelas caixas das cotas já postas, dentro do quadro"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("\"102,45 na seção Est 1+0.00\" (E 500007,41 N 7500001,68)"), std::string::npos) << said;
+    // Drawn where none is left out, nothing is said.
+    const size_t again = ed->history.size();
+    ed->doc.entities.clear();
+    st.textHeight = 0.1;
+    kz::drawSections(*ed, al, {sectionOf(20, {{-8, 100.6}, {8, 100.6}}, road)}, 8, {500000, 7500000}, "SEC-EIXO-1");
+    for (size_t i = again; i < ed->history.size(); ++i)
+        EXPECT_EQ(ed->history[i].find("cotas de projeto"), std::string::npos) << ed->history[i];
+}
+
+// Every design elevation of a section is drawn or said: over a table of text heights, frames, a
+// design given right to left, one with two vertices at one offset and sections at survey
+// coordinates, the labels drawn and the count the warning gives add up to the design's vertices,
+// and the warning names each left out by its value and section.
+TEST_F(SectionSheet, EveryDesignElevationIsDrawnOrSaid) {
+    std::vector<kz::Vec2> reversed = ditchedRoad(100.5, 8);
+    std::reverse(reversed.begin(), reversed.end());
+    std::vector<kz::Vec2> twice = ditchedRoad(100.5, 8);
+    twice.insert(twice.begin() + 5, twice[5]);
+    struct Case {
+        const char* name;
+        double textHeight;
+        std::vector<kz::Vec2> terrain, design;
+        kz::Vec2 base;
+    } cases[] = {
+        {"low frame, small text", 0.1, {{-8, 100.6}, {8, 100.6}}, ditchedRoad(100.5, 8), {0, 0}},
+        {"low frame, text 1", 1, {{-8, 100.6}, {8, 100.6}}, ditchedRoad(100.5, 8), {500000, 7500000}},
+        {"low frame, text 3", 3, {{-8, 100.6}, {8, 100.6}}, ditchedRoad(100.5, 8), {500000, 7500000}},
+        {"right to left", 1, {{-8, 100.6}, {8, 100.6}}, reversed, {351234.567, 7412345.678}},
+        {"two vertices at one offset", 0.5, {{-8, 100.6}, {8, 100.6}}, twice, {0, 0}},
+        {"tall frame", 1, {{-8, 80}, {8, 120}}, ditchedRoad(100.5, 8), {500000, 7500000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed->doc.entities.clear();
+        kz::Alignment& al = makeAlignment({{0, 0}, {300, 0}});
+        kz::SectionStyle& st = ed->doc.sectionStyle;
+        st = kz::SectionStyle{};
+        st.textHeight = c.textHeight;
+        st.adaptiveExaggeration = false;
+        const size_t before = ed->history.size();
+        kz::drawSections(*ed, al, {sectionOf(20, c.terrain, c.design)}, 8, c.base, "SEC-EIXO-1");
+        size_t drawn = 0;
+        for (const kz::Entity& e : ed->doc.entities) drawn += e.type == kz::EntText && e.rotation != 0;
+        size_t said = 0;
+        std::string line;
+        for (size_t i = before; i < ed->history.size(); ++i)
+            if (ed->history[i].find("cotas de projeto") != std::string::npos) {
+                line = ed->history[i];
+                said = std::stoul(line.substr(line.find("Aviso: ") + 7));
+            }
+        EXPECT_EQ(drawn + said, c.design.size()) << line;
+        for (const kz::Vec2& v : c.design) {
+            bool shown = false;
+            for (const kz::Entity& e : ed->doc.entities)
+                shown = shown || (e.type == kz::EntText && e.rotation != 0 && e.text == kz::formatComma(v.y, 2));
+            std::string named = "\"";
+            named.append(kz::formatComma(v.y, 2)).append(" na seção Est 1+0.00\"");
+            if (!shown && said <= kz::kPlacedOverNamed) {
+                EXPECT_NE(line.find(named), std::string::npos) << line;
+            }
+        }
     }
 }
 

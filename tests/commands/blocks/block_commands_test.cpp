@@ -48,6 +48,23 @@ TEST_F(Blocks, BlocoRefusesSelfNesting) {
     EXPECT_EQ(ed->undoStack.size(), 1u);
 }
 
+// An insert's rotation is a typed angle read whole: "12.5X" and "1e300" are refused at the prompt
+// (they left the rotation as it was without a word), "12d30'" is 12,5 degrees.
+TEST_F(Blocks, TheInsertRotationIsReadWholeOrRefused) {
+    int32_t a = addSegment({0, 0}, {1, 0});
+    ed->selection = {a};
+    answer({"BLOCO", "A", "0;0"});
+    ed->selection.clear();
+    answer({"-INSERIR", "A", "r", "12.5X"});
+    EXPECT_TRUE(printed("Angulo invalido."));
+    EXPECT_EQ(prompt(), "Rotacao (graus)");
+    answer({"1e300"});
+    EXPECT_EQ(prompt(), "Rotacao (graus)");
+    answer({"12d30'", "5;5", ""});
+    const kz::Entity& ins = ed->doc.entities.items().back();
+    EXPECT_NEAR(ins.rotation, 12.5 * kz::kPi / 180, 1e-12);
+}
+
 TEST_F(Blocks, InsertScaleRotationAndPurge) {
     int32_t a = addSegment({0, 0}, {1, 0});
     ed->selection = {a};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/commands/cogo/line_input.h"
+#include "core/document/text/angle_text.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "tests/commands/command_session.h"
@@ -82,6 +83,17 @@ TEST(LineInput, DirectionsPositionsAndStations) {
         {"N10W", true, true, 350},
         {"NE", true, false, 0},
         {"X10E", true, false, 0},
+        // A bearing is a quarter turn at most from north or south: "N100E" and "N-45E" were read as
+        // the azimuths 100 and 315, "N360W" as north.
+        {"N90E", true, true, 90},
+        {"S90W", true, true, 270},
+        {"N-0E", true, true, 0},
+        {"N100E", true, false, 0},
+        {"N-45E", true, false, 0},
+        {"N360W", true, false, 0},
+        {"N1e2E", true, false, 0},
+        {"N90d0'0.1\"E", true, false, 0},
+        {"N1e300E", true, false, 0},
         {"135d20'10", false, true, 135 + 20 / 60.0 + 10 / 3600.0},
         {"-45", false, true, 315},
         {"405", false, true, 45},
@@ -95,16 +107,22 @@ TEST(LineInput, DirectionsPositionsAndStations) {
             EXPECT_NEAR(az / kDeg, a.degrees, 1e-9) << a.text;
         }
     }
+    // A typed latitude or longitude is read as every file's is (kz::parseLatLon): a written minus
+    // must agree with the hemisphere, and a hemisphere of the other axis refuses.
     struct Geo {
         const char* text;
+        bool longitude;
         bool ok;
         double degrees;
     };
-    const Geo geos[] = {{"1d45'00S", true, -1.75}, {"1d45'00s", true, -1.75}, {"-1.75S", true, 1.75},
-                        {"10E", true, 10},         {"S", false, 0},           {"", false, 0}};
+    const Geo geos[] = {{"1d45'00S", false, true, -1.75}, {"1d45'00s", false, true, -1.75},
+                        {"-1.75S", false, true, -1.75},   {"10E", true, true, 10},
+                        {"10E", false, false, 0},         {"1d45'00xS", false, false, 0},
+                        {"S", false, false, 0},           {"", false, false, 0},
+                        {"-1.75N", false, false, 0}};
     for (const Geo& g : geos) {
         double d = 0;
-        EXPECT_EQ(kz::parseGeoAngle(g.text, d), g.ok) << g.text;
+        EXPECT_EQ(kz::parseLatLon(g.text, g.longitude, d), g.ok) << g.text;
         if (g.ok) {
             EXPECT_NEAR(d, g.degrees, 1e-12) << g.text;
         }
@@ -171,10 +189,10 @@ TEST_F(LineCommands, AzimuthLegIsPrintedAndBearingGoesSouthWest) {
     answer({"LINHAAZ", "1000,2000", "90", "100", ""});
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_TRUE(printed("Linha: Az 90d00'00.0\"  D=100.000  -> E=1100.000  N=2000.000"));
-    answer({"LINHARUMO", "1000,2000", "S45W", "10", "N10", ""});
+    answer({"LINHARUMO", "1000,2000", "S45W", "10", "N100E", "N10", ""});
     EXPECT_NEAR(lastEnd().x, 1000 - 10 / std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(lastEnd().y, 2000 - 10 / std::sqrt(2.0), 1e-9);
-    EXPECT_TRUE(printed("Rumo invalido: use N/S + angulo + E/W (L/O)."));
+    EXPECT_TRUE(printed("Rumo invalido: use N/S + angulo de 0 a 90 graus + E/W (L/O)."));
     answer({"LINHAAZ", "0,0", "0", "-50", ""});
     EXPECT_NEAR(lastEnd().y, -50, 1e-12);
 }

@@ -61,6 +61,24 @@ TEST_F(CoordCommands, MapCordEpsgCodes) {
     EXPECT_EQ(kz::drawingCrs(ed->doc).datum, 1);
 }
 
+// A central meridian typed beyond half a turn is refused at its prompt: 500 made a transverse
+// Mercator no .prj reader takes back. The edges themselves are meridians.
+TEST_F(CoordCommands, MapCordCentralMeridianWithinHalfATurn) {
+    for (const char* far : {"500", "-180.5", "1e300"}) {
+        answer({"MAPCORD", "LTM", far});
+        EXPECT_EQ(lastLine(),
+                  far == std::string("1e300") ? "Numero fora do intervalo: 1e300"
+                                              : "Meridiano central fora de -180 a 180 graus.")
+            << far;
+        EXPECT_EQ(running(), "MAPCORD") << far;
+        answer({"-180"});
+        EXPECT_EQ(running(), "") << far;
+        EXPECT_DOUBLE_EQ(kz::drawingCrs(ed->doc).centralMeridian, -180) << far;
+    }
+    answer({"MAPCORD", "TM", "180"});
+    EXPECT_DOUBLE_EQ(kz::drawingCrs(ed->doc).centralMeridian, 180);
+}
+
 TEST_F(CoordCommands, MapCordKindWords) {
     struct Case {
         const char* word;

@@ -142,6 +142,23 @@ TEST_F(HatchCommands, OptionsAndDesfazer) {
     EXPECT_EQ(ed->doc.hatchDefaults.pattern, "ANSI32");
 }
 
+// The hatch angle is a typed angle read whole: "30x" and "1e300" are refused at the prompt (they
+// left the angle as it was without a word), "12d30'" is 12,5 degrees.
+TEST_F(HatchCommands, TheAngleIsReadWholeOrRefused) {
+    addSquare(0, 0, 10);
+    ed->doc.hatchDefaults.angle = 45;
+    const size_t from = mark();
+    answer({"HACHURA", "A", "30x"});
+    EXPECT_TRUE(printedSince(from, "Angulo invalido."));
+    EXPECT_EQ(prompt(), "Angulo (graus)");
+    answer({"1e300"});
+    EXPECT_EQ(prompt(), "Angulo (graus)");
+    EXPECT_DOUBLE_EQ(ed->doc.hatchDefaults.angle, 45);
+    answer({"12d30'", "5,5", ""});
+    ASSERT_EQ(hatches().size(), 1u);
+    EXPECT_NEAR(hatches()[0]->rotation, 12.5 * 3.14159265358979323846 / 180, 1e-12);
+}
+
 TEST_F(HatchCommands, SelectedClosedObjectsMakeOneHatchWithHoles) {
     addSquare(0, 0, 10);
     addCircle({5, 5}, 2);

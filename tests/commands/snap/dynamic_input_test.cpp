@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 
 #include "core/commands/snap/dynamic_input.h"
+#include "core/host/process_state.h"
+#include "core/ui/shell/tooltip.h"
 #include "core/commands/api/step_machine.h"
 #include "core/document/text/number_text.h"
 #include "tests/commands/draw_fixture.h"
@@ -306,6 +310,87 @@ TEST(TypedParts, SplitAtTheFirstSeparator) {
     p = kz::splitTyped("7");
     EXPECT_FALSE(p.cut);
     EXPECT_EQ(p.first, "7");
+}
+
+} // namespace
+} // namespace kztest
+
+namespace kztest {
+namespace {
+
+// While a window of the platform is up (a file dialog, a question box) the cursor is over it:
+// the box by the cursor does not stand there still saying the prompt before it (SIGEF's "Tipo de
+// limite ..." while its model is chosen), nor the snap marker with its tip, nor the polar tip,
+// nor a hovered region's tooltip; all come back when it closes, a cancelled dialog and one left
+// by an exception too. The file dialog's title is what the command line says meanwhile.
+TEST_F(DynamicInput, NothingStandsByTheCursorWhileAWindowOfThePlatformIsUp) {
+    auto asking = std::make_unique<kz::W>();
+    std::string limit;
+    asking->addTextLine("Tipo de limite (codigo do Manual Tecnico do INCRA)", &limit);
+    run(std::move(asking));
+    hover({3, 4});
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::function<bool()> shown;
+    } cases[] = {
+        {"the dynamic-input box", [] {}, [&] { return kz::dynamicInputBox(*ed).shown && !texts(overlay()).empty(); }},
+        {"the snap marker and its tip",
+         [&] {
+             key(kz::Key::Esc);
+             addSegment({0, 0}, {20, 0});
+             line("LINHA");
+             hover({0.5, 0.5});
+         },
+         [&] {
+             const std::vector<std::string> shown = texts(overlay());
+             return ed->snapEngine.kind == 1 &&
+                 std::find(shown.begin(), shown.end(), "Extremidade") != shown.end();
+         }},
+        {"the polar tip",
+         [&] {
+             key(kz::Key::Esc);
+             ed->dyn = false;
+             ed->polar = true;
+             lineFromOrigin();
+             hover({50 * std::cos(31 * kPi / 180), 50 * std::sin(31 * kPi / 180)}); // near the 30 degrees
+         },
+         [&] { return !texts(overlay()).empty(); }},
+        {"a region's tooltip",
+         [&] {
+             key(kz::Key::Esc);
+             ed->hitRegions.push_back(kz::HitRegion{0, 0, 2000, 2000, "qualquer", "Uma dica"});
+             ed->hoveredHit = int32_t(ed->hitRegions.size()) - 1;
+         },
+         [&] {
+             kz::RecPainter rec(measure);
+             kz::drawTooltip(*ed, rec);
+             return !texts(rec).empty();
+         }},
+    };
+    const std::string title = "Modelo oficial do SIGEF para preencher (Cancelar = nao usar)";
+    for (const Case& c : cases) {
+        c.set();
+        for (const char* window : {"file dialog", "question box"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + window);
+            const bool file = window[0] == 'f';
+            EXPECT_TRUE(c.shown()) << "before the window";
+            {
+                const kz::PlatformWindowScope up(file ? title : std::string());
+                EXPECT_TRUE(kz::platformWindowUp());
+                EXPECT_EQ(kz::processState().fileDialogAsking, file ? title : std::string());
+                EXPECT_FALSE(c.shown()) << "while the window is up";
+            }
+            EXPECT_TRUE(c.shown()) << "after it closed";
+            try {
+                const kz::PlatformWindowScope up(file ? title : std::string());
+                throw std::runtime_error("while it was up");
+            } catch (const std::runtime_error&) {}
+            EXPECT_FALSE(kz::platformWindowUp());
+            EXPECT_EQ(kz::processState().fileDialogAsking, "");
+            EXPECT_TRUE(c.shown()) << "after an exception left it";
+        }
+    }
 }
 
 } // namespace

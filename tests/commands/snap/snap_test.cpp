@@ -371,14 +371,12 @@ TEST_F(Snaps, HoverPickingOutsidePointSteps) {
     EXPECT_EQ(ed->hoverId, 0);
 }
 
-TEST(SnapNames, ModeNamesAndAngleLists) {
+TEST(SnapNames, ModeNames) {
     EXPECT_EQ(kz::snapModeName(1), "Extremidade");
     EXPECT_EQ(kz::snapModeName(512), "Extensao");
     EXPECT_EQ(kz::snapModeName(8192), "Paralela");
     EXPECT_EQ(kz::snapModeName(3), "");
     EXPECT_EQ(kz::snapModeName(0), "");
-    EXPECT_EQ(kz::parseAngleList("10;22,5  x 45\t-30"), (std::vector<double>{10, 22.5, 45, -30}));
-    EXPECT_TRUE(kz::parseAngleList(" ; ").empty());
 }
 
 } // namespace

@@ -39,6 +39,7 @@ struct ImportCase {
     size_t points;
     const char* used;
     const char* note; // a line printed before the count, "" none
+    const char* layout = nullptr; // the answer when the lines read whole in two layouts and it is asked
 };
 
 TEST_F(Survey, ImportPointFiles) {
@@ -50,6 +51,8 @@ TEST_F(Survey, ImportPointFiles) {
          "Este podem estar trocados."},
         {"dem_gdal.xyz", "enz", 12, "ENZ", ""},
         {"pontos_virgula.csv", "pnezd", 3, "PNEZD", ""},
+        // Numbered lines of four numbers read whole without the number too, but only with it do north
+        // and east lie in the UTM ranges: not asked.
         {"pontos_ogr.csv", "AUTO", 5, "PNEZD", nullptr},
     };
     for (const ImportCase& c : cases) {
@@ -59,6 +62,10 @@ TEST_F(Survey, ImportPointFiles) {
         line(fixture(c.file));
         const size_t from = mark();
         line(c.format);
+        if (c.layout) {
+            EXPECT_EQ(prompt(), "Formato do arquivo [PNEZD/NEZD]");
+            line(c.layout);
+        }
         EXPECT_EQ(ed->doc.points.size(), c.points);
         const std::string done =
             std::to_string(c.points) + " pontos importados (" + c.used + "). Use SUPERFICIE para gerar o MDT.";
@@ -72,7 +79,7 @@ TEST_F(Survey, ImportPointFiles) {
 
 TEST_F(Survey, ImportUndoesAsOneStepAndAFailureLeavesNoStep) {
     addCogo(7, 0, 0, 0);
-    answer({"-IMPPONTOS", fixture("pontos_virgula.csv"), ""});
+    answer({"-IMPPONTOS", fixture("pontos_virgula.csv"), "", "PNEZD"});
     ASSERT_EQ(ed->doc.points.size(), 4u);
     line("U");
     EXPECT_EQ(ed->doc.points.size(), 1u);
@@ -363,6 +370,12 @@ TEST_F(Survey, ContoursOfAKnownSurface) {
     addPlanePoints(5, 10, 0, 1, 0);
     answer({"SUPERFICIE", "", "", ""});
     answer({"SUPERFICIE", "B", "", ""});
+    // The plane's edge x = 0 lies at height 0, the program's "no height": the user takes those
+    // points in, as PROPSUP's "Ignorar pontos com cota 0" turned off does.
+    for (kz::Surface& x : ed->doc.surfaces) {
+        x.ignoreZeroElevation = false;
+        ed->rebuildSurface(x);
+    }
     kz::Surface& other = ed->doc.surfaces[1];
     other.styleName = ed->doc.surfaces.front().styleName;
     const size_t steps = ed->undoStack.size();

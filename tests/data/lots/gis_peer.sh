@@ -8,7 +8,9 @@
 set -e
 folder=$1
 out=$2
-crc=$(/usr/bin/python3 -c "import binascii,sys; print('%08x' % (binascii.crc32(open(sys.argv[1],'rb').read()+open(sys.argv[2],'rb').read()) & 0xffffffff))" "$folder/peer_poligonos.shp" "$folder/peer.geojson")
+# The .shp's header bytes 4 to 15 (the set mark, which holds the CRC of the dated .dbf) are
+# left out of the CRC, so that the table speaks of the same bytes on every day.
+crc=$(/usr/bin/python3 -c "import binascii,sys; s=bytearray(open(sys.argv[1],'rb').read()); s[4:16]=bytes(12); print('%08x' % (binascii.crc32(bytes(s)+open(sys.argv[2],'rb').read()) & 0xffffffff))" "$folder/peer_poligonos.shp" "$folder/peer.geojson")
 {
     echo "# made by gis_peer.sh with ogrinfo $(ogrinfo --version | cut -d, -f1 | cut -d' ' -f2), gdalsrsinfo and shapely"
     echo "CRC32 $crc"

@@ -269,12 +269,55 @@ TEST_F(DrainageOutputs, ProfileElevationLabelsStandApart) {
         ASSERT_GE(labels.size(), 2u);
         const std::vector<std::string> covering = kztest::textsCovering(labels);
         EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+        // Every text the profile sheet writes beside another keeps apart from it.
+        std::vector<kz::Entity> all;
+        for (const kz::Entity& t : ed->doc.entities.items())
+            if (t.type == kz::EntText && t.layer == "DRN-PERFIL") all.push_back(t);
+        const std::vector<std::string> anyCovering = kztest::textsCovering(all);
+        EXPECT_TRUE(anyCovering.empty()) << anyCovering.size() << " pairs, first " << anyCovering.front();
         double e = 0;
         ASSERT_TRUE(kz::parseNum(ex, e));
         for (size_t i = 0; i + 1 < labels.size(); ++i) {
             double v0 = 0, v1 = 0;
             ASSERT_TRUE(kz::parseNum(labels[i].text, v0) && kz::parseNum(labels[i + 1].text, v1));
             EXPECT_NEAR((v1 - v0) * e, labels[i + 1].vertices[0].y - labels[i].vertices[0].y, 1e-6);
+        }
+        ed->undo();
+    }
+}
+
+// Boxes a metre or two apart under a large text: a box's name with no free place stands at its
+// first place over the names beside it, and the profile says which and where; at a small text
+// every name finds room and nothing is said.
+TEST_F(DrainageOutputs, ABoxNameWithNoFreePlaceIsSaid) {
+    for (int i = 0; i < 8; ++i) {
+        const int32_t r = addPolyline({{80.0 + 1.5 * i, 0, 0}, {81.5 + 1.5 * i, 0, 0}});
+        ed->doc.meta["DRN:T:" + std::to_string(r)] = "t=6;A=0.2";
+    }
+    for (double height : {0.05, 6.0}) {
+        SCOPED_TRACE(height);
+        ed->doc.labelHeight = height;
+        const size_t before = ed->history.size();
+        line("DRENPERFIL");
+        line("");
+        click({1000, 0});
+        std::set<std::string> labels;
+        for (const auto& n : computed().nodes) labels.insert(n.label);
+        std::vector<kz::Entity> names;
+        for (const kz::Entity& e : ed->doc.entities.items())
+            if (e.type == kz::EntText && e.layer == "DRN-PERFIL" && labels.count(e.text)) names.push_back(e);
+        ASSERT_GE(names.size(), 8u);
+        const std::vector<std::string> covering = kztest::textsCovering(names);
+        EXPECT_EQ(covering.empty(), height < 1) << covering.size() << " pairs";
+        std::string said;
+        for (size_t i = before; i < ed->history.size(); ++i)
+            if (ed->history[i].find("nomes de caixa do perfil da rede") != std::string::npos) said = ed->history[i];
+        EXPECT_EQ(said.empty(), covering.empty()) << said;
+        if (!covering.empty()) {
+            EXPECT_NE(said.find(" ficaram no primeiro lugar que tinham, sem lugar livre (medido pelas caixas dos textos "
+                                "do perfil): \""),
+                      std::string::npos)
+                << said;
         }
         ed->undo();
     }

@@ -12,6 +12,7 @@
 #include "core/host/process_state.h"
 #include "core/io/dxf/dxf_write.h"
 #include "tests/design/drainage/drainage_fixture.h"
+#include "tests/support/label_overlaps.h"
 #include "tests/support/peer_table.h"
 #include "tests/support/temp_folder.h"
 
@@ -117,6 +118,34 @@ TEST(TypicalSection, EveryTextInCorrectPortugueseWithOneSeparator) {
     kz::resetProcessState();
 }
 
+// Every text of a typical section stands clear of every other, each by its drawn rectangle: every
+// kind, its largest and smallest sizes the network's sizing gives (pipes from 0,30 m), water at the
+// full depth and at a trickle.
+TEST(TypicalSection, EveryTextStandsApart) {
+    kz::resetProcessState();
+    const char* const records[] = {"t=0;b=0.5;h=0.5;z=1;rv=0", "t=0;b=0.5;h=0.5;z=1;rv=6", "t=0;b=3;h=2;z=1.5",
+                                   "t=1;h=0.3;z=2;rv=3",       "t=1;h=0.1;z=4",           "t=2;D=0.3",
+                                   "t=2;D=1.2",                "t=3;b=0.2;h=0.2",         "t=4;b=0.5;h=0.5",
+                                   "t=5;b=1;h=1",              "t=5;b=4;h=4",             "t=6;D=0.3;rv=7",
+                                   "t=6;D=2;rv=1",             "t=7;h=0.15;z=12.5",       "t=7;h=0.3;z=2"};
+    for (const char* record : records)
+        for (double depth : {10.0, 0.02}) {
+            SCOPED_TRACE(std::string(record) + " depth " + std::to_string(depth));
+            kz::Document doc;
+            kz::DrnReach r;
+            r.fromText(record);
+            r.depth = depth;
+            kz::drawTypicalSection(doc, r, kz::DrnConfig{}, {500000, 7500000}, 12);
+            std::vector<kz::Entity> drawn;
+            for (const kz::Entity& e : doc.entities.items())
+                if (e.type == kz::EntText) drawn.push_back(e);
+            ASSERT_GE(drawn.size(), 5u);
+            const std::vector<std::string> covering = kztest::textsCovering(drawn);
+            EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+        }
+    kz::resetProcessState();
+}
+
 TEST(TypicalSection, PipeTrenchAndTriangleOutline) {
     kz::Document doc;
     kz::DrnReach pipe;
@@ -203,6 +232,21 @@ TEST_F(DrainageSections, WholeNetworkAndOneReach) {
     click({500, -50});
     EXPECT_EQ(ed->history.back().substr(0, 20), "1 secao(oes)-tipo e ") << ed->history.back();
     EXPECT_GT(ed->doc.entities.size(), before);
+}
+
+// DRENSECAO's row of the network's typical sections and box details, its deepest boxes too: no
+// text of one detail meets another text of the row.
+TEST_F(DrainageSections, EveryTextOfTheRowStandsApart) {
+    ed->doc.surfaces[0] = drntest::planeSurface("Terreno", -50, -50, 300, 10, 100, -0.2, 0);
+    line("DRENSECAO");
+    line("");
+    click({500, 0});
+    std::vector<kz::Entity> drawn;
+    for (const kz::Entity& e : ed->doc.entities.items())
+        if (e.type == kz::EntText && e.layer.rfind("DRN-DETALHE", 0) == 0) drawn.push_back(e);
+    ASSERT_GE(drawn.size(), 20u);
+    const std::vector<std::string> covering = kztest::textsCovering(drawn);
+    EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
 }
 
 TEST_F(DrainageSections, PickAwayFromReaches) {

@@ -373,8 +373,9 @@ TEST_F(LevelCenter, AreasNumberedAfterTheLevelledSurfacesAndTabulated) {
     EXPECT_EQ(t.widths, (std::vector<double>{11, 9, 9, 9, 9, 9}));
     ASSERT_EQ(t.rows.size(), 3u);
     EXPECT_EQ(t.rows[2], (std::vector<std::string>{"TOTAL", "", "", "800,0", "0,0", "800,0"}));
-    // Right of the areas by 8 % of their 200 m span, top at their top.
-    EXPECT_NEAR(t.origin.x, 300 + 16, 1e-9);
+    // Asked for right of the areas by 8 % of their 200 m span, top at their top: the terrain's
+    // elevation colours are drawn there, so it stands off them, right of the terrain by its gap.
+    EXPECT_NEAR(t.origin.x, 400 + 6, 1e-9);
     EXPECT_NEAR(t.origin.y, 170, 1e-9);
     // The table holds the values of the volume rows the run made.
     for (size_t i = 0; i < 2; ++i) {
@@ -486,13 +487,15 @@ TEST_F(LevelCenter, ModifiedTerrainsBuiltAfterTheirAreas) {
     }
 }
 
-TEST_F(LevelCenter, ANarrowRunPutsTheTableFiveMetresRight) {
+TEST_F(LevelCenter, ANarrowRunAsksForTheTableFiveMetresRightOffTheTerrain) {
     addFlat("TN", 0, 0, 100, 100, 50);
     level({square(10, 10, 20)});
     kz::TableSpec t;
     ASSERT_TRUE(summary(t));
+    // Asked for 5 m right of the area, on the terrain's elevation colours: it stands off them, under
+    // the terrain by its gap.
     EXPECT_NEAR(t.origin.x, 35, 1e-9);
-    EXPECT_NEAR(t.origin.y, 30, 1e-9);
+    EXPECT_NEAR(t.origin.y, -6, 1e-9);
     EXPECT_EQ(t.rows.size(), 2u);
     EXPECT_EQ(t.rows[0][2], "50,000");
     EXPECT_TRUE(printed("NIV-1: Plano horizontal, cota base 50,000 (compensada), area 400,0 m2, corte 0,0 m3, "

@@ -12,6 +12,7 @@
 #include "core/document/model/text_place.h"
 #include "design/platform/platform_reports_fixture.h"
 #include "support/ink_meets.h"
+#include "support/ink_pixels.h"
 #include "support/label_overlaps.h"
 #include "support/table_cells.h"
 
@@ -71,8 +72,9 @@ TEST_F(PlatformReports, CensusOfOneSmallPlatform) {
     EXPECT_TRUE(printedStart("  Folha PLATO 1 criada (escala 1:"));
     EXPECT_EQ(ed->history.back(),
               "  Desenhos inseridos sem sobreposi\xC3\xA7\xC3\xA3o: perfis (eixo e bordas), se\xC3\xA7\xC3\xB5"
-              "es, tabelas (medido pelas caixas do que cada um desenha contra os 25 textos e 156 outros objetos "
-              "j\xC3\xA1 desenhados). EDITARPLATAFORMA refaz com outros valores; ESTILOPLATAFORMA troca o estilo.");
+              "es, tabelas (medido pelas caixas do que cada um desenha contra os 25 textos e 158 outros objetos "
+              "j\xC3\xA1 desenhados, e entre os seus pr\xC3\xB3prios textos). EDITARPLATAFORMA refaz com outros "
+              "valores; ESTILOPLATAFORMA troca o estilo.");
     EXPECT_EQ(readVolAxisParams(ed->doc.meta["VOLEIXO:1"]).sheetName, "PLATO 1");
     EXPECT_EQ(ed->undoStack.size(), 1u);
 }
@@ -335,6 +337,136 @@ TEST_F(PlatformReports, TheOverlapMessageSaysWhatWasMeasured) {
     // Of every text drawn before the report: the labels and the build's own plan marks, which the
     // first build, on an empty drawing, counted alone.
     EXPECT_NE(line.find(" dos " + std::to_string(texts + ownMarks) + " textos"), std::string::npos) << line;
+}
+
+// A surface under the report is drawn there: over a survey's contours and elevation colours the
+// profiles, sections and tables met thousands of pixels of its ink while PLATAFORMA said "sem
+// sobreposição", its boxes knowing entities, points and alignments but not surfaces. The same
+// rule as the free-place search (drawnBoxes), checked here against the pixels the report and the
+// surface leave on a raster.
+TEST_F(PlatformReports, ASurfaceUnderTheReportCountsAsOverlap) {
+    struct Case {
+        const char* what;
+        bool colours, contours, shown;
+    } cases[] = {{"contours and elevation colours", true, true, true},
+                 {"contours alone", false, true, true},
+                 {"elevation colours alone", true, false, true},
+                 {"its layer turned off", true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        // A survey of the ground beside the platform, under where its report goes (300, 400).
+        Surface survey = kztest::gridTin("LEVANTAMENTO", 230, -600, 1500, 1100, 40,
+                                         [](double x, double y) { return 90 + 0.02 * x + 0.03 * y; });
+        survey.layer = "C-LEVANTAMENTO";
+        survey.showElevationColours = c.colours;
+        survey.showContours = c.contours;
+        ed->doc.surfaces.push_back(survey);
+        ed->doc.ensureLayer("C-LEVANTAMENTO", 7).on = c.shown;
+        build();
+        std::string line;
+        for (const std::string& l : ed->history)
+            if (l.find("Desenhos inseridos") != std::string::npos) line = l;
+        const bool overlap = line.find("Desenhos inseridos com sobreposi\xC3\xA7\xC3\xA3o") != std::string::npos;
+        EXPECT_EQ(overlap, c.shown) << line;
+        if (c.shown) {
+            EXPECT_NE(line.find(" tocam 0 dos "), std::string::npos) << line; // no text of the drawing met
+        }
+        // The pixels the report's drawings and the survey's ink share, at 0.5 m.
+        const kz::Surface* drawn = nullptr;
+        for (const Surface& s : ed->doc.surfaces)
+            if (s.name == "LEVANTAMENTO") drawn = &s;
+        ASSERT_NE(drawn, nullptr);
+        kz::Box report;
+        for (const char* prefix : {"Perfil ", "Secao ", "Tabela "}) report.add(groupBox(prefix));
+        ASSERT_TRUE(report.valid());
+        kztest::InkRaster mine(report, 0.5), ground(report, 0.5);
+        for (const Entity& e : ed->doc.entities.items()) {
+            const auto g = ed->doc.groups.find(e.group);
+            if (g == ed->doc.groups.end() ||
+                !(g->second.rfind("Perfil ", 0) == 0 || g->second.rfind("Secao ", 0) == 0 ||
+                  g->second.rfind("Tabela ", 0) == 0))
+                continue;
+            for (const kztest::InkPiece& p : kztest::entityInk(e)) mine.draw(p);
+        }
+        for (const kztest::InkPiece& p : kztest::surfaceInk(*drawn, report)) ground.draw(p);
+        EXPECT_GT(mine.shared(ground), 1000u); // what the surface would show there, shown or not
+    }
+}
+
+// The labels a section cell places by itself keep apart from one another and from its fixed texts,
+// each measured by its drawn rectangle: the width over the platform and the cut height at the axis
+// stood at fixed places and ran into each other ("20,00C -3,10"), as the grades did into both.
+// Over ground that cuts and fills the axis by up to 4,5 m, at text heights of a 1:500 and a
+// 1:1000 sheet and the automatic one, with each transverse fall and exaggeration.
+TEST_F(PlatformReports, TheLabelsOfASectionCellKeepApart) {
+    int cells = 0, marks = 0;
+    for (double height : {0.0, 0.5, 1.0, 2.0})
+        for (int32_t cross : {0, 1, 3})
+            for (double exaggeration : {1.0, 2.0, 5.0}) {
+                SCOPED_TRACE("text " + std::to_string(height) + " cross " + std::to_string(cross) + " exaggeration " +
+                             std::to_string(exaggeration));
+                SetUp();
+                params.txtH = height;
+                params.cross = cross;
+                params.secExag = exaggeration;
+                params.secInt = 10;
+                build();
+                std::map<int32_t, std::vector<Entity>> byCell;
+                for (const Entity& e : ed->doc.entities.items()) {
+                    const auto g = ed->doc.groups.find(e.group);
+                    // The section cells, and the profiles of the axis and the edges beside them.
+                    if (e.type == EntText && g != ed->doc.groups.end() &&
+                        (g->second.rfind("Secao ", 0) == 0 || g->second.rfind("Perfil ", 0) == 0))
+                        byCell[e.group].push_back(e);
+                }
+                ASSERT_FALSE(byCell.empty());
+                for (const auto& [group, texts] : byCell) {
+                    ++cells;
+                    for (const Entity& t : texts) marks += t.text.rfind("C ", 0) == 0 || t.text.rfind("A +", 0) == 0;
+                    const std::vector<std::string> covering = kztest::textsCovering(texts);
+                    EXPECT_TRUE(covering.empty()) << ed->doc.groups[group] << ": " << covering.size() << " pairs, first "
+                                                  << covering.front();
+                }
+            }
+    EXPECT_GT(marks, cells / 2); // most cells show a cut or fill height at the axis
+}
+
+// The verdict follows from what it measured inside the drawings too: at a text height too large for
+// a section cell, its labels find no free place and its texts run together; "sem sobreposição" is
+// said only where no text of a part stands on another (each by its rectangle, as the tests of
+// labels measure them), and each label put at its first place, none being free, is named with its
+// cell and where it stands.
+TEST_F(PlatformReports, AVerdictCountsTheTextsOfItsOwnDrawings) {
+    for (double height : {1.0, 8.0, 16.0}) {
+        SCOPED_TRACE("text " + std::to_string(height));
+        SetUp();
+        params.txtH = height;
+        params.secInt = 10;
+        build();
+        std::map<int32_t, std::vector<Entity>> byGroup;
+        for (const Entity& e : ed->doc.entities.items()) {
+            const auto g = ed->doc.groups.find(e.group);
+            if (e.type == EntText && g != ed->doc.groups.end() && g->second.rfind("Secao ", 0) == 0)
+                byGroup[e.group].push_back(e);
+        }
+        size_t covering = 0;
+        for (const auto& [group, texts] : byGroup) covering += kztest::textsCovering(texts).size();
+        std::string verdict, named;
+        for (const std::string& l : ed->history) {
+            if (l.find("Desenhos inseridos") != std::string::npos) verdict = l;
+            if (l.find(" rótulos das seções de NIV-EIXO-1 ficaram no primeiro lugar que tinham") != std::string::npos)
+                named = l;
+        }
+        EXPECT_EQ(verdict.find("Desenhos inseridos sem sobreposição") != std::string::npos, covering == 0)
+            << covering << " pairs of texts meet; " << verdict;
+        if (covering == 0) continue;
+        EXPECT_NE(verdict.find(" dos seus textos ficam sobre outro texto deles"), std::string::npos) << verdict;
+        EXPECT_NE(verdict.find("diminua a altura do texto"), std::string::npos) << verdict;
+        ASSERT_FALSE(named.empty()) << "the labels with no free place were not named";
+        EXPECT_NE(named.find(" (corte "), std::string::npos) << named;
+        EXPECT_NE(named.find("\" (E "), std::string::npos) << named;
+    }
 }
 
 // The offsets under a section cell are labelled only where their drawn widths keep them apart: at

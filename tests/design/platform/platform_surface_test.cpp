@@ -4,6 +4,8 @@
 
 #include "core/design/platform/platform_axis.h"
 #include "core/design/platform/platform_draw.h"
+#include "core/document/model/text_place.h"
+#include "core/geometry/base/free_place.h"
 #include "core/design/platform/platform_surface.h"
 #include "core/document/model/document.h"
 #include "core/geometry/base/geom2d.h"
@@ -148,11 +150,15 @@ TEST(PlatformDraw, MakersFollowTheirRules) {
     s.cross = 1;
     s.xsPercent = 1.5;
     const SectionCell cell{0, 0, 95, 2};
-    addSectionGradeLabel(pen, s, cell, 10, -10, false, 0);
+    SheetLabelRoom room(0.25);
+    addSectionGradeLabel(pen, s, cell, 10, -10, room);
     EXPECT_EQ(doc.entities.back().text, "-1,50%");
+    const Box first = textExtents(doc.entities.back());
     s.cross = 0;
-    addSectionGradeLabel(pen, s, cell, 10, -10, false, 0);
+    addSectionGradeLabel(pen, s, cell, 10, -10, room);
     EXPECT_EQ(doc.entities.back().text, "+0,00%");
+    // The second, asked for at the same line, stands clear of the first.
+    EXPECT_FALSE(grownBox(textExtents(doc.entities.back()), 0.2).intersects(first));
 }
 
 // The end slopes along the axis: 2 m of fill at 2 H:1V run 4 m out at both ends.

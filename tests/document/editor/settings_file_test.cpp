@@ -215,7 +215,7 @@ TEST_F(SettingsTest, ReadRulesClampOrIgnore) {
         {"snapX=-1", &E::snapX, nullptr, 1},
         {"snapX=abc", &E::snapX, nullptr, 1},
         {"snapX=0,5", &E::snapX, nullptr, 1},
-        {"snapX=2.5m", &E::snapX, nullptr, 2.5},
+        {"snapX=2.5m", &E::snapX, nullptr, 1}, // read whole or refused: no 2,5 taken from "2.5m"
         {"snapX= 3", &E::snapX, nullptr, 3},
         {"snapX=nan", &E::snapX, nullptr, 1},
         {"snapX=inf", &E::snapX, nullptr, 1},
@@ -261,7 +261,7 @@ TEST_F(SettingsTest, ReadRulesClampOrIgnore) {
     kz::Editor ed;
     ed.applySettings("station=0\nstation=-4\nstation=x\n");
     EXPECT_EQ(kz::processState().stationInterval, 20);
-    ed.applySettings("station=25,5\n");
+    ed.applySettings("station=25\n");
     EXPECT_EQ(kz::processState().stationInterval, 25);
     // A station of a fraction of a millimetre or of thousands of kilometres is no station length.
     ed.applySettings("station=1e-12\n");
@@ -269,6 +269,57 @@ TEST_F(SettingsTest, ReadRulesClampOrIgnore) {
     EXPECT_EQ(kz::stationTextShort(25), "2500+0");
     ed.applySettings("station=1e300\n");
     EXPECT_EQ(kz::processState().stationInterval, 100000);
+}
+
+// A config.ini whose additional tracking angles hold a piece that is no angle keeps the angles
+// there were and says so with its line and the piece; tracking dropped it without a word.
+TEST_F(SettingsTest, AdditionalAnglesThatDoNotReadAreRefusedAtTheirLine) {
+    for (const char* value : {"7.5;x;80", "12.5X", "nan"}) {
+        SCOPED_TRACE(value);
+        kz::Editor ed;
+        ed.polarAdd = "45";
+        ed.history.clear();
+        ed.applySettings(std::string("snap=1\r\npolarInc=15\r\npolarAdd=") + value + "\r\n");
+        EXPECT_EQ(ed.polarAdd, "45");
+        const std::string piece = std::string(value) == "7.5;x;80" ? "x" : value;
+        ASSERT_FALSE(ed.history.empty());
+        EXPECT_EQ(ed.history.back(),
+                  "config.ini: linha 3: polarAdd: \"" + piece +
+                      "\" não é um ângulo; os ângulos adicionais ficam como estavam");
+    }
+    kz::Editor ed;
+    ed.applySettings("polarAdd=7,5;80\n");
+    EXPECT_EQ(ed.polarAdd, "7,5;80");
+}
+
+// A number of config.ini is read whole or refused at its line, the setting kept: "15x" was a
+// polar increment of 15 degrees, "25,5" a station of 25 m, "15O" (the letter O) 15, without a word.
+TEST_F(SettingsTest, NumbersThatDoNotReadWholeAreRefusedAtTheirLine) {
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {{"polarInc", "15x"},  {"polarInc", "15O"}, {"polarInc", "nan"}, {"polarInc", "-"}, {"polarInc", ""},
+                 {"polarInc", "#N/D"}, {"polarInc", "1,5"}, {"station", "25,5"}, {"station", "1e"}, {"zDec", "3a"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        kz::Editor ed;
+        ed.polarInc = 30;
+        ed.zDec = 2;
+        ed.applySettings("station=20\r\n" + std::string(c.key) + "=" + c.value + "\r\n");
+        EXPECT_EQ(ed.polarInc, 30);
+        EXPECT_EQ(ed.zDec, 2);
+        EXPECT_EQ(kz::processState().stationInterval, 20);
+        ASSERT_FALSE(ed.history.empty());
+        EXPECT_EQ(ed.history.back(),
+                  "config.ini: linha 2: " + std::string(c.key) + ": \"" + c.value +
+                      "\" não é um número; o valor fica como estava");
+    }
+    // Whole numbers, blanks around them and an exponent included, are still taken.
+    kz::Editor ed;
+    ed.applySettings("polarInc= 22.5 \nzDec=3\nstation=1e1\n");
+    EXPECT_EQ(ed.polarInc, 22.5);
+    EXPECT_EQ(ed.zDec, 3);
+    EXPECT_EQ(kz::processState().stationInterval, 10);
 }
 
 TEST_F(SettingsTest, BooleansAreExactlyOne) {

@@ -121,7 +121,7 @@ TEST_F(SurfaceRebuild, TheStampFollowsTheSourcesOnly) {
         {"boundary kind", [](Surface& x) { x.boundaryKinds.push_back(1); }, true},
         {"longest edge", [](Surface& x) { x.maxEdge = 30; }, true},
         {"outlier factor", [](Surface& x) { x.outlierK = 3; }, true},
-        {"zero elevations", [](Surface& x) { x.ignoreZeroElevation = true; }, true},
+        {"points without a height asked for", [](Surface& x) { x.ignoreZeroElevation = false; }, true},
         {"border trimming", [](Surface& x) { x.trimFromBorderOnly = false; }, true},
         {"excluded descriptions", [](Surface& x) { x.excludeDescriptions = "ARV*"; }, true},
         {"highest accepted", [](Surface& x) { x.maxAcceptedZ = 500; }, true},
@@ -157,6 +157,7 @@ TEST_F(SurfaceRebuild, BuildsFromTheFilteredPointsOfItsGroup) {
     s.excludeDescriptions = "ARV*";
     s.maxAcceptedZ = 103.5; // drops the column at x = 40
     s.excludedByFilters = 99;
+    s.ignoreZeroElevation = false; // the user asked for the points without a height
     EXPECT_TRUE(ed.rebuildSurface(s));
     EXPECT_EQ(s.id, 77);
     EXPECT_EQ(s.minorInterval, 0.25);
@@ -170,6 +171,7 @@ TEST_F(SurfaceRebuild, BuildsFromTheFilteredPointsOfItsGroup) {
     s.ignoreZeroElevation = true;
     ed.rebuildSurface(s);
     EXPECT_EQ(s.excludedByFilters, 1 + 5 + 1);
+    EXPECT_EQ(s.withoutHeight, 1);
     EXPECT_TRUE(std::isnan(heightAt(s, {0.5, 0.2})));
 
     // A surface with its own vertices is never rebuilt here.

@@ -130,5 +130,39 @@ TEST(PointSource, APasteKeepsNoRecordTheFileGaveAPointOfTheDrawingUnderAnotherSo
     EXPECT_EQ(recordName(into, into.points[4]), "6"); // a name the drawing had no point of
 }
 
+// A book is known by what it observed: its points pasted into a drawing that holds the same book
+// read from another path with other bytes (a copy with other line ends) are that book's points,
+// and keep no second record; another book saved over its path is another file, whose points keep
+// theirs.
+TEST(PointSource, APastedBooksPointsAreKnownByWhatTheBookObserved) {
+    Document from;
+    from.pointSources.push_back(
+        std::make_shared<PointSource>(PointSource{"/campo/a.gsi", "fnv64:1", {"B"}, "obs1:aa", {1, 2}}));
+    from.points.push_back({26, 10, 20, 700, "B EST B", 1, 1, -1});
+    from.points.push_back({5, 11, 21, 701, "5 poste", 2, 1, 5});
+    from.nextId = 3;
+    const std::string text = clipboardText(clipboardDocument(from, {1, 2}), {0, 0});
+    Document clip;
+    ASSERT_TRUE(readClipboardText(text, clip, nullptr));
+    ASSERT_EQ(clip.pointSources.size(), 1u);
+    EXPECT_EQ(clip.pointSources[0]->observed, "obs1:aa"); // carried by the clipboard's text
+    EXPECT_EQ(clip.pointSources[0]->sights, (std::vector<uint64_t>{1, 2}));
+
+    Document into;
+    into.pointSources.push_back(
+        std::make_shared<PointSource>(PointSource{"/copia/b.gsi", "fnv64:2", {"B"}, "obs1:aa", {1, 2}}));
+    into.pointSources.push_back(
+        std::make_shared<PointSource>(PointSource{"/campo/a.gsi", "fnv64:1", {}, "obs1:bb", {3}}));
+    into.points.push_back({40, 10, 20, 700, "B EST B", 1, 1, -1}); // B of the same book elsewhere
+    into.points.push_back({41, 11, 21, 701, "5 poste", 2, 2, 5});  // 5 of another book at the path
+    into.nextId = 3;
+    pasteClipboardDocument(into, clip, {0, 0});
+    ASSERT_EQ(into.points.size(), 4u);
+    EXPECT_EQ(into.points[2].source, kNoSource);
+    EXPECT_EQ(recordName(into, into.points[3]), "5");
+    ASSERT_NE(sourceOf(into, into.points[3]), nullptr);
+    EXPECT_EQ(sourceOf(into, into.points[3])->observed, "obs1:aa");
+}
+
 } // namespace
 } // namespace kz

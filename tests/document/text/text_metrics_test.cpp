@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +43,37 @@ TEST(TextMetrics, TheWidestLineOfSeveral) {
     EXPECT_NEAR(kz::widestLineWidth("ABCD", 1), kz::textWidth("ABCD", 1), 1e-12);
     EXPECT_EQ(kz::widestLineWidth("\n\n", 1), 0);
     EXPECT_EQ(kz::widestLineWidth("", 1), 0);
+}
+
+// A screen painter draws each character placed here: what it draws is what was measured and what
+// the page prints (the Latin-1 form), so a dash drawn as itself at the hyphen's pen or an
+// ellipsis at the question mark's cannot run past the text's box or into the letter after it.
+TEST(TextMetrics, EachCharacterIsPlacedAsTheMeasureReadsIt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::u32string drawn;
+    } cases[] = {
+        {"letters and an accented one", "\xC3\x81rea", U"\u00C1rea"},
+        {"an en and an em dash are the hyphen measured", "a\xE2\x80\x93" "b\xE2\x80\x94", U"a-b-"},
+        {"a character beyond Latin-1 is the question mark measured", "\xE2\x80\xA6\xE2\x89\xA5\xF0\x9F\x98\x80",
+         U"???"},
+        {"a stray continuation byte is one question mark, the rest kept", "\x80" "A", U"?A"},
+        {"a tab stays, counted as the measure counts it", "a\tb", U"a\tb"},
+    };
+    for (const Case& c : cases) {
+        std::vector<kz::PlacedCharacter> placed;
+        const double whole = kz::placeCharacters(c.text, 10, false, placed);
+        EXPECT_NEAR(whole, kz::textAdvance(c.text, 10), 1e-12) << c.what;
+        std::u32string drawn;
+        for (const kz::PlacedCharacter& p : placed) drawn += char32_t(p.codePoint);
+        EXPECT_EQ(drawn, c.drawn) << c.what;
+        double pen = 0;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_NEAR(placed[i].pen, pen, 1e-12) << c.what << " character " << i;
+            pen += kz::helveticaAdvance(static_cast<unsigned char>(placed[i].codePoint), false) / 1000.0 * 10;
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,7 +75,11 @@ TEST(TypedNumbers, OnlyFiniteValuesAreRead) {
         {Angle, "1e400d", false, 0},
         {Angle, "10d1e400'", false, 0},
         {Angle, "10d0'1e400", false, 0},
-        {Angle, "1e300", true, 1e300 * kDeg},
+        // Finite, but of no turn anyone types: a rotation of 1e300 degrees keeps no digit of its
+        // direction (the survey readers' limit, kz::beyondAnyReading).
+        {Angle, "1e300", false, 0},
+        {Angle, "99999999999999999999999999999", false, 0},
+        {Angle, "3600000", true, 3600000 * kDeg},
     };
     for (const Case& c : cases) {
         double v = -99;
@@ -141,10 +146,16 @@ TEST(ParseTypedAngle, DecimalAndDms) {
         {"12\xC2\xB0"
          "30'",
          true, 12.5},
-        {"d30", true, 0.5},
+        {"d30", false, 0}, // a mark with no degrees before it: no angle, never 0d30'
+        {"12d30x", false, 0},
+        {"1.1a", false, 0},
+        {"15O.1143", false, 0},
+        {"1e9d", false, 0},
+        {"nan", false, 0},
+        {"12 30", false, 0}, // typed parts are closed by their marks
         {"12D30'36\"", true, 12.51},
         {"10d0'", true, 10},
-        {"xd", true, 0},
+        {"xd", false, 0}, // a letter before the mark: no angle, never 0
         {"abc", false, 0},
         {"", false, 0},
     };
@@ -154,6 +165,38 @@ TEST(ParseTypedAngle, DecimalAndDms) {
         if (c.ok) {
             EXPECT_NEAR(v, c.degrees * kDeg, 1e-12) << c.text;
         }
+    }
+}
+
+// The tracking angles of the settings: every piece of the list is a typed angle read whole, or the
+// list is refused naming that piece ("7.5;x;80" gave 7.5 and 80 and dropped "x" without a word).
+TEST(AngleList, EachPieceReadsWholeOrTheListIsRefusedWithIt) {
+    const struct {
+        const char* text;
+        const char* bad; // nullptr: the list reads
+        std::vector<double> degrees;
+    } cases[] = {
+        {"7.5;80", nullptr, {7.5, 80}},
+        {"10;22,5  45\t-30", nullptr, {10, 22.5, 45, -30}},
+        {"12d30';0;360;-0", nullptr, {12.5, 0, 360, 0}},
+        {" ; ", nullptr, {}},
+        {"", nullptr, {}},
+        {"7.5;x;80", "x", {}},
+        {"10;22,5  x 45", "x", {}},
+        {"12.5X", "12.5X", {}},
+        {"nan;5", "nan", {}},
+        {"5;inf", "inf", {}},
+        {"-", "-", {}},
+        {"1e300", "1e300", {}},
+        {"15O.1143", "15O.1143", {}},
+        {"7,5,3", "7,5,3", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> degrees = {99};
+        std::string bad = "antes";
+        EXPECT_EQ(kz::parseAngleList(c.text, degrees, bad), c.bad == nullptr) << c.text;
+        EXPECT_EQ(bad, c.bad ? c.bad : "antes") << c.text;
+        EXPECT_EQ(degrees, c.degrees) << c.text;
     }
 }
 

@@ -216,9 +216,10 @@ TEST_F(DrawEntity, Texts) {
     EXPECT_EQ(draw(text("ABC", 1)), (std::vector<std::string>{"pen FF0000FF 1", "text 530,400 'ABC' 1.4 0 FF0000FF"}));
     EXPECT_EQ(draw(text("ABC", 0.3)), (std::vector<std::string>{"pen FF0000FF 1"})); // 0.42 units: left out
     ed.paperSpace.plotOutput = false;
-    // Centred: the measured width (0.5 x 14 x 4 = 28 pixels) shifts the anchor by half.
+    // Centred: the width it is drawn at, text_metrics.h's (2.778 em x 14 = 38.89 pixels), not the
+    // painter's own measure (0.5 x 14 x 4 = 28), shifts the anchor by half.
     EXPECT_EQ(draw(text("ABCD", 10, 1)),
-              (std::vector<std::string>{"pen FF0000FF 1", "text 516,400 'ABCD' 14 0 FF0000FF"}));
+              (std::vector<std::string>{"pen FF0000FF 1", "text 510.55,400 'ABCD' 14 0 FF0000FF"}));
     ed.planRotation = kPi / 2;
     std::vector<std::string> turned = draw(text("AB", 10));
     ASSERT_EQ(turned.size(), 2u);
@@ -260,6 +261,27 @@ TEST_F(DrawEntity, DimensionGeometryReachesThePainter) {
     for (const RecPainter::Op& op : r.ops()) {
         if (op.kind != RecPainter::kText) continue;
         EXPECT_EQ(op.text, g.texts[0].text);
+    }
+}
+
+// An object's texts are texts of the drawing: each reaches the painter as one (setPlacedTexts),
+// so that the screen draws it exactly as wide as the box it was placed and fitted by.
+TEST_F(DrawEntity, ObjectTextsReachThePainterAsTextsOfTheDrawing) {
+    Entity dim;
+    dim.type = EntDimension;
+    dim.vertices = {{0, 0, 0}, {100, 0, 0}, {50, 20, 0}};
+    Entity turned = text("PV-12", 10);
+    turned.rotation = 0.7;
+    const Entity cases[] = {text("ABC", 10), text("ABCD", 10, 1), text("ABCD", 10, 2), turned, text("AB\nCD", 10),
+                            dim};
+    for (const Entity& e : cases) {
+        RecPainter r(measure);
+        drawEntity(ed, r, e, 0xFF0000FFu, 1.0);
+        ASSERT_GT(test::countKind(r, RecPainter::kText), 0u) << e.type << " " << e.text;
+        for (const RecPainter::Op& op : r.ops())
+            if (op.kind == RecPainter::kText) {
+                EXPECT_TRUE(op.flag) << op.text;
+            }
     }
 }
 

@@ -136,6 +136,23 @@ TEST(LabelGrid, ClaimsAndEdges) {
     EXPECT_FALSE(g.claim(104, 64, 104, 64, false));
 }
 
+// A point's labels, placed by the label search with text_metrics.h, are texts of the drawing.
+TEST_F(Scene, PointLabelsAreTextsOfTheDrawing) {
+    for (const bool declutter : {false, true}) {
+        ed.declutter = declutter;
+        ed.doc.points = {{12, 0, 0, 100.5, "MARCO", 0}};
+        RecPainter r(measure);
+        ed.drawScene(r);
+        size_t texts = 0;
+        for (const RecPainter::Op& op : r.ops())
+            if (op.kind == RecPainter::kText) {
+                ++texts;
+                EXPECT_TRUE(op.flag) << op.text;
+            }
+        EXPECT_GT(texts, 0u) << declutter;
+    }
+}
+
 TEST_F(Scene, PointMarkerAndLabelsWithoutDeclutter) {
     ed.declutter = false;
     ed.doc.points.push_back({12, 0, 0, 100.5, "", 0});

@@ -125,16 +125,24 @@ TEST_F(SurfaceDisplay, LabelsCutGapsInTheirContours) {
     s.contourLabels = {on, loose};
     style().labelMajorContours = true;
     ed.doc.labelHeight = 10;
-    // "100" is 15 pixels wide: the gap is (7.5 + 4.5) / scale = 12 units each side of 50.
-    EXPECT_EQ(scene(),
-              (std::vector<std::string>{"pen FF3F85CD 1.5", "open 530,350 568,350", "open 592,350 630,350",
-                                        "text 572.5,345 '100' 10 0 FF64AAE6", "text 542.5,325 '105' 10 0 FF64AAE6"}));
+    // "100" is 16.68 pixels wide as text_metrics.h measures it: the gap is (8.34 + 4.5) / scale =
+    // 12.84 units each side of 50.
+    EXPECT_EQ(scene(), (std::vector<std::string>{"pen FF3F85CD 1.5", "open 530,350 567.16,350", "open 592.84,350 630,350",
+                                                 "text 571.66,345 '100' 10 0 FF64AAE6",
+                                                 "text 541.66,325 '105' 10 0 FF64AAE6"}));
     // A sheet view's annotation factor widens the gaps but not the drawn labels.
     ed.paperSpace.annotationFactor = 2;
     std::vector<std::string> wide = scene();
     ASSERT_GE(wide.size(), 3u);
-    EXPECT_EQ(wide[1], "open 530,350 556,350");
-    EXPECT_EQ(wide[3], "text 572.5,345 '100' 10 0 FF64AAE6");
+    EXPECT_EQ(wide[1], "open 530,350 554.32,350");
+    EXPECT_EQ(wide[3], "text 571.66,345 '100' 10 0 FF64AAE6");
+    // Texts of the drawing, drawn as wide as the gaps they were cut by.
+    RecPainter r(measure);
+    ed.drawScene(r);
+    for (const RecPainter::Op& op : r.ops())
+        if (op.kind == RecPainter::kText) {
+            EXPECT_TRUE(op.flag) << op.text;
+        }
 }
 
 // A labelled contour running far past the view is drawn, like a plain one, only where its chunks
@@ -168,11 +176,11 @@ TEST_F(SurfaceDisplay, ALabelledContourIsCulledLikeAPlainOne) {
     EXPECT_LT(points, 1600u);
     EXPECT_GT(left, -1000);
     EXPECT_LT(right, 2200);
-    // The gap: 12 units each side of the label's 50, as for a short contour.
+    // The gap: 12.84 units each side of the label's 50, as for a short contour.
     bool gapLeft = false, gapRight = false;
     for (const std::string& d : describe(r)) {
-        gapLeft = gapLeft || d.find(" 568,350") != std::string::npos;
-        gapRight = gapRight || d.rfind("open 592,350", 0) == 0;
+        gapLeft = gapLeft || d.find(" 567.16,350") != std::string::npos;
+        gapRight = gapRight || d.rfind("open 592.84,350", 0) == 0;
     }
     EXPECT_TRUE(gapLeft);
     EXPECT_TRUE(gapRight);

@@ -11,7 +11,9 @@
 #include "core/document/model/dim_text.h"
 #include "core/document/model/document.h"
 #include "core/geometry/alignment/alignment.h"
+#include "core/geometry/tin/surface.h"
 #include "core/document/text/text_metrics.h"
+#include "core/tables/insert_table.h"
 
 namespace {
 
@@ -157,6 +159,67 @@ TEST(DrawnBoxes, TouchesCountOnlyThePointsShown) {
     const kz::DrawnTouches t = kz::drawnTouches(ed, 0, 0, 1);
     EXPECT_EQ(t.others, 3u);
     EXPECT_EQ(t.othersTouched, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A surface is drawn like any other object: its contours, elevation colours, triangles and border
+// as it shows them, nothing once its layer is off; a drawn table by its whole box, its empty cells
+// included; a turned title in pieces along its letters rather than its whole box.
+TEST(DrawnBoxes, SurfacesTablesAndTurnedTextsAsTheyAreDrawn) {
+    kz::Editor ed;
+    kz::Surface s;
+    s.name = "TN";
+    s.layer = "C-TOPO";
+    for (int j = 0; j <= 10; ++j)
+        for (int i = 0; i <= 10; ++i) s.vertices.push_back({10.0 * i, 10.0 * j, 100 + 0.3 * i});
+    s.build({}, 0);
+    ed.doc.surfaces.push_back(s);
+    kz::DrawnQuery q;
+    q.piece = 1;
+    // Between two contours (every 1 m of a 3 % slope: 3,33 m apart), off the border.
+    q.area = {51, 40, 52, 41};
+    struct Case {
+        const char* what;
+        bool colours, contours, on, taken;
+    } cases[] = {{"colours", true, false, true, true},
+                 {"neither", false, false, true, false},
+                 {"both, its layer off", true, true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed.doc.surfaces[0].showElevationColours = c.colours;
+        ed.doc.surfaces[0].showContours = c.contours;
+        ed.doc.ensureLayer("C-TOPO", 7).on = c.on;
+        EXPECT_EQ(!kz::drawnBoxes(ed, q).empty(), c.taken);
+    }
+    // The contour at 101 m runs along x = 33,33: its pieces meet a box across it, none beside it.
+    ed.doc.surfaces[0].showElevationColours = false;
+    ed.doc.surfaces[0].showContours = true;
+    ed.doc.ensureLayer("C-TOPO", 7).on = true;
+    q.area = {33, 50, 34, 51};
+    EXPECT_FALSE(kz::drawnBoxes(ed, q).empty());
+    q.area = {34.5, 50, 35.5, 51};
+    EXPECT_TRUE(kz::drawnBoxes(ed, q).empty());
+
+    // A table's empty cell: no rule and no text there, but the table's box.
+    kz::Editor tables;
+    kz::insertTable(tables, {0, 0}, "QUADRO", {"A", "B"}, {{"", "x"}}, {10, 10}, 1, "");
+    q.area = {1, -5.5, 2, -5.2}; // inside the first column of the only row, left empty
+    EXPECT_FALSE(kz::drawnBoxes(tables, q).empty());
+    // A title turned 45 degrees: the corner of its box, away from its letters, is free.
+    kz::Editor titles;
+    kz::Entity t = kz::makeEntity(kz::EntText, "0");
+    t.text = "PERFIL LONGITUDINAL - EIXO-1";
+    t.height = 2;
+    t.rotation = std::atan(1.0);
+    t.vertices = {{0, 0, 0}};
+    titles.doc.addEntity(t);
+    q.area = {30, 2, 31, 3}; // under its end, inside its box
+    EXPECT_TRUE(kz::drawnBoxes(titles, q).empty());
+    q.area = {20, 20, 21, 21}; // on its letters
+    EXPECT_FALSE(kz::drawnBoxes(titles, q).empty());
 }
 
 } // namespace

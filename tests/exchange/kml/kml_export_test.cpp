@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/document/model/drawing_crs.h"
+#include "core/document/model/point_source.h"
+#include "core/io/files/same_path.h"
 #include "core/exchange/exchange_readers.h"
 #include "core/exchange/exchange_writers.h"
 #include "core/exchange/kml/kml_import.h"
@@ -280,7 +282,10 @@ TEST(KmlExport, RoundTripsThroughTheReader) {
         EXPECT_NEAR(back.points[0].northing, p.northing, 1e-4);
         EXPECT_EQ(back.points[0].elevation, 812.5);
         EXPECT_EQ(back.points[0].description, "marco Z=812.500");
-        EXPECT_EQ(back.points[0].source, kz::kSourceUnknown); // the file does not say which first drew it
+        // The point records the file it came from and its placemark's name.
+        ASSERT_NE(kz::sourceOf(back, back.points[0]), nullptr);
+        EXPECT_TRUE(kz::samePath(kz::sourceOf(back, back.points[0])->file, path));
+        EXPECT_EQ(kz::recordName(back, back.points[0]), "41");
         EXPECT_EQ(r.lines, 1);
         EXPECT_EQ(r.polygons, 1);
         const kz::Entity* l = nullptr;

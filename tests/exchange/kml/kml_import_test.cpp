@@ -278,18 +278,20 @@ TEST(KmlImport, PointNumbersDescriptionsAndElevations) {
     const Read r = readText(doc, body);
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.in.points.size(), 4u);
-    // 12 is taken: the next free one, the name kept ahead of the description.
-    EXPECT_EQ(r.in.points[0].number, 13);
+    // The names that spell a free number keep it (20, 21); then 12, taken, and P-3, no number,
+    // take the next free ones in the file's order, 12 keeping its name ahead of its description:
+    // the one rule of every import, which a field book and a GNSS list number the same by.
+    EXPECT_EQ(r.in.points[0].number, 22);
     EXPECT_EQ(r.in.points[0].description, "12 marco");
     EXPECT_EQ(r.in.points[0].elevation, 3);
     EXPECT_EQ(r.in.points[1].number, 20);
     EXPECT_EQ(r.in.points[1].description, "marco de concreto com chapa numerada do " /* 40 bytes */);
-    EXPECT_EQ(r.in.points[2].number, 21);
+    EXPECT_EQ(r.in.points[2].number, 23);
     EXPECT_EQ(r.in.points[2].description, "P-3");
     EXPECT_EQ(r.in.points[2].elevation, 812.5);
-    EXPECT_EQ(r.in.points[3].number, 22) << "21 was given to P-3 by this import";
-    EXPECT_EQ(r.in.points[3].description, "21 MC");
-    EXPECT_EQ(r.in.renumbered, 2u);
+    EXPECT_EQ(r.in.points[3].number, 21) << "21 is never given to P-3 ahead of the point named 21";
+    EXPECT_EQ(r.in.points[3].description, "MC");
+    EXPECT_EQ(r.in.renumbered, 1u);
 }
 
 TEST(KmlImport, TextStyledPointsAreLabels) {
@@ -321,10 +323,45 @@ TEST(KmlImport, CoordinateTuples) {
     EXPECT_EQ(parse("-47.1 , -15.2 , 800")[0].z, 800);
     ASSERT_EQ(parse("-47.1,-15.2").size(), 1u);
     EXPECT_EQ(parse("-47.1,-15.2")[0].z, 0);
-    EXPECT_TRUE(parse("-47.1  ,-15.2").empty()) << "two blanks before a comma split the tuple";
-    EXPECT_EQ(parse("\n  -47.1,-15.2,1\t-47.2,-15.3,2\r\n").size(), 2u);
-    EXPECT_TRUE(parse("abc -47.1 nan,1 inf,2").empty());
     EXPECT_EQ(dropped, 0);
+    EXPECT_TRUE(parse("-47.1  ,-15.2").empty()) << "two blanks before a comma split the tuple";
+    EXPECT_EQ(dropped, 2) << "each piece left is no tuple, and is counted";
+    EXPECT_EQ(parse("\n  -47.1,-15.2,1\t-47.2,-15.3,2\r\n").size(), 2u);
+    dropped = 0;
+    EXPECT_TRUE(parse("abc -47.1 nan,1 inf,2").empty());
+    EXPECT_EQ(dropped, 4);
+}
+
+// A tuple is read whole or not at all: a letter, "nan" or an exponent past a turn in a longitude
+// or a latitude never gives the number it begins with (-15.2 of "-15.2abc" put a place 0 m from
+// where the file says nothing); what does not read is counted, never passed over.
+TEST(KmlImport, ATupleIsReadWholeOrCounted) {
+    const kz::Document doc = zone23();
+    kz::KmlConversion c;
+    c.doc = &doc;
+    c.zone = 23;
+    const struct {
+        const char* tuple;
+        bool placed;
+    } cases[] = {
+        {"-47.1,-15.2", true},        {"-47.1,-15.2,800", true},   {"-47.1,-15.2,", true}, {"-47.1,-15.2abc", false},
+        {"-47.1x,-15.2", false},      {"-47.1,1.1a", false},       {"-47.1,nan", false},   {"nan,-15.2", false},
+        {"-47.1,-15.2,800,9", false}, {"-47.1,-15.2,8e2x", false}, {"-47.1,1e9", false},   {",-15.2", false},
+    };
+    for (const auto& t : cases) {
+        const kz::KmlTuples tuples = kz::parseKmlCoordinates(t.tuple, c);
+        EXPECT_EQ(tuples.points.size(), t.placed ? 1u : 0u) << t.tuple;
+        EXPECT_EQ(tuples.unplaced, t.placed ? 0 : 1) << t.tuple;
+    }
+    // The zone of a drawing without one is the first tuple's that reads whole.
+    kz::Document blank;
+    const Read r = readText(blank,
+                            placemark("<Point><coordinates>-5.5,-15.2abc</coordinates></Point>") +
+                                placemark("<Point><coordinates>-47.9,-15.8</coordinates></Point>"));
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.in.zone, 23);
+    EXPECT_EQ(r.in.pointCount, 1);
+    EXPECT_EQ(r.in.dropped, 1);
 }
 
 TEST(KmlImport, StyleColoursDirectAndThroughStyleMaps) {
@@ -372,11 +409,18 @@ TEST(KmlImport, TracksUseTheDrawingsSystem) {
     kz::setDrawingCrs(doc, ltm);
     ASSERT_TRUE(kz::isGeoreferenced(doc));
     ASSERT_FALSE(kz::isUtmSirgas(doc));
-    const Read r = readText(doc, "<Placemark><gx:Track><gx:coord>-47.93 -15.78 1010</gx:coord>"
-                                 "<gx:coord>-47.92 -15.77</gx:coord><gx:coord>1</gx:coord></gx:Track></Placemark>"
-                                 "<Placemark><LineString><coordinates>-47.93,-15.78</coordinates></LineString></Placemark>");
+    const Read r = readText(doc,
+                            "<Placemark><gx:Track><gx:coord>-47.93 -15.78 1010</gx:coord>"
+                            "<gx:coord>-47.92 -15.77</gx:coord></gx:Track></Placemark>"
+                            "<Placemark><gx:Track><gx:coord>-47.93 -15.78 1010</gx:coord>"
+                            "<gx:coord>-47.92 -15.77</gx:coord><gx:coord>1</gx:coord></gx:Track></Placemark>"
+                            "<Placemark><gx:Track><gx:coord>-47.93 -15.78 1010</gx:coord>"
+                            "<gx:coord>-47.92 -15.77abc</gx:coord></gx:Track></Placemark>"
+                            "<Placemark><LineString><coordinates>-47.93,-15.78</coordinates></LineString></Placemark>");
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.in.lineCount, 1);
+    // A coordinate of one number, or one with a letter in it, leaves its track out whole, counted.
+    EXPECT_EQ(r.in.dropped, 2);
     const kz::Entity* track = firstOf(r.in, kz::EntPolyline);
     ASSERT_EQ(track->vertices.size(), 2u);
     double e = 0, n = 0;
@@ -469,6 +513,35 @@ TEST(KmlImport, KmzEntriesAndTheirOrder) {
     r.ok = kz::parseKml(zone23(), zipOf({{"doc.kml", kHead + "<Placemark>"}}), "mapa.kmz", r.in, r.error);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "mapa.kmz/doc.kml:3: Placemark sem </Placemark>");
+}
+
+// A KMZ whose deflated doc.kml has a bit flipped is refused by the check that fails, its CRC-32
+// (tests/data/zip/make_damaged.py): one whose flip makes the stream longer than declared was
+// refused as "entrada doc.kml grande demais".
+TEST(KmlImport, AKmzWithAFlippedBitIsRefusedByItsCrc) {
+    const struct {
+        const char* file;
+        const char* error;
+    } cases[] = {
+        {"kmz_bit_deflate_mais_longo.kmz",
+         "zip: entrada doc.kml corrompida (o CRC-32 não confere: os dados descompactados passam dos 20363 bytes "
+         "declarados)"},
+        {"kmz_bit_deflate_1_2.kmz", "zip: entrada doc.kml corrompida (o CRC-32 não confere)"},
+        {"kmz_bit_deflate_1_4.kmz",
+         "zip: entrada doc.kml corrompida (o fluxo deflate não decodifica: falha após 3642 de 20363 bytes)"},
+    };
+    const std::string whole = kztest::readWhole(kztest::dataPath("zip/damaged/kmz.kmz"));
+    Read good;
+    good.ok = kz::parseKml(zone23(), whole, "mapa.kmz", good.in, good.error);
+    ASSERT_TRUE(good.ok) << good.error;
+    EXPECT_EQ(good.in.pointCount, 200);
+    for (const auto& c : cases) {
+        Read r;
+        r.ok = kz::parseKml(zone23(), kztest::readWhole(kztest::dataPath(std::string("zip/damaged/") + c.file)),
+                            "mapa.kmz", r.in, r.error);
+        EXPECT_FALSE(r.ok) << c.file;
+        EXPECT_EQ(r.error, "mapa.kmz: " + std::string(c.error)) << c.file;
+    }
 }
 
 // A KMZ whose document inflates past what a KML document may hold is refused by the size its

@@ -417,12 +417,14 @@ TEST(LandXmlImport, CogoPointsNumbersDescriptionsAndGroups) {
     std::vector<std::string> notes;
     ASSERT_TRUE(import(doc, body, nullptr, &notes));
     ASSERT_EQ(doc.points.size(), 5u);
+    // 30 and 40 keep their numbers; 12, taken, and P-7 then take the next free ones, in the
+    // file's order (the one rule of every import).
     const kz::CogoPoint& a = doc.points[1];
-    EXPECT_EQ(a.number, 13);
+    EXPECT_EQ(a.number, 41);
     EXPECT_EQ(a.description, "12");
     EXPECT_EQ(a.easting, 200);
     EXPECT_EQ(a.northing, 100);
-    EXPECT_EQ(doc.points[2].number, 14);
+    EXPECT_EQ(doc.points[2].number, 42);
     EXPECT_EQ(doc.points[2].description, "P-7");
     EXPECT_EQ(doc.points[3].number, 30);
     EXPECT_EQ(doc.points[3].description, "marco");
@@ -430,7 +432,7 @@ TEST(LandXmlImport, CogoPointsNumbersDescriptionsAndGroups) {
     EXPECT_EQ(doc.points[4].description, "cerca");
     ASSERT_EQ(doc.pointGroups.size(), 1u);
     EXPECT_EQ(doc.pointGroups[0].name, "Divisa");
-    EXPECT_EQ(doc.pointGroups[0].numberRanges, "13,14,30,40");
+    EXPECT_EQ(doc.pointGroups[0].numberRanges, "30,40-42");
     EXPECT_FALSE(doc.pointGroups[0].allPoints);
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("sem norte e este"), std::string::npos);
@@ -438,9 +440,9 @@ TEST(LandXmlImport, CogoPointsNumbersDescriptionsAndGroups) {
     // The same file again: its points come again under new numbers, merged into the group.
     ASSERT_TRUE(import(doc, body));
     EXPECT_EQ(doc.points.size(), 9u);
-    EXPECT_EQ(doc.points[5].number, 41);
+    EXPECT_EQ(doc.points[5].number, 43);
     ASSERT_EQ(doc.pointGroups.size(), 1u);
-    EXPECT_EQ(doc.pointGroups[0].numberRanges, "13,14,30,40-44");
+    EXPECT_EQ(doc.pointGroups[0].numberRanges, "30,40-46");
 }
 
 TEST(LandXmlImport, SameNamesReplaceSurfacesAndAlignments) {
@@ -609,7 +611,7 @@ TEST(LandXmlImport, PrefixesLatin1AndPaths) {
     EXPECT_EQ(doc.points[0].description, "a\xc3\xa9");
     EXPECT_EQ(doc.pointGroups.at(0).name, "Cota\xc3\xa7\xc3\xa3o");
     EXPECT_EQ(doc.points[0].number, 5); // attribute prefixes stay, and a ":" before "name=" does not hide it
-    EXPECT_EQ(doc.points[0].source, kz::kSourceUnknown); // the file does not say which first drew it
+    EXPECT_EQ(kz::recordName(doc, doc.points[0]), "5"); // the point records the file and its name
 
     Document untouched;
     int32_t s = 7, p = 7;

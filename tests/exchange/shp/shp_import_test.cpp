@@ -2,6 +2,7 @@
 // own export, the coordinate rules, and a table of damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include "core/coords/prj_text.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
+#include "core/io/files/same_path.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/exchange/exchange_readers.h"
 #include "core/exchange/shp/shp_layout.h"
@@ -42,7 +45,10 @@ TEST(ShpImport, PointZFromGdal) {
     EXPECT_EQ(doc.utmZone, 23);
     EXPECT_TRUE(doc.utmSouth);
     ASSERT_EQ(doc.points.size(), 2u);
-    EXPECT_EQ(doc.points[0].source, kz::kSourceUnknown); // the file does not say which first drew it
+    // The points record the set they came from, without a name: each answers to its label.
+    ASSERT_NE(kz::sourceOf(doc, doc.points[0]), nullptr);
+    EXPECT_TRUE(kz::samePath(kz::sourceOf(doc, doc.points[0])->file, good("pontosz.shp")));
+    EXPECT_EQ(kz::recordName(doc, doc.points[0]), "");
 }
 
 TEST(ShpImport, MultiPointZAndPolygonZWithAHoleInLatin1) {
@@ -312,6 +318,77 @@ TEST(ShpImport, ProjectedDataIsReprojectedIntoAnotherZone) {
     ASSERT_TRUE(kz::parseShpFile(doc, (folder.path() / "z23.shp").string(), read, error)) << error;
     EXPECT_FALSE(read.reprojected);
     EXPECT_EQ(read.polylines[0].vertices[0].x, 500000);
+}
+
+// A .prj that does not read leaves the coordinates as they are, in the drawing's system, and says
+// so with what the .prj held: a central meridian of "-45X" was read -45 (and "Z" 0, a transverse
+// Mercator on Greenwich reprojected thousands of kilometres away), and a .prj of no system the
+// reader holds was passed over without a word. A drawing in zone 22 and one without a system.
+TEST(ShpImport, APrjThatDoesNotReadIsSaidAndTheCoordinatesStayAsTheyAre) {
+    TempFolder folder;
+    kz::CrsDef zone23;
+    zone23.zone = 23;
+    std::string wkt = kz::crsToWkt(zone23);
+    const size_t cm = wkt.find("-45]");
+    ASSERT_NE(cm, std::string::npos);
+    const struct {
+        const char* file;
+        std::string prj;
+        const char* why;
+    } cases[] = {
+        {"letra", std::string(wkt).replace(cm, 3, "-45X"),
+         "linha 1: parâmetro Central_Meridian \"-45X\" não é um número"},
+        {"letra_so", std::string(wkt).replace(cm, 3, "Z"), "linha 1: parâmetro Central_Meridian \"Z\" não é um número"},
+        {"cortado", wkt.substr(0, cm + 2), "linha 1: parâmetro Central_Meridian sem fim: o texto acaba no número"},
+        {"nad83", "PROJCS[\"NAD83 / UTM zone 18N\",GEOGCS[\"NAD83\",DATUM[\"North_American_Datum_1983\"]]]",
+         "datum que não é SIRGAS 2000, SAD 69, Córrego Alegre nem WGS 84"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeSet(folder.path() / c.file, c.prj);
+        for (const int32_t zone : {22, 0}) {
+            kz::Document doc;
+            doc.utmZone = zone;
+            doc.utmSouth = true;
+            kz::ShpImport read;
+            std::string error;
+            ASSERT_TRUE(kz::parseShpFile(doc, (folder.path() / (std::string(c.file) + ".shp")).string(), read, error))
+                << error;
+            EXPECT_FALSE(read.reprojected);
+            EXPECT_FALSE(read.setsCrs);
+            ASSERT_EQ(read.polylines.size(), 1u);
+            EXPECT_EQ(read.polylines[0].vertices[0].x, 500000);
+            EXPECT_EQ(read.polylines[0].vertices[0].y, 7400000);
+            const std::string said = std::string(c.file) + ".prj não pôde ser lido (" + c.why +
+                "): as coordenadas ficam como estão, no sistema do desenho (" +
+                (zone ? "SIRGAS 2000 / UTM fuso 22S (MC -51)" : "Local (sem georreferencia)") + ")";
+            EXPECT_NE(std::find(read.notes.begin(), read.notes.end(), said), read.notes.end())
+                << (read.notes.empty() ? std::string("no notes") : read.notes.front());
+        }
+    }
+}
+
+// Without a .prj (or with an empty one) the coordinates are taken in the drawing's system, and the
+// import says which: it took them so without a word.
+TEST(ShpImport, NoPrjSaysWhichSystemTheCoordinatesAreTakenIn) {
+    TempFolder folder;
+    writeSet(folder.path() / "sem", "");
+    for (const int32_t zone : {22, 0}) {
+        SCOPED_TRACE(zone);
+        kz::Document doc;
+        doc.utmZone = zone;
+        doc.utmSouth = true;
+        kz::ShpImport read;
+        std::string error;
+        ASSERT_TRUE(kz::parseShpFile(doc, (folder.path() / "sem.shp").string(), read, error)) << error;
+        EXPECT_FALSE(read.reprojected);
+        ASSERT_EQ(read.polylines.size(), 1u);
+        EXPECT_EQ(read.polylines[0].vertices[0].x, 500000);
+        const std::string said = std::string("sem.prj não existe ou está vazio: as coordenadas ficam como estão, "
+                                             "no sistema do desenho (") +
+            (zone ? "SIRGAS 2000 / UTM fuso 22S (MC -51)" : "Local (sem georreferencia)") + ")";
+        EXPECT_EQ(read.systemNote, said);
+    }
 }
 
 // Damaged copies of a good set: refused whole with the file, the record and what is wrong.

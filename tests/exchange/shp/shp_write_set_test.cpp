@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,13 +84,56 @@ TEST(ShpWriteSet, ARenameRefusedHalfwayPutsTheOldFilesBack) {
 #endif
     EXPECT_EQ(fileBytes(base + ".shp"), oldShp);
     EXPECT_EQ(fileBytes(base + ".shx"), oldShx);
-#ifndef _WIN32
-    // Under Windows the new .dbf the held file refused is still left beside the set as a
-    // temporary: a fault not yet mended there.
     for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
-#endif
     (void)oldDbf;
+}
+
+// A .dbf another program holds open (a spreadsheet: on Windows it can be read and given a second
+// name, never replaced, renamed or removed; here the test seam holds it so) refuses the set before
+// anything of it is switched: the old set stays whole and is said to, and no second name of the
+// held file stays behind. The save said "os arquivos anteriores do conjunto não puderam ser todos
+// restaurados" with the old set whole (IMPSHP read 1000 of 1000) and left the second name as *.tmp.
+TEST(ShpWriteSet, AHeldDbfLeavesTheOldSetWholeAndSaysSo) {
+    TempFolder folder;
+    const std::string base = (folder.path() / "lotes").string();
+    const std::vector<kz::DbfField> fields = {{"NOME", 'C', 10, 0}};
+    std::string error;
+    ASSERT_TRUE(kz::writeShapefileSet(base, kz::kShapePoint, pointRecords(1000, 500000), fields, "", error)) << error;
+    const char* suffixes[] = {".shp", ".shx", ".dbf", ".cpg"};
+    std::vector<std::string> before;
+    for (const char* s : suffixes) before.push_back(fileBytes(base + s));
+    kz::resetProcessState();
+#ifdef _WIN32
+    const HANDLE held = CreateFileW((folder.path() / "lotes.dbf").wstring().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+#else
+    kz::processState().heldOpenForTest = base + ".dbf";
+#endif
+    const bool written = kz::writeShapefileSet(base, kz::kShapePoint, pointRecords(1001, 600000), fields, "", error);
+#ifdef _WIN32
+    CloseHandle(held);
+#endif
+    kz::resetProcessState();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error,
+              "nao foi possivel gravar " + base +
+                  ".dbf (arquivo em uso por outro programa); 4 arquivo(s) anterior(es) do conjunto ficaram "
+                  "como estavam");
+    for (size_t k = 0; k < std::size(suffixes); ++k) EXPECT_EQ(fileBytes(base + suffixes[k]), before[k]) << suffixes[k];
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    // The old set reads whole: 1000 points, 1000 records of the table and of the index, one write.
+    const kz::Document doc;
+    kz::ShpImport read;
+    ASSERT_TRUE(kz::parseShpFile(doc, base + ".shp", read, error)) << error;
+    EXPECT_EQ(read.pointCount, 1000);
+    EXPECT_TRUE(read.notes.empty()) << read.notes.front();
+    // Once the file is let go, the set is written.
+    ASSERT_TRUE(kz::writeShapefileSet(base, kz::kShapePoint, pointRecords(1001, 600000), fields, "", error)) << error;
+    ASSERT_TRUE(kz::parseShpFile(doc, base + ".shp", read, error)) << error;
+    EXPECT_EQ(read.pointCount, 1001);
 }
 
 // The reader says when a set's files are not of one write: a .shp beside the .dbf and .shx of
@@ -135,6 +179,48 @@ TEST(ShpWriteSet, AReaderSaysWhenTheSetsFilesAreOfAnotherWrite) {
                        "registro 2)\n");
     writeFileBytes(base + ".shx", index);
     EXPECT_EQ(notes(), "");
+}
+
+// The set's mark is its files' CRC-32s: a byte of one of its files changed since it was written
+// (a record rewritten in place by another program, a damaged copy) is said, the record read as it
+// now stands; the files of that write were read as one set with no word.
+TEST(ShpWriteSet, AFileChangedSinceItsWriteIsSaid) {
+    TempFolder folder;
+    const std::string base = (folder.path() / "lotes").string();
+    const std::vector<kz::DbfField> fields = {{"NOME", 'C', 10, 0}};
+    std::string error;
+    ASSERT_TRUE(kz::writeShapefileSet(base, kz::kShapePoint, pointRecords(100, 500000), fields, "", error)) << error;
+    const std::string shp = fileBytes(base + ".shp"), shx = fileBytes(base + ".shx"), dbf = fileBytes(base + ".dbf");
+    const struct {
+        const char* what;
+        const char* file;
+        size_t at; // the byte flipped
+        const char* note;
+    } cases[] = {
+        {"untouched", ".shp", 0, ""},
+        {"the third point's easting", ".shp", 100 + 2 * 28 + 8 + 4 + 3,
+         "lotes.shp mudou depois de gravado (o CRC-32 da marca do conjunto não confere)\n"},
+        {"the fifth record's name", ".dbf", 32 + 32 + 1 + 4 * 11 + 1,
+         "lotes.shx ou lotes.dbf mudou depois de gravado (o CRC-32 da marca do conjunto não confere)\n"},
+    };
+    const kz::Document doc;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFileBytes(base + ".shp", shp);
+        writeFileBytes(base + ".shx", shx);
+        writeFileBytes(base + ".dbf", dbf);
+        if (*c.note) {
+            std::string changed = fileBytes(base + c.file);
+            changed[c.at] = char(changed[c.at] ^ 0x01);
+            writeFileBytes(base + c.file, changed);
+        }
+        kz::ShpImport read;
+        ASSERT_TRUE(kz::parseShpFile(doc, base + ".shp", read, error)) << error;
+        EXPECT_EQ(read.pointCount, 100);
+        std::string all;
+        for (const std::string& n : read.notes) all += n + "\n";
+        EXPECT_EQ(all, c.note);
+    }
 }
 
 } // namespace

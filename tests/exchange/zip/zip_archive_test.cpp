@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -123,6 +125,13 @@ TEST(ZipArchive, MimetypeFirstKeepsTheOthersInOrder) {
     EXPECT_EQ(names, (std::vector<std::string>{"mimetype", "content.xml", "styles.xml", "meta.xml"}));
 }
 
+// Writes a 32-bit field of entry k in its directory entry (at `central`) and in its local header,
+// where it stands two bytes earlier: the archive then lies the same in both.
+void inBoth(Bytes& b, int k, size_t central, uint32_t value) {
+    wr32(b, centralEntry(b, k) + central, value);
+    wr32(b, rd32(b, centralEntry(b, k) + 42) + central - 2, value);
+}
+
 // Damaged and unusual archives, each made from a good one by one change.
 TEST(ZipArchive, EdgeCases) {
     const Bytes good = kz::writeZipStored(threeEntries());
@@ -154,26 +163,54 @@ TEST(ZipArchive, EdgeCases) {
          false,
          "zip sem diretorio central",
          {}},
+        // A method the reader does not unpack, in both headers: the entry is left out (and said).
         {"method 12 is left out",
          good,
-         [](Bytes& b) { wr16(b, centralEntry(b, 1) + 10, 12); },
+         [](Bytes& b) {
+             wr16(b, centralEntry(b, 1) + 10, 12);
+             wr16(b, rd32(b, centralEntry(b, 1) + 42) + 8, 12);
+         },
          big,
          true,
          "",
          {"a.txt", "c.bin"}},
-        {"wrong local signature is left out",
+        // The directory's method alone changed is damage: the entry was left out without a word.
+        {"method 12 in the directory alone",
+         good,
+         [](Bytes& b) { wr16(b, centralEntry(b, 1) + 10, 12); },
+         big,
+         false,
+         "zip: entrada pasta/b.xml corrompida (o cabeçalho local diz o método 0 e o diretório central 12)",
+         {"a.txt"}},
+        // The directory points at bytes that are no entry's: said with the offset, never left out.
+        {"wrong local signature",
          good,
          [](Bytes& b) { b[rd32(b, centralEntry(b, 0) + 42)] = 'X'; },
          big,
-         true,
-         "",
-         {"pasta/b.xml", "c.bin"}},
-        {"truncated deflated entry",
-         deflated,
-         [](Bytes& b) { wr32(b, centralEntry(b, 1) + 20, 20); },
+         false,
+         "zip: entrada a.txt sem cabeçalho local no byte 0 que o diretório central indica",
+         {}},
+        // A local signature in the archive's last four bytes (its comment), the header's fields
+        // cut off: never read past the end.
+        {"a local header cut after its signature",
+         good,
+         [](Bytes& b) {
+             const size_t entry = centralEntry(b, 0);
+             wr16(b, b.size() - 2, 4); // the end record's comment length
+             const uint8_t sig[] = {'P', 'K', 3, 4};
+             b.insert(b.end(), sig, sig + 4);
+             wr32(b, entry + 42, uint32_t(b.size() - 4));
+         },
          big,
          false,
-         "falha ao descompactar pasta/b.xml",
+         "zip truncado",
+         {}},
+        {"truncated deflated entry",
+         deflated,
+         [](Bytes& b) { inBoth(b, 1, 20, 20); },
+         big,
+         false,
+         "zip: entrada pasta/b.xml corrompida (o fluxo deflate não decodifica: falha após 50 de 5000 bytes)",
          {"a.txt"}},
         // Bytes that are not those the writer counted: refused, never read silently different.
         {"a changed byte in a stored entry",
@@ -184,18 +221,18 @@ TEST(ZipArchive, EdgeCases) {
          },
          big,
          false,
-         "zip: entrada pasta/b.xml corrompida (o CRC-32 nao confere)",
+         "zip: entrada pasta/b.xml corrompida (o CRC-32 não confere)",
          {"a.txt"}},
         {"a stored entry declaring another size than it holds",
          good,
-         [](Bytes& b) { wr32(b, centralEntry(b, 0) + 24, 3); },
+         [](Bytes& b) { inBoth(b, 0, 24, 3); },
          big,
          false,
          "zip: entrada a.txt corrompida (4 de 3 bytes)",
          {}},
         {"a deflated entry that decodes to fewer bytes than declared",
          deflated,
-         [](Bytes& b) { wr32(b, centralEntry(b, 1) + 24, 6000); },
+         [](Bytes& b) { inBoth(b, 1, 24, 6000); },
          big,
          false,
          "zip: entrada pasta/b.xml corrompida (5000 de 6000 bytes)",
@@ -214,12 +251,43 @@ TEST(ZipArchive, EdgeCases) {
          false,
          "zip truncado",
          {"a.txt", "pasta/b.xml"}},
+        // More than it declares: damage (a changed bit makes other codes), measured by its CRC-32.
         {"bomb: inflates past its declared size",
          bomb,
-         [](Bytes& b) { wr32(b, centralEntry(b, 0) + 24, 1000); },
+         [](Bytes& b) { inBoth(b, 0, 24, 1000); },
          big,
          false,
-         "zip: entrada bomba.kml grande demais",
+         "zip: entrada bomba.kml corrompida (o CRC-32 não confere: os dados descompactados passam dos 1000 bytes "
+         "declarados)",
+         {}},
+        // The local header repeats the method, the CRC-32 and the sizes: each must be the directory's.
+        {"a local CRC-32 of its own",
+         deflated,
+         [](Bytes& b) { b[rd32(b, centralEntry(b, 1) + 42) + 14] ^= 1; },
+         big,
+         false,
+         "zip: entrada pasta/b.xml corrompida (o cabeçalho local diz CRC-32 888cf7af e o diretório central 888cf7ae)",
+         {"a.txt"}},
+        {"a local compressed size of its own",
+         deflated,
+         [](Bytes& b) { wr32(b, rd32(b, centralEntry(b, 1) + 42) + 18, 20); },
+         big,
+         false,
+         "zip: entrada pasta/b.xml corrompida (o cabeçalho local diz 20 bytes compactados e o diretório central 91)",
+         {"a.txt"}},
+        {"a local size of its own",
+         good,
+         [](Bytes& b) { wr32(b, rd32(b, centralEntry(b, 2) + 42) + 22, 7); },
+         big,
+         false,
+         "zip: entrada c.bin corrompida (o cabeçalho local diz 7 bytes e o diretório central 3)",
+         {"a.txt", "pasta/b.xml"}},
+        {"a local method of its own",
+         good,
+         [](Bytes& b) { wr16(b, rd32(b, centralEntry(b, 0) + 42) + 8, 8); },
+         big,
+         false,
+         "zip: entrada a.txt corrompida (o cabeçalho local diz o método 8 e o diretório central 0)",
          {}},
         {"bomb: declares more than the overall cap",
          bomb,
@@ -309,6 +377,98 @@ TEST(ZipArchive, EntriesPastTheEndRecordsCountAreReadAndSaid) {
     }
 }
 
+// What a local header repeats of its directory entry is held to it: a method that differs is
+// damage (a changed bit in the directory's method dropped the entry without a word), a name that
+// differs is said and read by the directory's name (as unzip reads it), and a method this reader
+// does not unpack, in both headers, leaves its entry out and says so.
+TEST(ZipArchive, WhatALocalHeaderRepeatsIsHeldToTheDirectory) {
+    const Bytes good = kz::writeZipDeflated(threeEntries());
+    const struct {
+        const char* what;
+        void (*change)(Bytes&);
+        bool ok;
+        std::string error, note;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"as written", [](Bytes&) {}, true, "", "", {"a.txt", "pasta/b.xml", "c.bin"}},
+        {"a bit of the directory's method",
+         [](Bytes& b) { b[centralEntry(b, 1) + 10] ^= 1; },
+         false,
+         "zip: entrada pasta/b.xml corrompida (o cabeçalho local diz o método 8 e o diretório central 9)",
+         "",
+         {"a.txt"}},
+        {"the directory's method high byte",
+         [](Bytes& b) { b[centralEntry(b, 1) + 11] ^= 1; },
+         false,
+         "zip: entrada pasta/b.xml corrompida (o cabeçalho local diz o método 8 e o diretório central 264)",
+         "",
+         {"a.txt"}},
+        {"both methods 12",
+         [](Bytes& b) {
+             wr16(b, centralEntry(b, 1) + 10, 12);
+             wr16(b, rd32(b, centralEntry(b, 1) + 42) + 8, 12);
+         },
+         true,
+         "",
+         "zip: entrada pasta/b.xml não lida (método de compressão 12 não suportado)",
+         {"a.txt", "c.bin"}},
+        {"a bit of the directory's name",
+         [](Bytes& b) { b[centralEntry(b, 1) + 46] ^= 1; },
+         true,
+         "",
+         "zip: entrada qasta/b.xml: o cabeçalho local diz o nome pasta/b.xml (lida pelo nome do diretório central)",
+         {"a.txt", "qasta/b.xml", "c.bin"}},
+        {"a bit of the local header's name",
+         [](Bytes& b) { b[rd32(b, centralEntry(b, 2) + 42) + 30] ^= 2; },
+         true,
+         "",
+         "zip: entrada c.bin: o cabeçalho local diz o nome a.bin (lida pelo nome do diretório central)",
+         {"a.txt", "pasta/b.xml", "c.bin"}},
+    };
+    for (const auto& c : cases) {
+        Bytes b = good;
+        c.change(b);
+        std::vector<kz::ZipEntry> entries;
+        std::string error, note;
+        EXPECT_EQ(kz::readZip(view(b), entries, error, kz::ZipReadLimits{}, &note), c.ok) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_EQ(note, c.note) << c.what;
+        std::vector<std::string> names;
+        for (const kz::ZipEntry& e : entries) names.push_back(e.name);
+        EXPECT_EQ(names, c.names) << c.what;
+    }
+}
+
+// Any one bit of an archive flipped is refused, said in the note, or reads the very entries
+// written (a field no reader uses: a time, an attribute, a version).
+TEST(ZipArchive, EveryBitFlippedIsRefusedSaidOrHarmless) {
+    const std::vector<kz::ZipEntry> written = threeEntries();
+    const Bytes good = kz::writeZipDeflated(written);
+    size_t refused = 0, said = 0;
+    for (size_t i = 0; i < good.size(); ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            Bytes b = good;
+            b[i] ^= uint8_t(1 << bit);
+            std::vector<kz::ZipEntry> entries;
+            std::string error, note;
+            if (!kz::readZip(view(b), entries, error, kz::ZipReadLimits{}, &note)) {
+                ++refused;
+                continue;
+            }
+            if (!note.empty()) {
+                ++said;
+                continue;
+            }
+            bool whole = entries.size() == written.size();
+            for (size_t k = 0; whole && k < entries.size(); ++k)
+                whole = entries[k].name == written[k].name && entries[k].data == written[k].data;
+            EXPECT_TRUE(whole) << "byte " << i << " bit " << bit << " read other entries without a word";
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(said, 0u);
+}
+
 // Each reader bounds the entries it reads by name: one declaring more than its limit is refused
 // by what it declares, before it is inflated (a damaged stream behind it is never reached), and
 // entries it does not want are passed over, damaged or not.
@@ -373,6 +533,124 @@ TEST(ZipArchive, EachReaderBoundsItsEntries) {
         }
         EXPECT_EQ(names, c.names) << c.what;
     }
+}
+
+// Every CRC-32 and size an archive carries is checked where it is read (make_damaged.py): a KMZ
+// with a bit flipped in its deflated doc.kml at a quarter, a half and three quarters, and where it
+// makes the stream longer than declared (refused as "grande demais" where its CRC-32 fails), a
+// changed stored byte, the local header and the directory disagreeing on each field, sizes both
+// say wrongly, a data descriptor of its own, a stream that ends before its compressed size,
+// LibreOffice's ODS with a flipped bit; a descriptor giving its sizes in 8 bytes reads as it is.
+// What both unzip and 7z refuse is refused, what both read is read; where they disagree the
+// reader sides with 7z's checks of the headers, and reads a stream that ends before its declared
+// compressed size (whole, its CRC-32 holding), as unzip does, saying so.
+const struct {
+    const char* file;
+    const char* error; // empty: read
+    const char* note;
+} kDamagedArchives[] = {
+    {"kmz.kmz", "", ""},
+    {"kmz_bit_deflate_1_4.kmz",
+     "zip: entrada doc.kml corrompida (o fluxo deflate não decodifica: falha após 3642 de 20363 bytes)", ""},
+    {"kmz_bit_deflate_1_2.kmz", "zip: entrada doc.kml corrompida (o CRC-32 não confere)", ""},
+    {"kmz_bit_deflate_3_4.kmz", "zip: entrada doc.kml corrompida (o CRC-32 não confere)", ""},
+    {"kmz_bit_deflate_mais_longo.kmz",
+     "zip: entrada doc.kml corrompida (o CRC-32 não confere: os dados descompactados passam dos 20363 bytes "
+     "declarados)",
+     ""},
+    {"kmz_bit_guardado.kmz", "zip: entrada files/marca.png corrompida (o CRC-32 não confere)", ""},
+    {"kmz_cabecalho_local_fora.kmz",
+     "zip: entrada doc.kml sem cabeçalho local no byte 5 que o diretório central indica", ""},
+    {"kmz_compactado_local.kmz",
+     "zip: entrada doc.kml corrompida (o cabeçalho local diz 1984 bytes compactados e o diretório central 1985)", ""},
+    {"kmz_crc_central.kmz",
+     "zip: entrada doc.kml corrompida (o cabeçalho local diz CRC-32 4fd1557b e o diretório central 4fd1557a)", ""},
+    {"kmz_crc_local.kmz",
+     "zip: entrada doc.kml corrompida (o cabeçalho local diz CRC-32 4fd1557a e o diretório central 4fd1557b)", ""},
+    {"kmz_tamanho_local.kmz",
+     "zip: entrada doc.kml corrompida (o cabeçalho local diz 20364 bytes e o diretório central 20363)", ""},
+    {"kmz_tamanho_mais_1.kmz", "zip: entrada doc.kml corrompida (20363 de 20364 bytes)", ""},
+    {"kmz_tamanho_menos_1.kmz",
+     "zip: entrada doc.kml corrompida (o CRC-32 não confere: os dados descompactados passam dos 20362 bytes "
+     "declarados)",
+     ""},
+    {"kmz_fluxo_antes_do_fim.kmz", "",
+     "zip: entrada doc.kml: o fluxo deflate termina 3 byte(s) antes do tamanho compactado declarado (dados lidos, "
+     "conferem com o CRC-32)"},
+    {"kmz_descritor.kmz", "", ""},
+    {"kmz_descritor_largo.kmz", "", ""},
+    {"kmz_descritor_bit_deflate.kmz", "zip: entrada doc.kml corrompida (o CRC-32 não confere)", ""},
+    {"kmz_descritor_crc.kmz", "",
+     "zip: entrada doc.kml: o descritor de dados diz CRC-32 4fd1557a e o diretório central 4fd1557b (dados lidos, "
+     "conferem com o CRC-32 do diretório central)"},
+    {"kmz_descritor_tamanho.kmz", "",
+     "zip: entrada doc.kml: o descritor de dados diz 1985 bytes compactados e 20364 bytes, o diretório central 1985 "
+     "e 20363 (dados lidos, conferem com o CRC-32 do diretório central)"},
+    // Sizes of 0xFFFFFFFF in a local header are those of its ZIP64 extra field (zip reading a pipe
+    // writes them so for any entry): read where the field gives the directory's sizes.
+    {"kmz_zip64_local.kmz", "", ""},
+    {"kmz_zip64_local_compactado.kmz",
+     "zip: entrada doc.kml corrompida (o cabeçalho local diz 1984 bytes compactados e o diretório central 1985)", ""},
+    {"kmz_zip64_local_sem_campo.kmz",
+     "zip: entrada doc.kml corrompida (o cabeçalho local remete os tamanhos a um campo ZIP64 que não traz)", ""},
+    {"kmz_vazias.kmz", "", ""},
+    {"ods.ods", "", ""},
+    {"ods_bit_content.ods",
+     "zip: entrada content.xml corrompida (o CRC-32 não confere: os dados descompactados passam dos 4433 bytes "
+     "declarados)",
+     ""},
+};
+
+void damagedArchivesAgreeWithTable(const std::filesystem::path& table, const std::filesystem::path& archives) {
+    const kztest::PeerTable peers = kztest::readPeerTable(table);
+    ASSERT_TRUE(peers.found) << table;
+    EXPECT_EQ(peers.lines.size(), std::size(kDamagedArchives));
+    for (const std::string& line : peers.lines) {
+        std::vector<std::string> cells;
+        std::istringstream in(line);
+        for (std::string cell; std::getline(in, cell, '\t');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 3u) << line;
+        SCOPED_TRACE(cells[0]);
+        const auto it = std::find_if(std::begin(kDamagedArchives), std::end(kDamagedArchives),
+                                     [&](const auto& c) { return cells[0] == c.file; });
+        ASSERT_NE(it, std::end(kDamagedArchives));
+        const std::string bytes = kztest::readWhole(archives / cells[0]);
+        ASSERT_FALSE(bytes.empty());
+        std::vector<kz::ZipEntry> entries;
+        std::string error, note;
+        const bool read = kz::readZip(bytes, entries, error, kz::ZipReadLimits{}, &note);
+        EXPECT_EQ(read, *it->error == 0) << error;
+        EXPECT_EQ(error, it->error);
+        EXPECT_EQ(note, it->note);
+        const bool unzipReads = cells[1].rfind("OK ", 0) == 0, sevenReads = cells[2].rfind("OK ", 0) == 0;
+        if (unzipReads == sevenReads) {
+            EXPECT_EQ(read, unzipReads) << cells[1] << " | " << cells[2];
+        }
+    }
+}
+
+TEST(ZipArchive, EveryChecksumAnArchiveCarriesIsChecked) {
+    damagedArchivesAgreeWithTable(kztest::dataPath("zip/damaged/peers.txt"), kztest::dataPath("zip/damaged"));
+}
+
+TEST(ZipArchive, EveryChecksumAnArchiveCarriesIsCheckedWhereUnzipIsInstalled) {
+#ifdef _WIN32
+    GTEST_SKIP() << "unzip and 7z are not reachable under Wine; the committed table stands for them";
+#else
+    if (!kztest::haveTool("unzip") || !kztest::haveTool("7z") || !kztest::haveTool("python3"))
+        GTEST_SKIP() << "unzip or 7z not installed";
+    const kztest::TempFolder folder;
+    const kztest::ToolRun made =
+        kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("zip/make_damaged.py").string()) + " " +
+                        kztest::quoted(folder.path().string()));
+    ASSERT_EQ(made.status, 0) << made.out;
+    damagedArchivesAgreeWithTable(folder.path() / "peers.txt", folder.path());
+    for (const auto& c : kDamagedArchives)
+        EXPECT_EQ(kztest::readWhole(folder.path() / c.file),
+                  kztest::readWhole(kztest::dataPath("zip/damaged/") / c.file))
+            << c.file << ": the script makes other archives than the committed ones";
+    kztest::keepFreshTable(folder.path() / "peers.txt", "zip/damaged/peers.txt");
+#endif
 }
 
 // Archives made by Info-ZIP's zip -9 and by LibreOffice (data descriptors, folders), listed by

@@ -88,4 +88,38 @@ TEST(FirstFreePlace, FirstFreeElseTheLeastCovered) {
     EXPECT_NEAR(taken.sharedArea({0, 0, 5, 5}), 25, 1e-9);
 }
 
+// What the search tells of the place it chose, and what FreePlaces keeps of labels placed one
+// after another: a place covering nothing is free; where every candidate covers something the
+// least covered is taken and the label noted with the box it took, so that the command can say it.
+TEST(FreePlaces, EachLabelTakesItsPlaceAndThoseOverTheDrawingAreNoted) {
+    kz::TakenBoxes taken({{0, 0, 10, 10}});
+    bool free = false;
+    EXPECT_EQ(kz::firstFreePlace(taken, {{5, 5, 8, 8}, {20, 0, 25, 5}}, 0, &free), 1u);
+    EXPECT_TRUE(free);
+    EXPECT_EQ(kz::firstFreePlace(taken, {{5, 5, 8, 8}, {9, 9, 12, 12}}, 0, &free), 1u);
+    EXPECT_FALSE(free);
+    kz::FreePlaceSearch within;
+    within.within = {-20, -20, 30, 30};
+    kz::freePlaceShift({{-20, -20, 30, 8}, {-20, 12, 30, 30}}, {0, 0, 10, 10}, within, &free);
+    EXPECT_FALSE(free);
+    kz::freePlaceShift({{2, 2, 30, 30}}, {0, 0, 10, 10}, {}, &free);
+    EXPECT_TRUE(free);
+
+    kz::FreePlaces places({{0, 0, 10, 10}});
+    // Free at its second place, which is then taken: the next asking for it goes on.
+    EXPECT_EQ(places.place("A", std::vector<kz::Box>{{5, 5, 8, 8}, {20, 0, 25, 5}}, 0), 1u);
+    EXPECT_EQ(places.place("B", std::vector<kz::Box>{{20, 0, 25, 5}, {30, 0, 35, 5}}, 0), 1u);
+    EXPECT_TRUE(places.over().empty());
+    // No free place: the least covered, noted with its box.
+    EXPECT_EQ(places.place("C", std::vector<kz::Box>{{1, 1, 9, 9}, {8, 8, 12, 12}}, 0), 1u);
+    ASSERT_EQ(places.over().size(), 1u);
+    EXPECT_EQ(places.over()[0].what, "C");
+    EXPECT_EQ(places.over()[0].box, (kz::Box{8, 8, 12, 12}));
+    // Pieces: each must be free; none valid gives no place.
+    EXPECT_EQ(places.place("D", std::vector<std::vector<kz::Box>>{{{40, 0, 41, 1}, {9, 0, 11, 1}}, {{40, 0, 41, 1}}}, 0),
+              1u);
+    EXPECT_EQ(places.place("E", std::vector<std::vector<kz::Box>>{{kz::Box{}}}, 0), 1u);
+    EXPECT_EQ(places.over().size(), 1u);
+}
+
 } // namespace

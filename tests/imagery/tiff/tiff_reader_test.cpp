@@ -658,8 +658,8 @@ TEST(TiffReader, DamagedBlocksAreLostWhateverTheirCompression) {
     }
 }
 
-// PackBits rows are packed one by one: a block is whole when each run ends inside its row, the
-// rows fill the block and no byte is left over (a -128 skip aside).
+// PackBits rows are packed one by one: a block is whole when each run ends inside its row and the
+// rows fill the block; it is lost when it ends short.
 TEST(TiffReader, PackBitsRowsExactly) {
     using kz::BlockEnd;
     const struct {
@@ -674,7 +674,11 @@ TEST(TiffReader, PackBitsRowsExactly) {
         {"a repeat across the rows", {0xFD, 'a'}, 4, 2, BlockEnd::RowCrossed},
         {"short", {0x01, 'a', 'b'}, 4, 2, BlockEnd::Runs},
         {"a literal cut", {0x01, 'a', 'b', 0x01, 'c'}, 4, 2, BlockEnd::Runs},
-        {"bytes left over", {0x01, 'a', 'b', 0xFF, 'c', 0x00}, 4, 2, BlockEnd::NoEnd},
+        // Bytes after the runs that fill the block are not the block's: a byte count larger than
+        // the runs, padding, whatever the next block holds.
+        {"a padding byte", {0x01, 'a', 'b', 0xFF, 'c', 0x00}, 4, 2, BlockEnd::Whole},
+        {"seven bytes more", {0x01, 'a', 'b', 0xFF, 'c', 0x02, 'x', 'y', 'z', 0xFE, 'w', 0x7F}, 4, 2, BlockEnd::Whole},
+        {"a run cut after the block", {0x01, 'a', 'b', 0xFF, 'c', 0x05, 'x'}, 4, 2, BlockEnd::Whole},
         {"zeros", std::vector<uint8_t>(8, 0), 4, 2, BlockEnd::Whole},
         {"zeros, fewer than the block", std::vector<uint8_t>(6, 0), 4, 2, BlockEnd::Runs},
     };
@@ -682,6 +686,68 @@ TEST(TiffReader, PackBitsRowsExactly) {
         std::vector<uint8_t> out;
         EXPECT_EQ(kz::packBitsDecode(c.in.data(), c.in.size(), c.expected, c.rowBytes, out), c.end) << c.what;
     }
+}
+
+// PackBits blocks with bytes after their runs (make_padded.py: every byte count 7 too large, every
+// block padded with a 0x00), in strips and in tiles, read equal to their originals as GDAL reads
+// them (gdal_padded.txt: the CRC-32 of the pixels); they were refused whole, every block said not
+// to decode ("PackBits com dados alem do bloco").
+std::string rgbBytes(const kz::GeoImage& g) {
+    std::string rgb;
+    for (const uint32_t p : g.levels[0].pixels) {
+        rgb.push_back(char((p >> 16) & 0xFF));
+        rgb.push_back(char((p >> 8) & 0xFF));
+        rgb.push_back(char(p & 0xFF));
+    }
+    return rgb;
+}
+
+void padsAgreeWithTable(const std::filesystem::path& table, const std::filesystem::path& copies) {
+    const kztest::PeerTable gdal = kztest::readPeerTable(table);
+    ASSERT_TRUE(gdal.found) << table;
+    ASSERT_EQ(gdal.lines.size(), 6u);
+    for (const char* original : {"img_packbits_faixas", "img_packbits_blocos"}) {
+        const Read whole = read(kztest::readWhole(kztest::dataPath("tiff/broken/" + std::string(original) + ".tif")));
+        ASSERT_TRUE(whole.ok) << whole.error;
+        const std::string crc = "le CRC32 " + kztest::hex8(kztest::crc32(rgbBytes(whole.image)));
+        EXPECT_NE(std::find(gdal.lines.begin(), gdal.lines.end(), std::string(original) + "\t" + crc), gdal.lines.end())
+            << original;
+        for (const char* suffix : {"_contagem_mais7", "_preenchido"}) {
+            const std::string name = std::string(original) + suffix;
+            SCOPED_TRACE(name);
+            EXPECT_NE(std::find(gdal.lines.begin(), gdal.lines.end(), name + "\t" + crc), gdal.lines.end());
+            const Read r = read(kztest::readWhole(copies / (name + ".tif")));
+            ASSERT_TRUE(r.ok) << r.error;
+            EXPECT_EQ(r.image.info, whole.image.info);
+            EXPECT_EQ(r.image.levels[0].pixels, whole.image.levels[0].pixels);
+        }
+    }
+}
+
+TEST(TiffReader, BytesAfterAPackBitsBlocksRunsAreNotDamage) {
+    padsAgreeWithTable(kztest::dataPath("tiff/broken/gdal_padded.txt"), kztest::dataPath("tiff/broken"));
+}
+
+TEST(TiffReader, BytesAfterAPackBitsBlocksRunsAreNotDamageWhereGdalIsInstalled) {
+#ifdef _WIN32
+    GTEST_SKIP() << "GDAL is not reachable under Wine; the committed table stands for it";
+#else
+    if (!kztest::haveTool("gdal_translate") || !kztest::haveTool("python3"))
+        GTEST_SKIP() << "gdal_translate not installed";
+    const kztest::TempFolder folder;
+    const kztest::ToolRun made =
+        kztest::runTool("python3 " + kztest::quoted(kztest::dataPath("tiff/broken/make_padded.py").string()) + " " +
+                        kztest::quoted(folder.path().string()));
+    ASSERT_EQ(made.status, 0) << made.out;
+    padsAgreeWithTable(folder.path() / "gdal_padded.txt", folder.path());
+    // The copies the script makes today are the committed ones.
+    for (const char* name : {"img_packbits_faixas_contagem_mais7", "img_packbits_faixas_preenchido",
+                             "img_packbits_blocos_contagem_mais7", "img_packbits_blocos_preenchido"})
+        EXPECT_EQ(kztest::readWhole(folder.path() / (std::string(name) + ".tif")),
+                  kztest::readWhole(kztest::dataPath("tiff/broken/" + std::string(name) + ".tif")))
+            << name;
+    kztest::keepFreshTable(folder.path() / "gdal_padded.txt", "tiff/broken/gdal_padded.txt");
+#endif
 }
 
 // A palette whose ColorMap holds fewer colours than its 8 bits index is refused by name (libtiff,

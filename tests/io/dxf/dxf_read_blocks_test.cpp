@@ -4,6 +4,8 @@
 
 #include "core/document/model/block_graph.h"
 #include "core/document/model/block_insert.h"
+#include "core/document/model/point_source.h"
+#include "core/io/files/file_name.h"
 #include "core/host/process_state.h"
 #include "core/io/dxf/dxf_read_notes.h"
 #include "core/geometry/base/geom2d.h"
@@ -53,7 +55,10 @@ TEST(DxfBlocks, AttributeBlocksBecomeCogoPoints) {
     EXPECT_DOUBLE_EQ(p.northing, 200);
     EXPECT_DOUBLE_EQ(p.elevation, 812.35);
     EXPECT_EQ(p.description, "canto");
-    EXPECT_EQ(p.source, kSourceUnknown); // a DXF does not say which file first drew it
+    // The point records the file it came from and the name its number tag gave it.
+    ASSERT_NE(sourceOf(doc, p), nullptr);
+    EXPECT_EQ(fileNameOf(sourceOf(doc, p)->file), "teste.dxf");
+    EXPECT_EQ(recordName(doc, p), "15");
     EXPECT_NE(p.id, 0);
     EXPECT_TRUE(doc.entities.empty());
     EXPECT_TRUE(doc.blocks.empty());

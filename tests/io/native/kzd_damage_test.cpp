@@ -76,7 +76,7 @@ TEST(KzdDamage, AHugeAnnouncedCountCostsOnlyTheLinesThatArePresent) {
     EXPECT_EQ(d.surfaces[0].vertices.size(), 3u);
     EXPECT_TRUE(d.surfaces[0].triangles.empty());
     ASSERT_EQ(d.points.size(), 1u); // the record after a lying count is read as a record
-    EXPECT_TRUE(contains(warnings, "linha 2: vertices de ENT anunciou 2147483648 linhas, so 2 presentes"));
+    EXPECT_TRUE(contains(warnings, "linha 2: vertices de um objeto anunciou 2147483648 linhas, so 2 presentes"));
 }
 
 TEST(KzdDamage, ABadTriangleDropsOnlyItsSurface) {
@@ -119,7 +119,52 @@ TEST(KzdDamage, BadNumbersReadAsZeroWithAWarning) {
     EXPECT_EQ(d.entities[0].vertices[1], (Vec3{0, 0, 0}));
     EXPECT_DOUBLE_EQ(d.entities[0].radius, 0);
     EXPECT_EQ(d.points[0].number, 0);
-    EXPECT_TRUE(contains(warnings, "linha 2: numero ilegivel nos vertices de ENT"));
+    EXPECT_TRUE(contains(warnings, "linha 2: numero ilegivel nos vertices de um objeto"));
+}
+
+// A damaged file's warnings say what was damaged as the user knows it (an object, a hatch, a
+// surface or an alignment by its name), never by the file's own record names.
+TEST(KzdDamage, AWarningNamesWhatTheUserKnowsNotTheRecord) {
+    const char* const kSurface = "SURF|TN|1|5|0|1|1|0|C-TOPO|3|1\n0 0 1\n1 0 1\n0 1 1\n0 1 2\n";
+    struct Case {
+        std::string body, warning;
+    } cases[] = {
+        {"ENT|0|0|256|0|0|0|0|2.5|0|3|\n0 0\n", "linha 2: vertices de um objeto anunciou 3 linhas, so 1 presentes"},
+        {"ENT|0|0|256|0|0|0|0|2.5|0|1|\nx 0\n", "linha 2: numero ilegivel nos vertices de um objeto (lido como 0)"},
+        {"ENT|0|0|256|0|0|0|0|2.5|0|0|\nHLOOPS|2|0|0\n2\n0 0\n1 1\n",
+         "linha 3: hachura anunciou 2 contornos, so 1 presentes"},
+        {"ENT|0|0|256|0|0|0|0|2.5|0|0|\nHLOOPS|1|0|0\n3\n0 0\n1 1\n",
+         "linha 3: contorno de uma hachura anunciou 3 linhas, so 2 presentes"},
+        {"ENT|0|0|256|0|0|0|0|2.5|0|0|\nHLOOPS|1|0|0\n1\nx 1\n",
+         "linha 3: numero ilegivel nos contornos de uma hachura (lido como 0)"},
+        {"SURF|TN|1|5|0|1|1|0|C-TOPO|4|1\n0 0 1\n1 0 1\nPT|9|1|2|3|x\n",
+         "linha 2: pontos da superficie TN anunciou 4 linhas, so 2 presentes"},
+        {"SURF|TN|1|5|0|1|1|0|C-TOPO|3|2\n0 0 1\n1 0 1\n0 1 1\n0 1 2\n",
+         "linha 2: triangulos da superficie TN anunciou 2 linhas, so 1 presentes"},
+        {std::string(kSurface) + "SURFDEF|1|1||2\n1\n0 0 0\n",
+         "linha 7: superficie TN anunciou 2 linhas de quebra, so 1 presentes"},
+        {std::string(kSurface) + "SURFBND|1|3\n0 0 0\n1 0 0\n",
+         "linha 7: pontos do contorno da superficie TN anunciou 3 linhas, so 2 presentes"},
+        {"ALIGN|E1|0|20|C-EIXO|2|0\n0 0 0\n", "linha 2: PIs do eixo E1 anunciou 2 linhas, so 1 presentes"},
+        {"ALIGN|E1|0|20|C-EIXO|0|2\n0 100 0\n", "linha 2: PVIs do eixo E1 anunciou 2 linhas, so 1 presentes"},
+    };
+    const char* const kRecords[] = {"ENT", "HLOOPS", "SURF", "SURFDEF", "SURFBND", "ALIGN", "APROF", "PT"};
+    for (const Case& c : cases) {
+        std::vector<std::string> warnings;
+        KzdReadOptions options;
+        options.warnings = &warnings;
+        Document d;
+        std::string error;
+        ASSERT_TRUE(readKZD(d, "VORLANDIX|1\n" + c.body + "END\n", error, options)) << c.body << error;
+        std::string said;
+        for (const std::string& w : warnings) said += w + "\n";
+        EXPECT_TRUE(contains(warnings, c.warning)) << c.body << said;
+        for (const std::string& w : warnings)
+            for (const char* record : kRecords) {
+                const std::string word = std::string(" ") + record + " ";
+                EXPECT_EQ((" " + w + " ").find(word), std::string::npos) << w;
+            }
+    }
 }
 
 // A coordinate past the program's range (1e10) only comes from damage: the object or point is
@@ -164,7 +209,7 @@ TEST(KzdDamage, ATruncatedFileKeepsWhatWasReadAndSaysSo) {
     ASSERT_EQ(d.surfaces[0].vertices.size(), 1u);
     EXPECT_EQ(d.surfaces[0].vertices[0], (Vec3{0, 0, 1}));
     EXPECT_TRUE(contains(warnings, "linha 6: linha cortada pelo fim do arquivo (sem fim de linha) deixada de fora"));
-    EXPECT_TRUE(contains(warnings, "arquivo termina antes do fim de pontos de SURF"));
+    EXPECT_TRUE(contains(warnings, "arquivo termina antes do fim de pontos da superficie "));
     EXPECT_TRUE(contains(warnings, "arquivo sem a linha END"));
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/document/model/document.h"
+#include "core/document/model/point_mark.h"
 #include "core/document/model/point_source.h"
 
 namespace kz::test {
@@ -220,6 +221,19 @@ inline Document richDrawing() {
     d.points.push_back({41, E + 60, N, 811.5, "E1 EST E1", 0, 1, -1});
     d.points.push_back({7, E + 70, N, 811.0, "poste", 0, 1, 7});
     d.points.push_back({3, E + 80, N, 809.0, "", 0, kSourceUnknown, 0});
+    // What surveys measured of the mark 7: the precisions of a GNSS list and a RINEX station,
+    // its antenna's name holding "|".
+    PointMark mark;
+    mark.sigmaCount = 3;
+    mark.sigmaE = 0.012;
+    mark.sigmaN = 0.0155;
+    mark.sigmaH = 0.031;
+    mark.hasStation = true;
+    mark.receiver = "TRIMBLE NETR9";
+    mark.antenna = "TRM59800.00|SCIS";
+    mark.antennaHeight = 0.008;
+    mark.firstObs = "2024     1    15     0     0    0.0000000";
+    setPointMark(d, d.points[4], mark);
 
     Surface tn;
     tn.name = "TN";

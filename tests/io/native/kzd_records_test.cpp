@@ -412,7 +412,76 @@ TEST(KzdRecords, PointsKeepTheFileTheyCameFrom) {
     std::string text;
     writeKZD(d, text);
     EXPECT_EQ(text.find("PSRC|1|/a.gsi|"), std::string::npos);
-    EXPECT_NE(text.find("PSRC|2|/b.gsi|\nPT|1|1.000000|2.000000|3.000000|d|9|2|B\n"), std::string::npos);
+    EXPECT_NE(text.find("PSRC|2|/b.gsi|\nPT|1|1.000000|2.000000|3.000000|d|9|2|B|0\n"), std::string::npos);
+}
+
+struct MarkCase {
+    const char* what;
+    const char* body;
+    int32_t sigmas;      // how many precisions the last point's mark gives; -1 no mark
+    const char* warning; // part of the one warning, or nullptr for none
+};
+
+// What surveys measured of a point comes back with the point; a mark record the file repeats or
+// a point naming one it does not define is said and read without it, never another's.
+TEST(KzdRecords, PointsKeepWhatSurveysMeasuredOfThem) {
+    const MarkCase cases[] = {
+        {"a mark", "PMARK|2|3|0.012|0.015|0.031|0||||0|\nPT|5|1|2|3|d|9|0||2\n", 3, nullptr},
+        {"a point written before marks", "PT|5|1|2|3|d|9|0|\n", -1, nullptr},
+        {"no mark", "PMARK|2|3|0.012|0.015|0.031|0||||0|\nPT|5|1|2|3|d|9|0||0\n", -1, nullptr},
+        {"a mark the file does not define", "PT|5|1|2|3|d|9|0||4\n", -1, "medida que o arquivo nao define"},
+        {"a mark repeated", "PMARK|2|1|0.1|0|0|0||||0|\nPMARK|2|3|0.2|0|0|0||||0|\nPT|5|1|2|3|d|9|0||2\n", 1,
+         "medida de ponto repetida"},
+        {"a count beyond three", "PMARK|1|9|0.1|0.2|0.3|0||||0|\nPT|5|1|2|3|d|9|0||1\n", 3, nullptr},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> warnings;
+        const Document d = readText(std::string(c.body) + "END\n", &warnings);
+        ASSERT_EQ(d.points.size(), 1u);
+        const PointMark* m = markOf(d, d.points.back());
+        EXPECT_EQ(m ? m->sigmaCount : -1, c.sigmas);
+        if (c.warning) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        }
+    }
+}
+
+struct ObservedCase {
+    const char* what;
+    const char* source;              // the PSRC record
+    const char* observed;            // what the source reads as having observed
+    std::vector<uint64_t> sights;    // and the digests of its observations
+};
+
+// A field book's source keeps what the book observed and the digest of each observation, saved
+// and read back exactly; a source written before books were known by their observations, or
+// whose digests are damaged, reads as observing nothing known (the rules of such sources hold).
+TEST(KzdRecords, ABooksSourceKeepsWhatItObserved) {
+    const ObservedCase cases[] = {
+        {"written before", "PSRC|1|/campo/a.gsi|fnv64:1\n", "", {}},
+        {"a book", "PSRC|1|/campo/a.gsi|fnv64:1|obs1:00ff|00000000000000010123456789abcdef\n", "obs1:00ff",
+         {1, 0x0123456789abcdefull}},
+        {"digests cut short", "PSRC|1|/campo/a.gsi|fnv64:1|obs1:00ff|0000000000000001012345\n", "obs1:00ff", {}},
+        {"a digest that is no hexadecimal", "PSRC|1|/campo/a.gsi|fnv64:1|obs1:00ff|000000000000000g\n", "obs1:00ff", {}},
+        {"upper-case digits", "PSRC|1|/campo/a.gsi|fnv64:1|obs1:00ff|000000000000000A\n", "obs1:00ff", {}},
+    };
+    for (const ObservedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Document d = readText(std::string(c.source) + "PT|42|1|2|3|d|9|1|5\nEND\n");
+        ASSERT_EQ(d.pointSources.size(), 1u);
+        EXPECT_EQ(d.pointSources[0]->observed, c.observed);
+        EXPECT_EQ(d.pointSources[0]->sights, c.sights);
+        std::string text;
+        writeKZD(d, text);
+        const Document again = readText(text.substr(text.find('\n') + 1));
+        ASSERT_EQ(again.pointSources.size(), 1u);
+        EXPECT_EQ(again.pointSources[0]->observed, c.observed);
+        EXPECT_EQ(again.pointSources[0]->sights, c.sights);
+    }
 }
 
 } // namespace

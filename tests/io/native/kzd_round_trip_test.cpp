@@ -153,6 +153,15 @@ TEST(KzdRoundTrip, FieldsComeBackAsTheDrawingHeldThem) {
         EXPECT_EQ(d.points[i].source, sources[i].first) << i;
         EXPECT_EQ(recordName(d, d.points[i]), sources[i].second) << i;
     }
+    // What surveys measured of a point comes back with it, and on no other point.
+    for (size_t i = 0; i < d.points.size(); ++i) EXPECT_EQ(markOf(d, d.points[i]) != nullptr, i == 4) << i;
+    ASSERT_NE(markOf(d, d.points[4]), nullptr);
+    const PointMark& m = *markOf(d, d.points[4]);
+    EXPECT_EQ(m.sigmaCount, 3);
+    EXPECT_DOUBLE_EQ(m.sigmaN, 0.0155);
+    EXPECT_EQ(m.antenna, "TRM59800.00|SCIS");
+    EXPECT_DOUBLE_EQ(m.antennaHeight, 0.008);
+    EXPECT_EQ(m.firstObs, "2024     1    15     0     0    0.0000000");
     ASSERT_EQ(d.pointSources.size(), 1u);
     EXPECT_EQ(d.pointSources[0]->file, "C:\\campo\\obra|2.gsi");
     EXPECT_EQ(d.pointSources[0]->digest, "fnv64:0123456789abcdef");

@@ -256,8 +256,10 @@ TEST_F(PointFileTest, ReadingFollowsTheFormatLetters) {
         {"3 12999999 -12999999 5\n", "PNEZ", 1, 3, -12999999.0, 12999999.0, 5, ""}, // just within
         {"3 100,5 200,25 5,5 Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
         {"3;100,5;200,25;5,5;Poste, luz\n", "PNEZD", 1, 3, 200.25, 100.5, 5.5, "Poste, luz"},
-        {"A,1;100;200;5\n", "PNEZ", 1, 1, 200, 100, 5, "A,1"},      // a name keeps its comma
-        {"\n3 100 200 5 a;b\n", "PNEZD", 1, 3, 200, 100, 5, "a;b"}, // empty first line: blank separator
+        {"A,1;100;200;5\n", "PNEZ", 1, 1, 200, 100, 5, "A,1"}, // a name keeps its comma
+        // A ";" in one description among blank-separated lines: the separator most lines choose
+        // (an empty first line chooses none).
+        {"\n3 100 200 5 a;b\n4 101 201 6 c\n5 102 202 7 d\n", "PNEZD", 3, 3, 200, 100, 5, "a;b"},
         {"3;100;200;5;Muro;de;pedra;;\n", "PNEZD", 1, 3, 200, 100, 5, "Muro de pedra"},
         {"\xEF\xBB\xBF"
          "3;100;200;5;Poste\r\n",

@@ -1,3 +1,4 @@
+#include "core/document/text/text_metrics.h"
 #include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
 #include "core/paint/short_lines.h"
@@ -360,6 +361,164 @@ INSTANTIATE_TEST_SUITE_P(Engines, PainterText, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& engine) {
                              return std::string(engine.param ? "Direct2D" : "GdiPlus");
                          });
+
+// A text of the drawing is drawn exactly as wide as text_metrics.h measures it, the width every
+// table, label and sheet was placed and fitted by: the painter's own measure gives that width, and
+// the ink ends within it (the last letter's right bearing inside; past it only the smoothing, a
+// pixel, and the half pixel of the grid the ink is read on).
+// GDI+ laid the glyphs by their grid-fitted advances (the traverse's closing row 296 pixels wide
+// for 266 at an em of 8.4), Direct2D by the advances of the font's quarter-pixel size step.
+TEST_P(PainterText, ATextOfTheDrawingIsAsWideAsItsMeasure) {
+    auto rig = makeRig(GetParam());
+    const std::string why = rig->unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    struct Case {
+        const char* text;
+        bool bold;
+    } cases[] = {
+        {"Erro de nivelamento trigonom\xC3\xA9trico: 0,012 m  toler\xC3\xA2ncia 0,050 m OK (distribu\xC3\xAD"
+         "do pela dist\xC3\xA2ncia)",
+         false},
+        {"\xC3\x98" "6,3 c/ 10 (v\xC3\xA3o menor) / \xC3\x98" "5 c/ 8 (distribui\xC3\xA7\xC3\xA3o)", false},
+        {"VOLUMES - E0 / PLAT-1  (\xC3\xA1rea da se\xC3\xA7\xC3\xA3o em m2; volume = m\xC3\xA9" "dia das \xC3\xA1reas x "
+         "dist\xC3\xA2ncia)",
+         true},
+        {"WWWWW MMMMM \xC3\x87\xC3\x83\xC3\x95 -98765432109,123", false},
+    };
+    constexpr int kWide = 760, kTall = 760;
+    rig->resize(kWide, kTall);
+    for (const Case& c : cases)
+        for (const double size : {5.3, 7.1, 8.4, 10.7, 14.2})
+            for (const bool turned : {false, true}) {
+                const double advance = textAdvance(c.text, size, c.bold);
+                const double x = 10, y = turned ? kTall - 10 : 40;
+                double own = 0;
+                ASSERT_TRUE(rig->frame([&](Painter& p) {
+                    p.clear(kWhite);
+                    p.setBold(c.bold);
+                    p.setPlacedTexts(true);
+                    own = p.textWidth(c.text, size);
+                    p.text(x, y, c.text, size, turned ? std::numbers::pi / 2 : 0, kBlack);
+                    p.setPlacedTexts(false);
+                    p.setBold(false);
+                }));
+                // How far the ink runs along the baseline from the text's start.
+                double reach = -1;
+                for (int py = 0; py < kTall; ++py)
+                    for (int px = 0; px < kWide; ++px)
+                        if (channelGap(rig->rgb(px, py), 0xFFFFFF) > 100)
+                            reach = std::max(reach, turned ? y - py : px + 1 - x);
+                const std::string what = std::string(rig->name()) + " '" + c.text + "' at " + std::to_string(size) +
+                    (turned ? " turned" : "");
+                EXPECT_NEAR(own, advance, 1e-9) << what;
+                EXPECT_LE(reach, advance + 1.5) << what;
+                EXPECT_GE(reach, advance - 0.25 * size - 1) << what; // not drawn narrower either
+            }
+}
+
+// The same for the texts a zoom makes large (an em past two hundred device pixels, a row wider than
+// the glyph atlas's 2,048 pixels), on a screen scaled by half again, and for a text holding a
+// tab: Direct2D drew those in the interface's font by the layout's own advances, tab stops and
+// kerning, so that a zoomed-in table's row ran off its frame or fell short of it.
+TEST_P(PainterText, ALargeOrLongTextOfTheDrawingIsAsWideAsItsMeasure) {
+    auto rig = makeRig(GetParam());
+    const std::string why = rig->unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    struct Case {
+        const char* text;
+        double size, scale;
+        int wide, tall; // device pixels
+    } cases[] = {
+        {"AVATAR VOLTA", 230, 1, 1900, 330},
+        {"AVATAR VOLTA", 150, 1.5, 1900, 330},
+        {"VOLUMES - E0 / PLAT-1  (\xC3\xA1rea da se\xC3\xA7\xC3\xA3o em m2; volume = m\xC3\xA9"
+         "dia das \xC3\xA1reas x dist\xC3\xA2ncia)",
+         56, 1, 2400, 120},
+        {"Cota\t100,00 m\tTN", 14.2, 1, 400, 60},
+    };
+    for (const Case& c : cases)
+        for (const bool turned : {false, true}) {
+            rig->scale = c.scale;
+            const int wide = turned ? c.tall : c.wide, tall = turned ? c.wide : c.tall;
+            rig->resize(wide, tall);
+            const double advance = textAdvance(c.text, c.size);
+            const double x = 10, y = turned ? tall / c.scale - 10 : 0.8 * tall / c.scale;
+            ASSERT_TRUE(rig->frame([&](Painter& p) {
+                p.clear(kWhite);
+                p.setPlacedTexts(true);
+                p.text(x, y, c.text, c.size, turned ? std::numbers::pi / 2 : 0, kBlack);
+                p.setPlacedTexts(false);
+            }));
+            // How far the ink runs along the baseline from the text's start, in the painter's units.
+            double reach = -1;
+            for (int py = 0; py < tall; ++py)
+                for (int px = 0; px < wide; ++px)
+                    if (channelGap(rig->rgb(px, py), 0xFFFFFF) > 100)
+                        reach = std::max(reach, turned ? y - py / c.scale : (px + 1) / c.scale - x);
+            const std::string what = std::string(rig->name()) + " '" + c.text + "' at " + std::to_string(c.size) +
+                " x" + std::to_string(c.scale) + (turned ? " turned" : "");
+            EXPECT_LE(reach, advance + 1.5) << what;
+            EXPECT_GE(reach, advance - 0.25 * c.size - 1) << what;
+        }
+    rig->scale = 1;
+}
+
+// Turned at any angle, at a small size and a large one, bold, and holding characters
+// the measure reads as another (a dash as the hyphen the page prints, a character past Latin-1 as
+// "?"): the ink still ends within the measure along the baseline, on both sides of the text's
+// start. An em dash or an ellipsis was drawn as itself at the hyphen's or "?"'s pen, so that the
+// text ran up to half an em past its box and its letters overlapped.
+TEST_P(PainterText, ATextOfTheDrawingAtAnyAngleOrWithCharactersReadAsOthersKeepsItsMeasure) {
+    auto rig = makeRig(GetParam());
+    const std::string why = rig->unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    constexpr double kPi = std::numbers::pi;
+    struct Case {
+        const char* text;
+        double size, angle;
+        bool bold;
+    } cases[] = {
+        {"Cota \xE2\x80\x94 100,00 \xE2\x80\xA6 \xE2\x80\x94\xE2\x80\x94", 14.2, 0, false},
+        {"Ba\xC3\xAD" "a: dist\xC3\xA2ncia \xE2\x89\xA5 20,00 m \xE2\x86\x92", 10.7, 0, true},
+        {"ESTRUTURAS - PR\xC3\x89-DIMENSIONAMENTO (distribui\xC3\xA7\xC3\xA3o)", 8.4, kPi / 6, true},
+        {"Erro de nivelamento trigonom\xC3\xA9trico (distribu\xC3\xAD" "do)", 7.1, 3 * kPi / 4, false},
+        {"Tubul\xC3\xA3o \xC3\x98" "6,3 c/ 10 (v\xC3\xA3o menor)", 10.7, -kPi / 3, false},
+        {"A\xC3\x87\xC3\x83O \xC3\x89 \xC3\x9A", 3.0, 0, false},
+        {"\xC3\x87\xC3\x83W", 180, kPi / 5, true},
+    };
+    constexpr int kSide = 700;
+    rig->resize(kSide, kSide);
+    for (const Case& c : cases) {
+        const double advance = textAdvance(c.text, c.size, c.bold);
+        // Along the baseline (dx, dy) on the y-down screen, the text centred on the canvas.
+        const double dx = std::cos(c.angle), dy = -std::sin(c.angle);
+        const double x = kSide / 2.0 - dx * advance / 2, y = kSide / 2.0 - dy * advance / 2;
+        ASSERT_TRUE(rig->frame([&](Painter& p) {
+            p.clear(kWhite);
+            p.setBold(c.bold);
+            p.setPlacedTexts(true);
+            p.text(x, y, c.text, c.size, c.angle, kBlack);
+            p.setPlacedTexts(false);
+            p.setBold(false);
+        }));
+        double reach = -1e9, back = 1e9;
+        for (int py = 0; py < kSide; ++py)
+            for (int px = 0; px < kSide; ++px)
+                if (channelGap(rig->rgb(px, py), 0xFFFFFF) > 100) {
+                    const double along = (px + 0.5 - x) * dx + (py + 0.5 - y) * dy;
+                    reach = std::max(reach, along);
+                    back = std::min(back, along);
+                }
+        const std::string what = std::string(rig->name()) + " '" + c.text + "' at " + std::to_string(c.size) +
+            " turned " + std::to_string(c.angle);
+        EXPECT_LE(reach, advance + 1.5) << what;
+        EXPECT_GE(back, -1.5 - 0.1 * c.size) << what; // a glyph's left bearing may be a little negative
+        // The smoothed ink of a 3-pixel text is too faint to find its last letter by.
+        if (c.size >= 5) {
+            EXPECT_GE(reach, advance - 0.25 * c.size - 1) << what;
+        }
+    }
+}
 
 TEST(GdipPainterText, WidthTableKeysOnEighthPixels) {
     GdipRig rig;

@@ -3,8 +3,13 @@
 #include "platform/win/text_convert.h"
 #include "temp_folder.h"
 
+#include "core/host/process_state.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
 #include <thread>
 
 namespace kz::test {
@@ -195,6 +200,76 @@ TEST(WinHostQuestions, TwoOptionsAreYesAndNo) {
     EXPECT_EQ(host.askChoice("Fechar desenho", "x", options), -1);
     EXPECT_EQ(host.askChoice("t", "x", {}), -1);
     shell.messageBox = nullptr;
+}
+
+// While a question box is up the program knows a window of the platform is over its own (the
+// cursor is there, so nothing stands by it in the window), with nothing asked on the command
+// line; after the box, and after a box left by an exception, it knows none is.
+TEST(WinHostQuestions, AQuestionBoxIsAWindowOfThePlatformWhileItIsUp) {
+    WinHost host;
+    bool up = false;
+    std::string asking = "?";
+    shell.messageBox = [&](HWND, const std::wstring&, const std::wstring&, UINT) {
+        up = platformWindowUp();
+        asking = processState().fileDialogAsking;
+        return IDNO;
+    };
+    const std::vector<std::string> options{"Salvar", "Descartar"};
+    EXPECT_EQ(host.askChoice("Fechar desenho", "Salvar Desenho1?", options), 1);
+    EXPECT_TRUE(up);
+    EXPECT_EQ(asking, "");
+    EXPECT_FALSE(platformWindowUp());
+    shell.messageBox = [](HWND, const std::wstring&, const std::wstring&, UINT) -> int {
+        throw std::runtime_error("while the box was up");
+    };
+    EXPECT_THROW(host.askChoice("Fechar desenho", "Salvar Desenho1?", options), std::runtime_error);
+    EXPECT_FALSE(platformWindowUp());
+    shell.messageBox = nullptr;
+}
+
+// A file dialog is a window of the platform until it closes, cancelled here: while it is up the
+// program knows it and the command line says its title; after it, neither.
+TEST(WinHostDialogs, AFileDialogIsAWindowOfThePlatformUntilItCloses) {
+    WinHost host;
+    const std::string title = "Modelo oficial do SIGEF para preencher (Cancelar = nao usar)";
+    const DWORD thread = GetCurrentThreadId();
+    std::atomic<bool> seen{false};
+    bool up = false;
+    std::string asking;
+    // The dialog's window, found among this thread's, is cancelled as a user cancels it.
+    std::thread user([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!seen && std::chrono::steady_clock::now() < deadline) {
+            HWND dialog = nullptr;
+            EnumThreadWindows(
+                thread,
+                [](HWND w, LPARAM found) {
+                    wchar_t kind[16] = {};
+                    GetClassNameW(w, kind, 16);
+                    if (std::wstring(kind) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+                    *reinterpret_cast<HWND*>(found) = w;
+                    return FALSE;
+                },
+                LPARAM(&dialog));
+            if (!dialog) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                continue;
+            }
+            // The interface thread waits inside the dialog's own loop: nothing of ours changes meanwhile.
+            up = platformWindowUp();
+            asking = processState().fileDialogAsking;
+            seen = true;
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    const std::string chosen = host.openFileDialog(title, "Planilha ODS (*.ods)|*.ods");
+    user.join();
+    ASSERT_TRUE(seen) << "no file dialog came up within 60 s";
+    EXPECT_EQ(chosen, "");
+    EXPECT_TRUE(up);
+    EXPECT_EQ(asking, title);
+    EXPECT_FALSE(platformWindowUp());
+    EXPECT_EQ(processState().fileDialogAsking, "");
 }
 
 TEST(WinHostProcesses, ThisProcessRunsAndAnEndedOneDoesNot) {

@@ -314,6 +314,43 @@ TEST_F(EarthworkCommands, BrucknerDrawsTheCorridorDiagramAndTable) {
         EXPECT_TRUE(has(t)) << t;
 }
 
+// Hauls a few metres long under a large text: where no step away from the axis frees a haul's
+// label, it stands at its first place over the labels beside it, and the diagram says which and
+// where; at the drawing's own text height every label finds room and nothing is said.
+TEST_F(EarthworkCommands, ABrucknerLabelWithNoFreePlaceIsSaid) {
+    kz::Corridor k;
+    k.name = "COR-7";
+    for (int i = 0; i <= 40; ++i) k.stations.push_back({5.0 * i, 0, 0, i % 2 ? 60.0 : 0.0, i % 2 ? 0.0 : 60.0});
+    ed->doc.corridors.push_back(k);
+    for (double height : {0.1, 12.0}) {
+        SCOPED_TRACE(height);
+        ed->doc.labelHeight = height;
+        const size_t before = ed->history.size();
+        line("BRUCKNER");
+        line("1");
+        line("1000,2000");
+        std::vector<kz::Entity> hauls;
+        for (const kz::Entity& e : ed->doc.entities)
+            if (e.type == kz::EntText && e.layer == "BRUCKNER-TEXTO" && e.text.find("  V=") != std::string::npos)
+                hauls.push_back(e);
+        ASSERT_GE(hauls.size(), 10u);
+        const std::vector<std::string> covering = textsCovering(hauls);
+        std::string said;
+        for (size_t i = before; i < ed->history.size(); ++i)
+            if (ed->history[i].find("rótulos de trecho do diagrama de Bruckner") != std::string::npos) said = ed->history[i];
+        EXPECT_EQ(said.empty(), covering.empty()) << said;
+        EXPECT_EQ(covering.empty(), height < 1) << covering.size() << " pairs";
+        if (!covering.empty()) {
+            EXPECT_EQ(said.rfind("Aviso: ", 0), 0u) << said;
+            EXPECT_NE(said.find(" ficaram no primeiro lugar que tinham, sem lugar livre (medido pelas caixas dos textos do "
+                                "diagrama): \"C"),
+                      std::string::npos)
+                << said;
+        }
+        ed->doc.entities.clear();
+    }
+}
+
 // At a text height the 20 m ticks are too close for, their station labels stand apart, measured:
 // every other tick is labelled, the first among them.
 TEST_F(EarthworkCommands, BrucknerStationLabelsStandApart) {
@@ -336,6 +373,12 @@ TEST_F(EarthworkCommands, BrucknerStationLabelsStandApart) {
         EXPECT_EQ(stations.front().text, "0+0");
         const std::vector<std::string> covering = textsCovering(stations);
         EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
+        // Every text the diagram writes beside another keeps apart from it.
+        std::vector<kz::Entity> all;
+        for (const kz::Entity& e : ed->doc.entities)
+            if (e.type == kz::EntText && e.layer == "BRUCKNER-TEXTO") all.push_back(e);
+        const std::vector<std::string> anyCovering = textsCovering(all);
+        EXPECT_TRUE(anyCovering.empty()) << anyCovering.size() << " pairs, first " << anyCovering.front();
         ed->doc.entities.clear();
     }
 }

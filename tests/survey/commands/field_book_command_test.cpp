@@ -12,6 +12,7 @@
 #include "core/document/model/entity.h"
 #include "core/document/model/extents.h"
 #include "core/document/editor/undo_snapshot.h"
+#include "core/survey/commands/book_control.h"
 #include "core/survey/fieldbook/field_book.h"
 #include "core/survey/fieldbook/field_book_load.h"
 #include "core/survey/memorial/vertex_height.h"
@@ -155,18 +156,23 @@ TEST_F(FieldBookCommand, DrawsTheClosedTraverseItsPointsAndTables) {
     EXPECT_EQ(polyline(), nullptr);
 }
 
-TEST_F(FieldBookCommand, StationsNamedByTheDrawingMakeNoPoint) {
+// Points of the drawing named E2 (where the book puts it) and E3 (elsewhere) are no drawing of
+// the book and no control of a station in the middle of its traverse: the book draws every
+// station it observed, and leaves the drawing's points as they were.
+TEST_F(FieldBookCommand, StationsNamedByTheDrawingAreStillDrawn) {
     const std::string path = write("b.csv", kSquare);
-    addPoint(7, 1100, 1000, 0, "E2");    // whole description
-    addPoint(12, 500, 500, 0, "E3 pino"); // first word only, elsewhere: E3 is still made (under 14)
+    addPoint(7, 1100, 1000, 0, "E2");    // whole description, where the book puts E2
+    addPoint(12, 500, 500, 0, "E3 pino"); // first word only, elsewhere
     line("CADERNETA");
     line(path);
     line("T");
     EXPECT_FALSE(running());
     EXPECT_EQ(point(13)->description, "E1 EST E1");
-    EXPECT_EQ(point(14)->description, "E3 EST E3");
-    EXPECT_EQ(point(15)->description, "E4 EST E4");
-    for (const kz::CogoPoint& p : ed->doc.points) EXPECT_NE(p.description, "E2 EST E2");
+    EXPECT_EQ(point(14)->description, "E2 EST E2");
+    EXPECT_EQ(point(15)->description, "E3 EST E3");
+    EXPECT_EQ(point(16)->description, "E4 EST E4");
+    EXPECT_EQ(point(7)->description, "E2");
+    EXPECT_EQ(point(12)->description, "E3 pino");
 }
 
 TEST_F(FieldBookCommand, DrawingPointsBecomeKnownPointsUnderNumberAndFirstWord) {
@@ -174,7 +180,10 @@ TEST_F(FieldBookCommand, DrawingPointsBecomeKnownPointsUnderNumberAndFirstWord) 
     addPoint(8, 11, 21, 4, "");
     kz::FieldBook book;
     book.knownPoints.push_back({"E2", 1, 2, 0, false});
-    ed->addDrawingPointsToFieldBook(book);
+    kz::survey::BookControl control;
+    control.begin(ed->doc, book, {}, ed->traverseParams(0));
+    EXPECT_TRUE(control.questions().empty());
+    control.apply(ed->doc, book);
     ASSERT_EQ(book.knownPoints.size(), 3u);
     EXPECT_EQ(book.knownPoints[1].name, "7");
     EXPECT_EQ(book.knownPoints[2].name, "8");
@@ -199,9 +208,9 @@ TEST_F(FieldBookCommand, SurveyPointNumbering) {
         {"E1", "E1", 43, "E1"},
         {"E1", "", 44, "E1"},
         {"0", "", 45, "0"},
-        {"100000000", "a", 46, "100000000 a"},
+        {"100000000", "a", 100000000, "a"}, // a name keeps any 32-bit number it spells, as every import does
         {"99999999", "a", 99999999, "a"},
-        {"", "so", 100000000, "so"},
+        {"", "so", 100000001, "so"},
     };
     for (const NumberCase& c : cases) {
         const int32_t n = ed->addSurveyPoint(c.name, 1, 2, 3, c.description);
@@ -329,11 +338,14 @@ struct StandingCase {
     bool firstMade;
 };
 
-TEST_F(FieldBookCommand, EveryStationIsAPointUnlessOneStandsThere) {
+// Every station the book observed or fixes is a point, whatever point of another name stands
+// next to it: nothing is left out for a distance.
+TEST_F(FieldBookCommand, EveryStationIsAPointWhateverStandsNextToIt) {
     // E1 is fixed by the book at (1000, 1000), height 500.
     const StandingCase cases[] = {
         {"nothing there", 0, 0, true},
-        {"a point of another name at E1", 1000, 1000.004, false},
+        {"a point of another name 4 mm from E1", 1000, 1000.004, true},
+        {"a point of another name at E1", 1000, 1000, true},
         {"a point 6 mm away", 1000, 1000.006, true},
     };
     for (const StandingCase& c : cases) {
@@ -355,8 +367,8 @@ TEST_F(FieldBookCommand, EveryStationIsAPointUnlessOneStandsThere) {
         }
         EXPECT_EQ(ed->doc.points.size(), (c.e != 0 ? 1u : 0u) + (c.firstMade ? 6u : 5u));
     }
-    // Drawn twice, the traverse finds the stations it made standing where it puts them, under
-    // numbers that are not their names, and the side shots known by their names: nothing twice.
+    // Drawn twice, the traverse finds the stations and side shots it made by their records,
+    // under numbers that are not their names: nothing twice.
     ed->doc = kz::Document();
     for (int run = 0; run < 2; ++run) {
         line("CADERNETA");

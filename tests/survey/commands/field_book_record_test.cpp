@@ -8,11 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/document/model/point_source.h"
 #include "core/io/clipboard/clipboard_text.h"
 #include "core/survey/fieldbook/closing_sight.h"
 #include "core/survey/fieldbook/field_book.h"
@@ -284,7 +287,7 @@ TEST_F(FieldBookRecord, RealControlStaysControlAtAnyDistance) {
                 EXPECT_FALSE(running());
                 EXPECT_TRUE(printedSince(from, want.report.front())) << reading << ": " << want.report.front();
                 // Which drawing points the traverse was tied to, and where they came from.
-                const std::string from2 = k.imported ? ", de controle.csv" : "";
+                const std::string from2 = k.imported ? ", de controle.csv" : ", sem arquivo de origem";
                 EXPECT_TRUE(printedSince(from, "Controle tomado do desenho (partida, ré, chegada e vante de fechamento): B "
                                                "(ponto 1" + from2 + "), C (ponto 2" + from2 + ")."));
             }
@@ -292,75 +295,283 @@ TEST_F(FieldBookRecord, RealControlStaysControlAtAnyDistance) {
     }
 }
 
+struct SavedBeforeCase {
+    const char* name;
+    bool controlInDrawing; // the book irradiada_desenho drawn with its start R and A typed, else irradiada
+    const char* answer;    // whether the old points are the book's earlier drawing
+    bool routine;          // CADERNETA run by a routine that answers
+};
+
 // A drawing saved before points kept their source (written by the program's earlier writer:
-// CADERNETA of irradiada.csv into a new drawing): it opens, its points of unknown source, and the
-// book read again in any format behaves as it did then, open and drawing nothing twice.
-TEST_F(FieldBookRecord, ADrawingSavedBeforeStillOpensAndBehavesAsBefore) {
+// CADERNETA of irradiada.csv into a new drawing; or, made here the same way, irradiada_desenho
+// drawn on its start R and A typed) opens, its points of unknown source. Read again in any
+// format, the book finds points standing where it puts its last station and that one's closing
+// sight: nothing recorded says whether they are control or what the book drew, and no distance
+// judges it: CADERNETA and RELPOLIGONAL ask, naming them, their numbers and how far each stands
+// from where the book puts it. Its earlier drawing: open, nothing drawn twice. Other points:
+// tied to them, the rest drawn. A routine that answers is told which it took.
+TEST_F(FieldBookRecord, ADrawingSavedBeforeAsksWhetherItsPointsAreTheBooksEarlierDrawing) {
     kz::FieldBook given;
     const kz::TraverseResult want = alone("irradiada.csv", given);
     ASSERT_TRUE(want.ok);
+    const SavedBeforeCase cases[] = {
+        {"the book's start in the book, its earlier drawing", false, "Anterior", false},
+        {"the book's start in the book, other points", false, "Outros", false},
+        {"the book's start in the drawing, its earlier drawing", true, "Anterior", false},
+        {"the book's start in the drawing, other points", true, "Outros", false},
+        {"the book's start in the drawing, its earlier drawing, from a routine", true, "Anterior", true},
+    };
     for (const char* ext : kFormats) {
-        SCOPED_TRACE(ext);
-        ed->doc = kz::Document();
-        ASSERT_TRUE(ed->openDrawing(std::string(KZ_TEST_DATA) + "/native/good/caderneta_antiga.kzd"));
-        ASSERT_EQ(ed->doc.points.size(), 27u);
-        const std::string book = sixFormats("irradiada" + std::string(ext));
-        size_t from = mark();
-        report(book);
-        EXPECT_TRUE(printedSince(from, "Relatorio da poligonal gravado: " + pdf() + kz::traverseVerdictNote(want)));
-        from = mark();
-        ASSERT_TRUE(drawBook(book));
-        EXPECT_TRUE(printedSince(from, want.report.front()));
-        EXPECT_TRUE(printedSince(from, created(0)));
-        EXPECT_EQ(ed->doc.points.size(), 27u);
+        for (const SavedBeforeCase& c : cases) {
+            SCOPED_TRACE(std::string(ext) + " " + c.name);
+            ed->doc = kz::Document();
+            ed->history.clear(); // the command line keeps its last lines only: each case reads its own
+            if (c.controlInDrawing) {
+                startControl(given);
+                ASSERT_TRUE(drawBook(sixFormats("irradiada_desenho.csv")));
+                // As a drawing saved before records existed reads: no point says where it came from.
+                for (kz::CogoPoint& p : ed->doc.points) {
+                    p.source = kz::kSourceUnknown;
+                    p.record = 0;
+                }
+                ed->doc.pointSources.clear();
+            } else {
+                ASSERT_TRUE(ed->openDrawing(std::string(KZ_TEST_DATA) + "/native/good/caderneta_antiga.kzd"));
+            }
+            const size_t total = ed->doc.points.size();
+            ASSERT_EQ(total, c.controlInDrawing ? 28u : 27u);
+            const std::string book = sixFormats((c.controlInDrawing ? "irradiada_desenho" : "irradiada") + std::string(ext));
+            const bool earlier = std::string(c.answer) == "Anterior";
+            const std::string asked = "Pontos de um desenho salvo antes do registro de origem respondem a nomes que "
+                                      "esta caderneta põe no desenho: B (ponto ";
+            const std::string taken = earlier ? "Escolhido: o desenho anterior desta caderneta: "
+                                              : "Escolhido: pontos de outra origem: ";
+
+            size_t from = mark();
+            line("RELPOLIGONAL");
+            line(book);
+            EXPECT_EQ(prompt().rfind(asked, 0), 0u) << prompt();
+            EXPECT_NE(prompt().find(", a 0,000 m de onde a caderneta o põe), C (ponto "), std::string::npos) << prompt();
+            line("");
+            EXPECT_TRUE(printedSince(from, "Opcao invalida.")); // nothing is taken for the user
+            line(c.answer);
+            line("");
+            line("");
+            line(pdf());
+            EXPECT_FALSE(running());
+            EXPECT_TRUE(saidPrefix(from, taken));
+            EXPECT_EQ(printedSince(from, "Relatorio da poligonal gravado: " + pdf() + kz::traverseVerdictNote(want)),
+                      earlier);
+
+            from = mark();
+            if (c.routine) {
+                // A routine cannot be asked: it gives no answer, and the run says what it took
+                // (neither reading: no control, the book's points drawn).
+                ed->lispEval("(command \"CADERNETA\" \"" + book + "\" \"\")");
+                EXPECT_FALSE(running());
+                EXPECT_TRUE(saidPrefix(from, "Sem pergunta (rotina ou script): Pontos de um desenho salvo antes do "
+                                             "registro de origem respondem"))
+                    << ::testing::PrintToString(since(from));
+                EXPECT_TRUE(printedSince(from, "Aviso: pontos do desenho de origem não confirmada (a rotina não pode "
+                                               "ser perguntada), não usados como controle: B, C."))
+                    << ::testing::PrintToString(since(from));
+                EXPECT_TRUE(saidPrefix(from, "POLIGONAL aberta"));
+                EXPECT_EQ(ed->doc.points.size(), total + 26) << ::testing::PrintToString(since(from));
+                continue;
+            } else {
+                line("CADERNETA");
+                line(book);
+                line(c.answer);
+                line("");
+            }
+            if (running()) line("S");
+            EXPECT_FALSE(running());
+            EXPECT_TRUE(saidPrefix(from, taken));
+            EXPECT_EQ(saidPrefix(from, "POLIGONAL aberta"), earlier);
+            EXPECT_EQ(saidPrefix(from, "POLIGONAL enquadrada"), !earlier);
+            if (earlier) {
+                EXPECT_TRUE(printedSince(from, want.report.front()));
+                EXPECT_TRUE(printedSince(from, created(0)));
+                EXPECT_EQ(ed->doc.points.size(), total);
+                // The answer is recorded on the points: read again, the book asks nothing.
+                from = mark();
+                line("CADERNETA");
+                line(book);
+                EXPECT_EQ(prompt().rfind("Compensacao", 0), 0u) << prompt();
+                line("");
+                EXPECT_FALSE(running());
+                EXPECT_TRUE(printedSince(from, want.report.front()));
+                EXPECT_TRUE(printedSince(from, created(0)));
+            } else {
+                // Tied to the old B: its stations T1 to T3 and its 21 side shots drawn.
+                EXPECT_TRUE(printedSince(from, created(24)));
+                EXPECT_EQ(ed->doc.points.size(), total + 24);
+            }
+        }
     }
+}
+
+// The bytes with the other line ends: CR LF where they were LF, LF where they were CR LF, as a
+// copy through another system or an e-mail makes them.
+std::string otherLineEnds(const std::string& bytes) {
+    std::string out;
+    const bool crlf = bytes.find("\r\n") != std::string::npos;
+    for (char c : bytes) {
+        if (crlf && c == '\r') continue;
+        if (!crlf && c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
 }
 
 struct WhichBookCase {
     const char* name;
-    const char* folder; // where the book read the second time lies
-    bool edited;        // one more side shot added to it
+    // The book read the second time, given the path and the format of the first reading.
+    std::function<std::string(const std::string& first, const std::string& ext)> second;
+    const char* asked;  // how the question whether the drawn points are this book's begins, or null
+    const char* answer; // the answer to it
     bool own;           // the drawing's points are that book's own
+    size_t made;        // of the second reading, when the points are its own
+    bool recordedByBytes = false; // the first reading recorded as before books were known by what they observed
 };
 
-// A book is the file that drew the points: the same path, even once its bytes changed (said),
-// or the same bytes copied elsewhere. A book of other bytes at another path is another file,
-// whose names the drawing's points answer to as control.
-TEST_F(FieldBookRecord, TheBookIsItsPathOrItsBytes) {
-    const std::string original = readFile(sixFormats("irradiada_desenho.csv"));
-    const std::string edited = original + "B;99;45.0000;90.0000;10.000;1.550;2.000;poste;I\n";
+// A book is what it observed: the same book copied with other line ends, moved or re-exported
+// in another format is the one that drew the points, and closes on none of them; another day's
+// book saved over its path is another book, which draws its points. A book that observed part of
+// what the drawn one did (the same one edited since) may be either: the command asks, naming the
+// file, how many observations the two share and its points. A drawing whose points recorded the
+// book by its path and bytes (before books were known by what they observed) asks the same of
+// the path that held other bytes.
+TEST_F(FieldBookRecord, TheBookIsWhatItObserved) {
     kz::FieldBook given;
     ASSERT_TRUE(alone("irradiada.csv", given).ok);
-    const WhichBookCase cases[] = {
-        {"read again", "campo", false, true},
-        {"copied elsewhere", "copia", false, true},
-        {"edited where it was", "campo", true, true},
-        {"edited and copied elsewhere", "copia", true, false},
+    const auto nextFormat = [](const std::string& ext) {
+        for (size_t i = 0; i < std::size(kFormats); ++i)
+            if (ext == kFormats[i]) return std::string(kFormats[(i + 1) % std::size(kFormats)]);
+        return ext;
     };
-    for (const WhichBookCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ed->doc = kz::Document();
-        startControl(given);
-        std::filesystem::create_directories(dir.path() / "campo");
-        std::filesystem::create_directories(dir.path() / "copia");
-        const std::string first = writeFile(dir, "campo/obra.csv", original);
-        ASSERT_TRUE(drawBook(first));
-        const size_t total = ed->doc.points.size();
-        const std::string second = writeFile(dir, std::string(c.folder) + "/obra.csv", c.edited ? edited : original);
-        const size_t from = mark();
-        line("CADERNETA");
-        line(second);
-        line("");
-        if (running()) line("S");
-        EXPECT_FALSE(running());
-        EXPECT_EQ(saidPrefix(from, "POLIGONAL aberta"), c.own);
-        EXPECT_EQ(saidPrefix(from, "POLIGONAL enquadrada"), !c.own);
-        EXPECT_EQ(printedSince(from, "Aviso: 26 ponto(s) do desenho foram desenhados por este arquivo quando ele tinha "
-                                     "outro conteúdo; continuam sendo dele (não são controle nem são desenhados de novo)."),
-                  c.own && c.edited);
-        if (c.own) {
-            EXPECT_TRUE(printedSince(from, created(c.edited ? 1 : 0)));
-            EXPECT_EQ(ed->doc.points.size(), total + (c.edited ? 1 : 0));
+    const std::string edited = "Pontos do desenho desenhados por obra";
+    const WhichBookCase cases[] = {
+        {"read again", [](const std::string& first, const std::string&) { return first; }, nullptr, nullptr, true, 0},
+        {"copied with other line ends into another folder",
+         [this](const std::string& first, const std::string& ext) {
+             return writeFile(dir, "copia/obra" + ext, otherLineEnds(readFile(first)));
+         },
+         nullptr, nullptr, true, 0},
+        {"moved to another folder under another name",
+         [this](const std::string& first, const std::string& ext) {
+             const std::string moved = (dir.path() / "movida" / ("levantamento" + ext)).string();
+             std::filesystem::rename(first, moved);
+             return moved;
+         },
+         nullptr, nullptr, true, 0},
+        {"re-exported in another format",
+         [&](const std::string&, const std::string& ext) { return sixFormats("irradiada_desenho" + nextFormat(ext)); },
+         nullptr, nullptr, true, 0},
+        {"another day's book saved over its path",
+         [this](const std::string&, const std::string& ext) {
+             return writeFile(dir, "campo/obra" + ext, readFile(sixFormats("irradiada_dia2_desenho" + ext)));
+         },
+         nullptr, nullptr, false, 0},
+        {"edited where it was, said to be this book",
+         [this](const std::string&, const std::string& ext) {
+             return writeFile(dir, "campo/obra" + ext, readFile(sixFormats("irradiada_editada_desenho" + ext)));
+         },
+         "Pontos do desenho desenhados por obra", "Esta", true, 1},
+        {"edited and moved, said to be this book",
+         [this](const std::string&, const std::string& ext) {
+             return writeFile(dir, "copia/obra" + ext, readFile(sixFormats("irradiada_editada_desenho" + ext)));
+         },
+         // Another obra in another folder: the drawn one named by its whole path.
+         "Pontos do desenho desenhados por /", "Esta", true, 1},
+        {"edited where it was, said to be another book",
+         [this](const std::string&, const std::string& ext) {
+             return writeFile(dir, "campo/obra" + ext, readFile(sixFormats("irradiada_editada_desenho" + ext)));
+         },
+         "Pontos do desenho desenhados por obra", "Outra", false, 0},
+        {"recorded by its bytes, copied elsewhere",
+         [this](const std::string& first, const std::string& ext) {
+             return writeFile(dir, "copia/obra" + ext, readFile(first));
+         },
+         nullptr, nullptr, true, 0, true},
+        {"recorded by its bytes, edited where it was, said to be this book",
+         [this](const std::string&, const std::string& ext) {
+             return writeFile(dir, "campo/obra" + ext, readFile(sixFormats("irradiada_editada_desenho" + ext)));
+         },
+         "26 ponto(s) do desenho foram desenhados por este arquivo (obra", "Esta", true, 1, true},
+        {"recorded by its bytes, another day's book over its path, said to be another book",
+         [this](const std::string&, const std::string& ext) {
+             return writeFile(dir, "campo/obra" + ext, readFile(sixFormats("irradiada_dia2_desenho" + ext)));
+         },
+         "26 ponto(s) do desenho foram desenhados por este arquivo (obra", "Outra", false, 0, true},
+    };
+    for (const char* ext : kFormats) {
+        for (const WhichBookCase& c : cases) {
+            SCOPED_TRACE(std::string(ext) + " " + c.name);
+            ed->doc = kz::Document();
+            ed->history.clear(); // the command line keeps its last lines only: each case reads its own
+            startControl(given);
+            for (const char* folder : {"campo", "copia", "movida"}) std::filesystem::create_directories(dir.path() / folder);
+            const std::string first =
+                writeFile(dir, "campo/obra" + std::string(ext), readFile(sixFormats("irradiada_desenho" + std::string(ext))));
+            ASSERT_TRUE(drawBook(first));
+            const size_t total = ed->doc.points.size();
+            if (c.recordedByBytes)
+                for (std::shared_ptr<const kz::PointSource>& source : ed->doc.pointSources) {
+                    auto before = std::make_shared<kz::PointSource>(*source);
+                    before->observed.clear();
+                    before->sights.clear();
+                    source = std::move(before);
+                }
+            const std::string second = c.second(first, ext);
+            // RELPOLIGONAL, then CADERNETA: the same question, the same book.
+            for (const bool drawing : {false, true}) {
+                SCOPED_TRACE(drawing ? "CADERNETA" : "RELPOLIGONAL");
+                const size_t from = mark();
+                line(drawing ? "CADERNETA" : "RELPOLIGONAL");
+                line(second);
+                if (c.asked) {
+                    EXPECT_EQ(prompt().rfind(c.asked, 0), 0u) << prompt();
+                    line(c.answer);
+                }
+                line("");
+                if (drawing) {
+                    if (running()) line("S");
+                } else {
+                    line("");
+                    line(pdf());
+                }
+                EXPECT_FALSE(running());
+                EXPECT_FALSE(saidPrefix(from, "Aviso: 26 ponto(s) do desenho foram desenhados por este arquivo"));
+                if (!drawing) {
+                    EXPECT_EQ(printedSince(from, "Relatorio da poligonal gravado: " + pdf() +
+                                                     " (sem verificacao: poligonal aberta)."),
+                              c.own);
+                    continue;
+                }
+                EXPECT_EQ(saidPrefix(from, "POLIGONAL aberta"), c.own);
+                EXPECT_EQ(saidPrefix(from, "POLIGONAL enquadrada"), !c.own);
+                if (c.own) {
+                    EXPECT_TRUE(printedSince(from, created(c.made)));
+                    EXPECT_TRUE(printedSince(from, "26 ponto(s) desta caderneta já estão no desenho (registrados por "
+                                                   "ela): não desenhados de novo."));
+                    EXPECT_EQ(ed->doc.points.size(), total + c.made);
+                    // What the user said is recorded: read again, the book asks nothing.
+                    const size_t again = mark();
+                    line("CADERNETA");
+                    line(second);
+                    EXPECT_EQ(prompt().rfind("Compensacao", 0), 0u) << prompt();
+                    line("");
+                    EXPECT_FALSE(running());
+                    EXPECT_TRUE(printedSince(again, created(0)));
+                } else {
+                    // Another book draws its stations and side shots: all but the control it is
+                    // tied to (R and A typed, B the first book's).
+                    EXPECT_FALSE(printedSince(from, created(0)));
+                    EXPECT_FALSE(saidPrefix(from, "26 ponto(s) desta caderneta"));
+                    EXPECT_GT(ed->doc.points.size(), total + 20);
+                }
+            }
         }
     }
 }

@@ -12,6 +12,8 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
+#include "core/document/model/point_mark.h"
+#include "core/document/text/number_text.h"
 #include "core/survey/commands/lat_lon_text.h"
 #include "support/peer_table.h"
 #include "survey/commands/survey_files.h"
@@ -123,10 +125,18 @@ TEST_F(Gnss, CollectorPointsPrecisionsWarningsAndTable) {
     ASSERT_NE(point(5), nullptr);
     EXPECT_EQ(point(5)->description, "2 MARCO");
     EXPECT_EQ(point(3)->description, "CERCA");
-    EXPECT_EQ(ed->doc.meta["SIG:1"], "0.300;0.400;0.050");
-    EXPECT_EQ(ed->doc.meta["SIG:5"], "0.300;0.410;0.000");
-    EXPECT_EQ(ed->doc.meta.count("SIG:3"), 0u);
-    EXPECT_EQ(ed->doc.meta.count("SIG:4"), 0u);
+    // The precisions are held by the points themselves, none under a number.
+    const auto sigmas = [&](int32_t number) {
+        double e = -1, n = -1, h = -1;
+        if (!kz::markSigmas(ed->doc, *point(number), e, n, h)) return std::string("none");
+        return kz::formatComma(e, 3) + ";" + kz::formatComma(n, 3) + ";" + kz::formatComma(h, 3);
+    };
+    EXPECT_EQ(sigmas(1), "0,300;0,400;0,050");
+    EXPECT_EQ(sigmas(5), "0,300;0,410;0,000");
+    EXPECT_EQ(sigmas(3), "none");
+    EXPECT_EQ(sigmas(4), "none");
+    EXPECT_EQ(sigmas(2), "none"); // the drawing's own point 2 is another job's
+    for (const auto& [key, value] : ed->doc.meta) EXPECT_NE(key.rfind("SIG:", 0), 0u) << key;
     EXPECT_DOUBLE_EQ(point(4)->elevation, 652);
     EXPECT_DOUBLE_EQ(point(3)->elevation, 0);
     EXPECT_TRUE(printedSince(from,
@@ -152,7 +162,7 @@ TEST_F(Gnss, CollectorPointsPrecisionsWarningsAndTable) {
     EXPECT_TRUE(row);
     ed->undo();
     EXPECT_EQ(ed->doc.points.size(), 1u);
-    EXPECT_EQ(ed->doc.meta.count("SIG:1"), 0u);
+    EXPECT_EQ(sigmas(2), "none");
 }
 
 TEST_F(Gnss, PointsTheDrawingCannotPlaceAreLeftOut) {
@@ -266,10 +276,11 @@ TEST_F(Gnss, RinexHeaderGivesOneApproximatePoint) {
     const kz::CogoPoint& p = ed->doc.points[0];
     EXPECT_EQ(p.description, "BRAZ RINEX BRAZ (aprox.)"); // the name leads, as for every named survey point
     EXPECT_EQ(ed->doc.utmZone, 23);
-    std::string key = "RINEX:";
-    key.append(std::to_string(p.number));
-    ASSERT_EQ(ed->doc.meta.count(key), 1u);
-    EXPECT_EQ(ed->doc.meta[key].substr(0, ed->doc.meta[key].find('|')), "TRIMBLE NETR9");
+    const kz::PointMark* station = kz::markOf(ed->doc, p);
+    ASSERT_NE(station, nullptr);
+    EXPECT_TRUE(station->hasStation);
+    EXPECT_EQ(station->receiver, "TRIMBLE NETR9");
+    EXPECT_DOUBLE_EQ(station->antennaHeight, 0.008);
     bool pointLine = false;
     for (const std::string& l : since(from))
         pointLine |= l.find(" criado com a posicao APROXIMADA do cabecalho (precisao de metros): 15\xC2\xB0") !=
@@ -320,6 +331,34 @@ TEST_F(Gnss, AnUnnamedStationAndADrawingThatKeepsItsZone) {
     double lat = 0, lon = 0;
     ASSERT_TRUE(kz::drawingToGeo(ed->doc, p.easting, p.northing, lat, lon));
     EXPECT_NEAR(lon, -47.87786898720694, 1e-8);
+}
+
+// A drawing with no zone takes the zone of the first point imported; that zone is part of the
+// import's undo step, so an undo takes it back with the points (it was set before the step and
+// stayed behind, the drawing then in a zone no point of its own had brought).
+TEST_F(Gnss, TheZoneAnImportTakesGoesBackWithItsUndo) {
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"CSV", writeFile(dir, "zona.csv", "Nome;Latitude;Longitude;h\nG1;-22,9;-47,06;650\n")},
+        {"RINEX", std::string(KZ_TEST_DATA) + "/rinex/braz_211.24o"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed->doc = kz::Document();
+        ed->undoStack.clear();
+        ed->redoStack.clear();
+        line("IMPGNSS");
+        line(c.file);
+        EXPECT_EQ(ed->doc.utmZone, 23);
+        EXPECT_TRUE(ed->doc.utmSouth);
+        ASSERT_EQ(ed->doc.points.size(), 1u);
+        ASSERT_EQ(ed->undoStack.size(), 1u);
+        ed->undo();
+        EXPECT_TRUE(ed->doc.points.empty());
+        EXPECT_EQ(ed->doc.utmZone, 0);
+    }
 }
 
 TEST(LatLonText, DegreeMinuteSecondMarks) {

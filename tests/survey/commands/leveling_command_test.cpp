@@ -53,6 +53,7 @@ TEST_F(Leveling, UpdatesByNumberOrDescriptionAndDrawsTables) {
     addCogoPoint(ed->doc, 100, 0, 0, 500, "RN");
     addCogoPoint(ed->doc, 7, 10, 0, 0, "A");  // by description
     addCogoPoint(ed->doc, 8, 20, 0, 0, "B x"); // not the whole description: left
+    addCogoPoint(ed->doc, 9, 10, 10, 501, "X"); // the surface's third point with a height
     kz::Surface s;
     s.name = "TN";
     s.fromPoints = true;
@@ -71,7 +72,7 @@ TEST_F(Leveling, UpdatesByNumberOrDescriptionAndDrawsTables) {
     EXPECT_NEAR(point(0).elevation, 500, 1e-9);
     EXPECT_TRUE(printedSince(from, "2 ponto(s) COGO do desenho com a cota atualizada (mesmo numero ou descricao)."));
     EXPECT_TRUE(printedPrefix(from, "Erro de fechamento"));
-    EXPECT_FALSE(ed->doc.surfaces[0].vertices.empty()); // rebuilt from the three points
+    EXPECT_FALSE(ed->doc.surfaces[0].vertices.empty()); // rebuilt from the three points with a height
     bool title = false, closure = false;
     for (const kz::Entity& e : ed->doc.entities) {
         title = title || (e.layer == "LEV-TABELAS" && e.text == "NIVELAMENTO GEOM\xC3\x89TRICO - loop");
@@ -116,6 +117,61 @@ TEST_F(Leveling, ArrivalAnswers) {
         EXPECT_TRUE(printedSince(from, "0 ponto(s) COGO do desenho com a cota atualizada (mesmo numero ou descricao)."));
     }
     // A drawing without entities before the first run: the first table's title sits near (0, 0).
+}
+
+// From RN1 (727,0000) forward to RN2, whose known height is 727,9527: the line alone gives RN2
+// 727,9488, 3,9 mm short over 200 m.
+const char* kToRn2 = "RN1;1.500;;;0\nA;1.200;0.900;;100\nRN2;;0.8512;;100\n";
+
+struct KnownArrivalCase {
+    const char* what;
+    double rn2;           // the drawing's height of RN2 (0: none)
+    const char* prompt;   // at the arrival
+    const char* answer;   // to it
+    bool closed;          // a closure was measured against the arrival
+    double rn2After;      // the height RN2 holds afterwards
+    const char* replaced; // what the open run says it wrote over, or nullptr
+};
+
+// The arrival benchmark's known height is offered as the start's is, and Enter closes the
+// levelling on it; an open run asked for by name still writes its heights, but says which known
+// height it replaced and by what.
+TEST_F(Leveling, TheKnownArrivalIsOfferedAndNeverReplacedSilently) {
+    const char* known = "Cota conhecida da chegada <727.9527> (Enter = cota de RN2 no desenho; A = nivelamento "
+                        "aberto)";
+    const char* plain = "Cota conhecida da chegada (Enter = volta a RN ou nivelamento aberto)";
+    const char* said = "ATENÇÃO: nivelamento aberto, sem verificação de fechamento: 1 cota(s) conhecida(s) do desenho "
+                       "substituída(s) por cotas não verificadas (ponto 2 727,9527 -> 727,9488).";
+    const KnownArrivalCase cases[] = {
+        {"Enter na chegada conhecida", 727.9527, known, "", true, 727.9527, nullptr},
+        {"a cota digitada", 727.9527, known, "727.9527", true, 727.9527, nullptr},
+        {"aberto pedido", 727.9527, known, "A", false, 727.9488, said},
+        {"chegada sem cota no desenho", 0, plain, "", false, 727.9488, nullptr},
+    };
+    for (const KnownArrivalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ed->doc = kz::Document();
+        addCogoPoint(ed->doc, 1, 0, 0, 727.0, "RN1");
+        addCogoPoint(ed->doc, 2, 200, 0, c.rn2, "RN2");
+        addCogoPoint(ed->doc, 3, 100, 0, 0, "A");
+        const size_t from = mark();
+        line("NIVGEOMETRICO");
+        line(writeFile(dir, "rn.csv", kToRn2));
+        EXPECT_EQ(prompt(), "Cota da RN de partida <727>");
+        line("");
+        EXPECT_EQ(prompt(), c.prompt);
+        line(c.answer);
+        EXPECT_FALSE(running());
+        EXPECT_EQ(printedPrefix(from, "Erro de fechamento -3,9 mm"), c.closed);
+        EXPECT_EQ(printedPrefix(from, "Nivelamento aberto"), !c.closed);
+        EXPECT_NEAR(ed->doc.points[1].elevation, c.rn2After, 1e-9);
+        bool warned = false;
+        for (const std::string& l : since(from)) warned = warned || l.rfind("ATENÇÃO: nivelamento aberto", 0) == 0;
+        EXPECT_EQ(warned, c.replaced != nullptr);
+        if (c.replaced) {
+            EXPECT_TRUE(printedSince(from, c.replaced));
+        }
+    }
 }
 
 struct HeightColumnCase {

@@ -133,7 +133,7 @@ protected:
         ed->doc.utmZone = 23;
         ed->doc.memorial.placeAndDate = "Campinas, 1 de marco de 2026";
         for (int32_t n : {1, 5, 10, 11, 12}) addCogoPoint(ed->doc, n, 290000 + n, 7465000 + 2 * n, 640 + n, "Marco");
-        ed->doc.meta["SIG:5"] = "0.012;0.015;0.031";
+        giveSigmas(ed->doc, 5, 0.012, 0.015, 0.031);
     }
     std::string photo(const std::string& name, int32_t w, int32_t h) {
         std::vector<uint32_t> px(size_t(w) * size_t(h));

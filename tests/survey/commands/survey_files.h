@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/document/model/document.h"
+#include "core/document/model/point_mark.h"
 #include "support/temp_folder.h"
 
 namespace kztest {
@@ -58,6 +59,41 @@ inline void addCogoPoint(kz::Document& doc, int32_t number, double e, double n, 
     p.description = d;
     p.id = doc.nextId++;
     doc.points.push_back(p);
+}
+
+// The page texts of a PDF the program wrote, in drawing order, unescaped and back in UTF-8 (the
+// page holds WinAnsi bytes), one blank between two text objects.
+inline std::string pdfPageTexts(const std::string& pdf) {
+    std::string out;
+    for (size_t at = pdf.find(" Tm ("); at != std::string::npos; at = pdf.find(" Tm (", at)) {
+        at += 5;
+        if (!out.empty()) out += ' ';
+        for (; at < pdf.size() && pdf[at] != ')'; ++at) {
+            if (pdf[at] == '\\') ++at;
+            const auto byte = static_cast<unsigned char>(pdf[at]);
+            if (byte < 0x80) {
+                out += char(byte);
+            } else {
+                out += char(0xC0 | (byte >> 6));
+                out += char(0x80 | (byte & 0x3F));
+            }
+        }
+    }
+    return out;
+}
+
+// Gives the first point of that number the GNSS precisions a collector's list would have given it.
+inline void giveSigmas(kz::Document& doc, int32_t number, double e, double n, double h) {
+    for (kz::CogoPoint& p : doc.points)
+        if (p.number == number) {
+            kz::PointMark mark;
+            mark.sigmaCount = 3;
+            mark.sigmaE = e;
+            mark.sigmaN = n;
+            mark.sigmaH = h;
+            kz::setPointMark(doc, p, mark);
+            return;
+        }
 }
 
 } // namespace kztest

@@ -14,7 +14,7 @@
 namespace kztest {
 namespace {
 
-using kz::survey::matchOption;
+using kz::matchOption;
 
 TEST(SurveyTool, AnswersItsNineteenNamesExactly) {
     for (const char* name : {"CADERNETA", "NIVGEOMETRICO", "CONFIGLEVANTAMENTO", "CONVERTERDATUM", "ALTGEOIDE", "PTL",

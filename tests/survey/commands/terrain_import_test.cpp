@@ -166,7 +166,7 @@ TEST_F(TerrainImport, LasHeadersThatLieAreRefusedOrSaid) {
     } cases[] = {
         {"simples_registro_35.las",
          "Erro: cabecalho LAS incoerente com os pontos: os 36210 bytes de pontos a partir do byte 227 nao sao "
-         "registros inteiros de 35 bytes e 957 ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou "
+         "registros inteiros de 35 bytes e 1003 ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou "
          "deslocamento dos pontos errado)",
          false},
         {"simples_deslocamento_mais_1.las",
@@ -176,9 +176,33 @@ TEST_F(TerrainImport, LasHeadersThatLieAreRefusedOrSaid) {
          false},
         {"simples_escala_negativa.las", "Erro: cabecalho LAS: fator de escala X invalido (-0.01)", false},
         {"simples_caixa_estreita.las",
-         "Aviso: 51 ponto(s) LAS fora dos limites que o cabecalho declara (alem de um passo da escala).", true},
+         "Aviso: 51 de 1065 registro(s) LAS lido(s) fora dos limites que o cabeçalho declara (além de um passo da "
+         "escala), contados todos, usados ou não na superfície.",
+         true},
         {"simples_cortado.las",
-         "Aviso: o arquivo LAS termina dentro de um registro (14 bytes dele): o registro cortado ficou de fora.",
+         "Aviso: o arquivo LAS termina dentro de um registro (14 bytes dele): o registro cortado ficou de fora.", true},
+        // The variable-length records against the offset of the points, the 1.4 counts against each
+        // other: a surface of 91 points made of a record's bytes was drawn, the rest read unsaid.
+        {"simples_vlr_deslocamento_cedo.las",
+         "Erro: cabeçalho LAS incoerente com os pontos: os registros de comprimento variável terminam no byte 381, "
+         "depois do início dos pontos (byte 321), e 1065 de 1065 ponto(s) caem fora dos limites do cabeçalho "
+         "(deslocamento dos pontos ou comprimento de um registro variável errado)",
+         false},
+        {"simples_vlr_mais_longo.las",
+         "Aviso: os 1 registro(s) de comprimento variável que o cabeçalho LAS conta terminam no byte 441, depois do "
+         "início dos pontos (byte 381): os pontos foram lidos a partir do byte 381, dentro dos limites do cabeçalho.",
+         true},
+        {"simples_vlr_contagem_3.las",
+         "Aviso: os 3 registro(s) de comprimento variável que o cabeçalho LAS conta terminam no byte 435, depois do "
+         "início dos pontos (byte 381): os pontos foram lidos a partir do byte 381, dentro dos limites do cabeçalho.",
+         true},
+        {"simples_14_contagem_antiga.las",
+         "Aviso: o cabeçalho LAS conta 1065 pontos no campo de 64 bits e 1000 no campo antigo de 32 bits; o arquivo "
+         "tem 1065 registro(s) inteiro(s), todos lidos.",
+         true},
+        {"simples_14_contagem_longa.las",
+         "Aviso: o cabeçalho LAS conta 2000 pontos no campo de 64 bits e 1065 no campo antigo de 32 bits; o arquivo "
+         "tem 1065 registro(s) inteiro(s), todos lidos.",
          true},
     };
     for (const auto& c : cases) {
@@ -188,6 +212,21 @@ TEST_F(TerrainImport, LasHeadersThatLieAreRefusedOrSaid) {
         EXPECT_FALSE(running());
         EXPECT_TRUE(printedSince(from, c.said)) << c.file;
         EXPECT_EQ(ed->doc.surfaces.size(), surfaces + (c.drawn ? 1 : 0)) << c.file;
+    }
+}
+
+// A LAS whose X scale is ten times the records' counts the records off the header's box, every one
+// of them, whatever the mode keeps: the ground mode said 638 (the ground records it kept) where the
+// lowest and the mean said 957.
+TEST_F(TerrainImport, LasRecordsOffTheBoxAreCountedInEveryMode) {
+    for (const char* mode : {"Solo", "Menor", "Media"}) {
+        const size_t from = mark();
+        answer({"IMPLAS", data("las/broken/simples_escala_x10.las"), "1", mode});
+        EXPECT_FALSE(running());
+        EXPECT_TRUE(printedSince(from,
+                                 "Aviso: 957 de 1065 registro(s) LAS lido(s) fora dos limites que o cabeçalho declara "
+                                 "(além de um passo da escala), contados todos, usados ou não na superfície."))
+            << mode;
     }
 }
 

@@ -37,26 +37,7 @@ protected:
         EXPECT_FALSE(running());
         return std::filesystem::exists(pdf) ? readFile(pdf) : std::string();
     }
-    // The page texts in drawing order, unescaped and back in UTF-8 (the page holds WinAnsi bytes),
-    // one blank between two text objects.
-    static std::string texts(const std::string& pdf) {
-        std::string out;
-        for (size_t at = pdf.find(" Tm ("); at != std::string::npos; at = pdf.find(" Tm (", at)) {
-            at += 5;
-            if (!out.empty()) out += ' ';
-            for (; at < pdf.size() && pdf[at] != ')'; ++at) {
-                if (pdf[at] == '\\') ++at;
-                const auto byte = static_cast<unsigned char>(pdf[at]);
-                if (byte < 0x80) {
-                    out += char(byte);
-                } else {
-                    out += char(0xC0 | (byte >> 6));
-                    out += char(0x80 | (byte & 0x3F));
-                }
-            }
-        }
-        return out;
-    }
+    static std::string texts(const std::string& pdf) { return pdfPageTexts(pdf); }
     static bool has(const std::string& pdf, const std::string& text) {
         return texts(pdf).find(text) != std::string::npos;
     }

@@ -64,7 +64,7 @@ TEST(ImpossibleObservation, EveryReaderRefusesItAtItsLine) {
         {"JobXML distance", kz::readJobXml, jobXml("3e9"),
          "linha 4: PointRecord 2: distancia além do tamanho da Terra (3e+09 m)"},
         {"JobXML instrument height", kz::readJobXml, jobXml("30", "1e12"),
-         "linha 4: PointRecord 2: altura do instrumento além do tamanho da Terra (1e+12 m)"},
+         "linha 3: StationRecord 1: altura do instrumento além do tamanho da Terra (1e+12 m)"},
         {"Nikon RAW distance", kz::readNikonRaw,
          "CO,Dist Units: Metres\nST,A,,Z,,1.500,100.0000,\nSS,Z,1.700,8e+191,0.0000,100.0000,,\n",
          "linha 3: distancia além do tamanho da Terra (8e+191 m)"},
@@ -76,7 +76,7 @@ TEST(ImpossibleObservation, EveryReaderRefusesItAtItsLine) {
          "linha 5: distancia além do tamanho da Terra (1e+200 m)"},
         {"RW5 target height", kz::readRw5,
          "MO,AD0,UN1,SF1.00000000\nOC,OPA,--\nLS,HI1.500,HR1e99\nTR,OPA,FPB,AR90.0000,ZE90.0000,SD25.000\n",
-         "linha 4: altura do alvo além do tamanho da Terra (1e+99 m)"},
+         "linha 3: altura do alvo além do tamanho da Terra (1e+99 m)"}, // the line that gives it
         {"SDR distance", kz::readSdr,
          "00NMSDR20 V03-05\n02TPST1 1000.000  2000.000  50.000    1.450\n03NM1.700\n"
          "09F1ST1 P1  9e99      85.250    123.456   poste\n",

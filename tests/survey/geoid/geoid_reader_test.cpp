@@ -39,6 +39,33 @@ TEST(GeoidReader, EsriForms) {
     parse("ncols 1e9\nnrows 1e9\ncellsize 1\n1\n", false, "grade ESRI grande demais ou sem tamanho");
 }
 
+// An ESRI grid's header is held to the bytes after it before room is made for its values: a
+// hundred bytes that said 20,000,000 rows made room for 708 MB of heights before a value failed.
+TEST(GeoidReader, AnEsriHeaderIsHeldToTheBytesAfterIt) {
+    const std::string corner = "xllcorner -50\nyllcorner -24\ncellsize 0.5\n";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"20,000,000 rows in 99 bytes", "ncols 9\nnrows 20000000\n" + corner + "1 2 3 4 5 6 7 8 9\n1 2 3 4 5 6 7 x\n",
+         "grade ESRI: o cabeçalho (linhas 1 a 5) pede 20000000 x 9 = 180000000 valores e o arquivo tem 35 bytes depois "
+         "dele (no mínimo 359999999)"},
+        {"fewer bytes than four values take", "ncols 2\nnrows 2\n" + corner + "1 23\n",
+         "grade ESRI: o cabeçalho (linhas 1 a 5) pede 2 x 2 = 4 valores e o arquivo tem 6 bytes depois dele (no "
+         "mínimo 7)"},
+        {"room for them, three given", "ncols 2\nnrows 2\n" + corner + "1 2\n3 \n", "grade ESRI incompleta"},
+        {"columns first, no corner", "NROWS 3\nNCOLS 3\nCELLSIZE 1\n1 2 3\n",
+         "grade ESRI: o cabeçalho (linhas 1 a 3) pede 3 x 3 = 9 valores e o arquivo tem 7 bytes depois dele (no "
+         "mínimo 17)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        parse(c.text, false, c.error);
+    }
+    parse("ncols 2\nnrows 2\n" + corner + "1 2\n3 4");
+}
+
 TEST(GeoidReader, ListForms) {
     kz::GeoidGrid g = parse("-23.5 -46.5 1\n-23.5 -46.0 2\n-23.0 -46.5 3\n-23.0 -46.0 4\n");
     EXPECT_EQ(g.rows, 2);

@@ -20,8 +20,10 @@ TEST(ParseLatLon, Notations) {
         {"23.5 S", false, -23.5},
         {"S 23.5", false, -23.5},
         {"23 30 00 S", false, -23.5},
-        {"-23.5 N", false, -23.5}, // the written minus wins
-        {"23\xC2\xB0" "30'00\"S", false, -23.5},
+        {"-23.5 S", false, -23.5}, // a written minus that agrees with the hemisphere
+        {"23\xC2\xB0"
+         "30'00\"S",
+         false, -23.5},
         {"5.2 Norte", false, 5.2},
         {"5.2 Sul", false, -5.2},
         {"46,5 Oeste", true, -46.5},
@@ -46,9 +48,10 @@ TEST(ParseLatLon, Refusals) {
         const char* text;
         bool longitude;
     } cases[] = {
-        {"", false},       {"  ", false},      {"91", false},       {"180.5 W", true},  {"S", false},
-        {"23.5 E", false}, {"46.5 N", true},   {"N 23 S", false},   {"23 60 00", false}, {"23 30 75", false},
-        {"nan", false},    {"inf", true},      {"1e999", false},    {"OSW", true},       {"abc", false},
+        {"-23.5 N", false}, {"+23.5 S", false}, {"N -23.5", false}, {"-46.5 L", true}, // sign against hemisphere
+        {"", false},        {"  ", false},      {"91", false},      {"180.5 W", true},   {"S", false},
+        {"23.5 E", false},  {"46.5 N", true},   {"N 23 S", false},  {"23 60 00", false}, {"23 30 75", false},
+        {"nan", false},     {"inf", true},      {"1e999", false},   {"OSW", true},       {"abc", false},
     };
     for (const auto& c : cases) {
         double v = 7;

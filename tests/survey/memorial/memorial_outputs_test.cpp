@@ -9,6 +9,7 @@
 #include "core/commands/api/dialog.h"
 #include "core/coords/crs_def.h"
 #include "core/document/model/document.h"
+#include "core/document/text/text_metrics.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/model/extents.h"
 #include "core/document/text/accents.h"
@@ -25,6 +26,7 @@
 #include "core/survey/memorial/memorial_vertices.h"
 #include "core/survey/memorial/memorial_write.h"
 #include "core/tables/insert_table.h"
+#include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
@@ -95,6 +97,8 @@ TEST_F(SurveySession, CoordinateTableRowsNotesAndModels) {
         for (const Op* op : texts(rec))
             if (op->text.rfind("V", 0) == 0 && op->text != "V\xC3\xA9rtice") ++vertexCells;
         EXPECT_EQ(vertexCells, c.rows);
+        // Texts of the sheet, drawn on the screen at the widths they have on the page, in its columns.
+        for (const Op* op : texts(rec)) EXPECT_TRUE(op->flag) << op->text;
         const Op* note = textOp(rec, "... +");
         if (*c.note) {
             ASSERT_NE(note, nullptr);
@@ -241,7 +245,9 @@ TEST_F(SurveySession, SideLabelsFitTurnAndStayOutside) {
     ASSERT_EQ(all.size(), 5u); // four sides, one neighbour
     for (const Op* op : all) {
         EXPECT_LE(std::fabs(op->d), std::numbers::pi / 2 + 1e-12) << op->text; // never upside down
-        const double width = measure.textWidth(op->text, op->c);
+        // Fitted and drawn at the one measure, on the screen as on the page.
+        EXPECT_TRUE(op->flag) << op->text;
+        const double width = kz::textAdvance(op->text, op->c);
         EXPECT_LE(width, 1.2 * std::sqrt(2.0) * 100 + 1e-9) << op->text;
     }
     // At 8 paper units per mm every side is shorter than 18 mm: nothing.
@@ -468,6 +474,37 @@ TEST_F(SurveySession, TheVerticalDatumIsNamedWithItsAccentInThePdfAndTheRtf) {
     EXPECT_FALSE(running());
     EXPECT_NE(readWhole(folder.path() / "m.pdf").find("Mar\xE9grafo"), std::string::npos);
     EXPECT_NE(readWhole(folder.path() / "m.rtf").find("Mar\\'e9grafo de Imbituba-SC"), std::string::npos);
+}
+
+// The memorial's heights come from the points standing at its vertices, found by distance only:
+// it says so, naming each vertex, its point and how far; where two points stand within reach of
+// one vertex, both are named and the nearest said to be taken.
+TEST_F(SurveySession, MemorialSaysWhichPointsItsVerticesTookByDistance) {
+    TempFolder folder;
+    const int32_t id = addPolyline(ed->doc, {{1000, 2000, 0}, {1000, 2050, 0}, {1050, 2050, 0}, {1050, 2000, 0}});
+    addCogoPoint(ed->doc, 7, 1000, 2000, 701, "M7");
+    addCogoPoint(ed->doc, 8, 1050.002, 2050, 702, "M8");
+    addCogoPoint(ed->doc, 9, 1050.004, 2050, 703, "M9");
+    line("MEMORIAL");
+    kz::Input pick;
+    pick.kind = kz::kInputPicked;
+    pick.objectId = id;
+    ed->deliverInput(pick);
+    const size_t from = mark();
+    line(folder / "lote_memorial.pdf");
+    EXPECT_FALSE(running());
+    std::string note;
+    for (const std::string& l : since(from))
+        if (l.rfind("Vértices ligados a pontos COGO só pela distância", 0) == 0) note = l;
+    EXPECT_NE(note.find("2 vértice(s) (V"), std::string::npos) << note;
+    EXPECT_NE(note.find(": ponto 7, sem arquivo de origem, a 0,000 m)"), std::string::npos) << note;
+    EXPECT_NE(note.find("Aviso: mais de um ponto a até 5 mm de 1 vértice(s), tomado o mais próximo: V"),
+              std::string::npos)
+        << note;
+    EXPECT_NE(note.find(": ponto 8, sem arquivo de origem, a 0,002 m (também a até 5 mm: ponto 9, sem arquivo de "
+                        "origem, a 0,004 m)."),
+              std::string::npos)
+        << note;
 }
 
 TEST_F(SurveySession, MemorialWithoutDialogsWritesPdfRtfLabelsAndTables) {

@@ -11,6 +11,7 @@
 
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
+#include "core/document/text/number_text.h"
 #include "core/geometry/base/free_place.h"
 #include "core/sheets/space/sheet_geometry.h"
 #include "core/survey/memorial/memorial_plan.h"
@@ -156,6 +157,43 @@ TEST_F(MemorialPlaces, TheSituationViewKeepsOffWhatThePlanShows) {
     ASSERT_EQ(ed->doc.sheets[0].views.size(), 1u);
     EXPECT_EQ(ed->doc.sheets[0].views[0].x, v.x);
     EXPECT_EQ(ed->doc.sheets[0].views[0].y, v.y);
+}
+
+// Where every place the SITUACAO view may take on the plan shows drawing (a survey's grid lines
+// all over the plan), the view goes to the one covering least and MEMORIAL says so, naming the
+// view and where it stands on the paper: it took the least covered place without a word.
+TEST_F(MemorialPlaces, ASituationViewWithNoFreePlaceIsSaid) {
+    for (bool crowded : {true, false}) {
+        SCOPED_TRACE(crowded ? "lines all over the plan" : "an empty plan");
+        ed = std::make_unique<kz::Editor>();
+        const int32_t ring = parcel();
+        if (crowded)
+            for (double d = -600; d <= 600; d += 8) {
+                add(kz::EntLine, {{500000 + d, 7399400, 0}, {500000 + d, 7400600, 0}}, "GRADE");
+                add(kz::EntLine, {{499400, 7400000 + d, 0}, {500600, 7400000 + d, 0}}, "GRADE");
+            }
+        const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, ring);
+        ed->history.clear();
+        kz::storeMemorialSheet(*ed, ring, vertices);
+        ASSERT_EQ(ed->doc.sheets.size(), 1u);
+        const kz::SheetView& v = ed->doc.sheets[0].views[0];
+        const std::string said = "Aviso: a vista SITUA\xC3\x87\xC3\x83O da folha \"Planta imovel\" n\xC3\xA3o tem lugar livre "
+                                 "na planta: posta sobre o que a planta mostra";
+        bool warned = false;
+        for (const std::string& l : ed->history)
+            warned = warned || (l.rfind(said, 0) == 0 &&
+                                l.find("a " + kz::formatComma(v.x, 0) + " mm da esquerda e " + kz::formatComma(v.y, 0) +
+                                       " mm do topo do papel") != std::string::npos);
+        EXPECT_EQ(warned, crowded);
+        // Inside the plan and off the title block all the same (its usual place stands on the
+        // block's edge).
+        const kz::Box plan = kz::mainViewRect(ed->doc.sheets[0]);
+        EXPECT_GE(v.x, plan.xmin);
+        EXPECT_LE(v.x + v.width, plan.xmax);
+        const double hair = 1e-6;
+        EXPECT_FALSE((kz::Box{v.x + hair, v.y + hair, v.x + v.width - hair, v.y + v.height - hair})
+                         .intersects(kz::titleBlockRect(ed->doc.sheets[0])));
+    }
 }
 
 TEST_F(MemorialPlaces, VertexNamesKeepOffTheTextsBesideThem) {

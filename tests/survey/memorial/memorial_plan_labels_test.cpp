@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/geometry/base/free_place.h"
+#include "core/geometry/tin/surface.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/lots/lot_dimensions.h"
 #include "core/paint/recording_painter.h"
@@ -20,6 +23,7 @@
 #include "core/survey/memorial/memorial_plan.h"
 #include "core/survey/memorial/memorial_vertices.h"
 #include "support/editor_session.h"
+#include "support/ink_pixels.h"
 
 namespace {
 
@@ -164,6 +168,101 @@ TEST_F(MemorialPlanLabels, SideLabelsNeighboursAndNamesKeepOffWhatIsDrawn) {
             nearest = std::min(nearest, std::hypot(c.x - a.x - t * ab.x, c.y - a.y - t * ab.y));
         }
         EXPECT_LT(nearest, 12 * kPage) << placedText[i];
+    }
+}
+
+// Over a terrain whose contours run every metre across the parcel (10 mm apart on the page) and,
+// in the second case, whose elevation colours fill it, every side label, neighbour and vertex name
+// the page places stands clear of what the page draws or the plot names it where it stands. The
+// contours were the surfaces' painting, which the page did not note: the labels sat on them and
+// nothing was said. Measured on what the page drew (its recorded calls): each label's letters
+// against every other call's ink but the parcel's own outline, by their convex pieces and by the
+// pixels they leave.
+TEST_F(MemorialPlanLabels, OverAContouredTerrainEveryLabelIsClearOrNamed) {
+    for (bool colours : {false, true}) {
+        SCOPED_TRACE(colours ? "contours and colours" : "contours");
+        kz::Surface terrain;
+        terrain.name = "TN";
+        for (int i = -5; i <= 5; ++i)
+            for (int j = -5; j <= 5; ++j) {
+                const double x = 500000 + 30.0 * i + 3 * std::sin(j), y = 7400000 + 30.0 * j + 3 * std::cos(i);
+                terrain.vertices.push_back({x, y, 800 + 0.08 * (x - 500000) + 0.06 * (y - 7400000)});
+            }
+        terrain.showElevationColours = colours;
+        terrain.build({}, 0);
+        ed->doc.surfaces = {terrain};
+        const std::vector<kz::MemorialVertex> vertices = kz::memorialVertices(ed->doc, id);
+        const kz::Sheet sheet = kz::memorialPlanSheet(*ed, id, vertices);
+        kz::pdfw::PdfPainter measure(100, 100);
+        kz::RecPainter rec(measure);
+        ed->history.clear();
+        kz::plotSheetSaying(*ed, rec, sheet, kPage, 1);
+        std::vector<std::string> names;
+        for (const kz::MemorialVertex& v : vertices) names.push_back(v.name);
+        std::vector<kz::Vec2> ring;
+        for (const kz::MemorialVertex& v : vertices) ring.push_back(device(sheet, {v.e, v.n}));
+        auto onOutline = [&ring](kz::Vec2 q) {
+            for (size_t k = 0; k < ring.size(); ++k) {
+                const kz::Vec2 a = ring[k], b = ring[(k + 1) % ring.size()], ab = b - a;
+                const double t = std::clamp(kz::dot(q - a, ab) / kz::dot(ab, ab), 0.0, 1.0);
+                if (kz::distance(q, a + ab * t) < 0.5) return true;
+            }
+            return false;
+        };
+        const kz::Box plan = kz::mainViewRect(sheet);
+        const kz::Box planDevice{plan.xmin * kPage, plan.ymin * kPage, plan.xmax * kPage, plan.ymax * kPage};
+        std::vector<std::pair<const Op*, Poly>> labels;
+        std::vector<Poly> ink;
+        for (const Op& op : rec.ops()) {
+            if (op.kind == kz::RecPainter::kText) {
+                if (!planDevice.contains({op.a, op.b})) continue;
+                const bool placed = op.color == 0xFF1E1E1Eu || op.color == 0xFF964614u ||
+                    (std::find(names.begin(), names.end(), op.text) != names.end() && std::fabs(op.c - 2.4 * kPage) < 1e-9);
+                (placed ? labels.push_back({&op, glyphs(op, measure)}) : ink.push_back(glyphs(op, measure)));
+            } else if (op.kind == kz::RecPainter::kPolyline || op.kind == kz::RecPainter::kSegments) {
+                const bool outline = std::all_of(op.points.begin(), op.points.end(), onOutline);
+                const size_t step = op.kind == kz::RecPainter::kSegments ? 2 : 1;
+                for (size_t i = 0; !outline && i + 1 < op.points.size(); i += step) ink.push_back({op.points[i], op.points[i + 1]});
+            } else if (op.kind == kz::RecPainter::kLine) {
+                ink.push_back({{op.a, op.b}, {op.c, op.d}});
+            } else if (op.kind == kz::RecPainter::kFillPolygon && op.points.size() >= 3) {
+                ink.push_back(op.points);
+            }
+        }
+        ASSERT_EQ(labels.size(), 24u); // 8 sides, 8 neighbours, 8 names
+        int clear = 0, named = 0;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const auto& [op, letters] = labels[i];
+            kz::Box near;
+            for (kz::Vec2 q : letters) near.add(q);
+            kztest::InkRaster mine(kz::grownBox(near, 1), 0.25), others(kz::grownBox(near, 1), 0.25);
+            mine.draw(letters);
+            bool pieces = false;
+            auto against = [&](const Poly& p) {
+                if (!kztest::pieceBox(p).intersects(kz::grownBox(near, 1))) return;
+                others.draw(p);
+                pieces = pieces || kztest::piecesMeet(p, letters);
+            };
+            for (const Poly& p : ink) against(p);
+            for (size_t j = 0; j < labels.size(); ++j)
+                if (j != i) against(labels[j].second);
+            if (!pieces && mine.shared(others) == 0) {
+                ++clear;
+                continue;
+            }
+            // The plot's warning names it, at its paper place (mm from the left and the top).
+            bool said = false;
+            for (const std::string& l : ed->history)
+                said = said || l.find("\"" + op->text + "\" (a ") != std::string::npos;
+            named += said;
+            EXPECT_TRUE(said) << "\"" << op->text << "\" stands on what the page draws and is not named";
+        }
+        if (colours) {
+            EXPECT_EQ(clear, 0); // every label stands on the colours
+        } else {
+            EXPECT_GT(clear, 12);
+        }
+        std::printf("%s: %d labels clear, %d named over the drawing\n", colours ? "colours" : "contours", clear, named);
     }
 }
 

@@ -193,9 +193,9 @@ TEST(LasReader, HeadersThatLieAboutTheirRecords) {
         {"simples.las", "", 1065, 1065, 0, 0},
         {"simples_registro_35.las",
          "cabecalho LAS incoerente com os pontos: os 36210 bytes de pontos a partir do byte 227 nao sao registros "
-         "inteiros de 35 bytes e 957 ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou "
+         "inteiros de 35 bytes e 1003 ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou "
          "deslocamento dos pontos errado)",
-         1034, 1065, 957, 20},
+         1034, 1065, 1003, 20},
         {"simples_deslocamento_mais_1.las",
          "cabecalho LAS incoerente com os pontos: os 36209 bytes de pontos a partir do byte 228 nao sao registros "
          "inteiros de 34 bytes e 1064 ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou "
@@ -225,6 +225,32 @@ TEST(LasReader, HeadersThatLieAboutTheirRecords) {
             }
         }
     }
+}
+
+// The records off the header's box are counted among all the file holds, in every mode: an X scale
+// ten times the records' (make_broken.py) puts 957 of 1,065 off it; the ground mode counted only
+// the 638 ground records it kept.
+TEST(LasReader, RecordsOffTheBoxAreCountedWhateverTheModeKeeps) {
+    const std::string path = std::string(KZ_TEST_DATA "/las/broken/simples_escala_x10.las");
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(bytes.empty());
+    const struct {
+        const char* mode;
+        bool ground, average;
+        uint64_t used;
+    } modes[] = {{"ground", true, false, 710}, {"lowest", false, false, 1065}, {"mean", false, true, 1065}};
+    for (const auto& m : modes)
+        for (const bool fromFile : {false, true}) {
+            SCOPED_TRACE(std::string(m.mode) + (fromFile ? " from the file" : " from memory"));
+            Result r;
+            r.ok = fromFile ? kz::loadLas(path, 1, m.ground, m.average, r.points, r.info, r.error)
+                            : kz::parseLas(bytes, 1, m.ground, m.average, r.points, r.info, r.error);
+            ASSERT_TRUE(r.ok) << r.error;
+            EXPECT_EQ(r.info.usedCount, m.used);
+            EXPECT_EQ(r.info.offBoxCount, 957u);
+            EXPECT_EQ(r.info.examinedCount, 1065u);
+        }
 }
 
 TEST(LasReader, CellSizes) {

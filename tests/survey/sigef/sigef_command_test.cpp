@@ -160,8 +160,8 @@ TEST_F(Sigef, WritesVerticesClockwiseWithCodesHeightsSigmasAndNeighbours) {
     // within 5 mm but farther, neither.
     addCogoPoint(ed->doc, 10, kE + 100.003, kN, 812.40, "M1");
     addCogoPoint(ed->doc, 11, kE + 100.004, kN, 999, "M1b");
-    ed->doc.meta["SIG:10"] = "0.012;0.015;0.031";
-    ed->doc.meta["SIG:11"] = "0.400;0.400;0.400";
+    giveSigmas(ed->doc, 10, 0.012, 0.015, 0.031);
+    giveSigmas(ed->doc, 11, 0.4, 0.4, 0.4);
     addCogoPoint(ed->doc, 12, kE + 100.006, kN + 100, 777, "far"); // 6 mm: not used
     const std::string out = dir / "lote.ods";
     const size_t from = mark();
@@ -174,6 +174,14 @@ TEST_F(Sigef, WritesVerticesClockwiseWithCodesHeightsSigmasAndNeighbours) {
     EXPECT_TRUE(printedSince(from,
                              "1 vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do "
                              "CONFIGLEVANTAMENTO."));
+    // Nothing recorded ties the vertex to either point: found by distance, and the two within
+    // reach named, never one taken silently.
+    EXPECT_TRUE(printedSince(from,
+                             "Vértices ligados a pontos COGO só pela distância (o ponto mais próximo a até 5 mm; "
+                             "nada registrado os liga), altura e precisões tomadas deles: 1 vértice(s). Aviso: mais de "
+                             "um ponto a até 5 mm de 1 vértice(s), tomado o mais próximo: ponto 10, sem arquivo de "
+                             "origem, a 0,003 m (também a até 5 mm: ponto 11, sem arquivo de origem, a 0,004 m)."))
+        << ::testing::PrintToString(since(from));
     for (int k = 7; k <= 10; ++k)
         EXPECT_TRUE(printedSince(from,
                                  "Aviso SIGEF: XXXX-M-" + std::to_string(k) +
@@ -208,7 +216,7 @@ TEST_F(Sigef, WritesVerticesClockwiseWithCodesHeightsSigmasAndNeighbours) {
         neighbour.erase(0, neighbour.find_first_not_of(' '));
         EXPECT_EQ(r.size() > 11 ? r[11] : "", neighbour) << j;
     }
-    EXPECT_EQ(rows[13][2], "0,01");   // sigma E of the point's "SIG:" (0.012)
+    EXPECT_EQ(rows[13][2], "0,01");   // sigma E of the point's GNSS precisions (0.012)
     EXPECT_EQ(rows[13][4], "0,01");   // 0.015 is a little under 0.015 in binary
     EXPECT_EQ(rows[13][5], "807,20"); // 812.40 + N
     EXPECT_EQ(rows[13][6], "0,03");

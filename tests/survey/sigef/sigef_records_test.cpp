@@ -190,36 +190,6 @@ TEST(SigefOrder, SidesKeepTheirLimitAndNeighbour) {
     }
 }
 
-TEST(SigefSig, KeysValuesAndReading) {
-    EXPECT_EQ(kz::sigKey(27), "SIG:27");
-    EXPECT_EQ(kz::sigKey(-3), "SIG:-3");
-    EXPECT_EQ(kz::sigValue(0.012, 0.015, 0.0306), "0.012;0.015;0.031");
-    kz::Document doc;
-    doc.meta["SIG:1"] = "0.012;0.015;0.031";
-    doc.meta["SIG:2"] = "0.010;0.020";
-    doc.meta["SIG:3"] = "";
-    doc.meta["SIG:4"] = "0.01;x;0.5";
-    doc.meta["SIG:5"] = "0,010;0.020;0.030";
-    struct Case {
-        int32_t number;
-        std::string text;
-        double e, n, h;
-    };
-    const std::vector<Case> cases = {{1, "0.012;0.015;0.031", 0.012, 0.015, 0.031},
-                                     {2, "0.010;0.020", 0.010, 0.020, 9},
-                                     {3, "", 9, 9, 9},
-                                     {4, "0.01;x;0.5", 0.01, 0, 9},
-                                     {5, "0,010;0.020;0.030", 0, 0, 9},
-                                     {6, "", 9, 9, 9}};
-    for (const Case& c : cases) {
-        double e = 9, n = 9, h = 9;
-        EXPECT_EQ(kz::pointSigmas(doc, c.number, e, n, h), c.text) << c.number;
-        EXPECT_DOUBLE_EQ(e, c.e) << c.number;
-        EXPECT_DOUBLE_EQ(n, c.n) << c.number;
-        EXPECT_DOUBLE_EQ(h, c.h) << c.number;
-    }
-}
-
 TEST(HeightKind, UndulationIsAddedToOrthometricHeightsOnly) {
     kz::Document doc;
     EXPECT_EQ(kz::undulationToAdd(doc), 0);

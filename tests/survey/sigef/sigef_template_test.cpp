@@ -547,11 +547,13 @@ TEST(SigefTemplate, ModelsWhoseEntriesCannotBeReadAreRefused) {
         {"mimetype in an unknown compression", damagedEntry(good, "mimetype", false),
          "o modelo nao e um ODS valido: a entrada mimetype nao pode ser lida"},
         {"mimetype behind a broken local header", damagedEntry(good, "mimetype", true),
-         "o modelo nao e um ODS valido: a entrada mimetype nao pode ser lida"},
+         "o modelo nao e um ODS valido: zip: entrada mimetype sem cabeçalho local no byte 1372 que o diretório "
+         "central indica"},
         {"content.xml in an unknown compression", damagedEntry(good, "content.xml", false),
          "o modelo nao e um ODS valido: a entrada content.xml nao pode ser lida"},
         {"content.xml behind a broken local header", damagedEntry(good, "content.xml", true),
-         "o modelo nao e um ODS valido: a entrada content.xml nao pode ser lida"},
+         "o modelo nao e um ODS valido: zip: entrada content.xml sem cabeçalho local no byte 0 que o diretório "
+         "central indica"},
         {"no mimetype at all", std::string(bare.begin(), bare.end()),
          "o modelo nao e um ODS valido: sem a entrada mimetype"},
     };

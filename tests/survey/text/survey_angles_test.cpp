@@ -49,7 +49,7 @@ TEST(SurveyAngles, ParseAngleNotations) {
         {"12°30'45\"", false, dms(12, 30, 45)},
         {"45 30 15", true, dms(45, 30, 15)},
         {"12-30", false, dms(12, 30, 0)},
-        {"12 30 45 99", false, dms(12, 30, 45)}, // numbers past the third are ignored
+        {"12 30 45 99", false, kFail}, // a fourth number: no angle, never its first three
         {"12 60", false, kFail},
         {"12 30 60", false, kFail},
         {"12.5", false, 12.5 * kRad},
@@ -90,7 +90,7 @@ TEST(SurveyAngles, PackedNumbersAndUnitCodes) {
         {1, "90.3", dms(90, 30, 0)},
         {2, "100", kPi / 2},
         {3, "90", kPi / 2},
-        {0, "12.5 g", 12.5 * kRad},
+        {0, "12.5 g", kFail}, // a letter after the number: no angle, never 12.5
         {2, "inf", kFail},
         {1, "1e400", kFail},
         {2, "100,0", kFail},

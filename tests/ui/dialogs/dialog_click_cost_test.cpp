@@ -285,3 +285,58 @@ TEST(DialogClickCost, AClickThatChangesOnlyTheDialogLeavesTheDrawingsImageAlone)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// Opening a colour field's picker, and a pick in it, draws the dialog's window again only where
+// the picker is (and where the field's caret and hover went), not the whole window with the
+// dialog under it: the picker's 240 index cells are one call, so the change stays under the
+// patching's limit of edits (with a call per cell the opening drew 328,092 of the window's 455,400
+// pixels again: everything from the first changed call on).
+TEST(DialogClickCost, APickerOpenedOrClosedDrawsItsOwnRectangleAgain) {
+    auto ed = panelEditor();
+    ed->startScreen->dismissed = true;
+    WindowHost host;
+    ed->host = &host;
+    ed->openSectionStyleDialog();
+    ed->toolWindows->mouseInDialog = true;
+    FreshPainter measure;
+    std::vector<Box> drawn;
+    const auto frame = [&] {
+        ed->drawDialogWindow(measure); // the window's rectangle for this stack
+        const Box r = ed->toolWindows->dialogRect;
+        drawn.clear();
+        ed->paintToolWindowFrame(1, measure, r.xmax - r.xmin, r.ymax - r.ymin, true, drawn);
+        return r;
+    };
+    const auto area = [&] {
+        double a = 0;
+        for (const Box& b : drawn) a += (b.xmax - b.xmin) * (b.ymax - b.ymin);
+        return a;
+    };
+    const Box window = frame();
+    frame();
+    Clicker c{*ed, true};
+    Vec2 at;
+    ASSERT_TRUE(c.region("dlg:color:", at));
+    c.click(at);
+    ASSERT_EQ(ed->dialogs.size(), 2u);
+    ASSERT_EQ(ed->dialogs.back()->kind, 2);
+    const Box same = frame();
+    ASSERT_EQ(same.xmax - same.xmin, window.xmax - window.xmin) << "the picker lies inside the dialog's window";
+    ASSERT_EQ(same.ymax - same.ymin, window.ymax - window.ymin);
+    const Dialog& picker = *ed->dialogs.back();
+    const double whole = (window.xmax - window.xmin) * (window.ymax - window.ymin);
+    const double pickerArea = picker.width * picker.height;
+    EXPECT_LT(area(), 0.5 * (whole + pickerArea)) << "opening the picker drew " << area() << " of " << whole;
+    ASSERT_TRUE(c.region("dlg:aci:5", at));
+    c.click(at);
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    frame();
+    EXPECT_LT(area(), 0.5 * (whole + pickerArea)) << "the pick drew " << area() << " of " << whole;
+    ed->host = nullptr;
+}
+
+} // namespace
+} // namespace kz::test

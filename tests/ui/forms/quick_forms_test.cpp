@@ -117,12 +117,12 @@ TEST(QuickForms, SectionsQueueTheirAnswersForTheAlignmentClick) {
     Dialog& d = top(*ed);
     EXPECT_EQ(d.subtitle, "Apos OK, clique sobre o eixo desejado");
     EXPECT_EQ(d.okLabel, "Calcular");
-    ASSERT_EQ(d.fields.size(), 8u);
+    ASSERT_EQ(d.fields.size(), 7u);
     EXPECT_EQ(d.fields[4].value, "2");
     ed->dialogAction("dlg:ok");
     ASSERT_TRUE(ed->activeCommand);
-    EXPECT_EQ(Answers(ed->answerQueue.begin(), ed->answerQueue.end()),
-              (Answers{"20", "30", "7", "2", "1", "1,5", ""}));
+    // No answer for the insertion point: the command waits there for the user's click or point.
+    EXPECT_EQ(Answers(ed->answerQueue.begin(), ed->answerQueue.end()), (Answers{"20", "30", "7", "2", "1", "1,5"}));
     ed->cancelCommand();
 
     ed->doc.alignments.resize(1);
@@ -182,6 +182,19 @@ TEST(QuickForms, ImportFeedsTheCommandGroupsThePointsAndBuildsTheSurface) {
     EXPECT_EQ(top(*ed).fields[3].value, "+ Novo grupo com o nome do arquivo");
     top(*ed).fields[0].value = path;
     ed->dialogAction("dlg:ok");
+    // Numbered lines of four numbers read whole with the number and without: the form asks which,
+    // its other answers kept, nothing imported yet.
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_TRUE(ed->doc.points.empty());
+    EXPECT_EQ(top(*ed).fields[0].value, path);
+    EXPECT_EQ(top(*ed).fields[1].options, (std::vector<std::string>{"PNEZD", "NEZD"}));
+    EXPECT_EQ(top(*ed).fields[1].value, "");
+    EXPECT_EQ(top(*ed).subtitle,
+              "Escolha o formato: as linhas se leem inteiras em PNEZD e em NEZD (veja a linha de comando)");
+    ed->dialogAction("dlg:ok");
+    ASSERT_EQ(ed->dialogs.size(), 1u) << "no format chosen: asked again";
+    top(*ed).fields[1].value = "PNEZD";
+    ed->dialogAction("dlg:ok");
     EXPECT_EQ(ed->doc.points.size(), 4u);
     bool grouped = false;
     for (const PointGroup& g : ed->doc.pointGroups)
@@ -204,6 +217,7 @@ TEST(QuickForms, ImportIntoNoGroupAndAFileWithoutPointsMakeNoGroup) {
     auto ed = panelEditor();
     ed->openFormDialog("IMPPONTOS");
     top(*ed).fields[0].value = path;
+    top(*ed).fields[1].value = "PNEZD";
     top(*ed).fields[2].value = "0";
     top(*ed).fields[3].value = "(nenhum)";
     ed->dialogAction("dlg:ok");

@@ -264,3 +264,42 @@ TEST(LayerManager, ACutListShowsThatMoreFollows) {
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// The picker shows every colour the same way, in every look of the interface: a cell of the
+// standard row (drawn as a fill) and the cell of the index grid with the same colour (drawn in
+// the grid's one picture) look alike, so that the black interface, which shows the interface's
+// fills in its own colours, shows the grid in them too (it showed the grid's red 10 pure beside
+// the standard row's lightened red 1, its white 7 near black beside the grid's whites).
+TEST(LayerManager, ThePickersCellsOfOneColourLookAlikeInEveryLook) {
+    // Standard cells and the grid cells of the same colour.
+    const std::pair<int32_t, int32_t> same[] = {{1, 10}, {2, 50}, {3, 90}, {4, 130}, {5, 170}, {6, 210}};
+    for (const int32_t visual : {0, 1, 2}) {
+        SCOPED_TRACE(visual);
+        auto ed = panelEditor();
+        ed->visual = visual;
+        ed->openColorPicker(7, false, [](int) {});
+        ed->cursorScreen = {-100, -100};
+        FreshPainter p;
+        ed->paint(p);
+        const RecPainter::Op* grid = nullptr;
+        std::vector<const RecPainter::Op*> standard; // the 32 x 32 cells, 1 to 9 in order
+        for (const RecPainter::Op& op : p.ops()) {
+            if (op.kind == RecPainter::kImage && op.pixelWidth == 24 * 19 && op.pixelHeight == 9 * 17 + 19) grid = &op;
+            if (op.kind == RecPainter::kFillRect && op.c == 32 && op.d == 32) standard.push_back(&op);
+        }
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(standard.size(), 9u);
+        for (const auto& [cell, index] : same) {
+            const int c = (index - 10) / 10, r = (index - 10) % 10;
+            const uint32_t shown = (*grid->pixels)[size_t(r * 17 + 9) * size_t(grid->pixelWidth) + size_t(c * 19 + 9)];
+            EXPECT_EQ(imagePixelOf(standard[size_t(cell - 1)]->color), shown) << cell << " and " << index;
+        }
+    }
+    resetProcessState();
+}
+
+} // namespace
+} // namespace kz::test

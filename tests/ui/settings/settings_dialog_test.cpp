@@ -247,6 +247,35 @@ TEST(SettingsDialog, TypedTextsOutsideTheirKeysRangeAreRefused) {
     }
 }
 
+// The additional tracking angles are read whole: a piece that is no angle keeps the dialog open,
+// its field marked, and names the piece (it was stored, and tracking dropped "x" without a word).
+TEST(SettingsDialog, AnAdditionalAngleThatIsNoAngleIsRefusedWithThePiece) {
+    for (const char* text : {"7,5;x;80", "12.5X", "80;nan"}) {
+        SCOPED_TRACE(text);
+        auto ed = panelEditor();
+        ed->polarAdd = "45";
+        Dialog& d = openOn(*ed, 1);
+        const size_t i = indexOf(d, "Angulos adicionais (graus ; )");
+        ASSERT_LT(i, d.fields.size());
+        d.fields[i].value = text;
+        ed->dialogAction("dlg:ok");
+        ASSERT_EQ(ed->dialogs.size(), 1u) << "the dialog stays open";
+        EXPECT_TRUE(ed->dialogs.back()->fields[i].invalid);
+        const std::string piece = std::string(text) == "7,5;x;80" ? "x"
+            : std::string(text) == "12.5X"                        ? "12.5X"
+                                                                  : "nan";
+        EXPECT_EQ(ed->history.back(),
+                  "Valor invalido em \"Angulos adicionais (graus ; )\": \"" + piece + "\" não é um ângulo.");
+        EXPECT_EQ(ed->polarAdd, "45");
+    }
+    auto ed = panelEditor();
+    Dialog& d = openOn(*ed, 1);
+    d.fields[indexOf(d, "Angulos adicionais (graus ; )")].value = "7,5;12d30'";
+    ed->dialogAction("dlg:ok");
+    EXPECT_TRUE(ed->dialogs.empty());
+    EXPECT_EQ(ed->polarAdd, "7,5;12d30'");
+}
+
 TEST(SettingsDialog, ChoicesAndChecksStoreTheirSettings) {
     auto ed = panelEditor();
     ed->layout.toolspaceTab = 0;

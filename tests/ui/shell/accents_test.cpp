@@ -8,11 +8,13 @@
 #include "core/paint/dark_painter.h"
 #include "core/paint/recording_painter.h"
 #include "core/ui/theme/ui_theme.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +145,50 @@ TEST_F(Accents, NamesTheDrawingNoLongerHoldsAreShownAsGiven) {
            "do."},
           "\xC3\x81rea");
     EXPECT_EQ(ed->history.back(), "Corredor Acesso Area Sul excluido.");
+}
+
+// A damaged drawing's warnings quote its surfaces and alignments by the names the user gave them:
+// shown as stored, the program's words around them accented ("superfície", "só"), as in every
+// other message naming the drawing's records. The warnings come once the drawing is the current
+// one, whose names they quote (read before, a surface "Area Norte" was shown "Área Norte").
+TEST_F(Accents, ADamagedDrawingsWarningsShowItsNamesAsStored) {
+    kztest::TempFolder folder;
+    const std::string path = folder / "obra.kzd";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "VORLANDIX|1\n"
+               "SURF|Area Norte|1|5|0|1|1|0|C-TOPO|4|0\n0 0 1\n1 0 1\n"
+               "ALIGN|Eixo Area|0|20|C-EIXO|2|0\n0 0 0\n"
+               "END\n";
+    }
+    auto ed = panelEditor();
+    ASSERT_TRUE(ed->openDrawing(path));
+    ASSERT_EQ(ed->doc.surfaces.size(), 1u);
+    ASSERT_EQ(ed->doc.alignments.size(), 1u);
+    FixedMetric metric;
+    RecPainter rec(metric);
+    DarkPainter chrome(rec, false);
+    ed->drawCommandLine(chrome);
+    const struct {
+        const char* name;
+        const char* words; // the program's, accented, before the name
+    } cases[] = {
+        {"Area Norte", "pontos da superf\xC3\xAD" "cie "},
+        {"Eixo Area", "PIs do eixo "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(drew(rec, c.name));
+        bool words = false;
+        for (const std::string& t : texts(rec)) words = words || t.find(c.words) != std::string::npos;
+        EXPECT_TRUE(words);
+    }
+    bool only = false;
+    for (const std::string& t : texts(rec)) {
+        EXPECT_EQ(t.find("\xC3\x81rea"), std::string::npos) << t;
+        only = only || t.find(" anunciou 4 linhas, s\xC3\xB3 2 presentes") != std::string::npos;
+    }
+    EXPECT_TRUE(only);
 }
 
 // The same for the other commands that say a name typed is not in the drawing: a linetype

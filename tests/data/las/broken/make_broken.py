@@ -81,6 +81,9 @@ open("simples_registro_35.las", "wb").write(simple(reclen=35))
 open("simples_deslocamento_mais_1.las", "wb").write(simple(offset=228))
 # An X scale of -0.01: every point mirrored about the X offset.
 open("simples_escala_negativa.las", "wb").write(simple(scale_x=-0.01))
+# An X scale of 0.1 for records written at 0.01: every X ten times as far from the offset, most of
+# the points off the header's box, which the records were made for.
+open("simples_escala_x10.las", "wb").write(simple(scale_x=0.1))
 # A box 5 m narrower in X than the points on each side: the box lies, the records do not.
 open("simples_caixa_estreita.las", "wb").write(simple(box_shrink=5.0))
 # Cut at 95 % of its length, inside a record (a copy or a download that stopped).
@@ -88,3 +91,42 @@ whole = simple()
 cut = len(whole) * 95 // 100
 assert (cut - 227) % 34 != 0
 open("simples_cortado.las", "wb").write(whole[:cut])
+
+
+# A variable-length record of 100 bytes put between the header and the points of simples.las, the
+# header counting `count` of them; the record's header gives `said` bytes after it, and the offset
+# of the points is moved by `early` bytes before the points.
+def with_vlr(said=100, early=0, count=1):
+    whole = bytearray(simple())
+    body = bytes(range(100))
+    vlr = struct.pack("<H16sHH32s", 0, b"teste".ljust(16, b"\0"), 1000, said, b"registro variavel".ljust(32, b"\0"))
+    out = whole[:227] + vlr + body + whole[227:]
+    struct.pack_into("<II", out, 96, 227 + len(vlr) + len(body) - early, count)
+    return bytes(out)
+
+
+# The record says 160 bytes where 100 are: the records run 60 bytes past the offset of the points,
+# which is right (the points lie in the box).
+open("simples_vlr_mais_longo.las", "wb").write(with_vlr(said=160))
+# The offset of the points 60 bytes early, inside the record: the points are read from its bytes.
+open("simples_vlr_deslocamento_cedo.las", "wb").write(with_vlr(early=60))
+# The header counts 3 records where there is one: the second is read from the points' bytes.
+open("simples_vlr_contagem_3.las", "wb").write(with_vlr(count=3))
+
+
+# simples.las as LAS 1.4 (a 375-byte header), its 64-bit count `extended` and its 32-bit legacy
+# count `legacy`, which for point format 3 must be the same.
+def as_14(extended, legacy):
+    whole = simple()
+    out = bytearray(whole[:227]) + bytearray(375 - 227) + bytearray(whole[227:])
+    out[25] = 4
+    struct.pack_into("<HI", out, 94, 375, 375)
+    struct.pack_into("<I", out, 107, legacy)
+    struct.pack_into("<Q", out, 247, extended)
+    return bytes(out)
+
+
+# The legacy count 1,000 beside the 64-bit count 1,065 the records bear out.
+open("simples_14_contagem_antiga.las", "wb").write(as_14(1065, 1000))
+# The 64-bit count 2,000 beside the legacy count 1,065 the records bear out.
+open("simples_14_contagem_longa.las", "wb").write(as_14(2000, 1065))

@@ -24,6 +24,10 @@ Python, no code of the program:
   from each other station) besides B's sight of C; R and A known.
 - irradiada_desenho.*: the same sights with no known point in the book: the test puts R and A
   into the drawing.
+- irradiada_editada_desenho.*: irradiada_desenho with one more side shot, 22, from B: the book
+  edited after it was drawn.
+- irradiada_dia2_desenho.*: another day's book of the same traverse, no known point: the same
+  stations and side-shot names, every setup, reading and shot of its own.
 
 Each as .csv (observation CSV), .jxl (JobXML), .gsi (GSI16), .sdr (SDR33, 16-byte fields,
 angles in DMS, stations of unknown position at 0, 0, 0), .raw (Nikon RAW, NEZ order) and .rw5 (RW5 in metres).
@@ -347,4 +351,33 @@ write_all()
 # where the book's own points must not become its control once drawn.
 known = []
 stem = "irradiada_desenho"
+write_all()
+
+# The same book edited after it was drawn: one more side shot, 22, from B.
+points["22"] = (points["B"][0] + 15.0, points["B"][1] - 20.0, points["B"][2] + 0.5)
+sights.append(Sight("B", "22", "I", hi, SHOT_TARGET, "poste", circle))
+stem = "irradiada_editada_desenho"
+write_all()
+
+# Another day's book of the same traverse: the same stations and side-shot names 1..21, every
+# setup, reading and shot of its own. Saved over the first day's file it is another book.
+rnd = random.Random(2027)
+points = tied_points()
+sights = []
+shot_number = 0
+for i, s in enumerate(stations):
+    circle = rnd.uniform(0, 360)
+    hi = round(rnd.uniform(1.45, 1.65), 3)
+    back = stations[i - 1] if i > 0 else "R"
+    fore = stations[i + 1] if i + 1 < len(stations) else "C"
+    es, ns, hs = points[s]
+    sights.append(Sight(s, back, "R", hi, TARGET, "", circle))
+    sights.append(Sight(s, fore, "I", hi, TARGET, "", circle))
+    for k in range(5 if i == 0 else 4):
+        shot_number += 1
+        shot = str(shot_number)
+        r, a = rnd.uniform(10, 50), rnd.uniform(0, 2 * math.pi)
+        points[shot] = (es + r * math.sin(a), ns + r * math.cos(a), hs + rnd.uniform(-2, 2))
+        sights.append(Sight(s, shot, "I", hi, SHOT_TARGET, codes[k], circle))
+stem = "irradiada_dia2_desenho"
 write_all()
