@@ -500,7 +500,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
     for (const std::string& line :
          {sheetLabelsWarning(slopesOver, false, "rótulos de talude" + of, "dos textos do perfil"),
           sheetLabelsWarning(pvisLeftOut, true, "rótulos de PIV" + of, "dos rótulos de PIV postos antes")})
-        if (!line.empty()) editor.print(line, LineKind::Warning);
+        if (!line.empty()) editor.warn(line);
     return true;
 }
 

@@ -160,7 +160,7 @@ std::unique_ptr<Command> cInsert() {
             if (in.kind != kInputText) return 1;
             // Read whole as every typed angle, or refused at the prompt: never left as it was unsaid.
             if (!parseTypedDegrees(in.text, v)) {
-                e.print("Angulo invalido.");
+                e.warn("Angulo invalido.");
                 return kStay;
             }
             e.blockInsert->rotation = v;

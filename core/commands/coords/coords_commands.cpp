@@ -149,7 +149,7 @@ std::unique_ptr<Command> cMapCord() {
         // A meridian lies within half a turn of Greenwich either way.
         if (!(std::fabs(self->centralMeridian) <= 180)) {
             self->centralMeridian = self->working.centralMeridian;
-            e.print("Meridiano central fora de -180 a 180 graus.");
+            e.warn("Meridiano central fora de -180 a 180 graus.");
             return kStay;
         }
         self->working.centralMeridian = self->centralMeridian;

@@ -115,7 +115,7 @@ std::unique_ptr<Command> cHatch() {
         if (in.kind != kInputText) return 0;
         // Read whole as every typed angle, or refused at the prompt: never left as it was unsaid.
         if (!parseTypedDegrees(in.text, v)) {
-            ed.print("Angulo invalido.");
+            ed.warn("Angulo invalido.");
             return kStay;
         }
         ed.doc.hatchDefaults.angle = v;

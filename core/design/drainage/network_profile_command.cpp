@@ -253,7 +253,7 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
         if (const std::string line = sheetLabelsWarning(names.over(), false, "nomes de caixa do perfil da rede",
                                                         "dos textos do perfil");
             !line.empty())
-            ed.print(line, LineKind::Warning);
+            ed.warn(line);
 
         // The data band under the frame.
         ensureStyledLayer(doc, "DRN-PERFIL-QUADRO", 8, "");

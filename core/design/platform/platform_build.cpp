@@ -498,7 +498,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at, bool reportAfresh) {
         if (const std::string line = sheetLabelsWarning(layout.labelsOver, false, "rótulos das seções de " + report.name,
                                                         "dos textos de cada célula, dentro do seu quadro");
             !line.empty())
-            editor.print(line, LineKind::Warning);
+            editor.warn(line);
     }
     // The groups are closed: what the build made is known and recorded for the next rebuild.
     PlatformMade made;

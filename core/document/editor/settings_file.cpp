@@ -445,7 +445,7 @@ void Editor::applySettings(const std::string& text) {
     editorHooks().setUserAliases(aliases);
     if (ortho) polar = false;
     checkRecentFiles();
-    for (const std::string& line : refused) print(line, LineKind::Warning);
+    for (const std::string& line : refused) warn(line);
 }
 
 void Editor::loadSettings() {

@@ -210,7 +210,7 @@ void applySheetDialog(Editor& ed, const Dialog& d, int32_t sheet, bool newSheet)
     ed.print("Folha " + shown.name + ": " + paperName(shown.paperIndex) + " " +
              (shown.landscape ? "paisagem" : "retrato") + ", escala 1:" + std::to_string(shown.scale) + ".");
     // A scale chosen or set here says what its plot would not let be read.
-    for (const std::string& line : sheetPrintCheck(ed, shown)) ed.print(line, LineKind::Warning);
+    for (const std::string& line : sheetPrintCheck(ed, shown)) ed.warn(line);
 }
 
 void openSheetsDialog(Editor& ed) {

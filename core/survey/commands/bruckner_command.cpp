@@ -238,7 +238,7 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
     if (const std::string line = sheetLabelsWarning(room.over(), false, "rótulos de trecho do diagrama de Bruckner",
                                                     "dos textos do diagrama");
         !line.empty())
-        ed.print(line, LineKind::Warning);
+        ed.warn(line);
 
     const bool excess = mh.netBalance >= 0;
     std::vector<std::vector<std::string>> rows;

@@ -223,7 +223,9 @@ void writeSigefSheet(Editor& ed, const SigefCommand& c) {
     if (withGnss > 0)
         ed.print(std::to_string(withGnss) +
                  " vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do CONFIGLEVANTAMENTO.");
-    if (const std::string near = pointsAtNote(ed.doc, polygonRing(*e)); !near.empty()) ed.print(near);
+    LineKind nearKind = LineKind::Plain;
+    if (const std::string near = pointsAtNote(ed.doc, polygonRing(*e), {}, &nearKind); !near.empty())
+        ed.print(near, nearKind);
     if (const std::string none = verticesWithoutHeight(parcel.vertices); !none.empty())
         ed.warn("ATENCAO: " + none);
     for (const std::string& w : validateSigef(parcels)) ed.warn("Aviso SIGEF: " + w);

@@ -191,7 +191,7 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
         v.x = paperWidthMm(sheet) - 7 - 95;
         v.y = 7;
         // Off what the sheet's main plan shows, or said where it stands on it.
-        if (!placeSituationView(ed, sheet, v, nullptr)) ed.print(situationOverText(sheet, v), LineKind::Warning);
+        if (!placeSituationView(ed, sheet, v, nullptr)) ed.warn(situationOverText(sheet, v));
         sheet.views.push_back(v);
         view = sheet.views.end() - 1;
     }
