@@ -23,6 +23,7 @@ TEST_F(WriterKinds, EachLineTakesTheKindItsWriterGivesIt) {
         {{"VISTA", "PLANTA"}, "Vista: planta", kz::LineKind::Plain},
         {{"VPMIN"}, "Nenhuma vista aberta no modelo.", kz::LineKind::Warning},
         {{"COMANDOQUENAOEXISTE"}, "Comando desconhecido", kz::LineKind::Warning},
+        {{"-MAPCORD", "LTM", "200"}, "Meridiano central fora de -180 a 180 graus.", kz::LineKind::Warning},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.front() + " -> " + c.line);
