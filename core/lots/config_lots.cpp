@@ -1,5 +1,5 @@
-// CONFIGLOTES: the four subdivision minimums stored in the drawing. Both ways in clamp a value
-// below 0 to 0 and store behind one undo step.
+// CONFIGLOTES: the four subdivision minimums stored in the drawing, behind one undo step. The
+// dialog refuses a value below 0; the command line's answer below 0 is stored as 0.
 #include <algorithm>
 #include <memory>
 
@@ -29,10 +29,11 @@ std::unique_ptr<Dialog> minimumsDialog(const double (&values)[4]) {
     d->width = 560;
     d->subtitle = "Lei 6.766/79: lote de 125 m2 e 5 m de frente, salvo lei municipal. Confira o plano diretor do "
                   "municipio.";
-    d->fields = {numberField("Area minima do lote (m2)", values[0], 2, ""),
-                 numberField("Frente minima (m)", values[1], 2, ""),
-                 numberField("Profundidade minima (m; 0 = nao verifica)", values[2], 2, ""),
-                 numberField("Areas publicas minimas (% da gleba: viario + verde + institucional)", values[3], 2, "")};
+    d->fields = {numberField("Area minima do lote (m2)", values[0], 2, "").within(0, HUGE_VAL),
+                 numberField("Frente minima (m)", values[1], 2, "").within(0, HUGE_VAL),
+                 numberField("Profundidade minima (m; 0 = nao verifica)", values[2], 2, "").within(0, HUGE_VAL),
+                 numberField("Areas publicas minimas (% da gleba: viario + verde + institucional)", values[3], 2, "")
+                     .within(0, HUGE_VAL)};
     d->onOk = [](Editor& ed, Dialog& dialog) {
         double read[4];
         for (size_t i = 0; i < 4; ++i) read[i] = dialog.numberAt(i, kFallbacks[i]);

@@ -92,7 +92,7 @@ bool fitAndReport(Georef& c, Editor& ed) {
     c.destinations.resize(n);
     std::string error;
     if (!fitControlPoints(c.method, c.origins, c.destinations, c.fit, error)) {
-        ed.print("Nao foi possivel calcular: " + error + ".");
+        ed.warn("Nao foi possivel calcular: " + error + ".");
         return false;
     }
     for (size_t i = 0; i < n; ++i)
@@ -273,7 +273,7 @@ std::unique_ptr<Command> cGeoref() {
         [self](Editor& ed, const Input& in) -> int32_t {
             const int32_t m = methodOf(in);
             if (m < 0) {
-                ed.print("Opcao invalida.");
+                ed.warn("Opcao invalida.");
                 return kStay;
             }
             if (m < 4) {
@@ -289,7 +289,7 @@ std::unique_ptr<Command> cGeoref() {
             if (self->pairFile.empty()) return kFinish;
             std::string error;
             if (!readControlPointFile(self->pairFile, self->origins, self->destinations, error)) {
-                ed.print("Erro: " + error);
+                ed.warn("Erro: " + error);
                 return kFinish;
             }
             ed.print(std::to_string(self->origins.size()) + " par(es) lidos de " + self->pairFile + ".");
@@ -323,7 +323,7 @@ std::unique_ptr<Command> cGeoref() {
             if (in.kind != kInputText || in.text.empty()) return kFinish;
             std::string error;
             if (!readControlPointFile(in.text, self->origins, self->destinations, error)) {
-                ed.print("Erro: " + error);
+                ed.warn("Erro: " + error);
                 return kFinish;
             }
             return kFileMethod;
@@ -355,7 +355,7 @@ std::unique_ptr<Command> cGeoref() {
         [self](Editor& ed, const Input& in) -> int32_t {
             const int32_t m = methodOf(in);
             if (m < 0 || m > 3) {
-                ed.print("Opcao invalida.");
+                ed.warn("Opcao invalida.");
                 return kStay;
             }
             self->method = m;

@@ -243,7 +243,7 @@ void exportGis(Editor& editor, bool shapefile, const std::string& path) {
             return;
         }
     }
-    editor.print("Erro: " + error);
+    editor.warn("Erro: " + error);
 }
 
 std::unique_ptr<Command> cExport(bool shapefile) {

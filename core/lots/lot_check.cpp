@@ -158,7 +158,7 @@ std::vector<std::string> checkLots(const Editor& editor, const std::vector<int32
 void verifyLots(Editor& editor) {
     const std::vector<int32_t> ids = targetLots(editor);
     if (ids.empty()) {
-        editor.print(kNoLots);
+        editor.warn(kNoLots);
         return;
     }
     std::vector<Vec2> markers;

@@ -110,7 +110,7 @@ int32_t labelLotSides(Editor& editor, const std::vector<int32_t>& ids, int32_t m
         editor.print(std::to_string(count) + " cota(s) em " + std::to_string(ids.size()) +
                      " lote(s), camada LOTES-COTAS (dentro de cada lote, alinhadas ao lado).");
         const std::string over = placedOverText(taken.over(), "cotas de lote");
-        if (!over.empty()) editor.print(over, LineKind::Warning);
+        if (!over.empty()) editor.warn(over);
     }
     // Made from the lots' outlines: marked out of date when one of them changes or is erased.
     recordDrawingSince(doc, firstId, "COTASLOTES", "cotas dos lotes", "COTARLOTES", reading);
@@ -130,7 +130,7 @@ std::unique_ptr<Command> cCotarLotes() {
             self->mode = lotDimMode(in.kind == kInputText ? in.text : std::string());
             const std::vector<int32_t> ids = targetLots(ed);
             if (ids.empty()) {
-                ed.print(kNoLots);
+                ed.warn(kNoLots);
                 return kFinish;
             }
             labelLotSides(ed, ids, self->mode);

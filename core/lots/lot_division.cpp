@@ -92,12 +92,12 @@ void divideBlock(Editor& editor, int32_t blockId, Vec2 first, Vec2 second, const
     const Entity* block = doc.findEntity(blockId);
     if (!block) return;
     if (!lotNameFits(quadra) || !lotNameFits(prefix)) {
-        editor.print(kNoSemicolon);
+        editor.warn(kNoSemicolon);
         return;
     }
     const LotPlan plan = planLots(polylineRing(*block), first, second, params);
     if (plan.lots.empty()) {
-        editor.print("Nao foi possivel dividir a quadra (confira a frente e os valores).");
+        editor.warn("Nao foi possivel dividir a quadra (confira a frente e os valores).");
         return;
     }
     if (takeUndo) editor.pushUndo();
@@ -153,7 +153,7 @@ void divideBlock(Editor& editor, int32_t blockId, Vec2 first, Vec2 second, const
                               : remainderText(plan, params, names)) +
                  ".");
     if (below > 0)
-        editor.print("ATENCAO: " + std::to_string(below) + " lote(s) abaixo do minimo (area " + commaFixed(amin, 2) +
+        editor.warn("ATENCAO: " + std::to_string(below) + " lote(s) abaixo do minimo (area " + commaFixed(amin, 2) +
                      " m\xC2\xB2, frente " + commaFixed(fmin, 2) + " m" +
                      (pmin > 0 ? ", profundidade " + commaFixed(pmin, 2) + " m" : std::string()) +
                      "), em vermelho: " + red + ". Ajuste em CONFIGLOTES.");

@@ -123,12 +123,12 @@ std::string lotMemorialsText(const Editor& editor, const std::vector<int32_t>& i
 void writeLotMemorials(Editor& editor, const std::string& path) {
     const std::vector<int32_t> ids = targetLots(editor);
     if (ids.empty()) {
-        editor.print(kNoLots);
+        editor.warn(kNoLots);
         return;
     }
     std::string error;
     if (!writeFileAtomically(path, "\xEF\xBB\xBF" + lotMemorialsText(editor, ids, todayDateText()), error)) {
-        editor.print("Erro: " + error);
+        editor.warn("Erro: " + error);
         return;
     }
     editor.print("Memoriais de " + std::to_string(ids.size()) + " lote(s) gravados em " + path +

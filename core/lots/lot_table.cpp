@@ -79,7 +79,7 @@ std::unique_ptr<Command> cTabelaLotes() {
                 if (in.kind != kInputPoint) return kFinish;
                 const std::vector<int32_t> ids = targetLots(ed);
                 if (ids.empty()) {
-                    ed.print(kNoLots);
+                    ed.warn(kNoLots);
                     return kFinish;
                 }
                 ed.pushUndo();

@@ -77,21 +77,21 @@ std::unique_ptr<Dialog> lotearDialog(Editor& editor, const Lotear& c) {
     };
     d->fields = {
         on(choiceField("Dividir por", stringList(std::begin(kModes), std::end(kModes)), kModes[0]), 0),
-        on(numberField("Area de cada lote (m2)", c.params.area, 2, ""), 0),
-        on(numberField("Frente de cada lote (m)", c.params.frontage, 2, ""), 0),
-        on(numberField("Numero de lotes", 10, 0, ""), 0),
+        on(numberField("Area de cada lote (m2)", c.params.area, 2, "").within(1, HUGE_VAL), 0),
+        on(numberField("Frente de cada lote (m)", c.params.frontage, 2, "").within(0.5, HUGE_VAL), 0),
+        on(numberField("Numero de lotes", 10, 0, "").within(1, 1000000, true), 0),
         on(numberField("Angulo das divisas com a frente (graus; 90 = perpendicular)", 90, 2, ""), 0),
         on(choiceField("Sobra no fim da quadra", stringList(std::begin(kRemainders), std::end(kRemainders)),
                        kRemainders[0]),
            0),
         on(textField("Quadra (ex.: Q1)", ""), 1),
         on(textField("Prefixo dos lotes (ex.: L)", "L"), 1),
-        on(numberField("Numero do primeiro lote", 1, 0, ""), 1),
+        on(numberField("Numero do primeiro lote", 1, 0, "").within(1, 1000000, true), 1),
         on(checkField("Cotar os lados de cada lote (distancias)", true), 1),
         on(checkField("Inserir o quadro de lotes ao lado", false), 1),
-        on(numberField("Area minima (m2)", editor.numSetting("LOT:AMIN", 125), 2, ""), 2),
-        on(numberField("Frente minima (m)", editor.numSetting("LOT:FMIN", 5), 2, ""), 2),
-        on(numberField("Profundidade minima (m; 0 = nao verifica)", editor.numSetting("LOT:PMIN", 0), 2, ""), 2),
+        on(numberField("Area minima (m2)", editor.numSetting("LOT:AMIN", 125), 2, "").within(0, HUGE_VAL), 2),
+        on(numberField("Frente minima (m)", editor.numSetting("LOT:FMIN", 5), 2, "").within(0, HUGE_VAL), 2),
+        on(numberField("Profundidade minima (m; 0 = nao verifica)", editor.numSetting("LOT:PMIN", 0), 2, "").within(0, HUGE_VAL), 2),
         on(infoField("Lei 6.766/79",
                      "125 m2 e 5 m de frente, salvo lei municipal (ZEIS / urbanizacao especifica pode ser menor)"),
            2),
@@ -101,7 +101,7 @@ std::unique_ptr<Dialog> lotearDialog(Editor& editor, const Lotear& c) {
     d->onOk = [blockId, first, second](Editor& ed, Dialog& dialog) {
         const std::string quadra = dialog.fields[6].value, typedPrefix = dialog.fields[7].value;
         if (!lotNameFits(quadra) || !lotNameFits(typedPrefix)) {
-            ed.print(kNoSemicolon);
+            ed.warn(kNoSemicolon);
             return;
         }
         LotParams p;
@@ -192,7 +192,7 @@ std::unique_ptr<Command> cLotear() {
                 self->params.mode = kLotByCount;
                 return kCount;
             }
-            ed.print("Opcao invalida.");
+            ed.warn("Opcao invalida.");
             return kStay;
         });
     c->addNum("Area de cada lote (m2)", &self->params.area, false, [](Editor&) { return int32_t(kPrefix); });
@@ -203,7 +203,7 @@ std::unique_ptr<Command> cLotear() {
             if (in.kind != kInputText || trim(in.text).empty()) return kPrefix;
             double v = 0;
             if (!parseNum(in.text, v) || !(v >= 1)) {
-                ed.print("Valor invalido.");
+                ed.warn("Valor invalido.");
                 return kStay;
             }
             self->params.count = v >= 1e6 ? 1000000 : int32_t(v);
@@ -218,7 +218,7 @@ std::unique_ptr<Command> cLotear() {
             if (up == "O" || up == "OPCOES") return kAngle;
             if (!typed.empty()) {
                 if (!lotNameFits(typed)) {
-                    ed.print(kNoSemicolon);
+                    ed.warn(kNoSemicolon);
                     return kStay;
                 }
                 self->prefix = typed;
@@ -236,7 +236,7 @@ std::unique_ptr<Command> cLotear() {
             else if (letter == "C") self->params.remainder = kRemainderLot;
             else if (letter == "R") self->params.remainder = kRedistribute;
             else {
-                ed.print("Opcao invalida.");
+                ed.warn("Opcao invalida.");
                 return kStay;
             }
             return kNext;
@@ -246,7 +246,7 @@ std::unique_ptr<Command> cLotear() {
         [self](Editor& ed, const Input& in) -> int32_t {
             if (in.kind == kInputText) {
                 if (!lotNameFits(in.text)) {
-                    ed.print(kNoSemicolon);
+                    ed.warn(kNoSemicolon);
                     return kStay;
                 }
                 self->quadra = in.text;

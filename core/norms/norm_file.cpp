@@ -27,7 +27,7 @@ bool Editor::importNormProfile(const std::string& path) {
     std::string text, error;
     NormProfile profile = doc.norm; // keys absent from the file keep the drawing's values
     if (!readWholeFile(path, text, error, kMaxNormFile) || !normFromText(text, profile)) {
-        print("Perfil de normas nao reconhecido: " + path);
+        warn("Perfil de normas nao reconhecido: " + path);
         return false;
     }
     pushUndo();
@@ -41,7 +41,7 @@ bool Editor::exportNormProfile(const std::string& given) {
     const std::string path = endsInKzn(given) ? given : given + ".kzn";
     std::string error;
     if (!writeFileAtomically(path, normToText(doc.norm, '\n'), error)) {
-        print("Erro: " + error);
+        warn("Erro: " + error);
         return false;
     }
     print("Perfil de normas exportado: " + path);

@@ -245,7 +245,7 @@ void normsDialogChanged(const NormProfile& base, Editor& editor, Dialog& d, int 
             fillNormsDialog(d, read);
             editor.print("Perfil lido: " + read.nome + " (confirme com OK).");
         } else {
-            editor.print("Arquivo de normas nao reconhecido.");
+            editor.warn("Arquivo de normas nao reconhecido.");
         }
     } else if (index == 21 || index == 22) {
         d.fields[23].value = commaNumberText(fsMinimumFor(d.choiceAt(21), d.choiceAt(22)), 2);

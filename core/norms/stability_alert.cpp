@@ -150,7 +150,7 @@ void Editor::stabilityAlert() {
         if (!f.issues.empty()) {
             show(f, changed);
             mergeAlertFindings(state.verifyIssues, f.issues);
-            print(state.alertText); // it names its level itself
+            warn(state.alertText); // it names its level itself
             print("  Use VERIFICARPROJETO para ver todos os itens e marcar no desenho. Estimativa: confirme com "
                   "analise geotecnica (NBR 11682).");
             return;

@@ -46,7 +46,7 @@ void Editor::verifyProjectCommand() {
     }
     print("  Valores de referencia; o FS de taludes e estimativa (talude infinito) e nao substitui analise "
           "geotecnica (NBR 11682).");
-    if (const std::string text = placedOverText(over, "rótulos de achados"); !text.empty()) print(text, LineKind::Warning);
+    if (const std::string text = placedOverText(over, "rótulos de achados"); !text.empty()) warn(text);
     state.alertText.clear();
     state.alertLevel = 0;
 }

@@ -9,6 +9,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/entity_segments.h"
+#include "core/document/text/accents.h"
 #include "core/geometry/alignment/alignment.h"
 #include "core/host/process_state.h"
 
@@ -113,7 +114,10 @@ AnalyzedObject measureForAnalysis(Editor& editor, int32_t id, std::optional<Vec2
         case EntCircle: r.typeName = "Circulo"; break;
         case EntArc: r.typeName = "Arco"; break;
         case EntHatch: r.typeName = "Hachura"; break;
-        case EntInsert: r.typeName = "Bloco " + e->text; break;
+        case EntInsert:
+            r.typeName = "Bloco " + e->text;
+            r.named = e->text;
+            break;
         default: break;
         }
         if (!e->vertices.empty()) {
@@ -133,6 +137,7 @@ AnalyzedObject measureForAnalysis(Editor& editor, int32_t id, std::optional<Vec2
     } else if (const Alignment* a = std::as_const(editor.doc).findAlignment(id)) {
         for (size_t i = 1; i < a->pis.size(); ++i) segments.push_back({a->pis[i - 1], a->pis[i]});
         r.typeName = "Alinhamento " + a->name;
+        r.named = a->name;
     } else {
         return r;
     }
@@ -281,6 +286,12 @@ std::optional<AnalysisSummary> summarizeAnalysis(const std::vector<AnalysisRow>&
     for (const AnalysisRow& r : rows) omin = std::min(omin, r.relation.offset), omax = std::max(omax, r.relation.offset);
     s.misalignment = omax - omin;
     return s;
+}
+
+std::string shownTypeName(const AnalyzedObject& object) {
+    const std::string& t = object.typeName;
+    if (object.named.empty() || t.size() < object.named.size()) return accentuate(t);
+    return accentuateAround(t.substr(0, t.size() - object.named.size()) + "{}", {object.named});
 }
 
 } // namespace kz

@@ -22,8 +22,13 @@ struct AnalyzedObject {
     double width = 0;     // across direction; a circle's diameter
     double elevation = 0; // mean z of the vertices
     std::string typeName;
+    std::string named; // the block's or alignment's name typeName ends with, as the user gave it
     std::vector<Segment> segments; // the outline, at most kAnalysisMaxSegments
 };
+
+// The type name as a person reads it: the program's words in correct Portuguese, the name of the
+// user's block or alignment in it as given.
+std::string shownTypeName(const AnalyzedObject& object);
 
 // One object against the reference.
 struct AnalysisRelation {

@@ -87,7 +87,7 @@ void exportAnalysisCsv(Editor& e, const std::vector<AnalysisRow>& rows) {
     if (path.empty()) return;
     std::string error;
     if (writeFileAtomically(path, analysisCsv(rows), error)) e.print("Analise exportada: " + path);
-    else e.print("Erro: " + error);
+    else e.warn("Erro: " + error);
 }
 
 void insertAnalysisTable(Editor& e, Vec2 corner, const AnalyzedObject& reference, bool axis,
@@ -102,12 +102,12 @@ void insertAnalysisTable(Editor& e, Vec2 corner, const AnalyzedObject& reference
     for (const AnalysisRow& row : rows) {
         const AnalyzedObject& o = row.object;
         const AnalysisRelation& r = row.relation;
-        cells.push_back({std::to_string(++k), o.typeName, f3(o.centre.x), f3(o.centre.y),
+        cells.push_back({std::to_string(++k), shownTypeName(o), f3(o.centre.x), f3(o.centre.y),
                          f3(o.length) + " x " + f3(o.width), o.circular ? "-" : f3(r.angle * kDeg),
                          o.circular ? "-" : inclinationText(r.angle), f3(r.offset), f3(r.along),
                          r.hasClearance && !axis ? f3(r.clearance) : "-", f3(r.centreDistance)});
     }
-    insertTable(e, corner, "ANALISE - referencia: " + reference.typeName, headers, cells, widths, e.doc.labelTextHeight(),
+    insertTable(e, corner, OwnText("ANALISE - referencia: {}", {shownTypeName(reference)}), headers, cells, widths, e.doc.labelTextHeight(),
                 kLayer);
 }
 

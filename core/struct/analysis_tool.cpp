@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "core/commands/api/step_machine.h"
 #include "core/document/editor/editor.h"
 #include "core/document/input/picking.h"
 #include "core/document/model/document.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 #include "core/paint/painter.h"
@@ -69,7 +71,7 @@ int32_t referenceStep(C& c, Editor& e, const Input& in) {
             ++c.referenceSerial;
             return kNext;
         }
-        e.print("Opcao invalida.");
+        e.warn("Opcao invalida.");
         return kStay;
     }
     if (in.kind != kInputPoint && in.kind != kInputPicked) return kFinish;
@@ -97,7 +99,8 @@ int32_t referenceStep(C& c, Editor& e, const Input& in) {
         c.reference.circular ? std::string() : "; " + f3(c.reference.length) + " x " + f3(c.reference.width);
     e.print("Referencia: " + c.reference.typeName + ", direcao " + f3(wrapTwoPi(std::atan2(g.y, g.x)) * kDeg) +
             " graus (azimute " + withDecimalComma(formatAzimuth(wrapTwoPi(std::atan2(g.x, g.y)))) + ")" + size +
-            ". Passe o cursor sobre os objetos para ver os valores.");
+            ". Passe o cursor sobre os objetos para ver os valores.",
+            {c.reference.named});
     return kNext;
 }
 
@@ -106,10 +109,17 @@ int32_t selectionStep(C& c, Editor& e, const Input& in) {
     const std::vector<int32_t> ids(e.selection.begin(), e.selection.end());
     c.rows = analysisRows(e, c.reference, c.referenceIsAxis, ids);
     if (c.rows.empty()) {
-        e.print("Nenhum objeto analisavel na selecao.");
+        e.warn("Nenhum objeto analisavel na selecao.");
         return kFinish;
     }
-    for (const std::string& line : analysisReport(c.reference, c.referenceIsAxis, c.rows)) e.print(line);
+    // The report's first line names the reference, each row after the column heads an object.
+    const std::vector<std::string> report = analysisReport(c.reference, c.referenceIsAxis, c.rows);
+    for (size_t k = 0; k < report.size(); ++k) {
+        const std::string_view named = k == 0 ? std::string_view(c.reference.named)
+            : k >= 2 && k - 2 < c.rows.size() ? std::string_view(c.rows[k - 2].object.named)
+                                              : std::string_view();
+        e.print(report[k], {named});
+    }
     return kNext;
 }
 
@@ -187,7 +197,9 @@ void drawPreview(C& c, Editor& e, Painter& p, Vec2 cursor) {
         p.setPen(cyan, 1, true);
         seg(o.centre - o.direction * (0.7 * o.length), o.centre + o.direction * (0.7 * o.length));
     }
-    std::vector<std::string> lines = {o.typeName + "   " + f3(o.length) + " x " + f3(o.width)};
+    // The first line as shown already (the type's words accented, a block's or alignment's name as
+    // given): drawn with no accents restored over it.
+    std::vector<std::string> lines = {shownTypeName(o) + "   " + f3(o.length) + " x " + f3(o.width)};
     if (!o.circular) lines.push_back("Angulo " + analysisAngleText(rel.angle) + "   inclinacao " + inclinationText(rel.angle));
     if (!c.referenceIsAxis) {
         p.setPen(cyan, 1, true);
@@ -201,7 +213,11 @@ void drawPreview(C& c, Editor& e, Painter& p, Vec2 cursor) {
                         f3(rel.centreDistance));
     }
     double widest = 0;
-    for (const std::string& l : lines) widest = std::max(widest, p.textWidth(l, 11.5));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::optional<AccentSuppressScope> asShown;
+        if (i == 0) asShown.emplace();
+        widest = std::max(widest, p.textWidth(lines[i], 11.5));
+    }
     const double w = widest + 16, hgt = 17.0 * double(lines.size()) + 10;
     double left = cursor.x + 20, top = cursor.y + 18;
     const Box area = e.drawingArea();
@@ -210,9 +226,12 @@ void drawPreview(C& c, Editor& e, Painter& p, Vec2 cursor) {
     p.fillRect(left, top, w, hgt, rgba(18, 22, 28, 236));
     p.setPen(cyan, 1, false);
     p.polyline({{left, top}, {left + w, top}, {left + w, top + hgt}, {left, top + hgt}}, true);
-    for (size_t i = 0; i < lines.size(); ++i)
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::optional<AccentSuppressScope> asShown;
+        if (i == 0) asShown.emplace();
         p.text(left + 8, top + 18 + 17.0 * double(i), lines[i], 11.5, 0,
                i == 0 ? rgba(255, 255, 255, 255) : rgba(200, 226, 240, 255));
+    }
 }
 
 void C::preview(Editor& e, Painter& p, Vec2 cursor) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/document/text/accents.h"
 #include "core/struct/struct_detailing.h"
 
 namespace kz {
@@ -28,11 +29,11 @@ void computeMember(const StructMember& m, StructDesign& r) {
     // number or is beyond any real member (1e7 cm, kN, MPa), and steel needs a yield strength.
     for (double v : {m.b, m.h, m.fck, m.fyk, m.cover, m.gammaF, m.p1, m.p2, m.p3, m.p4, m.p5})
         if (!(std::fabs(v) <= 1e7)) {
-            r.status = "Dados invalidos";
+            r.status = accentuate("Dados invalidos");
             return;
         }
     if (r.kind != 4 && !(m.fyk > 0)) {
-        r.status = "Dados invalidos";
+        r.status = accentuate("Dados invalidos");
         return;
     }
     switch (r.kind) {
@@ -41,6 +42,11 @@ void computeMember(const StructMember& m, StructDesign& r) {
     case 4: detail::designCaisson(m, r); break;
     default: detail::designBeamOrColumn(m, r); break;
     }
+    // The verdict, the steel and the stirrups hold the program's words and figures only: in correct
+    // Portuguese wherever they are drawn or shown (the table, the sheet, the spreadsheet).
+    r.status = accentuate(r.status);
+    r.steelText = accentuate(r.steelText);
+    r.stirrupText = accentuate(r.stirrupText);
 }
 
 StructDesign designMember(const StructMember& m) {

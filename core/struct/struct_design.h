@@ -30,7 +30,9 @@ const char* structKindName(int kind);
 
 // Recomputes `out` from the member's inputs. Areas, counts, texts, the verdict, the key results
 // and the report are reset first; the ratio and the bar and stirrup fields a kind does not set
-// keep what `out` held. Inputs that are not finite or beyond 1e7 in size give "Dados invalidos".
+// keep what `out` held. Inputs that are not finite or beyond 1e7 in size give "Dados inválidos".
+// The verdict, steel and stirrup texts come in correct Portuguese; the report's lines, which name
+// the member, are printed with its name marked (Editor::print's names).
 void computeMember(const StructMember& member, StructDesign& out);
 // computeMember on a fresh result.
 StructDesign designMember(const StructMember& member);

@@ -97,7 +97,7 @@ std::unique_ptr<Dialog> structForm(const StructMember& m) {
         f.push_back(choiceField("Aco", steelChoices(), steelText(m.fyk)));
         f.push_back(numberField("d' - eixo da armadura ate a face (cm)", m.cover, 1,
                                 "Cobrimento + estribo + meio diametro (usual 4 a 5 cm)"));
-        f.push_back(numberField("Coeficiente de majoracao das acoes", m.gammaF, 2, ""));
+        f.push_back(numberField("Coeficiente de majoracao das acoes", m.gammaF, 2, "").within(1, HUGE_VAL));
         if (beam) {
             f.push_back(numberField("Momento fletor caracteristico Mk (kN.m)", m.p1, 2, ""));
             f.push_back(numberField("Cortante caracteristico Vk (kN)", m.p2, 2, ""));
@@ -120,7 +120,7 @@ std::unique_ptr<Dialog> structForm(const StructMember& m) {
     f.push_back(textField("Nome", m.name));
     f.push_back(choiceField("Concreto fck (MPa)", concreteChoices(), formatComma(m.fck, 0)));
     f.push_back(choiceField("Aco", steelChoices(), steelText(m.fyk)));
-    f.push_back(numberField("Coeficiente de majoracao das acoes", m.gammaF, 2, ""));
+    f.push_back(numberField("Coeficiente de majoracao das acoes", m.gammaF, 2, "").within(1, HUGE_VAL));
     if (kind == 2) {
         d->title = "Dimensionar sapata isolada";
         d->subtitle = "Sapata rigida, carga centrada, metodo das bielas";
@@ -227,7 +227,7 @@ void openStructDialog(Editor& editor, int32_t kind, int32_t item) {
                                    " foi acrescentado como novo cenario.");
         }
         e.markChanged();
-        for (const std::string& line : designMember(member).lines) e.print(line);
+        for (const std::string& line : designMember(member).lines) e.print(line, {member.name});
         e.openTableWindow(kStructuresTab);
         if (!e.dialogs.empty()) e.dialogs.back()->selected = index;
     };

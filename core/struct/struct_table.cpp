@@ -6,6 +6,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawn_sources.h"
+#include "core/document/text/accents.h"
 #include "core/document/text/number_text.h"
 #include "core/struct/struct_design.h"
 #include "core/tables/insert_table.h"
@@ -38,7 +39,7 @@ std::vector<std::string> structTableRow(const StructMember& m) {
     else load = "Nk " + formatComma(m.p1, 0) + " kN";
     std::string concrete = "C";
     concrete += formatComma(m.fck, 0);
-    return {m.name, structKindName(kind), dims, concrete, load, formatComma(d.as1, 2), d.steelText, d.stirrupText,
+    return {m.name, accentuate(structKindName(kind)), dims, concrete, load, formatComma(d.as1, 2), d.steelText, d.stirrupText,
             d.status};
 }
 

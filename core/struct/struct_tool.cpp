@@ -61,7 +61,7 @@ std::unique_ptr<Command> cTable() {
     auto c = std::make_unique<W>();
     c->onStart = [](Editor& e) {
         if (!e.doc.structMembers.empty()) return true;
-        e.print("Nenhum cenario (DIMVIGA / DIMPILAR).");
+        e.warn("Nenhum cenario (DIMVIGA / DIMPILAR).");
         return false;
     };
     c->addP("Clique onde inserir o quadro de vigas e pilares", [](Editor& e, const Input& in) {

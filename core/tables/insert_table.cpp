@@ -237,45 +237,46 @@ namespace {
 
 double tableTextHeight(double h) { return h > 0 && std::isfinite(h) ? h : kTableFallbackTextHeight; }
 
-std::vector<std::string> accentedHeaders(const std::vector<std::string>& headers) {
+std::vector<std::string> shownHeaders(const TableHeaders& headers) {
     std::vector<std::string> out;
-    out.reserve(headers.size());
-    for (const std::string& h : headers) out.push_back(accentuate(h));
+    out.reserve(headers.shown.size());
+    for (const OwnText& h : headers.shown) out.push_back(h.shown());
     return out;
 }
 
 } // namespace
 
-int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
+int32_t insertTable(Editor& editor, Vec2 origin, const OwnText& title, const TableHeaders& headers,
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
                     double textHeight, const std::string& layer, DrawnParts* parts) {
     TableSpec table;
-    // A table made here is the program's: its title and headers in correct Portuguese (the user's
-    // later edits of them are kept as typed); its cells are data and stay as given.
-    table.title = accentuate(title);
+    // A table made here is the program's: its title and headers in correct Portuguese, the names
+    // they quote as given (the user's later edits of them are kept as typed); its cells are data
+    // and stay as given.
+    table.title = title.shown();
     table.layer = layer;
     table.ownerKey = processState().tableOwnerKey;
     table.origin = origin;
     table.textHeight = tableTextHeight(textHeight);
-    table.headers = accentedHeaders(headers);
+    table.headers = shownHeaders(headers);
     table.rows = rows;
     table.widths = tableWidthsFitting(table.title, table.headers, table.rows, widths, table.textHeight);
-    const int32_t id = editor.doc.addGroup(groupName(title), true);
+    const int32_t id = editor.doc.addGroup(groupName(title.words()), true);
     drawTableEntities(editor, table, id, parts);
     editor.doc.meta[tableKey(id)] = tableSpecToText(table);
     return id;
 }
 
-Box insertedTableBox(Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
+Box insertedTableBox(Vec2 origin, const OwnText& title, const TableHeaders& headers,
                      const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths, double h) {
     const double height = tableTextHeight(h);
-    const std::string shown = accentuate(title);
-    return tableBox(origin, tableWidthsFitting(shown, accentedHeaders(headers), rows, widths, height), rows.size(),
+    const std::string& shown = title.shown();
+    return tableBox(origin, tableWidthsFitting(shown, shownHeaders(headers), rows, widths, height), rows.size(),
                     height, !shown.empty());
 }
 
-int32_t insertTableBeside(Editor& editor, Vec2 corner, const Box& beside, const std::string& title,
-                          const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+int32_t insertTableBeside(Editor& editor, Vec2 corner, const Box& beside, const OwnText& title,
+                          const TableHeaders& headers, const std::vector<std::vector<std::string>>& rows,
                           const std::vector<double>& widths, double h, const std::string& layer) {
     const Box block = insertedTableBox(corner, title, headers, rows, widths, h);
     const Vec2 at = corner + freeTableShift(editor, block, 3 * tableTextHeight(h), {beside});

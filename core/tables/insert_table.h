@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/document/text/accents.h"
 #include "core/geometry/base/vec.h"
 #include "core/tables/table_definition.h"
 
@@ -31,6 +32,15 @@ struct DrawnParts;
 // the user's erasures part by part counts them: drawn_footprint.h).
 int32_t drawTableEntities(Editor& editor, const TableSpec& table, int32_t tableId, DrawnParts* parts = nullptr);
 
+// A table's headers, the program's texts as shown (OwnText: its words accented, a name it quotes as
+// given): from a list in braces, a list of OwnText or a list of the program's words.
+struct TableHeaders {
+    TableHeaders(std::initializer_list<OwnText> list) : shown(list) {}
+    TableHeaders(const std::vector<OwnText>& list) : shown(list) {}
+    TableHeaders(const std::vector<std::string>& words) : shown(ownTexts(words)) {}
+    std::vector<OwnText> shown;
+};
+
 // The text height a new table is drawn with when the one asked for is not positive and finite.
 inline constexpr double kTableFallbackTextHeight = 1.5;
 
@@ -47,9 +57,11 @@ std::vector<double> tableWidthsFitting(const std::string& title, const std::vect
 // titulo" for an empty title), the entities, and the definition under "TABELA:" + the group id,
 // owned by processState().tableOwnerKey. widths are in text heights, widened by
 // tableWidthsFitting to what the texts need (they are given without accents); a text height that is not
-// positive and finite is kTableFallbackTextHeight. Returns the table id; it never fails and does
-// not mark the drawing modified.
-int32_t insertTable(Editor& editor, Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
+// positive and finite is kTableFallbackTextHeight. The title and the headers are the program's
+// texts as shown (OwnText: its words accented, a name it quotes, a file's or an alignment's, as
+// given); the cells are data, drawn as given. Returns the table id; it never fails and does not
+// mark the drawing modified.
+int32_t insertTable(Editor& editor, Vec2 origin, const OwnText& title, const TableHeaders& headers,
                     const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths,
                     double textHeight, const std::string& layer, DrawnParts* parts = nullptr);
 
@@ -67,17 +79,17 @@ Box tableBox(Vec2 origin, const std::vector<double>& widths, size_t rows, double
 Vec2 freeTableShift(Editor& editor, const Box& block, double gap, const std::vector<Box>& keepOff = {});
 
 // The box the table insertTable draws from `origin` with these texts takes: its title and headers
-// accented and its widths widened by tableWidthsFitting as insertTable draws them, at its text
+// as shown and its widths widened by tableWidthsFitting as insertTable draws them, at its text
 // height (kTableFallbackTextHeight when h is not positive and finite); the title band when it has a
 // title.
-Box insertedTableBox(Vec2 origin, const std::string& title, const std::vector<std::string>& headers,
+Box insertedTableBox(Vec2 origin, const OwnText& title, const TableHeaders& headers,
                      const std::vector<std::vector<std::string>>& rows, const std::vector<double>& widths, double h);
 
 // Inserts a table the program places by itself beside `beside` (what the command drew, whose
 // inside it must not take): asked for at `corner`, drawn where freeTableShift moves the box it
 // takes (insertedTableBox), 3 h off everything. Returns the table id.
-int32_t insertTableBeside(Editor& editor, Vec2 corner, const Box& beside, const std::string& title,
-                          const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+int32_t insertTableBeside(Editor& editor, Vec2 corner, const Box& beside, const OwnText& title,
+                          const TableHeaders& headers, const std::vector<std::vector<std::string>>& rows,
                           const std::vector<double>& widths, double h, const std::string& layer);
 
 // The rows with the cells of the given columns, which the program fills with its own words (a

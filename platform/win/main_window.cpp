@@ -368,7 +368,7 @@ void paint(HWND window) {
     if (Editor* ed = shell.editor) {
         frame.useDirect2D = ed->placavideo;
         frame.draw = [ed](Painter& p) { ed->paint(p); };
-        frame.print = [ed](const std::string& line) { ed->print(line); };
+        frame.print = [ed](const std::string& line) { ed->warn(line); };
     } else {
         frame.draw = [](Painter& p) { p.clear(drawingBackgroundColor(0)); };
     }

@@ -11,7 +11,7 @@ struct MainPaint {
     double scale = 1.0;      // display scale, device pixels per logical pixel
     bool useDirect2D = true; // the "placavideo" setting
     PaintRoutine draw;       // draws the whole window in logical pixels
-    PrintRoutine print;      // a line for the command line
+    PrintRoutine print;      // a failure or a fallback for the command line, said as a warning
 };
 
 // Printed once, when the third failed Direct2D frame in a row gives Direct2D up for the run.

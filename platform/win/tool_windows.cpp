@@ -369,7 +369,7 @@ void paintAuxWindow(int kind, GdipSurface& buffer, int width, int height, bool k
         }
     };
     paintGdipFrame(
-        buffer, gdipText(), shell.displayScale, nullptr, draw, [ed](const std::string& line) { ed->print(line); },
+        buffer, gdipText(), shell.displayScale, nullptr, draw, [ed](const std::string& line) { ed->warn(line); },
         "; erro ao desenhar a janela: ");
     GdiFlush();
 }
@@ -426,11 +426,11 @@ LRESULT CALLBACK auxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return auxWndProcUnguarded(window, message, wParam, lParam);
     } catch (const std::exception& e) {
         try {
-            if (shell.editor) shell.editor->print(std::string("; erro interno: ") + e.what());
+            if (shell.editor) shell.editor->warn(std::string("; erro interno: ") + e.what());
         } catch (...) {}
     } catch (...) {
         try {
-            if (shell.editor) shell.editor->print("; erro interno na janela");
+            if (shell.editor) shell.editor->warn("; erro interno na janela");
         } catch (...) {}
     }
     return 0;

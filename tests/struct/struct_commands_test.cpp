@@ -14,6 +14,7 @@
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/model/layer.h"
+#include "core/document/text/accents.h"
 #include "core/host/process_state.h"
 #include "core/struct/struct_design.h"
 #include "core/struct/struct_dialog.h"
@@ -85,7 +86,7 @@ TEST(StructTable, RowsByKind) {
     EXPECT_EQ(l[4], "p 6,00 kN/m2"); // the decimal comma of the steel area beside it
     const kz::StructDesign t = kz::designMember(caisson);
     const std::vector<std::string> c = kz::structTableRow(caisson);
-    EXPECT_EQ(c[1], "Tubulao");
+    EXPECT_EQ(c[1], "Tubulão");
     EXPECT_EQ(c[2], "f " + std::to_string(int(std::lround(t.resultA))) + " / b " +
                         std::to_string(int(std::lround(t.resultB))));
     const kz::StructDesign vd = kz::designMember(beam);
@@ -269,6 +270,35 @@ TEST_F(StructCommands, EveryFigureAPersonReadsHasTheDecimalComma) {
         for (const kz::Entity* e : drawn) texts.push_back(e->text);
         for (const std::string& t : texts) EXPECT_FALSE(pointed(t)) << m.name << ": " << t;
     }
+}
+
+// What the table and the sheet draw of a design is the program's words in correct Portuguese (the
+// members' names, "V1" or a user's "vao", as given): no cell or drawn text changes when accented
+// again, and the kinds, spans, verdicts read with their accents.
+TEST_F(StructCommands, EveryWordOfTheTableAndTheSheetInCorrectPortuguese) {
+    kz::StructMember beam = member(0, "vao", 20, 50, 60, 50), column = member(1, "P1", 20, 40, 500);
+    beam.p3 = 5;
+    kz::StructMember slab = member(3, "L1", 0, 10, 1.5, 2), oneWay = member(3, "L2", 0, 10, 1.5, 2);
+    slab.p4 = 4, slab.p5 = 5, oneWay.p4 = 2, oneWay.p5 = 5;
+    kz::StructMember caisson = member(4, "T1", 80, 0, 800, 300);
+    caisson.fck = 20, caisson.p3 = 5, caisson.p4 = 6;
+    kz::StructMember minimal = member(0, "V3", 20, 50, 5, 0);
+    std::string all;
+    for (const kz::StructMember& m : {beam, column, slab, oneWay, caisson, minimal}) {
+        std::vector<std::string> cells = kz::structTableRow(m);
+        EXPECT_EQ(cells[0], m.name); // the name as given
+        cells.erase(cells.begin());
+        ed->doc.entities.clear();
+        kz::drawStructSection(*ed, m, {0, 0});
+        for (const kz::Entity* e : onLayer("EST-TEXTO", kz::EntText))
+            if (e->text.rfind(m.name, 0) != 0) cells.push_back(e->text);
+        for (const std::string& t : cells) {
+            EXPECT_EQ(kz::accentuate(t), t) << m.name << ": " << t;
+            all += t + "\n";
+        }
+    }
+    for (const char* word : {"Tubulão", "(vão menor)", "(vão maior)", "(distribuição)", "OK (armadura mínima)"})
+        EXPECT_NE(all.find(word), std::string::npos) << word << " in\n" << all;
 }
 
 TEST_F(StructCommands, FootingPlanAndCaissonElevation) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/document/text/accents.h"
+
 namespace {
 
 using kz::StructDesign;
@@ -82,7 +84,7 @@ TEST(StructDesign, Column) {
     EXPECT_EQ(r.steelText, "6 \xC3\x98" "10");
     EXPECT_NEAR(r.ratio, 0.59, 0.005);
     EXPECT_EQ(r.stirrupText, "\xC3\x98" "5 c/ 10");
-    EXPECT_EQ(r.status, "OK (armadura minima)");
+    EXPECT_EQ(r.status, "OK (armadura mínima)");
     EXPECT_TRUE(r.ok);
 }
 
@@ -91,7 +93,7 @@ TEST(StructDesign, ColumnEdges) {
     EXPECT_TRUE(hasLine(none, "lambda1 = 35,0 -> 2a ordem")) << report(none);
     EXPECT_EQ(none.steelText, "4 \xC3\x98" "10");
     const StructDesign crushed = kz::designMember(member(1, 20, 40, 4, 1e5, 0, 0, 3, 3));
-    EXPECT_EQ(crushed.status, "Secao insuficiente");
+    EXPECT_EQ(crushed.status, "Seção insuficiente");
     EXPECT_TRUE(hasLine(crushed, "As necessaria = 64,00 cm2")) << report(crushed);
     EXPECT_FALSE(crushed.ok);
     // A very narrow section never gets its ties "c/ 0".
@@ -110,7 +112,7 @@ TEST(StructDesign, InvalidInputs) {
     noSteel.fyk = 0;
     for (const StructMember& m : {halfCover, weak, notNumber, huge, noSteel}) {
         const StructDesign r = kz::designMember(m);
-        EXPECT_EQ(r.status, "Dados invalidos");
+        EXPECT_EQ(r.status, "Dados inválidos");
         EXPECT_TRUE(r.lines.empty());
         EXPECT_FALSE(r.ok);
     }
@@ -164,7 +166,7 @@ TEST(StructDesign, Slabs) {
     EXPECT_TRUE(hasLine(one, "ly/lx = 2,50 > 2: laje armada em uma direcao")) << report(one);
     EXPECT_EQ(one.resultB, 0);
     EXPECT_GE(one.as2, 0.9);
-    EXPECT_NE(one.steelText.find(" (distribuicao)"), std::string::npos);
+    EXPECT_NE(one.steelText.find(" (distribuição)"), std::string::npos);
 }
 
 TEST(StructDesign, Caissons) {
@@ -204,7 +206,8 @@ TEST(StructDetailing, BarsInANarrowBeam) {
     // 12 cm wide: two bars per layer of 10 to 20 mm, one of 25 mm; 16 cm2 fits nowhere.
     StructDesign r;
     kz::detail::beamTensionBars(r, 16, 12);
-    EXPECT_EQ(r.status, "Nao cabe: aumente a secao");
+    EXPECT_EQ(r.status, "Nao cabe: aumente a secao"); // the detail's words; computeMember accents them
+    EXPECT_EQ(kz::accentuate(r.status), "Não cabe: aumente a seção");
     EXPECT_TRUE(hasLine(r, "As barras necessarias nao cabem em duas camadas na largura da viga."));
     EXPECT_EQ(r.barDia, 25);
     EXPECT_EQ(r.nBars, 4);

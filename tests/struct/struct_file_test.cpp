@@ -80,7 +80,7 @@ TEST(StructFile, LinesOfBeforeAndKindsOutsideTheRange) {
     kz::Document d;
     std::string error;
     ASSERT_TRUE(kz::readKZD(d, "VORLANDIX|1\nSTRUCT|1|20|40|25|500|4|1.4|1e300|0|0|3|3|X\n", error));
-    EXPECT_EQ(kz::designMember(d.structMembers[0]).status, "Dados invalidos");
+    EXPECT_EQ(kz::designMember(d.structMembers[0]).status, "Dados inválidos");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/commands/api/command.h"
@@ -45,6 +46,18 @@ protected:
         for (const std::string& l : ed->history)
             if (l == text) return true;
         return false;
+    }
+    // The kind its writer gave the newest printed line that reads `text` (or begins with it, with
+    // `opening`); none when no line does.
+    std::optional<kz::LineKind> kindOf(const std::string& text, bool opening = false) const {
+        const size_t n = ed->history.size(), m = ed->historyMarks.size();
+        for (size_t k = n; k-- > 0;) {
+            const std::string& l = ed->history[k];
+            if (opening ? l.rfind(text, 0) != 0 : l != text) continue;
+            if (m != n) return std::nullopt;
+            return ed->historyMarks[k].kind;
+        }
+        return std::nullopt;
     }
     std::string prompt() const { return ed->activeCommand ? ed->activeCommand->prompt : std::string("<none>"); }
 

@@ -66,7 +66,7 @@ std::unique_ptr<Command> cAlignment() {
         Alignment al;
         al.pis = axisPis(*source);
         if (al.pis.size() < 2) {
-            e.print("A linha nao tem dois vertices distintos.");
+            e.warn("A linha nao tem dois vertices distintos.");
             return kFinish;
         }
         e.pushUndo();

@@ -38,7 +38,7 @@ int32_t takeAlignmentAt(Editor& editor, const Input& answer, int32_t& index) {
     if (answer.kind != kInputPoint) return kFinish;
     const int32_t found = nearestAlignmentIndex(editor.doc.alignments, answer.point);
     if (found < 0) {
-        editor.print("Nenhum eixo aqui.");
+        editor.warn("Nenhum eixo aqui.");
         return kStay;
     }
     index = found;

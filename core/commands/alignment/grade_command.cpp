@@ -82,7 +82,7 @@ std::unique_ptr<Command> cGrade() {
     double* curveLength = &alignmentCommandValues().gradeCurveLength;
     c->onStart = [self](Editor& e) {
         if (e.doc.alignments.empty()) {
-            e.print("Nenhum eixo.");
+            e.warn("Nenhum eixo.");
             return false;
         }
         if (e.doc.alignments.size() == 1) self->alignment = 0;

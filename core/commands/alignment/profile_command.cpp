@@ -21,7 +21,7 @@ const Surface& terrainOf(const Editor& e) {
 void drawOverTerrain(Editor& e, int32_t alignment, Vec2 base, double exaggeration) {
     const Surface& surface = terrainOf(e);
     if (!(e.profileRange(e.doc.alignments[size_t(alignment)], surface, 1) > 0)) {
-        e.print("O eixo nao cruza a superficie.");
+        e.warn("O eixo nao cruza a superficie.");
         return;
     }
     e.pushUndo();
@@ -40,7 +40,7 @@ std::unique_ptr<Command> cProfile() {
     double* shared = &alignmentCommandValues().profileExaggeration;
     c->onStart = [self, shared](Editor& e) {
         if (e.doc.alignments.empty() || e.doc.surfaces.empty()) {
-            e.print("Precisa de um eixo (ALINHAMENTO) e uma superficie (SUPERFICIE).");
+            e.warn("Precisa de um eixo (ALINHAMENTO) e uma superficie (SUPERFICIE).");
             return false;
         }
         int32_t pending = e.pendingProfileAlignment;

@@ -190,7 +190,7 @@ void applyProfileStyle(Editor& e, const Dialog& d) {
 
 void Editor::openProfileDialog() {
     if (doc.alignments.empty() || doc.surfaces.empty()) {
-        print("Precisa de um eixo (ALINHAMENTO) e uma superficie (SUPERFICIE).");
+        warn("Precisa de um eixo (ALINHAMENTO) e uma superficie (SUPERFICIE).");
         return;
     }
     auto d = std::make_unique<Dialog>();
@@ -209,18 +209,18 @@ void Editor::openProfileDialog() {
     const ProfileStyle& st = doc.profileStyle;
     std::vector<DialogField>& f = d->fields;
     f.push_back(onTab(choiceField("Alinhamento", names, names[size_t(chosen)]), 0));
-    f.push_back(onTab(numberField("Exagero vertical (taxa das cotas)", st.verticalExaggeration, 2, ""), 0));
-    f.push_back(onTab(numberField("Altura do texto (0 = altura dos rotulos)", st.textHeight, 3, ""), 0));
+    f.push_back(onTab(numberField("Exagero vertical (taxa das cotas)", st.verticalExaggeration, 2, "").within(0.1, HUGE_VAL), 0));
+    f.push_back(onTab(numberField("Altura do texto (0 = altura dos rotulos)", st.textHeight, 3, "").within(0, HUGE_VAL), 0));
     f.push_back(onTab(textField("Titulo (vazio = automatico)", st.title, ""), 0));
     f.push_back(onTab(checkField("Mostrar linhas de grade", st.gridLines), 1));
     f.push_back(
-        onTab(numberField("Intervalo horizontal (m; 0 = automatico pelas estacas)", st.gridInterval, 2, ""), 1));
-    f.push_back(onTab(numberField("Intervalo vertical de cotas (m; 0 = automatico)", st.elevationInterval, 2, ""), 1));
+        onTab(numberField("Intervalo horizontal (m; 0 = automatico pelas estacas)", st.gridInterval, 2, "").within(0, HUGE_VAL), 1));
+    f.push_back(onTab(numberField("Intervalo vertical de cotas (m; 0 = automatico)", st.elevationInterval, 2, "").within(0, HUGE_VAL), 1));
     f.push_back(onTab(checkField("Estaca", st.bandStation), 2));
     f.push_back(onTab(checkField("Cota do terreno", st.bandTerrain), 2));
     f.push_back(onTab(checkField("Cota de projeto (greide)", st.bandDesign), 2));
     f.push_back(onTab(checkField("Corte / aterro", st.bandCutFill), 2));
-    f.push_back(onTab(numberField("Intervalo dos valores (m; 0 = igual a grade)", st.valueInterval, 2, ""), 2));
+    f.push_back(onTab(numberField("Intervalo dos valores (m; 0 = igual a grade)", st.valueInterval, 2, "").within(0, HUGE_VAL), 2));
     f.push_back(onTab(checkField("Rotular PIVs (estaca e cota)", st.pviLabels), 3));
     f.push_back(onTab(checkField("Rotular rampas (%) e comprimentos", st.gradeLabels), 3));
     f.push_back(onTab(checkField("Preencher corte (azul) e aterro (vermelho)", st.cutFillFill), 3));
@@ -228,7 +228,7 @@ void Editor::openProfileDialog() {
     f.push_back(onTab(colorField("Cor do terreno", st.terrainColor), 3));
     f.push_back(onTab(colorField("Cor do projeto", st.designColor), 3));
     f.push_back(onTab(colorField("Cor dos textos", st.textColor), 3));
-    f.push_back(onTab(numberField("Escala horizontal (taxa das distancias; 1 = real)", st.horizontalScale, 3, ""), 0));
+    f.push_back(onTab(numberField("Escala horizontal (taxa das distancias; 1 = real)", st.horizontalScale, 3, "").within(0.01, 100), 0));
     f.push_back(
         onTab(checkField("Adaptavel: calcular o exagero vertical sozinho pelo desnivel", st.adaptiveExaggeration), 0));
     f.push_back(onTab(checkField("Redesenhar no lugar o perfil ja desenhado (sem reposicionar)", drawn), 0));
@@ -268,10 +268,10 @@ void Editor::openSectionStyleDialog() {
     d->subtitle = "Vale para as proximas secoes desenhadas (SECOES)";
     const SectionStyle& st = doc.sectionStyle;
     std::vector<DialogField>& f = d->fields;
-    f.push_back(numberField("Secoes por coluna", st.sectionsPerColumn, 0, ""));
-    f.push_back(numberField("Exagero vertical", st.verticalExaggeration, 2, ""));
-    f.push_back(numberField("Altura do texto (0 = altura dos rotulos)", st.textHeight, 3, ""));
-    f.push_back(numberField("Intervalo da grade de afastamentos (m; 0 = automatico)", st.offsetGridInterval, 2, ""));
+    f.push_back(numberField("Secoes por coluna", st.sectionsPerColumn, 0, "").within(1, 100, true));
+    f.push_back(numberField("Exagero vertical", st.verticalExaggeration, 2, "").within(0.1, HUGE_VAL));
+    f.push_back(numberField("Altura do texto (0 = altura dos rotulos)", st.textHeight, 3, "").within(0, HUGE_VAL));
+    f.push_back(numberField("Intervalo da grade de afastamentos (m; 0 = automatico)", st.offsetGridInterval, 2, "").within(0, HUGE_VAL));
     f.push_back(checkField("Linhas de grade", st.gridLines));
     f.push_back(checkField("Moldura em cada secao", st.frame));
     f.push_back(checkField("Cotas nos pontos do projeto", st.designElevations));
@@ -281,7 +281,7 @@ void Editor::openSectionStyleDialog() {
     f.push_back(colorField("Cor do terreno", st.terrainColor));
     f.push_back(colorField("Cor do projeto", st.designColor));
     f.push_back(colorField("Cor dos textos", st.textColor));
-    f.push_back(numberField("Escala horizontal (taxa dos afastamentos; 1 = real)", st.horizontalScale, 3, ""));
+    f.push_back(numberField("Escala horizontal (taxa dos afastamentos; 1 = real)", st.horizontalScale, 3, "").within(0.05, 100));
     f.push_back(checkField("Adaptavel: calcular o exagero vertical sozinho", st.adaptiveExaggeration));
     d->onOk = [](Editor& e, Dialog& dialog) { applySectionStyle(e, dialog); };
     pushDialog(std::move(d));

@@ -77,7 +77,7 @@ int32_t followedProfileSurface(Editor& e, int32_t alignment) {
     if (al.profileSurfaceId != 0) {
         for (size_t i = 0; i < e.doc.surfaces.size(); ++i)
             if (e.doc.surfaces[i].id == al.profileSurfaceId) return int32_t(i);
-        e.print("Perfil " + al.name + ": a superficie em que foi desenhado nao existe mais; segue o terreno.");
+        e.warn("Perfil " + al.name + ": a superficie em que foi desenhado nao existe mais; segue o terreno.");
         al.profileSurfaceId = e.doc.surfaces[size_t(terrain)].id;
     }
     return terrain;
@@ -88,7 +88,7 @@ void redrawProfileAction(Editor& e, int32_t alignment) {
     if (!e.doc.alignments[size_t(alignment)].profilePlaced) return;
     const int32_t s = followedProfileSurface(e, alignment);
     if (s < 0) {
-        e.print("Precisa de uma superficie para o perfil.");
+        e.warn("Precisa de uma superficie para o perfil.");
         return;
     }
     e.pushUndo();

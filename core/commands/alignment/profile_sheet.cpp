@@ -148,7 +148,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
     double B = 0, T = 0, dz = 0;
     const double H = editor.profileRange(doc.alignments[size_t(index)], surface, ex, &B, &T, &dz);
     if (!(H > 0) || !std::isfinite(H)) {
-        editor.print("O eixo nao cruza a superficie.");
+        editor.warn("O eixo nao cruza a superficie.");
         return false;
     }
     if (st.elevationInterval > 0 && dz > st.elevationInterval)
@@ -503,7 +503,7 @@ bool drawProfileSheet(Editor& editor, int32_t index, const Surface& surface, Vec
     for (const std::string& line :
          {sheetLabelsWarning(slopesOver, false, "rótulos de talude" + of, "dos textos do perfil"),
           sheetLabelsWarning(pvisLeftOut, true, "rótulos de PIV" + of, "dos rótulos de PIV postos antes")})
-        if (!line.empty()) editor.print(line, LineKind::Warning);
+        if (!line.empty()) editor.warn(line);
     return true;
 }
 

@@ -30,7 +30,7 @@ std::unique_ptr<Command> cMoveProfile() {
                     break;
                 }
         if (index < 0 || terrainSurfaceIndex(e) < 0) {
-            e.print("Nenhum perfil desenhado (PERFIL).");
+            e.warn("Nenhum perfil desenhado (PERFIL).");
             return false;
         }
         self->alignmentIndex = index;

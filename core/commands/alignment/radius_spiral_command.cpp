@@ -45,7 +45,7 @@ template <class C> void addPiSearch(C* self, const char* promptText, std::functi
         if (in.kind != kInputPoint) return kFinish;
         PiChoice pick = nearestInteriorPi(e.doc, in.point);
         if (pick.pi < 0) {
-            e.print("Eixo sem PIs internos.");
+            e.warn("Eixo sem PIs internos.");
             return kFinish;
         }
         self->alignment = pick.alignment;
@@ -56,7 +56,7 @@ template <class C> void addPiSearch(C* self, const char* promptText, std::functi
 
 bool needsAlignment(Editor& e) {
     if (!e.doc.alignments.empty()) return true;
-    e.print("Nenhum eixo.");
+    e.warn("Nenhum eixo.");
     return false;
 }
 
@@ -103,7 +103,7 @@ std::unique_ptr<Command> cRadius() {
         double used = listValue(al->fitRadii, self->pi);
         std::string length = formatComma(alignmentLength(*al), 3);
         if (typed > 0 && used < typed - 1e-6)
-            e.print("Raio digitado: " + formatComma(typed, 3) + ". A curva nao cabe entre os PIs: o calculo usa " +
+            e.warn("Raio digitado: " + formatComma(typed, 3) + ". A curva nao cabe entre os PIs: o calculo usa " +
                     formatComma(used, 3) + " ate os PIs se afastarem (o digitado fica guardado). Extensao: " + length);
         else e.print("Raio aplicado: " + formatComma(typed, 3) + ". Extensao: " + length);
         return 0;
@@ -123,7 +123,7 @@ std::unique_ptr<Command> cSpiral() {
         const Alignment& al = e.doc.alignments[size_t(self->alignment)];
         double r = listValue(al.radii, self->pi);
         if (!(r > 0)) {
-            e.print("Este PI nao tem curva: defina o raio antes (RAIO).");
+            e.warn("Este PI nao tem curva: defina o raio antes (RAIO).");
             return kFinish;
         }
         double typed = listValue(al.spiralLengths, self->pi);
@@ -149,10 +149,11 @@ std::unique_ptr<Command> cSpiral() {
                   std::string text = "Espirais de " + formatComma(o, 3) + " m (raio " + formatComma(g, 3) +
                       ", angulo da espiral " + formatComma(angle, 3) +
                       " graus). Extensao do eixo: " + formatComma(alignmentLength(*al), 3) + ".";
-                  if ((typedRadius > 0 && g < typedRadius - 1e-6) || o < typedLength - 1e-6)
+                  const bool reduced = (typedRadius > 0 && g < typedRadius - 1e-6) || o < typedLength - 1e-6;
+                  if (reduced)
                       text += " Curva reduzida para caber entre os PIs (digitado: raio " + formatComma(typedRadius, 3) +
                           ", espiral " + formatComma(typedLength, 3) + ").";
-                  e.print(text);
+                  e.print(text, reduced ? LineKind::Warning : LineKind::Plain); // a curve cut down warns
                   return 0;
               });
     return c;

@@ -283,7 +283,7 @@ std::vector<int32_t> drawSections(Editor& editor, const Alignment& alignment,
     if (const std::string line = sheetLabelsWarning(elevationsLeftOut, true, "cotas de projeto das seções de " +
                                                         alignment.name, "das cotas já postas, dentro do quadro de cada seção");
         !line.empty())
-        editor.print(line, LineKind::Warning);
+        editor.warn(line);
     return entitiesSince(doc, firstId);
 }
 

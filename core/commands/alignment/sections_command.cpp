@@ -53,7 +53,7 @@ void warnCutShort(Editor& e, const std::vector<SectionVolumeRow>& rows) {
     for (const SectionVolumeRow& r : rows)
         if (r.cutShort) stations.push_back(stationText(r.station));
     if (stations.empty()) return;
-    e.print("Atencao: " + std::to_string(stations.size()) +
+    e.warn("Atencao: " + std::to_string(stations.size()) +
             " secao(oes) cortada(s) pela meia largura: o talude nao encontra o terreno e so a plataforma conta "
             "(volume subestimado). Estacas: " +
             listedNames(stations, kListed) + ".");
@@ -304,7 +304,7 @@ std::unique_ptr<Command> cSections(bool volume) {
     AlignmentCommandValues& v = alignmentCommandValues();
     c->onStart = [self](Editor& e) {
         if (e.doc.alignments.empty() || e.doc.surfaces.empty()) {
-            e.print("Precisa de eixo e superficie.");
+            e.warn("Precisa de eixo e superficie.");
             return false;
         }
         if (e.doc.alignments.size() == 1) {
@@ -333,7 +333,7 @@ std::unique_ptr<Command> cSections(bool volume) {
         if (self->alignment < 0 || size_t(self->alignment) >= e.doc.alignments.size()) return kFinish;
         e.doc.assignIds(); // the drawing is recorded under the alignment's id
         const Alignment& al = e.doc.alignments[size_t(self->alignment)];
-        if (al.pvis.size() < 2) e.print("Defina o greide (GREIDE) antes - sem greide nao ha volumes.");
+        if (al.pvis.size() < 2) e.warn("Defina o greide (GREIDE) antes - sem greide nao ha volumes.");
         // The sheet is drawn on this surface and follows it by its id, whichever is the terrain later.
         int32_t t = terrainSurfaceIndex(e);
         const Surface& surface = e.doc.surfaces[size_t(t < 0 ? 0 : t)];
@@ -344,7 +344,7 @@ std::unique_ptr<Command> cSections(bool volume) {
         std::string error;
         std::vector<SectionVolumeRow> rows =
             computeSections(surface, al, tpl, v.sectionInterval, v.sectionHalfWidth, &sections, &error);
-        if (!error.empty()) e.print(error);
+        if (!error.empty()) e.warn(error);
         if (in.kind != kInputPoint) {
             printTable(e, rows);
             warnCutShort(e, rows);

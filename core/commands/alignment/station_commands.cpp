@@ -11,7 +11,7 @@ namespace {
 
 bool needsAlignment(Editor& e) {
     if (!e.doc.alignments.empty()) return true;
-    e.print("Nenhum eixo.");
+    e.warn("Nenhum eixo.");
     return false;
 }
 
@@ -25,7 +25,7 @@ std::unique_ptr<Command> cStation() {
         int32_t index = nearestAlignmentIndex(e.doc.alignments, in.point);
         double station = 0, offset = 0;
         if (index < 0 || !e.doc.alignments[size_t(index)].stationOffsetOf(in.point, station, offset)) {
-            e.print("Fora do eixo.");
+            e.warn("Fora do eixo.");
             return kStay;
         }
         const Alignment& al = e.doc.alignments[size_t(index)];
@@ -53,7 +53,7 @@ std::unique_ptr<Command> cGoStation() {
         [self](Editor& e, const Input& in) -> int32_t {
             if (in.kind != kInputText || e.doc.alignments.empty()) return kFinish;
             if (!parseStationValue(in.text, e.doc.alignments.front().stationInterval, self->station)) {
-                e.print("Estaca invalida.");
+                e.warn("Estaca invalida.");
                 return kStay;
             }
             return kNext;
@@ -61,7 +61,7 @@ std::unique_ptr<Command> cGoStation() {
     c->addNum("Afastamento (+ direita / - esquerda)", &self->offset, false, [self](Editor& e) -> int32_t {
         Vec2 p;
         if (e.doc.alignments.empty() || !e.doc.alignments.front().pointAtStation(self->station, self->offset, p)) {
-            e.print("Estaca fora do eixo.");
+            e.warn("Estaca fora do eixo.");
             return kFinish;
         }
         e.pushUndo();

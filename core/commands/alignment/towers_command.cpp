@@ -195,7 +195,7 @@ std::unique_ptr<Command> cTowers() {
                 } else if (writeFileAtomically(path, towerCsv(rows, length), error)) {
                     e.print("Relatorio gravado: " + path);
                 } else {
-                    e.print("Erro: " + error);
+                    e.warn("Erro: " + error);
                 }
             }
             return kFinish;

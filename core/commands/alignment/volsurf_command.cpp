@@ -31,7 +31,7 @@ std::unique_ptr<Command> cVolSurf() {
     C* self = c.get();
     c->onStart = [](Editor& e) {
         if (!e.doc.surfaces.empty()) return true;
-        e.print("Nenhuma superficie.");
+        e.warn("Nenhuma superficie.");
         return false;
     };
     c->addStep(
@@ -51,7 +51,7 @@ std::unique_ptr<Command> cVolSurf() {
             for (size_t i = 1; i < e.doc.surfaces.size(); ++i)
                 if (upperAscii(e.doc.surfaces[i].name) == wanted) self->baseSurface = int32_t(i);
             if (self->baseSurface < 0) {
-                e.print("Superficie nao encontrada.");
+                e.warn("Superficie nao encontrada.");
                 return kStay;
             }
             return kNext;

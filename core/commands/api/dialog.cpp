@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/document/model/record_names.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 #include "core/host/host.h"
@@ -21,30 +22,66 @@ int32_t Dialog::markBadNumbers() {
     int32_t first = -1;
     for (size_t i = 0; i < fields.size(); ++i) {
         DialogField& f = fields[i];
-        if (f.angles) {
-            std::vector<double> degrees;
-            std::string bad;
-            f.invalid = !parseAngleList(f.value, degrees, bad);
-        } else if (f.kind == DialogField::kNumber) {
-            double v = 0;
-            f.invalid = !f.value.empty() && !parseNum(f.value, v);
-        } else {
-            continue;
-        }
+        if (f.kind != DialogField::kNumber && !f.angles) continue;
+        f.invalid = !fieldRefusal(f).empty();
         if (f.invalid && first < 0) first = int32_t(i);
     }
     return first;
 }
 
-std::string Dialog::refusalOf(size_t i) const {
-    if (i >= fields.size()) return {};
-    const DialogField& f = fields[i];
+DialogField DialogField::within(double lowest, double highest, bool wholeOnly) const {
+    DialogField f = *this;
+    f.low = lowest;
+    f.high = highest;
+    f.lowExcluded = false;
+    f.whole = wholeOnly;
+    return f;
+}
+
+DialogField DialogField::above(double lowest, double highest) const {
+    DialogField f = *this;
+    f.low = lowest;
+    f.high = highest;
+    f.lowExcluded = true;
+    f.whole = false;
+    return f;
+}
+
+bool DialogField::takes(double v) const {
+    if (!std::isfinite(v)) return false;
+    if (lowExcluded ? !(v > low) : !(v >= low)) return false;
+    if (!(v <= high)) return false;
+    return !whole || v == std::floor(v);
+}
+
+std::string DialogField::rangeText() const {
+    // Every figure the range holds, never rounded to another (0,0001 is no "0").
+    const auto n = [](double v) { return withDecimalComma(significantText(v, 12)); };
+    const bool bottom = low > -HUGE_VAL, top = high < HUGE_VAL;
+    std::string text = whole ? "inteiro " : "";
+    if (lowExcluded) text += "maior que " + n(low) + (top ? " e até " + n(high) : "");
+    else if (bottom && top) text += "de " + n(low) + " a " + n(high);
+    else if (bottom) text += "de " + n(low) + " ou mais";
+    else if (top) text += "até " + n(high);
+    else text += "qualquer";
+    return text;
+}
+
+std::string fieldRefusal(const DialogField& f, std::string* typed) {
+    if (typed) *typed = f.value;
     if (f.angles) {
         std::vector<double> degrees;
         std::string bad;
-        if (!parseAngleList(f.value, degrees, bad)) return "\"" + bad + "\" não é um ângulo";
+        if (parseAngleList(f.value, degrees, bad)) return {};
+        if (typed) *typed = bad;
+        return "Valor invalido em \"" + f.label + "\": \"" + bad + "\" não é um ângulo.";
     }
-    return "\"" + f.value + "\" nao e um numero";
+    if (f.kind != DialogField::kNumber || f.value.empty()) return {};
+    double v = 0;
+    if (!parseNum(f.value, v)) return "Valor invalido em \"" + f.label + "\": \"" + f.value + "\" nao e um numero.";
+    if (f.hasRange() && !f.takes(v))
+        return "Valor fora do intervalo em \"" + f.label + "\": " + f.value + " (" + f.rangeText() + ").";
+    return {};
 }
 
 std::string formOutputPath(Host* host, const DialogField* field, const std::string& title, const std::string& filter,
@@ -85,6 +122,21 @@ DialogField numberField(const std::string& label, double v, int decimals, const 
 
 DialogField textField(const std::string& label, const std::string& value, const std::string& hint) {
     return makeField(DialogField::kText, label, value, hint);
+}
+
+DialogField nameField(const std::string& label, const std::string& stored, const std::string& hint) {
+    DialogField f = makeField(DialogField::kText, label, {}, hint);
+    setNameField(f, stored);
+    return f;
+}
+
+void setNameField(DialogField& field, const std::string& stored) {
+    field.stored = stored;
+    field.value = shownName(stored);
+}
+
+std::string nameTyped(const DialogField& field) {
+    return !field.stored.empty() && field.value == shownName(field.stored) ? field.stored : field.value;
 }
 
 DialogField choiceField(const std::string& label, std::vector<std::string> options, const std::string& current) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,8 +39,32 @@ struct DialogField {
     bool masked = false;   // shown as one bullet per character
     bool raw = false;      // drawn without the interface's accent restoration
     bool invalid = false;  // a number field whose text was refused at the last confirmation: drawn marked
+    std::string stored;    // name field: the record's name as stored, shown in value as kz::shownName shows it
+    // A number field's range: a value outside it is refused at OK with the range and the field kept
+    // for correction, never moved into it.
+    double low = -HUGE_VAL, high = HUGE_VAL;
+    bool lowExcluded = false; // the value must be above low ("maior que 0")
+    bool whole = false;       // whole numbers only
+
+    // This field taking only values from low to high, whole numbers only with `wholeOnly`.
+    DialogField within(double lowest, double highest, bool wholeOnly = false) const;
+    // This field taking only values above low, up to high.
+    DialogField above(double lowest, double highest = HUGE_VAL) const;
+    bool hasRange() const { return lowExcluded || whole || low > -HUGE_VAL || high < HUGE_VAL; }
+    // The range as a person reads it: "de 1 a 60", "inteiro de 0 a 6", "maior que 0", "maior que
+    // 0 e até 40", "de 0 ou mais", "até 100".
+    std::string rangeText() const;
+    // Whether the number fits the range.
+    bool takes(double v) const;
     bool angles = false; // a text field of angles parted by ";" or blanks (kz::parseAngleList), refused as a number is
 };
+
+// What a field's text says at OK, as the line that refuses it: empty when it is no number field,
+// is empty (left to its command) or holds a number its range takes, or is a field of angles whose
+// every piece reads; else "Valor invalido em \"label\": \"text\" nao e um numero.", "Valor fora
+// do intervalo em \"label\": text (range)." or "Valor invalido em \"label\": \"piece\" não é um
+// ângulo.". typed, when given, receives what of the user's text the line quotes.
+std::string fieldRefusal(const DialogField& field, std::string* typed = nullptr);
 
 // One of the program's own dialogs or popups, owned by the editor's dialog stack (the last one is
 // on top). Callbacks receive the dialog as an argument and never capture a pointer to it.
@@ -89,13 +114,10 @@ struct Dialog {
 
     // Field i read as a number; the fallback when i is no field or its text is no number.
     double numberAt(size_t i, double fallback) const;
-    // Marks every number field whose text is no number (an empty one is left to its command), and
-    // every field of angles with a piece that is no angle, and returns the first of them, -1 when
-    // all read.
+    // Marks every number field whose text is no number or a number outside its range (an empty
+    // one is left to its command), and every field of angles with a piece that is no angle, and
+    // returns the first of them, -1 when all read.
     int32_t markBadNumbers();
-    // What the marked field i holds that does not read, as the refusal says it: "\"12m\" nao e um
-    // numero", "\"x\" não é um ângulo".
-    std::string refusalOf(size_t i) const;
     // Position of field i's value among its options; 0 when it is not among them.
     int32_t choiceAt(size_t i) const;
 };
@@ -120,6 +142,14 @@ DialogField numberField(const std::string& label, double v, const std::string& h
 // At most `decimals` decimals; a negative count means 3.
 DialogField numberField(const std::string& label, double v, int decimals, const std::string& hint);
 DialogField textField(const std::string& label, const std::string& value, const std::string& hint = {});
+// A text field holding the name of one of the drawing's records: shown as kz::shownName shows it
+// everywhere ("Padrão" for the default style stored as "Padrao"), read back by nameTyped.
+DialogField nameField(const std::string& label, const std::string& stored, const std::string& hint = {});
+// Sets a name field to another record's name.
+void setNameField(DialogField& field, const std::string& stored);
+// The name a name field holds: the stored name while the field still shows it, else what the user
+// typed, exactly as typed (blanks included).
+std::string nameTyped(const DialogField& field);
 DialogField choiceField(const std::string& label, std::vector<std::string> options, const std::string& current);
 DialogField checkField(const std::string& label, bool on);
 DialogField headingField(const std::string& label);

@@ -83,11 +83,11 @@ void onBaseMapOk(Editor& ed, Dialog& d) {
         ed.print("Mapa de fundo desligado.");
     } else {
         ed.print("Mapa de fundo: " + baseMapSourceName(source) + ", opacidade " + formatComma(100 * opacity, 0) + "%.");
-        if (ed.doc.utmZone <= 0) ed.print("Defina o fuso UTM do desenho (comando UTM) para posicionar o mapa.");
+        if (ed.doc.utmZone <= 0) ed.warn("Defina o fuso UTM do desenho (comando UTM) para posicionar o mapa.");
         if (baseMapNeedsKey(source) && keyFor(ed, source).empty())
-            ed.print("Esta fonte precisa de chave de API: preencha o campo da chave.");
+            ed.warn("Esta fonte precisa de chave de API: preencha o campo da chave.");
         if (!ed.host || !ed.host->canDownloadMaps())
-            ed.print("Esta plataforma nao baixa mapas da internet: use ortofotos (ORTOFOTO).");
+            ed.warn("Esta plataforma nao baixa mapas da internet: use ortofotos (ORTOFOTO).");
     }
     ed.markChanged(Change::Shown);
 }
@@ -102,7 +102,7 @@ void openBaseMapDialog(Editor& ed) {
     d->subtitle = "Imagem sob o desenho 2D, posicionada pelo fuso UTM do desenho";
     d->width = 560;
     d->fields.push_back(choiceField("Fonte", sourceNames(), baseMapSourceName(s.source)));
-    d->fields.push_back(numberField("Opacidade (%)", std::round(100 * s.opacity), 0, {}));
+    d->fields.push_back(numberField("Opacidade (%)", std::round(100 * s.opacity), 0, {}).within(5, 100));
     d->fields.push_back(infoField("Termos de uso", baseMapTerms(s.source)));
     d->fields.push_back(maskedField("Chave Google (Map Tiles API)", ed.bmGoogleKey,
                                     std::string(kGoogleConsoleHost) + ": ative a Map Tiles API e crie uma chave"));

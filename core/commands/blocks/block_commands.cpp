@@ -56,7 +56,7 @@ std::unique_ptr<Command> cBlock() {
         kStepText, [] { return std::string("Nome do bloco"); },
         [self](Editor& e, const Input& in) -> int32_t {
             if (in.kind != kInputText || !validBlockName(in.text)) {
-                e.print("Nome invalido.");
+                e.warn("Nome invalido.");
                 return kStay;
             }
             self->blockName = in.text;
@@ -72,7 +72,7 @@ std::unique_ptr<Command> cBlock() {
         for (const Entity& ent : e.doc.entities.items()) {
             if (!e.selection.count(ent.id)) continue;
             if (ent.type == EntInsert && reachesName(insertBlockName(ent))) {
-                e.print("A selecao contem o proprio bloco " + name + ".");
+                e.warn("A selecao contem o proprio bloco " + name + ".");
                 return kFinish;
             }
             taken.push_back(ent);
@@ -117,7 +117,7 @@ std::unique_ptr<Command> cInsert() {
                 return kStay;
             }
             if (!findBlock(e.doc, in.text)) {
-                e.print("Bloco nao encontrado: " + in.text, {in.text});
+                e.warn("Bloco nao encontrado: " + in.text, {in.text});
                 return kStay;
             }
             self->blockName = in.text;
@@ -140,7 +140,7 @@ std::unique_ptr<Command> cInsert() {
         std::string word = upperAscii(trim(in.text));
         if (word == "E" || word == "ESCALA") return 2;
         if (word == "R" || word == "ROTACAO") return 3;
-        e.print("Opcao invalida.");
+        e.warn("Opcao invalida.");
         return kStay;
     });
     c->addStep(
@@ -160,7 +160,7 @@ std::unique_ptr<Command> cInsert() {
             if (in.kind != kInputText) return 1;
             // Read whole as every typed angle, or refused at the prompt: never left as it was unsaid.
             if (!parseTypedDegrees(in.text, v)) {
-                e.print("Angulo invalido.");
+                e.warn("Angulo invalido.");
                 return kStay;
             }
             e.blockInsert->rotation = v;
@@ -186,7 +186,7 @@ std::unique_ptr<Command> cEditBlock() {
             }
         }
         if (e.doc.blocks.empty()) {
-            e.print("Nenhum bloco no desenho (crie com BLOCO).");
+            e.warn("Nenhum bloco no desenho (crie com BLOCO).");
             return false;
         }
         return true;
@@ -200,7 +200,7 @@ std::unique_ptr<Command> cEditBlock() {
                 return kStay;
             }
             if (!findBlock(e.doc, in.text)) {
-                e.print("Bloco nao encontrado: " + in.text, {in.text});
+                e.warn("Bloco nao encontrado: " + in.text, {in.text});
                 return kStay;
             }
             std::string name = in.text;
@@ -224,7 +224,7 @@ std::unique_ptr<Command> cEditAzimuth() {
     };
     c->onStart = [self, takeSelection](Editor& e) {
         if (inBlockTab(e)) {
-            e.print("Feche o editor atual antes (FECHARBLOCO).");
+            e.warn("Feche o editor atual antes (FECHARBLOCO).");
             return false;
         }
         takeSelection(e);
@@ -240,7 +240,7 @@ std::unique_ptr<Command> cEditAzimuth() {
             if (in.kind != kInputEnter && in.kind != kInputSelectEnter) return kStay;
             takeSelection(e);
             if (self->ids.empty()) {
-                e.print("Nada selecionado.");
+                e.warn("Nada selecionado.");
                 return kFinish;
             }
             e.selection.clear();
@@ -255,7 +255,7 @@ std::unique_ptr<Command> cEditAzimuth() {
     c->addP("2o ponto (essa direcao fica apontando para o norte)", [self](Editor& e, const Input& in) -> int32_t {
         if (in.kind != kInputPoint) return kFinish;
         if (distance(self->first, in.point) < 1e-9) {
-            e.print("Pontos coincidentes.");
+            e.warn("Pontos coincidentes.");
             return kStay;
         }
         std::vector<int32_t> ids = self->ids;
@@ -303,7 +303,7 @@ const CommandRow kBlockCommands[] = {
     {"FECHARBLOCO",
      [] {
          return cOneShot([](Editor& e) {
-             if (!inBlockTab(e)) e.print("Nao esta no editor de blocos.");
+             if (!inBlockTab(e)) e.warn("Nao esta no editor de blocos.");
              else e.deferredCall = [&e] { closeBlockTab(e); };
          });
      }},

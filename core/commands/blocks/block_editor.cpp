@@ -114,7 +114,7 @@ bool saveBlock(Editor& e, DocTab& source) {
     const BlocksReaching reachesName(e.doc.blocks, name);
     for (const Entity& t : e.doc.entities.items()) {
         if (t.type == EntInsert && reachesName(insertBlockName(t))) {
-            e.print("O bloco nao pode conter ele mesmo (" + insertBlockName(t) + ").");
+            e.warn("O bloco nao pode conter ele mesmo (" + insertBlockName(t) + ").");
             return false;
         }
     }
@@ -147,7 +147,7 @@ bool saveBlock(Editor& e, DocTab& source) {
 bool openBlockEditor(Editor& e, const std::string& name) {
     const BlockDef* def = findBlock(e.doc, name);
     if (!def) {
-        e.print("Bloco nao encontrado: " + name, {name});
+        e.warn("Bloco nao encontrado: " + name, {name});
         return false;
     }
     const int32_t source = tabNumber(e, e.tabStrip.current);
@@ -180,7 +180,7 @@ bool openBlockEditor(Editor& e, const std::string& name) {
 bool openAzimuthEditor(Editor& e, const std::vector<int32_t>& ids, Vec2 p1, Vec2 p2) {
     double dx = p2.x - p1.x, dy = p2.y - p1.y;
     if (std::hypot(dx, dy) < 1e-9) {
-        e.print("Os dois pontos coincidem.");
+        e.warn("Os dois pontos coincidem.");
         return false;
     }
     double a = std::atan2(dy, dx);
@@ -254,7 +254,7 @@ bool saveBlockEditor(Editor& e) {
     if (e.blockEdit.name.empty()) return false;
     int32_t index = tabIndexOfNumber(e, e.blockEdit.parent);
     if (index < 0 || index == e.tabStrip.current) {
-        e.print("O desenho de origem do bloco foi fechado - use BLOCO para grava-lo neste desenho.");
+        e.warn("O desenho de origem do bloco foi fechado - use BLOCO para grava-lo neste desenho.");
         return false;
     }
     DocTab& source = e.tabStrip.tabs[size_t(index)];
@@ -264,7 +264,7 @@ bool saveBlockEditor(Editor& e) {
 void closeBlockTab(Editor& e) {
     const int32_t tab = e.tabStrip.current;
     if (editorHooks().closeTab(e, tab, false) || e.host || !editorHooks().tabModified(e, tab)) return;
-    e.print("O bloco tem alteracoes nao salvas: SALVARBLOCO grava antes de fechar.");
+    e.warn("O bloco tem alteracoes nao salvas: SALVARBLOCO grava antes de fechar.");
 }
 
 void setBlockEditBase(Editor& e, Vec2 base) {

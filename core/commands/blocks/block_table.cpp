@@ -110,7 +110,7 @@ void purgeBlocks(Editor& editor) {
 std::string insertFileAsBlock(Editor& editor, const std::string& path) {
     std::string name = fileStem(path);
     if (!validBlockName(name)) {
-        editor.print("; nome de bloco invalido para o arquivo: \"" + name + "\"");
+        editor.warn("; nome de bloco invalido para o arquivo: \"" + name + "\"");
         return {};
     }
     Document file;
@@ -121,9 +121,9 @@ std::string insertFileAsBlock(Editor& editor, const std::string& path) {
         editor.print("; " + error, LineKind::Warning);
         return {};
     }
-    if (const std::string end = dxfEndWarning(file, path); !end.empty()) editor.print(end);
+    if (const std::string end = dxfEndWarning(file, path); !end.empty()) editor.warn(end);
     if (file.entities.empty()) {
-        editor.print("O arquivo nao tem entidades CAD para virar bloco.");
+        editor.warn("O arquivo nao tem entidades CAD para virar bloco.");
         return {};
     }
     Document& doc = editor.doc;
@@ -144,7 +144,7 @@ std::string insertFileAsBlock(Editor& editor, const std::string& path) {
     const BlocksReaching reachesName(merged.blocks, name);
     for (const Entity& e : file.entities) {
         if (e.type == EntInsert && reachesName(insertBlockName(e))) {
-            editor.print("; o arquivo contem o proprio bloco " + name + " e nao pode virar esse bloco.");
+            editor.warn("; o arquivo contem o proprio bloco " + name + " e nao pode virar esse bloco.");
             return {};
         }
     }
@@ -163,7 +163,7 @@ std::string insertFileAsBlock(Editor& editor, const std::string& path) {
     size_t n = file.entities.size();
     defineBlock(doc, name, base, std::vector<Entity>(file.entities.items()));
     for (const std::string& c : clashing)
-        editor.print("; o bloco " + c + " do arquivo difere do bloco de mesmo nome do desenho; mantido o do desenho.");
+        editor.warn("; o bloco " + c + " do arquivo difere do bloco de mesmo nome do desenho; mantido o do desenho.");
     editor.print("Arquivo importado como bloco " + name + " (" + std::to_string(n) +
                  " objeto(s); base no canto inferior esquerdo).");
     return name;

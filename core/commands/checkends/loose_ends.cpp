@@ -181,7 +181,7 @@ int32_t findLooseEnds(C& c, Editor& ed) {
         label.text = "folga " + formatComma(l.gap, l.gap < 0.001 ? 6 : 4);
         ed.doc.addEntity(std::move(label));
     }
-    ed.print(std::to_string(c.looseEnds.size()) + " ponta(s) NAO ligada(s) de verdade (folga maxima " +
+    ed.warn(std::to_string(c.looseEnds.size()) + " ponta(s) NAO ligada(s) de verdade (folga maxima " +
              formatComma(largest, 6) +
              "), marcadas em vermelho na camada VERIFICACAO. Pontas livres: " + std::to_string(c.freeEnds) + ".");
     return kNext;

@@ -88,8 +88,8 @@ std::unique_ptr<Command> cLineBearing(bool bearing) {
             }
             const bool ok = self->bearing ? readBearing(in.text, self->azimuth) : readAzimuth(in.text, self->azimuth);
             if (ok) return 2;
-            e.print(self->bearing ? "Rumo invalido: use N/S + angulo de 0 a 90 graus + E/W (L/O)."
-                                  : "Azimute invalido.");
+            e.warn(self->bearing ? "Rumo invalido: use N/S + angulo de 0 a 90 graus + E/W (L/O)."
+                                 : "Azimute invalido.");
             return kStay;
         });
     c->addP("Distancia", [self](Editor& e, const Input& in) -> int32_t {
@@ -134,7 +134,7 @@ std::unique_ptr<Command> cLineAngle() {
                 return kStay;
             }
             if (readAngle(in.text, self->angle)) return 3;
-            e.print("Angulo invalido.");
+            e.warn("Angulo invalido.");
             return kStay;
         });
     c->addP("Distancia", [self](Editor& e, const Input& in) -> int32_t {
@@ -187,7 +187,7 @@ std::unique_ptr<Command> cLineDeflection() {
                 return kStay;
             }
             if (readAngle(in.text, self->deflection)) return 2;
-            e.print("Angulo invalido.");
+            e.warn("Angulo invalido.");
             return kStay;
         });
     c->addP("Distancia", [self](Editor& e, const Input& in) -> int32_t {
@@ -254,7 +254,7 @@ std::unique_ptr<Command> cLineStation() {
     C* self = c.get();
     c->onStart = [self](Editor& e) {
         if (e.doc.alignments.empty()) {
-            e.print("Nenhum alinhamento.");
+            e.warn("Nenhum alinhamento.");
             return false;
         }
         if (e.doc.alignments.size() == 1) self->firstStep = 1;
@@ -278,7 +278,7 @@ std::unique_ptr<Command> cLineStation() {
             }
             if (self->alignment < 0 || size_t(self->alignment) >= e.doc.alignments.size()) return kFinish;
             if (readStation(in.text, e.doc.alignments[size_t(self->alignment)], self->station)) return 2;
-            e.print("Estaca invalida.");
+            e.warn("Estaca invalida.");
             return kStay;
         });
     c->addStep(
@@ -292,7 +292,7 @@ std::unique_ptr<Command> cLineStation() {
             if (self->alignment < 0 || size_t(self->alignment) >= e.doc.alignments.size()) return kFinish;
             Vec2 p;
             if (!e.doc.alignments[size_t(self->alignment)].pointAtStation(self->station, self->offset, p)) {
-                e.print("Estaca fora do eixo.");
+                e.warn("Estaca fora do eixo.");
                 return 1;
             }
             self->addCogoLeg(e, toVec3(p));

@@ -79,7 +79,7 @@ std::unique_ptr<Command> cLinePointRange() {
     auto c = std::make_unique<C>();
     c->onStart = [](Editor& e) {
         if (!e.doc.points.empty()) return true;
-        e.print("Nao ha pontos COGO.");
+        e.warn("Nao ha pontos COGO.");
         return false;
     };
     C* self = c.get();
@@ -98,7 +98,8 @@ std::unique_ptr<Command> cLinePointRange() {
             previous = p;
         }
         e.print(std::to_string(created) + " linha(s) criada(s)" +
-                (missing > 0 ? ", " + std::to_string(missing) + " numero(s) inexistente(s)." : std::string(".")));
+                    (missing > 0 ? ", " + std::to_string(missing) + " numero(s) inexistente(s)." : std::string(".")),
+                missing > 0 ? LineKind::Warning : LineKind::Plain);
         return 0;
     };
     c->addStep(
@@ -108,7 +109,7 @@ std::unique_ptr<Command> cLinePointRange() {
             std::vector<int32_t> numbers;
             std::string error;
             if (!readPointNumberList(in.text, numbers, error)) {
-                e.print(error);
+                e.warn(error);
                 return kStay;
             }
             self->typed.clear();
@@ -146,7 +147,7 @@ std::unique_ptr<Command> cLinePointObject() {
                 }
             }
             if (!best) {
-                e.print("Nenhum ponto COGO aqui.");
+                e.warn("Nenhum ponto COGO aqui.");
                 return kStay;
             }
             e.print("Ponto " + std::to_string(best->number) +
@@ -188,7 +189,7 @@ std::unique_ptr<Command> cLinePointNumber() {
             self->typed.clear();
             self->typed.add(e.doc, in.text);
             if (self->typed.answering.front().empty()) {
-                e.print("Ponto " + in.text + " nao encontrado.", {in.text});
+                e.warn("Ponto " + in.text + " nao encontrado.", {in.text});
                 return kStay;
             }
             // Where two points answer to it, which one is asked.
@@ -223,7 +224,7 @@ std::unique_ptr<Command> cLineNorthEast(bool grid) {
                 return kStay;
             }
             if (!parseNum(in.text, n)) {
-                e.print("Valor invalido.");
+                e.warn("Valor invalido.");
                 return kStay;
             }
             self->north = n;
@@ -234,7 +235,7 @@ std::unique_ptr<Command> cLineNorthEast(bool grid) {
         [self](Editor& e, const Input& in) -> int32_t {
             double east = 0;
             if (in.kind != kInputText || !parseNum(in.text, east)) {
-                e.print("Valor invalido.");
+                e.warn("Valor invalido.");
                 return kStay;
             }
             self->addCogoLeg(e, {east, self->north, 0});
@@ -260,7 +261,7 @@ std::unique_ptr<Command> cLineLatLon() {
             }
             double lat = 0;
             if (!parseLatLon(in.text, false, lat)) {
-                e.print("Latitude invalida.");
+                e.warn("Latitude invalida.");
                 return kStay;
             }
             self->latitude = lat;
@@ -271,7 +272,7 @@ std::unique_ptr<Command> cLineLatLon() {
         [self](Editor& e, const Input& in) -> int32_t {
             double lon = 0;
             if (in.kind != kInputText || !parseLatLon(in.text, true, lon)) {
-                e.print("Longitude invalida.");
+                e.warn("Longitude invalida.");
                 return kStay;
             }
             if (e.doc.utmZone == 0) {
@@ -283,11 +284,11 @@ std::unique_ptr<Command> cLineLatLon() {
             }
             double east = 0, north = 0;
             if (!geoToDrawing(e.doc, self->latitude, lon, east, north)) {
-                e.print("O sistema de coordenadas do desenho nao aceita latitude/longitude.");
+                e.warn("O sistema de coordenadas do desenho nao aceita latitude/longitude.");
                 return 0;
             }
             if (drawingCrs(e.doc).kind == 0 && !withinUtmRange(east, north, e.doc.utmSouth)) {
-                e.print("Ponto fora da faixa util do fuso " + std::to_string(e.doc.utmZone) +
+                e.warn("Ponto fora da faixa util do fuso " + std::to_string(e.doc.utmZone) +
                         (e.doc.utmSouth ? "S" : "N") + " (" + utmRangeText(e.doc.utmSouth) +
                         "): confira a latitude e a longitude.");
                 return 0;

@@ -73,7 +73,7 @@ std::unique_ptr<Command> cLineSideShot() {
                 return kStay;
             }
             if (readAngle(in.text, self->angle)) return 3;
-            e.print("Angulo invalido.");
+            e.warn("Angulo invalido.");
             return kStay;
         });
     c->addP("Distancia", [self](Editor& e, const Input& in) -> int32_t {
@@ -182,7 +182,7 @@ std::unique_ptr<Command> cLineTangentPerp(bool tangent) {
                 const Vec2 centre = picked->vertices[0].xy();
                 const double r = picked->radius, l = dist(self->start, centre);
                 if (!(l > r + 1e-9)) {
-                    e.print("O ponto esta dentro do circulo.");
+                    e.warn("O ponto esta dentro do circulo.");
                     return kStay;
                 }
                 const double phi = std::atan2(self->start.y - centre.y, self->start.x - centre.x);

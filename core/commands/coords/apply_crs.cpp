@@ -45,7 +45,7 @@ void applyDrawingCrs(Editor& editor, const CrsDef& old, const CrsDef& next, bool
         return;
     }
     if (!old.isGeoreferenced() || !next.isGeoreferenced()) {
-        editor.print("Para reprojetar, o sistema atual e o novo precisam ser georreferenciados (nao Local).");
+        editor.warn("Para reprojetar, o sistema atual e o novo precisam ser georreferenciados (nao Local).");
         return;
     }
     const Box box = drawingExtents(editor.doc);
@@ -57,7 +57,7 @@ void applyDrawingCrs(Editor& editor, const CrsDef& old, const CrsDef& next, bool
     const Vec2 c{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
     double lat = 0, lon = 0;
     if (!old.gridToGeo(c.x, c.y, lat, lon) || std::fabs(lat) > 90) {
-        editor.print("As coordenadas atuais nao combinam com o sistema atual (" + crsText(old) +
+        editor.warn("As coordenadas atuais nao combinam com o sistema atual (" + crsText(old) +
                      "). Nada foi convertido.");
         return;
     }
@@ -68,7 +68,7 @@ void applyDrawingCrs(Editor& editor, const CrsDef& old, const CrsDef& next, bool
     // A drawing half in one system and half in another would be worse than no conversion.
     if (failed > 0) {
         checkpoint.restore(); // as if nothing had happened: the redo list and the modified flag too
-        editor.print(std::to_string(failed) +
+        editor.warn(std::to_string(failed) +
                      " coordenada(s) nao puderam ser convertidas para o novo sistema. Nada foi convertido.");
         return;
     }
@@ -84,7 +84,7 @@ void applyDrawingCrs(Editor& editor, const CrsDef& old, const CrsDef& next, bool
         editor.print(
             "Troca de datum por 3 parametros do IBGE (precisao de 1 a 5 m). Para precisao use o ProGriD/IBGE.");
     if (const size_t views = viewsWithOrthophoto(editor.doc))
-        editor.print("Atencao: " + std::to_string(views) +
+        editor.warn("Atencao: " + std::to_string(views) +
                      " vista(s) de folha com ortofoto: as imagens guardam o georreferenciamento dos seus arquivos"
                      " e nao foram convertidas.");
     editor.markChanged();

@@ -103,7 +103,7 @@ std::unique_ptr<Command> cMapCord() {
             if (word[0] >= '0' && word[0] <= '9') {
                 CrsDef crs;
                 if (!crsFromEpsg(leadingCode(word), crs)) {
-                    e.print("Codigo EPSG nao reconhecido (ex.: 31983, 29193, 22523, 32723, 5880, 5641).");
+                    e.warn("Codigo EPSG nao reconhecido (ex.: 31983, 29193, 22523, 32723, 5880, 5641).");
                     return kStay;
                 }
                 adoptAndReport(e, crs);
@@ -112,7 +112,7 @@ std::unique_ptr<Command> cMapCord() {
             if (word == "UTM" || word == "U") return 1;
             const int32_t kind = kindOfWord(word);
             if (kind < 0) {
-                e.print("Opcao invalida.");
+                e.warn("Opcao invalida.");
                 return kStay;
             }
             double lat = 0, lon = 0;
@@ -149,7 +149,7 @@ std::unique_ptr<Command> cMapCord() {
         // A meridian lies within half a turn of Greenwich either way.
         if (!(std::fabs(self->centralMeridian) <= 180)) {
             self->centralMeridian = self->working.centralMeridian;
-            e.print("Meridiano central fora de -180 a 180 graus.");
+            e.warn("Meridiano central fora de -180 a 180 graus.");
             return kStay;
         }
         self->working.centralMeridian = self->centralMeridian;
@@ -186,7 +186,7 @@ std::unique_ptr<Command> cDistTopo() {
     C* self = c.get();
     c->onStart = [](Editor& e) {
         if (e.doc.utmZone > 0) return true;
-        e.print("Defina o fuso UTM do desenho (MAPCORD).");
+        e.warn("Defina o fuso UTM do desenho (MAPCORD).");
         return false;
     };
     c->addP("Primeiro ponto", [self](Editor&, const Input& in) -> int32_t {

@@ -101,7 +101,7 @@ int32_t firstObject(C& c, Editor& ed, const Input& in) {
         v.radius = r;
         return kStay;
     }
-    ed.print("Opcao invalida.");
+    ed.warn("Opcao invalida.");
     return kStay;
 }
 
@@ -117,7 +117,7 @@ int32_t secondObject(C& c, Editor& ed, const Input& in) {
     CornerResult result;
     std::string error;
     if (!ed.makeCorner(c.first, {in.objectId, in.point}, optionsFrom(c.chamfer, in.shift), result, error)) {
-        ed.print("Nao foi possivel fazer o " + c.noun + ": " + error + ".");
+        ed.warn("Nao foi possivel fazer o " + c.noun + ": " + error + ".");
         return kStay;
     }
     ed.pushUndo();
@@ -143,7 +143,7 @@ int32_t wholePolyline(C& c, Editor& ed, const Input& in) {
         return kStay;
     }
     if (!c.chamfer && cornerCommandValues().radius <= 1e-12) {
-        ed.print("Defina um raio maior que zero (opcao Raio).");
+        ed.warn("Defina um raio maior que zero (opcao Raio).");
         return 0;
     }
     Entity copy = *e;
@@ -156,10 +156,11 @@ int32_t wholePolyline(C& c, Editor& ed, const Input& in) {
         *ed.doc.findEntity(id) = std::move(copy);
         ed.markChanged();
         ed.print(std::to_string(n) + " vertice(s) com " + c.noun +
-                 (failed ? "; " + std::to_string(failed) + " nao couberam (segmento curto)." : std::string(".")));
+                     (failed ? "; " + std::to_string(failed) + " nao couberam (segmento curto)." : std::string(".")),
+                 failed ? LineKind::Warning : LineKind::Plain);
         return c.multiple ? 0 : kFinish;
     }
-    ed.print("Nenhum vertice alterado" +
+    ed.warn("Nenhum vertice alterado" +
              (failed ? " (" + std::to_string(failed) + " nao couberam)." : std::string(".")));
     return kFinish;
 }
@@ -167,7 +168,7 @@ int32_t wholePolyline(C& c, Editor& ed, const Input& in) {
 // A typed length; a text that is none is told, and the step asks again.
 bool typedLength(Editor& ed, const std::string& text, double& d) {
     if (readLength(text, d)) return true;
-    ed.print("Valor invalido.");
+    ed.warn("Valor invalido.");
     return false;
 }
 

@@ -35,7 +35,7 @@ int32_t firstPick(AngDim& c, Editor& ed, const Input& in) {
     if (in.kind != kInputPicked) return kFinish;
     const Entity* e = std::as_const(ed.doc).findEntity(in.objectId);
     if (!e) {
-        ed.print("Nada encontrado.");
+        ed.warn("Nada encontrado.");
         return kStay;
     }
     if ((e->type == EntArc || e->type == EntCircle) && !e->vertices.empty()) {
@@ -75,7 +75,7 @@ int32_t secondLine(AngDim& c, Editor& ed, const Input& in) {
     const Vec2 cs = c.line1Start, d = c.line1End;
     const double den = cross(d - cs, e - b);
     if (std::fabs(den) < 1e-12) {
-        ed.print("Linhas paralelas.");
+        ed.warn("Linhas paralelas.");
         return kStay;
     }
     c.vertex = cs + (d - cs) * (cross(b - cs, e - b) / den);
@@ -109,7 +109,7 @@ int32_t position(AngDim& c, Editor& ed, const Input& in) {
     if (in.kind != kInputText) return kFinish;
     const std::string t = upperAscii(in.text);
     if (t == "T" || t == "TEXTO") return 6;
-    ed.print("Opcao invalida.");
+    ed.warn("Opcao invalida.");
     return kStay;
 }
 

@@ -60,7 +60,7 @@ int32_t curvePosition(CircDim& c, Editor& ed, const Input& in) {
     if (in.kind != kInputText) return kFinish;
     const std::string t = upperAscii(in.text);
     if (t == "T" || t == "TEXTO") return 1;
-    ed.print("Opcao invalida.");
+    ed.warn("Opcao invalida.");
     return kStay;
 }
 

@@ -87,7 +87,7 @@ int32_t firstStep(C& c, Editor& ed, const Input& in) {
             ed.deferredCall = [&ed, name = std::string(command)] { ed.runStage(name); };
             return kFinish;
         }
-    ed.print("Opcao invalida.");
+    ed.warn("Opcao invalida.");
     return kStay;
 }
 
@@ -114,7 +114,7 @@ int32_t position(C& c, Editor& ed, const Input& in) {
     else if (t == "AU" || t == "AUTOMATICA") c.orientation = DimOrientation::Auto;
     else if (t == "G" || t == "GIRADA" || t == "R") return 4;
     else if (t == "T" || t == "TEXTO") return 5;
-    else ed.print("Opcao invalida.");
+    else ed.warn("Opcao invalida.");
     return kStay;
 }
 
@@ -147,7 +147,7 @@ void Editor::dimensionSelection() {
     for (int32_t id : selection)
         if (doc.kindOfId(id) != 0) ids.push_back(id);
     if (ids.empty()) {
-        print("Nada selecionado.");
+        warn("Nada selecionado.");
         return;
     }
     const Entity* e = ids.size() == 1 ? std::as_const(doc).findEntity(ids[0]) : nullptr;

@@ -111,7 +111,7 @@ void drawDimPreview(Editor& editor, Painter& painter, const Entity& dimension) {
 int32_t secondOriginStep(Command& command, LinearDimState& state, Editor& editor, const Input& answer, int32_t next) {
     if (answer.kind != kInputPoint) return kFinish;
     if (distance(answer.point, state.firstPoint) <= 1e-9) {
-        editor.print("Pontos coincidentes.");
+        editor.warn("Pontos coincidentes.");
         return kStay;
     }
     state.secondPoint = answer.point;
@@ -131,7 +131,7 @@ int32_t rotatedAngleStep(DimOrientation& orientation, double& angle, Editor& ed,
         angle = a;
         return back;
     }
-    ed.print("Angulo invalido.");
+    ed.warn("Angulo invalido.");
     return kStay;
 }
 

@@ -133,7 +133,7 @@ void dimStyleToDialog(const Editor& ed, Dialog& d, const DimStyle& s) {
     if (d.fields.size() < 34) return;
     auto set = [&](size_t i, std::string v) { d.fields[i].value = std::move(v); };
     auto check = [&](size_t i, bool b) { set(i, b ? "1" : "0"); };
-    set(1, s.name);
+    setNameField(d.fields[1], s.name);
     set(2, s.annotative ? kAnnotative : kFixed);
     check(3, s.name == ed.doc.currentDimStyleName);
     check(6, false);
@@ -207,7 +207,7 @@ void applyDimStyleDialog(Editor& ed, const Dialog& d) {
     if (!creating && !doc.findDimStyle(v)) return;
 
     if (!creating && on(d, 6)) {
-        if (doc.dimStyles.size() <= 1) return ed.print("O desenho precisa de pelo menos um estilo de cota.");
+        if (doc.dimStyles.size() <= 1) return ed.warn("O desenho precisa de pelo menos um estilo de cota.");
         ed.pushUndo();
         const auto it = std::find_if(doc.dimStyles.begin(), doc.dimStyles.end(), [&](const DimStyle& s) { return s.name == v; });
         doc.dimStyles.erase(it);
@@ -225,11 +225,11 @@ void applyDimStyleDialog(Editor& ed, const Dialog& d) {
 
     const DimStyle base = creating ? doc.currentDimStyle() : *doc.findDimStyle(v);
     DimStyle s = dimStyleFromDialog(d, base);
-    std::string name = d.fields[1].value;
+    std::string name = nameTyped(d.fields[1]);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (name.empty()) name = creating ? newDimStyleName(doc) : base.name;
     const DimStyle* clash = doc.findDimStyle(name);
-    if (clash && (creating || clash->name != base.name)) return ed.print("Ja existe um estilo chamado " + name + ".");
+    if (clash && (creating || clash->name != base.name)) return ed.warn("Ja existe um estilo chamado " + name + ".");
     ed.pushUndo();
     s.name = name;
     if (creating) {
@@ -300,38 +300,38 @@ void openDimStyleDialog(Editor& ed, const std::string& style) {
     add(checkField("Aplicar as cotas selecionadas (" + std::to_string(n) + ")", n >= 1 && !style.empty()), 0);
     add(infoField("No papel", ""), 0);
     add(checkField("Excluir este estilo (as cotas dele passam para o primeiro estilo)", false), 0);
-    add(numberField("Altura do texto", 0), 1);
-    add(numberField("Afastamento do texto", 0), 1);
+    add(numberField("Altura do texto", 0).above(0), 1);
+    add(numberField("Afastamento do texto", 0).within(0, HUGE_VAL), 1);
     add(choiceField("Ponta", arrowheadNames(), arrowheadNames()[0]), 1);
-    add(numberField("Tamanho da ponta", 0), 1);
+    add(numberField("Tamanho da ponta", 0).above(0), 1);
     add(colorField("Cor da cota (Automatica = PorCamada)", 0), 1);
     add(colorField("Cor do texto (Automatica = a da cota)", 0), 1);
     add(choiceField("Posicao do texto", list(std::begin(kPositions), std::end(kPositions)), kPositions[0]), 1);
     add(checkField("Moldura em volta do texto", false), 1);
     add(checkField("Texto sempre na horizontal", false), 1);
-    add(numberField("Casas decimais", 0), 2);
+    add(numberField("Casas decimais", 0).within(0, 8, true), 2);
     add(checkField("Virgula decimal (12,50)", false), 2);
     add(textField("Prefixo", ""), 2);
     add(textField("Sufixo", "", "Ex.: \" m\""), 2);
     add(numberField("Fator de escala da medida", 1, "Ex.: 1000 para mostrar mm num desenho em metros"), 2);
     add(choiceField("Unidade mostrada (desenho em metros)", list(std::begin(kUnits), std::end(kUnits)), kUnits[0]), 2);
-    add(numberField("Arredondar a medida (0 = nao)", 0, "Ex.: 0.05 mostra 12.35 para 12.33"), 2);
+    add(numberField("Arredondar a medida (0 = nao)", 0, "Ex.: 0.05 mostra 12.35 para 12.33").within(0, HUGE_VAL), 2);
     add(checkField("Suprimir zeros a direita (12.50 -> 12.5)", false), 2);
     add(choiceField("Angulos", list(std::begin(kAngleFormats), std::end(kAngleFormats)), kAngleFormats[0]), 2);
-    add(numberField("Casas dos angulos", 0), 2);
-    add(numberField("Afastamento da linha de chamada", 0), 3);
-    add(numberField("Prolongamento alem da cota", 0), 3);
-    add(numberField("Comprimento fixo da linha de chamada (0 = ate o objeto)", 0), 3);
+    add(numberField("Casas dos angulos", 0).within(0, 4, true), 2);
+    add(numberField("Afastamento da linha de chamada", 0).within(0, HUGE_VAL), 3);
+    add(numberField("Prolongamento alem da cota", 0).within(0, HUGE_VAL), 3);
+    add(numberField("Comprimento fixo da linha de chamada (0 = ate o objeto)", 0).within(0, HUGE_VAL), 3);
     add(checkField("Ocultar a 1a linha de chamada", false), 3);
     add(checkField("Ocultar a 2a linha de chamada", false), 3);
-    add(numberField("Prolongar a linha de cota alem das chamadas", 0), 3);
-    add(numberField("Espacamento (COTABASE)", 0), 3);
+    add(numberField("Prolongar a linha de cota alem das chamadas", 0).within(0, HUGE_VAL), 3);
+    add(numberField("Espacamento (COTABASE)", 0).above(0), 3);
     add(textField("Camada das cotas (vazio = atual)", ""), 3);
     dimStyleToDialog(ed, *d, initial);
     d->onChange = [](Editor& e, Dialog& self, int field) {
         if (field == 0) {
             if (self.fields[0].value == kNewStyle) {
-                self.fields[1].value = newDimStyleName(e.doc);
+                setNameField(self.fields[1], newDimStyleName(e.doc));
                 self.fields[3].value.assign(1, '1');
                 self.fields[6].value.assign(1, '0');
             } else if (const DimStyle* s = e.doc.findDimStyle(self.fields[0].value)) {

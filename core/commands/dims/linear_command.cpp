@@ -49,7 +49,7 @@ bool objectEnds(const Editor& ed, const Input& in, Vec2& a, Vec2& b) {
 int32_t pickObject(LinDim& c, Editor& ed, const Input& in) {
     if (in.kind != kInputPicked) return kFinish;
     if (in.objectId == 0 || !std::as_const(ed.doc).findEntity(in.objectId)) {
-        ed.print("Nada encontrado.");
+        ed.warn("Nada encontrado.");
         return kStay;
     }
     Vec2 a, b;
@@ -82,7 +82,7 @@ int32_t position(LinDim& c, Editor& ed, const Input& in) {
         }
         if (t == "G" || t == "GIRADA" || t == "R") return 4;
     }
-    ed.print("Opcao invalida.");
+    ed.warn("Opcao invalida.");
     return kStay;
 }
 

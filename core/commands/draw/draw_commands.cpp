@@ -143,7 +143,7 @@ std::unique_ptr<Command> cLine(bool polyline) {
                 self->base = self->points.back();
                 return kStay;
             }
-            e.print("Opcao invalida.");
+            e.warn("Opcao invalida.");
             return kStay;
         });
     c->onEsc = [finish](Editor& e) { finish(e, false); };
@@ -179,7 +179,7 @@ std::unique_ptr<Command> cArc() {
         Vec2 centre;
         double r = 0, start = 0, end = 0;
         if (!arcThroughPoints(self->first, self->second, in.point, centre, r, start, end)) {
-            e.print("Pontos colineares.");
+            e.warn("Pontos colineares.");
             return kStay;
         }
         e.pushUndo();
@@ -225,7 +225,7 @@ std::unique_ptr<Command> cText() {
              else if (in.kind != kInputEnter && in.kind != kInputText) h = -1;
              // A text of no height cannot be seen or picked.
              if (!(h > 0) || !std::isfinite(h)) {
-                 e.print("Valor invalido.");
+                 e.warn("Valor invalido.");
                  return kStay;
              }
              values.height = h;
@@ -239,7 +239,7 @@ std::unique_ptr<Command> cText() {
             if (in.kind != kInputText) return kNext;
             double r = 0;
             if (!parseTypedAngle(in.text, r) || !std::isfinite(r)) {
-                e.print("Angulo invalido.");
+                e.warn("Angulo invalido.");
                 return kStay;
             }
             values.rotation = r;

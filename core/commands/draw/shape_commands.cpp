@@ -116,7 +116,7 @@ std::unique_ptr<Command> cCircle() {
         std::string word = upperText(in);
         if (word == "3P" || word == "3") return 2;
         if (word == "2P" || word == "2") return 5;
-        e.print("Opcao invalida.");
+        e.warn("Opcao invalida.");
         return kStay;
     });
     c->addStep(
@@ -155,7 +155,7 @@ std::unique_ptr<Command> cCircle() {
         Vec2 centre;
         double r = 0;
         if (!circleThroughPoints(self->firstPoint, self->secondPoint, in.point, centre, r)) {
-            e.print("Pontos colineares.");
+            e.warn("Pontos colineares.");
             return kStay;
         }
         addCircle(e, centre, r);

@@ -42,7 +42,7 @@ std::unique_ptr<Command> cAlign() {
         if (std::fabs(fit.scale - 1) > 1e-15) steps.push_back(Xform::scale(fit.sourceCentroid, fit.scale));
         steps.push_back(Xform::move(shift));
         if (!e.doc.transformKeepsFinite(ids, steps)) {
-            e.print(kTransformNotFiniteText);
+            e.warn(kTransformNotFiniteText);
             return kFinish;
         }
         e.pushUndo();

@@ -47,7 +47,7 @@ std::unique_ptr<Command> cDivMeasure(bool divide) {
         const bool fits = self->divide ? divideDistances(total, self->value, kMaxPlacedPoints, at)
                                        : measureDistances(total, self->value, kMaxPlacedPoints, at);
         if (!fits) {
-            e.print("Pontos demais (mais de " + std::to_string(kMaxPlacedPoints) + "): use um valor " +
+            e.warn("Pontos demais (mais de " + std::to_string(kMaxPlacedPoints) + "): use um valor " +
                     (self->divide ? "menor." : "maior."));
             return kFinish;
         }

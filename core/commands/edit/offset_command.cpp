@@ -24,7 +24,7 @@ std::unique_ptr<Command> cOffset() {
         [self](Editor& e, const Input& in) -> int32_t {
             if (in.kind != kInputPicked) return kFinish;
             if (in.objectId == 0) {
-                e.print("Nenhum objeto.");
+                e.warn("Nenhum objeto.");
                 return kStay;
             }
             self->picked = in.objectId;
@@ -39,7 +39,7 @@ std::unique_ptr<Command> cOffset() {
             e.pushUndo();
             e.doc.addEntity(std::move(copy));
         } else {
-            e.print("Nao e possivel fazer offset deste objeto.");
+            e.warn("Nao e possivel fazer offset deste objeto.");
         }
         e.selection.clear();
         return 1;

@@ -24,7 +24,7 @@ double angleOf(Vec2 from, Vec2 to) { return std::atan2(to.y - from.y, to.x - fro
 // range of numbers: the caller then changes nothing.
 bool keepsFinite(Editor& e, const Xform& x) {
     if (e.doc.transformKeepsFinite(selectionIds(e), {x})) return true;
-    e.print(kTransformNotFiniteText);
+    e.warn(kTransformNotFiniteText);
     return false;
 }
 

@@ -117,10 +117,10 @@ std::unique_ptr<Command> cTrimExtend(bool extend) {
                 ++self->count;
                 if (result == 2) e.print("Objeto sem aresta de corte: apagado (modo rapido).");
             } else if (ext) {
-                e.print("Sem limite na direcao para estender.");
+                e.warn("Sem limite na direcao para estender.");
             } else {
                 const Entity* t = std::as_const(e.doc).findEntity(in.objectId);
-                e.print(!t || t->type > EntArc || t->group != 0
+                e.warn(!t || t->type > EntArc || t->group != 0
                             ? "Este objeto nao pode ser aparado (texto, cota, hachura, grupo)."
                             : "Sem intersecao para aparar.");
             }
@@ -178,7 +178,7 @@ std::unique_ptr<Command> cTrimExtend(bool extend) {
             self->point = typed;
             return 2;
         }
-        e.print("Opcao invalida.");
+        e.warn("Opcao invalida.");
         return kStay;
     };
 

@@ -97,7 +97,7 @@ std::unique_ptr<Command> pasteCmd(bool atOriginalCoordinates) {
     c->onStart = [self, atOriginalCoordinates](Editor& ed) {
         std::string error;
         if (!ed.readClipboardDrawing(self->clip, &self->clipBase, &error)) {
-            ed.print(error.empty() ? "Area de transferencia vazia (copie objetos com Ctrl+C)." : "Erro: " + error);
+            ed.warn(error.empty() ? "Area de transferencia vazia (copie objetos com Ctrl+C)." : "Erro: " + error);
             return false;
         }
         if (!atOriginalCoordinates) return true;
@@ -110,7 +110,7 @@ std::unique_ptr<Command> pasteCmd(bool atOriginalCoordinates) {
     c->addP("Ponto de insercao", [self](Editor& ed, const Input& answer) {
         if (answer.kind != kInputPoint) return kFinish;
         if (!self->clip.transformKeepsFinite({Xform::move(answer.point - self->clipBase)})) {
-            ed.print(kTransformNotFiniteText);
+            ed.warn(kTransformNotFiniteText);
             return kStay;
         }
         ed.pushUndo();

@@ -18,7 +18,7 @@ namespace kz {
 
 bool Editor::tabsLocked() {
     if (!lispGlue().busy(*this)) return false;
-    print("Termine a rotina LISP antes de trocar de desenho.");
+    warn("Termine a rotina LISP antes de trocar de desenho.");
     return true;
 }
 

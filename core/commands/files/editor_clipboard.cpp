@@ -60,10 +60,10 @@ std::vector<int32_t> Editor::pasteDocument(const Document& clip, Vec2 offset) {
     try {
         ids = pasteClipboardDocument(doc, clip, offset);
     } catch (const std::bad_alloc&) {
-        print("Erro: memoria insuficiente para colar; o desenho ficou como estava.");
+        warn("Erro: memoria insuficiente para colar; o desenho ficou como estava.");
         return {};
     } catch (const std::length_error&) {
-        print("Erro: memoria insuficiente para colar; o desenho ficou como estava.");
+        warn("Erro: memoria insuficiente para colar; o desenho ficou como estava.");
         return {};
     }
     markChanged();

@@ -51,13 +51,13 @@ namespace {
 
 // The points an import numbered otherwise than the file, their number being held already.
 void printRenumbered(Editor& ed, uint64_t renumbered) {
-    if (renumbered > 0) ed.print("Aviso: " + renumberedText(renumbered) + ".");
+    if (renumbered > 0) ed.warn("Aviso: " + renumberedText(renumbered) + ".");
 }
 
 // Points and shapes an import left out whole for a coordinate beyond the zone's usable range.
 void printOutOfZone(Editor& ed, int32_t outOfZone, const ExchangeImportResult& stats) {
     if (outOfZone > 0)
-        ed.print(accentuate("Aviso: " + std::to_string(outOfZone) +
+        ed.warn(accentuate("Aviso: " + std::to_string(outOfZone) +
                             " objeto(s) deixado(s) de fora por ter coordenada fora da faixa util do fuso " +
                             std::to_string(stats.zone) + (stats.south ? "S" : "N")) +
                  " (" + utmRangeText(stats.south) + "); confira o fuso do desenho.");
@@ -74,7 +74,7 @@ bool applyWithinMemory(Editor& ed, const std::string& path, const std::function<
                                ed.markChanged();
                            }))
         return true;
-    ed.print("Erro: " + error);
+    ed.warn("Erro: " + error);
     return false;
 }
 
@@ -85,7 +85,7 @@ void importKmlFile(Editor& ed, const std::string& path) {
     KmlImport read;
     std::string error;
     if (!parseKmlFile(ed.doc, path, read, error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     ExchangeImportResult stats;
@@ -103,7 +103,7 @@ void importKmlFile(Editor& ed, const std::string& path) {
     printRenumbered(ed, renumbered);
     printOutOfZone(ed, outOfZone, stats);
     if (dropped > 0)
-        ed.print(accentuate("Aviso: " + std::to_string(dropped) +
+        ed.warn(accentuate("Aviso: " + std::to_string(dropped) +
                             " objeto(s) descartado(s) (coordenada sem conversao, anel com menos de 3 pontos ou ponto "
                             "sem numero livre)."));
     ed.zoomExtents();
@@ -113,7 +113,7 @@ void importShpFile(Editor& ed, const std::string& path) {
     ShpImport read;
     std::string error;
     if (!parseShpFile(ed.doc, path, read, error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     ExchangeImportResult stats;
@@ -128,7 +128,7 @@ void importShpFile(Editor& ed, const std::string& path) {
     if (!applyWithinMemory(ed, path, [&] { applyShp(ed.doc, std::move(read)); })) return;
     stats.zone = ed.doc.utmZone;
     stats.south = ed.doc.utmSouth;
-    if (!note.empty()) ed.print("Aviso: " + note + ".");
+    if (!note.empty()) ed.warn("Aviso: " + note + ".");
     printWarnings(ed, notes);
     ed.print(importSummary(path, stats, ed.doc));
     printOutOfZone(ed, outOfZone, stats);
@@ -139,7 +139,7 @@ void importLandXmlFile(Editor& ed, const std::string& path) {
     LandXmlImport read;
     std::string error;
     if (!parseLandXmlFile(ed.doc, path, read, error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     const size_t surfaces = read.surfaces.size(), points = read.points.size();
@@ -158,10 +158,10 @@ void exportKmlFile(Editor& ed, const std::string& path) {
     if (writeKML(ed.doc, path, error, &skipped)) {
         ed.print("Exportado para Google Earth: " + path);
         if (skipped > 0)
-            ed.print("Aviso: " + std::to_string(skipped) + " vertice(s) sem conversao para latitude/longitude ficaram de fora.");
+            ed.warn("Aviso: " + std::to_string(skipped) + " vertice(s) sem conversao para latitude/longitude ficaram de fora.");
         return;
     }
-    ed.print("Erro: " + error);
+    ed.warn("Erro: " + error);
     // The writer needs the drawing's UTM zone: the coordinate-system dialog is where it is set.
     if (ed.dialogsAllowed()) openUtmDialog(ed);
 }
@@ -170,7 +170,7 @@ void exportLandXmlFile(Editor& ed, const std::string& path) {
     std::string error;
     int32_t surfaces = 0;
     if (!writeLandXML(ed.doc, path, -1, error, &surfaces)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     ed.print("LandXML gravado (" + std::to_string(surfaces) + " superficies): " + path);
@@ -179,14 +179,14 @@ void exportLandXmlFile(Editor& ed, const std::string& path) {
 void exportSurfaceLandXml(Editor& ed, int32_t surface) {
     if (surface < 0 || size_t(surface) >= ed.doc.surfaces.size()) return;
     if (!ed.host || !ed.host->hasFileDialogs()) {
-        ed.print("Erro: exportar uma superficie pede a janela de arquivos; use EXPLANDXML.");
+        ed.warn("Erro: exportar uma superficie pede a janela de arquivos; use EXPLANDXML.");
         return;
     }
     const std::string path = ed.host->saveFileDialog("Exportar superficie (LandXML)", "LandXML (*.xml)|*.xml", "xml");
     if (path.empty()) return;
     std::string error;
     if (!writeLandXML(ed.doc, path, surface, error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     ed.print("Superficie " + ed.doc.surfaces[size_t(surface)].name + " exportada: " + path);

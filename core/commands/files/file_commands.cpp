@@ -60,7 +60,7 @@ const FileCommandRow kPathCommands[] = {
          std::string error;
          if (writePointFile(p, ed.doc.points, error))
              ed.print(std::to_string(ed.doc.points.size()) + " pontos gravados (P;N;E;Z;D).");
-         else ed.print("Erro: " + error);
+         else ed.warn("Erro: " + error);
      }},
     {"SALVAR", "Salvar desenho", kSaveFilter, true, "kzd", saveAsDrawing},
     {"SALVARCOMO", "Salvar desenho", kSaveFilter, true, "kzd", saveAsDrawing},

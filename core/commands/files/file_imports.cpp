@@ -32,7 +32,7 @@ void importDxfInto(Editor& ed, const std::string& path) {
     const size_t pointsBefore = doc.points.size(), surfacesBefore = doc.surfaces.size();
     int entities = 0;
     if (!readDXF(doc, readPath, error, &entities, 0, nullptr, path)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     ed.markChanged();
@@ -40,9 +40,10 @@ void importDxfInto(Editor& ed, const std::string& path) {
     if (const size_t n = doc.points.size() - pointsBefore) message += ", " + std::to_string(n) + " pontos COGO";
     if (const size_t n = doc.surfaces.size() - surfacesBefore)
         message += ", " + std::to_string(n) + " superficie(s) TIN";
-    message += dxfReadNotes(doc);
-    ed.print(message + ".");
-    if (const std::string ended = dxfEndWarning(doc, path); !ended.empty()) ed.print(ended);
+    // What the reader left out (invisible objects, paper space, invalid ones) warns on the summary.
+    const std::string notes = dxfReadNotes(doc);
+    ed.print(message + notes + ".", notes.empty() ? LineKind::Plain : LineKind::Warning);
+    if (const std::string ended = dxfEndWarning(doc, path); !ended.empty()) ed.warn(ended);
     ed.zoomExtents();
 }
 
@@ -51,7 +52,7 @@ void importStyles(Editor& ed, const std::string& path) {
     std::string error;
     const int32_t count = readStyleFile(ed.doc, path, error);
     if (count < 0) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     ed.markChanged();
@@ -61,7 +62,7 @@ void importStyles(Editor& ed, const std::string& path) {
 void exportStyles(Editor& ed, const std::string& path) {
     std::string error;
     if (!writeStyleFile(ed.doc, path, error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     ed.print(std::to_string(ed.doc.surfaceStyles.size()) + " estilos exportados: " + path);

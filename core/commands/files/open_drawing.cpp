@@ -60,7 +60,7 @@ bool openExchange(Editor& ed, const std::string& path, const std::string& ext) {
     if (ext == ".XML") {
         int32_t surfaces = 0, points = 0;
         if (!readLandXML(fresh, path, surfaces, points, error, &notes)) {
-            ed.print("Erro: " + error);
+            ed.warn("Erro: " + error);
             return false;
         }
         message = std::to_string(surfaces) + " superficie(s) e " + std::to_string(points) + " ponto(s) do LandXML.";
@@ -68,7 +68,7 @@ bool openExchange(Editor& ed, const std::string& path, const std::string& ext) {
         ExchangeImportResult result;
         const bool ok = ext == ".SHP" ? readSHP(fresh, path, result, error) : readKML(fresh, path, result, error);
         if (!ok) {
-            ed.print("Erro: " + error);
+            ed.warn("Erro: " + error);
             return false;
         }
         if (!result.note.empty()) notes.push_back(result.note);
@@ -91,9 +91,9 @@ bool openExchange(Editor& ed, const std::string& path, const std::string& ext) {
 } // namespace
 
 void printWarnings(Editor& ed, const std::vector<std::string>& warnings) {
-    for (size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i) ed.print("Aviso: " + warnings[i]);
+    for (size_t i = 0; i < warnings.size() && i < kWarningsShown; ++i) ed.warn("Aviso: " + warnings[i]);
     if (warnings.size() > kWarningsShown)
-        ed.print("Aviso: mais " + std::to_string(warnings.size() - kWarningsShown) + " problema(s) no arquivo.");
+        ed.warn("Aviso: mais " + std::to_string(warnings.size() - kWarningsShown) + " problema(s) no arquivo.");
 }
 
 bool Editor::openDrawing(const std::string& path) {
@@ -117,17 +117,18 @@ bool Editor::openDrawing(const std::string& path) {
 
     Document fresh;
     std::string message;
+    LineKind kind = LineKind::Plain;
     std::vector<std::string> warnings;
     if (!dxf && !dwg) {
         if (!openKZD(fresh, path, error, &warnings)) {
-            print("Erro: " + error);
+            warn("Erro: " + error);
             return false;
         }
         message = "Aberto: " + path;
     } else {
         int entities = 0;
         if (!readDXF(fresh, readPath, error, &entities, 0, nullptr, path)) {
-            print("Erro: " + error);
+            warn("Erro: " + error);
             return false;
         }
         fresh.filePath.clear(); // a DXF or DWG drawing opens untitled
@@ -135,7 +136,10 @@ bool Editor::openDrawing(const std::string& path) {
         if (fresh.importedPointCount > 0)
             message += ", " + std::to_string(fresh.importedPointCount) + " pontos COGO reconhecidos";
         if (!fresh.surfaces.empty()) message += ", " + std::to_string(fresh.surfaces.size()) + " superficie(s) TIN";
-        message += dxfReadNotes(fresh);
+        // What the reader left out warns on the summary.
+        const std::string notes = dxfReadNotes(fresh);
+        if (!notes.empty()) kind = LineKind::Warning;
+        message += notes;
         message += ".";
     }
     const std::string ended = dxf || dwg ? dxfEndWarning(fresh, path) : std::string();
@@ -143,8 +147,8 @@ bool Editor::openDrawing(const std::string& path) {
     // Once the drawing is the current one: the warnings quote its surfaces and alignments by name,
     // shown as stored.
     printWarnings(*this, warnings);
-    print(message);
-    if (!ended.empty()) print(ended);
+    print(message, kind);
+    if (!ended.empty()) warn(ended);
     if (!isRecoveryCopy(path)) addRecentFile(path);
     zoomExtents();
     if (dxf || dwg) zoomMainRegion(false);

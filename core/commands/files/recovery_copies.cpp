@@ -37,7 +37,7 @@ bool exists(const std::string& path) {
 
 void reportAutosave(Editor& ed, bool ok, const std::string& error) {
     if (ok) ed.print(kAutosaved);
-    else ed.print("Erro: salvamento automatico falhou: " + error);
+    else ed.warn("Erro: salvamento automatico falhou: " + error);
 }
 
 } // namespace

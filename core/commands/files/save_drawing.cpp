@@ -33,10 +33,10 @@ bool Editor::saveDrawing(const std::string& path) {
         }
     }
     if (!written) {
-        print("Erro: " + (error.empty() ? "nao foi possivel gravar " + path : error));
+        warn("Erro: " + (error.empty() ? "nao foi possivel gravar " + path : error));
         return false;
     }
-    for (const std::string& note : notes) print("Aviso: " + note);
+    for (const std::string& note : notes) warn("Aviso: " + note);
     addRecentFile(path);
     print("Gravado: " + path);
     updateTitle();

@@ -54,7 +54,7 @@ std::vector<int32_t> selected(const Editor& ed) { return {ed.selection.begin(), 
 int32_t transformSelection(Editor& ed, const Xform& x, const std::string& said, bool changes = true) {
     if (changes) {
         if (!ed.doc.transformKeepsFinite(selected(ed), {x})) {
-            ed.print(kTransformNotFiniteText);
+            ed.warn(kTransformNotFiniteText);
             return kFinish;
         }
         ed.pushUndo();
@@ -94,7 +94,7 @@ int32_t stretch(W& m, Editor& ed, const Input& in) {
             ed.print("Vertice removido.");
         } else {
             step.drop(); // nothing changed: no empty undo step
-            ed.print("Nao e possivel remover (minimo 2 vertices).");
+            ed.warn("Nao e possivel remover (minimo 2 vertices).");
         }
     }
     return kFinish;
@@ -108,7 +108,7 @@ int32_t transformAnswer(W& m, Editor& ed, const Input& in, int32_t mode) {
         if (mode == kRotate) return rotateSelection(ed, base, std::atan2(in.point.y - base.y, in.point.x - base.x));
         const double f = distance(base, in.point);
         if (!(f > 1e-12)) {
-            ed.print("Fator de escala deve ser maior que zero.");
+            ed.warn("Fator de escala deve ser maior que zero.");
             return kStay;
         }
         return scaleSelection(ed, base, f);
@@ -121,10 +121,10 @@ int32_t transformAnswer(W& m, Editor& ed, const Input& in, int32_t mode) {
     if (mode == kRotate && parseTypedAngle(in.text, v) && std::isfinite(v)) return rotateSelection(ed, base, v);
     if (mode == kScale && parseNum(in.text, v)) {
         if (v > 0 && std::isfinite(v)) return scaleSelection(ed, base, v);
-        ed.print("Fator de escala deve ser maior que zero.");
+        ed.warn("Fator de escala deve ser maior que zero.");
         return kStay;
     }
-    ed.print("Valor invalido.");
+    ed.warn("Valor invalido.");
     return kStay;
 }
 

@@ -83,7 +83,7 @@ int32_t chooseVertex(C& c, Editor& ed, const Input& in) {
         const int32_t i = nearVertex(p, in.point, tol);
         if (i < 0) {
             c.vertexIndex = -1;
-            ed.print("Nenhum vertice perto do clique.");
+            ed.warn("Nenhum vertice perto do clique.");
             return kStay;
         }
         if (c.mode == 0) {
@@ -98,7 +98,7 @@ int32_t chooseVertex(C& c, Editor& ed, const Input& in) {
             ed.print("Vertice " + std::to_string(i + 1) + " removido.");
         } else {
             step.drop(); // nothing changed: no empty undo step
-            ed.print("Minimo de 2 vertices.");
+            ed.warn("Minimo de 2 vertices.");
         }
         return kStay;
     }

@@ -31,7 +31,7 @@ int32_t atPoint(W& m, Editor& ed, const Input& in) {
         if (findHatchBoundary(ed, in.point, loops, error, ed.doc.hatchDefaults.detectIslands))
             c.created.push_back(createHatch(ed, loops, 0));
         else
-            ed.print("; " + error);
+            ed.warn("; " + error);
         return kStay;
     }
     if (in.kind == kInputEnter || in.kind == kInputSelectEnter) {
@@ -62,7 +62,7 @@ int32_t atPoint(W& m, Editor& ed, const Input& in) {
         ed.print("Padrao " + p->name + ".");
         return kStay;
     }
-    ed.print("Opcao invalida.");
+    ed.warn("Opcao invalida.");
     return kStay;
 }
 
@@ -71,7 +71,7 @@ int32_t fromSelection(W& m, Editor& ed, const Input& in) {
     int count = 0;
     const std::vector<std::vector<Vec2>> loops = selectionLoops(ed, count);
     ed.selection.clear();
-    if (loops.empty()) ed.print("Nenhum objeto fechado selecionado.");
+    if (loops.empty()) ed.warn("Nenhum objeto fechado selecionado.");
     else static_cast<HatchCmd&>(m).created.push_back(createHatch(ed, loops, 0));
     return 0;
 }
@@ -101,7 +101,7 @@ std::unique_ptr<Command> cHatch() {
         if (in.kind == kInputText) {
             const std::string name = upperAscii(trim(in.text));
             if (findPattern(name)) ed.doc.hatchDefaults.pattern = name;
-            else ed.print("Padrao desconhecido: " + name);
+            else ed.warn("Padrao desconhecido: " + name);
         }
         return 0;
     });
@@ -115,7 +115,7 @@ std::unique_ptr<Command> cHatch() {
         if (in.kind != kInputText) return 0;
         // Read whole as every typed angle, or refused at the prompt: never left as it was unsaid.
         if (!parseTypedDegrees(in.text, v)) {
-            ed.print("Angulo invalido.");
+            ed.warn("Angulo invalido.");
             return kStay;
         }
         ed.doc.hatchDefaults.angle = v;

@@ -58,8 +58,8 @@ void loadPatterns(Editor& ed, const std::string& path) {
     Document scratch;
     PatLoad load;
     std::string error;
-    if (!loadPatFile(scratch, path, load, error)) return ed.print("; " + error);
-    for (const std::string& note : load.notes) ed.print("; " + note);
+    if (!loadPatFile(scratch, path, load, error)) return ed.warn("; " + error);
+    for (const std::string& note : load.notes) ed.warn("; " + note);
     if (load.taken == 0) return ed.print("; nenhum padrao novo em " + path);
     ed.pushUndo();
     for (const HatchPattern& p : drawingPatterns(scratch)) setDrawingPattern(ed.doc, p);
@@ -184,11 +184,14 @@ void openHatchDialogFor(Editor& ed, int32_t id) {
     if (!knownPattern(ed, pattern)) pattern = "ANSI31";
     d->fields.push_back(choiceField("Padrao", patternNames(&ed.doc), pattern));
     d->fields.push_back(numberField("Escala (0 = automatica)", edited ? edited->height : def.scale, 4,
-                                    "Automatica pela escala de anotacao: 1:1000 -> 10"));
-    d->fields.push_back(numberField("Angulo (graus)", edited ? edited->rotation * 180 / kPi : def.angle, 2, ""));
-    d->fields.push_back(numberField("Espacamento (padrao USER)", edited ? edited->angle1 : def.spacing, 3, ""));
+                                    "Automatica pela escala de anotacao: 1:1000 -> 10")
+                            .within(0, 1e9));
+    d->fields.push_back(
+        numberField("Angulo (graus)", edited ? edited->rotation * 180 / kPi : def.angle, 2, "").within(-1e6, 1e6));
+    d->fields.push_back(numberField("Espacamento (padrao USER)", edited ? edited->angle1 : def.spacing, 3, "").above(0, 1e9));
     d->fields.push_back(checkField("Cruzado (padrao USER)", edited ? edited->angle2 > 0.5 : def.crossed));
-    d->fields.push_back(numberField("Transparencia (%)", edited ? edited->radius : double(def.transparency), 0, ""));
+    d->fields.push_back(
+        numberField("Transparencia (%)", edited ? edited->radius : double(def.transparency), 0, "").within(0, 90, true));
     d->fields.push_back(colorField("Cor", edited ? edited->color : def.color));
     std::vector<std::string> layers{kCurrentLayer};
     for (const Layer& l : ed.doc.layers) layers.push_back(l.name);

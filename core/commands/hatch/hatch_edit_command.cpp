@@ -26,7 +26,7 @@ int32_t picked(Editor& ed, const Input& in) {
             if (x.type == EntHatch && ed.doc.isVisible(x) && pointInLoops(x.loops, in.point)) e = &x;
     }
     if (!e || e->type != EntHatch) {
-        ed.print("Nao e uma hachura.");
+        ed.warn("Nao e uma hachura.");
         return kStay;
     }
     openAfter(ed, e->id);

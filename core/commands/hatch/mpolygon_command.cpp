@@ -39,7 +39,7 @@ int32_t fromSelection(W&, Editor& ed, const Input& in) {
     int count = 0;
     const std::vector<std::vector<Vec2>> loops = selectionLoops(ed, count);
     if (loops.empty()) {
-        ed.print("Nenhum objeto fechado selecionado.");
+        ed.warn("Nenhum objeto fechado selecionado.");
         return kFinish;
     }
     createSelected(ed, loops);
@@ -66,7 +66,7 @@ int32_t contourPoint(W& m, Editor& ed, const Input& in) {
         if (!c.contours.empty()) createSelected(ed, c.contours);
         return kFinish;
     }
-    ed.print("O contorno precisa de 3 pontos ou mais.");
+    ed.warn("O contorno precisa de 3 pontos ou mais.");
     return kStay;
 }
 

@@ -34,7 +34,7 @@ std::unique_ptr<Command> cColor() {
             if (u.rfind("CAM", 0) == 0 || u == "BYLAYER") color = 256;
             else color = leadingInteger(trim(in.text));
             if (color < 1 || color > 256) {
-                e.print("Cor invalida.");
+                e.warn("Cor invalida.");
                 return kStay;
             }
             e.pushUndo();

@@ -46,7 +46,7 @@ int32_t layerOption(Editor& e, const std::vector<std::string>& w) {
     case 'N': {
         int32_t color = 7;
         if (w.size() >= 3 && !parseLayerColor(w[2], color)) {
-            e.print(kBadLayerColor);
+            e.warn(kBadLayerColor);
             break;
         }
         e.doc.ensureLayer(name, color);
@@ -63,11 +63,11 @@ int32_t layerOption(Editor& e, const std::vector<std::string>& w) {
     case 'C': {
         int32_t color = 0;
         if (w.size() < 3) {
-            e.print("Opcao invalida.");
+            e.warn("Opcao invalida.");
             break;
         }
         if (!parseLayerColor(w[2], color)) {
-            e.print(kBadLayerColor);
+            e.warn(kBadLayerColor);
             break;
         }
         e.doc.ensureLayer(name, 7).color = color;
@@ -79,7 +79,7 @@ int32_t layerOption(Editor& e, const std::vector<std::string>& w) {
     case 'L':
         if (Layer* l = e.doc.findLayer(name)) l->on = true;
         break;
-    default: e.print("Opcao invalida."); break;
+    default: e.warn("Opcao invalida."); break;
     }
     return kStay;
 }

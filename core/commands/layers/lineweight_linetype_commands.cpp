@@ -53,7 +53,7 @@ std::unique_ptr<Command> cLineweight() {
             if (in.kind != kInputText) return kFinish;
             int32_t value = 0;
             if (!typedLineweight(in.text, value)) {
-                e.print("Valor invalido.");
+                e.warn("Valor invalido.");
                 return kStay;
             }
             if (!e.selection.empty()) {
@@ -89,7 +89,7 @@ void applyLinetype(Editor& e, const std::string& linetype, double objectScale, d
         l->linetype = linetype.empty() ? "CONTINUOUS" : linetype;
         e.print("Camada " + l->name + ": tipo de linha " + l->linetype + ".");
     } else {
-        e.print("Camada inexistente: " + layer + ".", {layer});
+        e.warn("Camada inexistente: " + layer + ".", {layer});
     }
 }
 
@@ -136,7 +136,7 @@ std::unique_ptr<Command> cLinetype() {
                     self->linetype = t.name;
                     return kNext;
                 }
-            e.print("Tipo de linha inexistente: " + typed + ". " + linetypeList(e.doc), {typed});
+            e.warn("Tipo de linha inexistente: " + typed + ". " + linetypeList(e.doc), {typed});
             return kStay;
         });
     c->addNum("Escala do tipo de linha do objeto (CELTSCALE)", &self->objectScale);
@@ -154,7 +154,7 @@ std::unique_ptr<Command> cLinetypeScale() {
             if (in.kind != kInputText) return kFinish;
             double v = 0;
             if (!parseNum(in.text, v) || !(v > 0) || !std::isfinite(v)) {
-                e.print("Valor invalido.");
+                e.warn("Valor invalido.");
                 return kStay;
             }
             e.pushUndo();

@@ -13,7 +13,7 @@ std::unique_ptr<Command> cSurfaceStyle() {
     auto c = std::make_unique<W>();
     c->onStart = [](Editor& e) {
         if (e.doc.surfaces.empty()) {
-            e.print("Nenhuma superficie.");
+            e.warn("Nenhuma superficie.");
             return false;
         }
         if (e.dialogsAllowed()) {

@@ -20,7 +20,7 @@ int32_t Editor::matchProperties(int32_t source, const std::vector<int32_t>& targ
     const Surface* ss = se ? nullptr : doc.findSurface(source);
     const Alignment* sa = (se || ss) ? nullptr : doc.findAlignment(source);
     if (!se && !ss && !sa) {
-        print("A origem precisa ser uma entidade, superficie ou alinhamento.");
+        warn("A origem precisa ser uma entidade, superficie ou alinhamento.");
         return 0;
     }
     const bool fromEntity = se != nullptr;
@@ -113,7 +113,7 @@ std::unique_ptr<Command> cMatchProperties() {
         if (in.kind != kInputPoint && in.kind != kInputPicked) return kFinish;
         const std::vector<int32_t> hits = pickAt(ed, in.point, ed.pickbox2);
         if (hits.empty()) {
-            ed.print("Nenhum objeto.");
+            ed.warn("Nenhum objeto.");
             return kStay;
         }
         static_cast<C&>(m).source = hits.front();
@@ -153,7 +153,7 @@ std::unique_ptr<Command> cMatchProperties() {
         double v = 0;
         if (in.kind == kInputText) {
             if (!parseNum(in.text, v) || v < 0 || v > 127 || v != double(int32_t(v))) {
-                ed.print("Valor invalido.");
+                ed.warn("Valor invalido.");
                 return kStay;
             }
             ed.matchFlags = int32_t(v);

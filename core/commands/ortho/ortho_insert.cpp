@@ -57,14 +57,14 @@ void insertOrthophoto(Editor& ed, const std::string& path) {
     writeOrthophotoList(ed.doc, list);
     ed.markChanged();
     ed.print("Ortofoto inserida: " + fileNameOf(path) + "  (" + image->info + ")");
-    if (!image->setNote.empty()) ed.print("Atencao: " + image->setNote + ".");
-    if (!image->prjNote.empty()) ed.print("Atenção: " + image->prjNote + ".", LineKind::Warning);
+    if (!image->setNote.empty()) ed.warn("Atencao: " + image->setNote + ".");
+    if (!image->prjNote.empty()) ed.warn("Atenção: " + image->prjNote + ".");
     if (image->crsKind == 2 && ed.doc.utmZone >= 1 && (image->zone != ed.doc.utmZone || image->south != ed.doc.utmSouth))
-        ed.print("Atencao: a imagem esta no fuso " + std::to_string(image->zone) + " e o desenho no " +
+        ed.warn("Atencao: a imagem esta no fuso " + std::to_string(image->zone) + " e o desenho no " +
                  std::to_string(ed.doc.utmZone) + "; ela foi reprojetada na tela.");
     // Said only of a change the placement makes, with the datums it is between and what it moves.
     if (const ImageDatumChange change = imageDatumChange(ed.doc, *image); change.made)
-        ed.print(accentuate("Atencao: imagem em " + datumName(change.from) + " - convertida para o " +
+        ed.warn(accentuate("Atencao: imagem em " + datumName(change.from) + " - convertida para o " +
                             datumName(change.to) + " do desenho") +
                  (change.metres >= 1 ? accentuate(" (diferenca de cerca de ") + formatComma(change.metres, 0) + " m)."
                                      : std::string(".")));

@@ -67,7 +67,7 @@ void applyOrthoManager(Editor& ed, const Dialog& d) {
 void openOrthoManager(Editor& ed) {
     const std::vector<OrthophotoRef> list = readOrthophotoList(ed.doc);
     if (list.empty()) {
-        ed.print("Nenhuma ortofoto no desenho. Use ORTOFOTO para inserir.");
+        ed.warn("Nenhuma ortofoto no desenho. Use ORTOFOTO para inserir.");
         return;
     }
     auto d = std::make_unique<Dialog>();
@@ -94,7 +94,7 @@ void openOrthoManager(Editor& ed) {
         DialogField remove = checkField("Remover", false);
         remove.column = 1;
         d->fields.push_back(remove);
-        d->fields.push_back(numberField("Opacidade (%)", std::round(r.opacity * 100), 0, ""));
+        d->fields.push_back(numberField("Opacidade (%)", std::round(r.opacity * 100), 0, "").within(5, 100));
     }
     d->fields.push_back(checkField("Enquadrar as ortofotos visiveis", false));
     d->onOk = [](Editor& editor, Dialog& dialog) { applyOrthoManager(editor, dialog); };

@@ -60,7 +60,7 @@ bool readColor(const std::string& text, int32_t& out) {
 bool applyQuickSelect(Editor& ed, const QuickSelectValues& q) {
     int32_t color = -1;
     if (!readColor(q.color, color)) {
-        ed.print("Cor invalida: " + q.color + " (numero ACI de 0 a 256, ou vazio para qualquer).");
+        ed.warn("Cor invalida: " + q.color + " (numero ACI de 0 a 256, ou vazio para qualquer).");
         return false;
     }
     const bool anyColor = color < 0;

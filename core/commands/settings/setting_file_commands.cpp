@@ -45,7 +45,7 @@ std::unique_ptr<Command> cBaseMap() {
         [](Editor& editor, const Input& in) {
             const int32_t source = baseMapSourceOf(in);
             if (source < 0) {
-                editor.print("Fonte desconhecida.");
+                editor.warn("Fonte desconhecida.");
                 return kStay;
             }
             BaseMapSettings settings = readBaseMapSettings(editor.doc);
@@ -54,7 +54,7 @@ std::unique_ptr<Command> cBaseMap() {
             writeBaseMapSettings(editor.doc, settings);
             editor.markChanged();
             editor.print("Mapa de fundo: " + baseMapSourceName(source) + ".");
-            if (source != 0 && editor.doc.utmZone <= 0) editor.print("Defina o fuso UTM do desenho (comando UTM).");
+            if (source != 0 && editor.doc.utmZone <= 0) editor.warn("Defina o fuso UTM do desenho (comando UTM).");
             return kFinish;
         });
     return c;

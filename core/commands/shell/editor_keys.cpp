@@ -106,7 +106,7 @@ void deleteSequence(Editor& editor) {
         if (size_t(editor.paperSpace.selectedView) < views.size()) {
             SheetView& view = views[size_t(editor.paperSpace.selectedView)];
             if (view.displayLocked || view.frameLocked) {
-                editor.print("Vista travada: destrave antes de excluir.");
+                editor.warn("Vista travada: destrave antes de excluir.");
                 return;
             }
             editor.pushUndo();

@@ -210,7 +210,7 @@ void Editor::enterLine() {
         Input answer;
         Vec2 typed;
         if (value.isPoint && !inCoordinateRange(value.point)) {
-            echoTyped(kPointOutOfRange, text);
+            echoTyped(kPointOutOfRange, text, LineKind::Warning);
             return;
         }
         if (activeCommand->kind == kStepPoint && value.isPoint) {
@@ -219,7 +219,7 @@ void Editor::enterLine() {
         } else if (activeCommand->kind == kStepPoint && value.isNumber && !activeCommand->textOnly &&
                    !activeCommand->acceptsNumber && parsePoint(value.text, typed, activeCommand.get())) {
             if (!inCoordinateRange(typed)) {
-                print(kPointOutOfRange + text);
+                echoTyped(kPointOutOfRange, text, LineKind::Warning);
                 return;
             }
             answer.kind = kInputPoint;
@@ -244,7 +244,7 @@ void Editor::enterLine() {
     // or value: said so, the step waits.
     if (((command.kind == kStepPoint && !command.textOnly) || command.kind == kStepNumber) &&
         hasOverflowingNumber(text, kCoordinateLimit)) {
-        echoTyped(kNumberOutOfRange, text);
+        echoTyped(kNumberOutOfRange, text, LineKind::Warning);
         return;
     }
     Input answer;
@@ -259,7 +259,7 @@ void Editor::enterLine() {
         } else if (parsePoint(text, point, &command)) {
             // Each number within range, the point reached from a far base may still not be.
             if (!inCoordinateRange(point)) {
-                print(kPointOutOfRange + text);
+                echoTyped(kPointOutOfRange, text, LineKind::Warning);
                 return;
             }
             answer.kind = kInputPoint;
@@ -373,7 +373,7 @@ void Editor::runCommand(const std::string& line) {
         }
     }
     if (!started) {
-        if (!lispRunCommand(name)) print("Comando desconhecido: \"" + name + "\". Digite AJUDA.");
+        if (!lispRunCommand(name)) warn("Comando desconhecido: \"" + name + "\". Digite AJUDA.");
         return;
     }
     afterCommandStep();

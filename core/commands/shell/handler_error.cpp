@@ -52,10 +52,10 @@ void cancelAfterError(Editor& ed, bool outermost) {
 void recoverFromHandlerError(Editor& editor, const std::exception* error, bool outermost) {
     try {
         if (error) {
-            editor.print(std::string("; erro interno: ") + error->what() + " (operacao cancelada)");
+            editor.warn(std::string("; erro interno: ") + error->what() + " (operacao cancelada)");
         } else {
             editorHooks().writeAllRecoveryCopies(editor);
-            editor.print("; erro interno (operacao cancelada; copia de recuperacao gravada)");
+            editor.warn("; erro interno (operacao cancelada; copia de recuperacao gravada)");
         }
     } catch (...) {}
     cancelAfterError(editor, outermost);

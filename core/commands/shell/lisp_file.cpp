@@ -17,7 +17,7 @@ bool loadLispFileInto(Editor& editor, LispTurnEngine& engine, const std::string&
     // What the file's expressions draw as it loads is one routine, one undo step.
     RunCheckpoint step(editor, RunCheckpoint::InnerSteps::Routine);
     if (!engine.loadFile(path, error)) {
-        editor.print("; erro ao carregar " + path + ": " + error);
+        editor.warn("; erro ao carregar " + path + ": " + error);
         return false;
     }
     const long long added = (long long)engine.commandNames().size() - (long long)before;
@@ -27,7 +27,7 @@ bool loadLispFileInto(Editor& editor, LispTurnEngine& engine, const std::string&
 
 bool LispGlue::loadFile(Editor& editor, const std::string& path) {
     if (!editor.lisp.engine) {
-        editor.print("; erro ao carregar " + path + ": interpretador LISP ausente");
+        editor.warn("; erro ao carregar " + path + ": interpretador LISP ausente");
         return false;
     }
     return loadLispFileInto(editor, *editor.lisp.engine, path);

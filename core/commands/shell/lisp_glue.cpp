@@ -23,10 +23,10 @@ LispGlue& installed() {
 
 std::vector<std::string> lispCommandNames(const Editor& editor) { return lispGlue().commandNames(editor); }
 
-void LispGlue::evaluate(Editor& editor, const std::string& /*expression*/) { editor.print(kNoLisp); }
+void LispGlue::evaluate(Editor& editor, const std::string& /*expression*/) { editor.warn(kNoLisp); }
 
 bool LispGlue::evaluateAnswer(Editor& editor, const std::string& /*expression*/, LispAnswer& /*answer*/) {
-    editor.print(kNoLisp);
+    editor.warn(kNoLisp);
     return false;
 }
 

@@ -25,7 +25,7 @@ void printSynchronous(Editor& editor, LispTurnEngine& engine, const std::string&
     try {
         editor.printAsStored(engine.evalPrint(text));
     } catch (const LispError& e) {
-        editor.print(std::string("; erro LISP: ") + e.what());
+        editor.warn(std::string("; erro LISP: ") + e.what());
     }
 }
 
@@ -129,7 +129,7 @@ void TurnLispGlue::evaluate(Editor& editor, const std::string& expression) {
     } else if (engine.onLispThread()) {
         printSynchronous(editor, engine, expression);
     } else {
-        editor.print("; LISP ja em execucao");
+        editor.warn("; LISP ja em execucao");
     }
 }
 
@@ -145,7 +145,7 @@ bool TurnLispGlue::evaluateAnswer(Editor& editor, const std::string& expression,
         printed = engine.onLispThread() ? engine.evalPrint(expression) : engine.evalPrintNow(expression);
         ok = true;
     } catch (const LispError& e) {
-        editor.print(std::string("; erro LISP: ") + e.what());
+        editor.warn(std::string("; erro LISP: ") + e.what());
     }
     if (!ok) return false;
     answer = LispAnswer();
@@ -202,7 +202,7 @@ bool TurnLispGlue::runCommand(Editor& editor, const std::string& name) {
     } else if (engine.onLispThread()) {
         engine.applyCommand(name);
     } else {
-        editor.print("; LISP em execucao - termine ou cancele (Esc).");
+        editor.warn("; LISP em execucao - termine ou cancele (Esc).");
     }
     return true;
 }

@@ -31,9 +31,8 @@ void sayRule(Editor& editor, PointQuestion& q) {
     const std::string taken = q.chosen < 0 ? std::string("nenhum tomado")
         : size_t(q.chosen) < q.taken.size() ? "tomado " + q.taken[size_t(q.chosen)]
                                              : "tomado " + q.options[size_t(q.chosen)];
-    editor.print("Sem pergunta (rotina ou script): " + q.text + " -> " + taken +
-                     (q.unaskedWhy.empty() ? std::string() : " (" + q.unaskedWhy + ")") + ".",
-                 LineKind::Warning);
+    editor.warn("Sem pergunta (rotina ou script): " + q.text + " -> " + taken +
+                (q.unaskedWhy.empty() ? std::string() : " (" + q.unaskedWhy + ")") + ".");
 }
 
 } // namespace
@@ -70,7 +69,7 @@ int32_t addQuestions(W* command, std::vector<PointQuestion>* questions, std::fun
         if (PointQuestion* q = nextQuestion(*questions)) {
             const int chosen = typed(answer) ? matchOption(q->options, answer.text) : -1;
             if (chosen < 0) {
-                editor.print("Opcao invalida.");
+                editor.warn("Opcao invalida.");
                 return kStay;
             }
             q->chosen = chosen;

@@ -100,7 +100,7 @@ W::Step& W::addNum(std::string promptText, double* value, bool pickDistance, Cal
             read = inCoordinateRange(v); // two points far apart on either side of the range
         }
         if (!read) {
-            editor.print("Valor invalido.");
+            editor.warn("Valor invalido.");
             return kStay;
         }
         if (answer.kind != kInputEnter) *value = v;
@@ -122,7 +122,7 @@ W::Step& W::addHV(std::string promptText, double* value) {
             *value = v;
             return kNext;
         }
-        editor.print("Valor invalido (ex.: 1,5 ou 1:1,5).");
+        editor.warn("Valor invalido (ex.: 1,5 ou 1:1,5).");
         return kStay;
     };
     return addStep(kStepNumber, std::move(promptFn), std::move(handler));
@@ -133,7 +133,7 @@ W::Step& W::addSel(Callback then) {
     auto handler = [cb = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
         if (answer.kind != kInputEnter && answer.kind != kInputSelectEnter) return kStay;
         if (editor.selection.empty()) {
-            editor.print("Nada selecionado.");
+            editor.warn("Nada selecionado.");
             return kFinish;
         }
         return cb ? cb(editor) : kNext;
@@ -166,7 +166,7 @@ namespace {
 class DialogOnly : public Command {
 public:
     void start(Editor& editor) override {
-        editor.print("O comando " + name + " precisa da sua janela e nao tem forma na linha de comando; nada foi feito.");
+        editor.warn("O comando " + name + " precisa da sua janela e nao tem forma na linha de comando; nada foi feito.");
         done = true;
     }
     void input(Editor&, const Input&) override {}

@@ -31,7 +31,7 @@ std::unique_ptr<Command> cCogo() {
             CogoPoint p;
             p.number = PointNumbers(e.doc.points).next();
             if (p.number == 0) {
-                e.print("Numero de ponto esgotado.");
+                e.warn("Numero de ponto esgotado.");
                 return kFinish;
             }
             p.easting = self->location.x;

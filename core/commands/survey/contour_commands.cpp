@@ -16,7 +16,7 @@ namespace {
 
 bool needSurface(Editor& e, const char* message) {
     if (!e.doc.surfaces.empty()) return true;
-    e.print(message);
+    e.warn(message);
     return false;
 }
 
@@ -55,7 +55,7 @@ std::unique_ptr<Command> cContours() {
         }
         const Surface& first = e.doc.surfaces.front();
         if (first.contourLevelsOverLimit > 0)
-            e.print("Intervalo pequeno demais: " + std::to_string(first.contourLevelsOverLimit) +
+            e.warn("Intervalo pequeno demais: " + std::to_string(first.contourLevelsOverLimit) +
                     " niveis pedidos, o limite e " + std::to_string(kMaxContourLevels) + ".");
         e.print(std::to_string(first.contours.size()) + " curvas de nivel.");
         return kFinish;
@@ -101,7 +101,7 @@ std::unique_ptr<Command> cElev() {
         if (index >= 0 && e.doc.surfaces[size_t(index)].elevationAt(in.point, z))
             e.print("E " + formatComma(in.point.x, 3) + "  N " + formatComma(in.point.y, 3) + "  Z " +
                     formatComma(z, 3));
-        else e.print("Fora da superficie.");
+        else e.warn("Fora da superficie.");
         return kStay;
     });
     return c;

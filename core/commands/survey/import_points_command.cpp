@@ -33,9 +33,10 @@ uint64_t numbersHeldBefore(const std::vector<CogoPoint>& points, size_t first) {
 } // namespace
 
 std::string importFormat(const std::string& typedIn, const std::string& detected, const std::string& description,
-                         std::string& note) {
+                         std::string& note, LineKind* noteKind) {
     const std::string typed = upperAscii(trim(typedIn));
     note.clear();
+    if (noteKind) *noteKind = LineKind::Plain;
     if (typed.empty() || typed == "AUTO") {
         note = "Formato detectado: " + detected + " (" + description + ").";
         return detected;
@@ -44,8 +45,11 @@ std::string importFormat(const std::string& typedIn, const std::string& detected
     const bool swapped =
         (contains(typed, "NE") && contains(detected, "EN")) || (contains(typed, "EN") && contains(detected, "NE"));
     if (description.rfind("coordenadas UTM", 0) == 0 && swapped)
+    {
         note = "Atencao: o arquivo parece estar em " + detected + " (" + description +
             ") - Norte e Este podem estar trocados.";
+        if (noteKind) *noteKind = LineKind::Warning;
+    }
     return typed;
 }
 
@@ -101,7 +105,7 @@ int32_t importWith(Editor& e, ImportPoints& c, const std::string& used) {
     options.skippedCount = &skippedCount;
     const int32_t added = readPointFile(c.path, used, read, message, options);
     if (added <= 0) {
-        e.print("Erro: " + message);
+        e.warn("Erro: " + message);
         return kFinish;
     }
     e.pushUndo();
@@ -123,14 +127,14 @@ int32_t importWith(Editor& e, ImportPoints& c, const std::string& used) {
     // A point file's numbers are kept as the file gives them, none renumbered; one another point
     // already held is said, since that number now names two points.
     if (const uint64_t held = numbersHeldBefore(e.doc.points, before); held > 0)
-        e.print("Aviso: " + std::to_string(held) +
-                " ponto(s) com número já usado por outro ponto do desenho ou do arquivo: mantido o número "
-                "do arquivo, nenhum renumerado.");
+        e.warn("Aviso: " + std::to_string(held) +
+               " ponto(s) com número já usado por outro ponto do desenho ou do arquivo: mantido o número "
+               "do arquivo, nenhum renumerado.");
     if (!message.empty()) {
-        e.print("; " + message);
+        e.warn("; " + message); // the lines the format left out
         for (const std::string& line : skipped) e.print(";   " + line);
         if (skipped.size() >= options.maxSkippedLines && skippedCount > int64_t(skipped.size()))
-            e.print(";   ... " + std::to_string(skippedCount) + " linha(s) ignorada(s) no total.");
+            e.warn(";   ... " + std::to_string(skippedCount) + " linha(s) ignorada(s) no total.");
     }
     e.zoomExtents();
     return kFinish;
@@ -165,11 +169,10 @@ std::unique_ptr<Command> cImportPoints() {
                     const PointLayout& other = self->layouts[1];
                     // Nobody but the routine answers: the reading is taken, and said with the other.
                     if (routineRuns(e)) {
-                        e.print("Formato AUTO: as linhas se leem inteiras em " + counted.format + " e em " +
-                                    other.format + "; sem a quem perguntar (rotina), usado " + counted.format +
-                                    ", o de mais linhas inteiras ou da 1a coluna de números inteiros (" +
-                                    layoutLine(self->path, counted) + "), e não " + layoutLine(self->path, other) + ".",
-                                LineKind::Warning);
+                        e.warn("Formato AUTO: as linhas se leem inteiras em " + counted.format + " e em " +
+                               other.format + "; sem a quem perguntar (rotina), usado " + counted.format +
+                               ", o de mais linhas inteiras ou da 1a coluna de números inteiros (" +
+                               layoutLine(self->path, counted) + "), e não " + layoutLine(self->path, other) + ".");
                         return importWith(e, *self, counted.format);
                     }
                     for (const std::string& line : pointLayoutQuestion(self->path, self->layouts)) e.print(line);
@@ -181,8 +184,9 @@ std::unique_ptr<Command> cImportPoints() {
                 detected = detectPointFormat(self->path, &description);
             }
             std::string note;
-            const std::string used = importFormat(self->format, detected, description, note);
-            if (!note.empty()) e.print(note);
+            LineKind noteKind = LineKind::Plain;
+            const std::string used = importFormat(self->format, detected, description, note, &noteKind);
+            if (!note.empty()) e.print(note, noteKind);
             return importWith(e, *self, used);
         });
     // Step 2, only when the lines leave two readings open: the user says which; nothing is guessed.
@@ -200,7 +204,7 @@ std::unique_ptr<Command> cImportPoints() {
                     e.print("Formato escolhido: " + l.format + " (" + l.explanation + ").");
                     return importWith(e, *self, l.format);
                 }
-            e.print("Opcao invalida.");
+            e.warn("Opcao invalida.");
             return kStay;
         });
     return c;

@@ -73,8 +73,8 @@ int32_t buildSurface(Editor& e, const std::string& name) {
         return kFinish;
     }
     if (s.triangles.empty()) {
-        e.print("Pontos insuficientes (minimo 3).");
-        if (!withoutHeightText(s).empty()) e.print(withoutHeightText(s));
+        e.warn("Pontos insuficientes (minimo 3).");
+        if (!withoutHeightText(s).empty()) e.warn(withoutHeightText(s));
         return kFinish;
     }
 
@@ -86,7 +86,7 @@ int32_t buildSurface(Editor& e, const std::string& name) {
     list.insert(list.begin(), std::move(s));
     e.doc.assignIds();
     e.print("Superficie " + surfaceSummary(list.front()));
-    if (const std::string left = withoutHeightText(list.front()); !left.empty()) e.print(left);
+    if (const std::string left = withoutHeightText(list.front()); !left.empty()) e.warn(left);
     e.selection.clear();
     return kFinish;
 }
@@ -102,7 +102,7 @@ std::string heightRangeText(const Surface& s) {
             hi = std::max(hi, v.z);
         }
     }
-    return "cotas " + formatFixed(lo, 3) + " a " + formatFixed(hi, 3);
+    return "cotas " + formatComma(lo, 3) + " a " + formatComma(hi, 3);
 }
 
 std::string withoutHeightText(const Surface& s) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/commands/api/command.h"
+#include "core/document/text/line_kind.h"
 #include "core/io/points/point_file.h"
 
 namespace kz {
@@ -31,10 +32,10 @@ std::unique_ptr<Command> cElev();
 std::unique_ptr<Command> makeSurveyCommands(const std::string& name);
 
 // The format a point import uses for the typed one (upper-cased; "AUTO" or empty: the detected
-// one), and the line to print about it (empty when none): the detection or a north/east swap
-// warning.
+// one), and the line to print about it (empty when none): the detection (plain) or a north/east
+// swap warning, its kind in noteKind when given.
 std::string importFormat(const std::string& typed, const std::string& detected, const std::string& description,
-                         std::string& note);
+                         std::string& note, LineKind* noteKind = nullptr);
 
 // What the user is told when the lines of a point file read whole in two layouts (the layouts
 // kz::detectPointLayouts gives): a line saying so, then one per layout with the lines it reads

@@ -26,7 +26,7 @@ std::string answerText(const Input& answer) {
 // the grade fails.
 bool gradeWithUndo(AutoGradeCommand& c, Editor& ed, double step, double ramp, double height) {
     if (c.alignmentIndex < 0 || size_t(c.alignmentIndex) >= ed.doc.alignments.size() || ed.doc.surfaces.empty()) {
-        ed.print("Precisa de um alinhamento e de uma superficie.");
+        ed.warn("Precisa de um alinhamento e de uma superficie.");
         return false;
     }
     int32_t terrain = terrainSurfaceIndex(ed);
@@ -41,7 +41,7 @@ bool gradeWithUndo(AutoGradeCommand& c, Editor& ed, double step, double ramp, do
     }
     ed.markChanged(Change::Drawing);
     checkpoint.keep();
-    if (!note.empty()) ed.print(note);
+    if (!note.empty()) ed.warn(note); // a step raised: said as the fallback it is
     return true;
 }
 
@@ -88,7 +88,7 @@ std::unique_ptr<Command> cAutoGrade() {
     AutoGradeCommand* self = c.get();
     c->onStart = [self](Editor& ed) {
         if (ed.doc.alignments.empty() || ed.doc.surfaces.empty()) {
-            ed.print("Precisa de um alinhamento e de uma superficie.");
+            ed.warn("Precisa de um alinhamento e de uma superficie.");
             return false;
         }
         // The first alignment, unless alignments are selected: then the one of highest id.

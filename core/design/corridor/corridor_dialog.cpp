@@ -264,7 +264,7 @@ void onCorridorDialogChange(Editor&, Dialog& d, int32_t field) {
 
 void Editor::openCorridorDialog(int32_t index) {
     if (doc.alignments.empty() || doc.surfaces.empty()) {
-        print("O corredor precisa de um alinhamento e de uma superficie de terreno (o greide pode ser criado "
+        warn("O corredor precisa de um alinhamento e de uma superficie de terreno (o greide pode ser criado "
               "automaticamente).");
         return;
     }
@@ -326,29 +326,29 @@ void Editor::openCorridorDialog(int32_t index) {
     f.push_back(onTab(numberField("Cota (constante ou inicial da rampa)", elevation, 3, ""), 0));
     f.push_back(onTab(numberField("Rampa (%)", 0, 3, ""), 0));
     f.push_back(onTab(numberField("Automatico: altura sobre o terreno (m)", 0, 2, ""), 0));
-    f.push_back(onTab(numberField("Automatico: rampa maxima (%)", 8, 2, ""), 0));
-    f.push_back(onTab(numberField("Intervalo entre secoes (m)", c.sectionInterval, 2, ""), 0));
-    f.push_back(onTab(numberField("Largura de cada pista / meia plataforma (m)", c.laneWidth, 2, ""), 1));
+    f.push_back(onTab(numberField("Automatico: rampa maxima (%)", 8, 2, "").within(0.1, HUGE_VAL), 0));
+    f.push_back(onTab(numberField("Intervalo entre secoes (m)", c.sectionInterval, 2, "").within(0.5, HUGE_VAL), 0));
+    f.push_back(onTab(numberField("Largura de cada pista / meia plataforma (m)", c.laneWidth, 2, "").within(0.1, HUGE_VAL), 1));
     f.push_back(onTab(numberField("Caimento da pista (%; negativo cai para fora)", c.laneCrossfall, 2, ""), 1));
-    f.push_back(onTab(numberField("Largura do acostamento (m; 0 = sem)", c.shoulderWidth, 2, ""), 1));
+    f.push_back(onTab(numberField("Largura do acostamento (m; 0 = sem)", c.shoulderWidth, 2, "").within(0, HUGE_VAL), 1));
     f.push_back(onTab(numberField("Caimento do acostamento (%)", c.shoulderCrossfall, 2, ""), 1));
     f.push_back(onTab(headingField("Faixa lateral nivelada (calcada, berma, plataforma)"), 1));
-    f.push_back(onTab(numberField("Largura da faixa lateral (m; 0 = sem)", c.stripWidth, 2, ""), 1));
+    f.push_back(onTab(numberField("Largura da faixa lateral (m; 0 = sem)", c.stripWidth, 2, "").within(0, HUGE_VAL), 1));
     f.push_back(onTab(numberField("Caimento da faixa lateral (%; + sobe para fora)", c.stripCrossfall, 2, ""), 1));
     f.push_back(onTab(numberField("Degrau / meio-fio antes da faixa (m)", c.curbHeight, 2, ""), 1));
     f.push_back(onTab(choiceField("Aplicar a faixa lateral em", kStripSides,
                                   kStripSides[size_t(std::clamp(c.stripSides, 0, 2))]),
                       1));
-    f.push_back(onTab(numberField("Talude de corte (H para 1 V)", c.cutSlope, 2, ""), 2));
-    f.push_back(onTab(numberField("Talude de aterro (H para 1 V)", c.fillSlope, 2, ""), 2));
-    f.push_back(onTab(numberField("Profundidade da valeta em corte (m; 0 = sem)", c.ditchDepth, 2, ""), 2));
-    f.push_back(onTab(numberField("Largura do fundo da valeta (m)", c.ditchBottomWidth, 2, ""), 2));
+    f.push_back(onTab(numberField("Talude de corte (H para 1 V)", c.cutSlope, 2, "").within(0.05, HUGE_VAL), 2));
+    f.push_back(onTab(numberField("Talude de aterro (H para 1 V)", c.fillSlope, 2, "").within(0.05, HUGE_VAL), 2));
+    f.push_back(onTab(numberField("Profundidade da valeta em corte (m; 0 = sem)", c.ditchDepth, 2, "").within(0, HUGE_VAL), 2));
+    f.push_back(onTab(numberField("Largura do fundo da valeta (m)", c.ditchBottomWidth, 2, "").within(0, HUGE_VAL), 2));
     f.push_back(onTab(checkField("Inserir quadro de volumes", false), 0));
     f.push_back(onTab(checkField("Desenhar o perfil longitudinal ao lado", false), 0));
     f.push_back(
         onTab(checkField("Superelevacao nas curvas (DNIT: e pelo raio, giro nas espirais)", c.superelevation), 1));
-    f.push_back(onTab(numberField("Velocidade diretriz (km/h; 0 = perfil de normas)", c.designSpeed, 0, ""), 1));
-    f.push_back(onTab(numberField("Superelevacao maxima (%; 0 = perfil de normas)", c.maxSuperelevation, 1, ""), 1));
+    f.push_back(onTab(numberField("Velocidade diretriz (km/h; 0 = perfil de normas)", c.designSpeed, 0, "").within(0, HUGE_VAL), 1));
+    f.push_back(onTab(numberField("Superelevacao maxima (%; 0 = perfil de normas)", c.maxSuperelevation, 1, "").within(0, 16), 1));
     f.push_back(onTab(headingField("Trechos com outra secao-tipo (inicio e fim em metros do eixo)"), 3));
     f.push_back(onTab(infoField("Eixo", extent), 3));
     for (size_t k = 0; k < kRegionRows; ++k) {
@@ -366,14 +366,14 @@ void Editor::openCorridorDialog(int32_t index) {
         f.push_back(onTab(choiceField(row + ": secao-tipo", regions, section), 3));
     }
     f.push_back(onTab(headingField("Bancadas nos taludes (bermas a cada tanto de altura, como em cortes altos)"), 4));
-    f.push_back(onTab(numberField("Altura entre bermas (m; 0 = sem bancadas)", c.benchHeight, 2, ""), 4));
-    f.push_back(onTab(numberField("Largura da berma (m)", c.benchWidth, 2, ""), 4));
+    f.push_back(onTab(numberField("Altura entre bermas (m; 0 = sem bancadas)", c.benchHeight, 2, "").within(0, HUGE_VAL), 4));
+    f.push_back(onTab(numberField("Largura da berma (m)", c.benchWidth, 2, "").within(0, HUGE_VAL), 4));
     f.push_back(
         onTab(choiceField("Bancadas em", kBenchSides, kBenchSides[size_t(std::clamp(c.benchSides, 0, 2))]), 4));
     f.push_back(onTab(headingField("Pavimento (pista + acostamento): volumes de revestimento, base e sub-base"), 4));
-    f.push_back(onTab(numberField("Revestimento (m)", c.surfacingThickness, 3, ""), 4));
-    f.push_back(onTab(numberField("Base (m)", c.baseThickness, 3, ""), 4));
-    f.push_back(onTab(numberField("Sub-base (m)", c.subbaseThickness, 3, ""), 4));
+    f.push_back(onTab(numberField("Revestimento (m)", c.surfacingThickness, 3, "").within(0, HUGE_VAL), 4));
+    f.push_back(onTab(numberField("Base (m)", c.baseThickness, 3, "").within(0, HUGE_VAL), 4));
+    f.push_back(onTab(numberField("Sub-base (m)", c.subbaseThickness, 3, "").within(0, HUGE_VAL), 4));
     f.push_back(onTab(checkField("Terraplenagem ate o subleito (desconta a espessura do pavimento)", c.cutToSubgrade), 4));
     if (!isNew) f.push_back(onTab(checkField("Excluir este corredor", false), 0));
 
@@ -396,7 +396,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
         for (size_t i = 0; target < 0 && i < doc.corridors.size(); ++i)
             if (doc.corridors[i].name == shown.name) target = int32_t(i);
         if (target < 0) {
-            ed.print("; O corredor " + shown.name + " nao existe mais; nada foi alterado.");
+            ed.warn("; O corredor " + shown.name + " nao existe mais; nada foi alterado.");
             return;
         }
         if (d.fields.size() > 51 && checkAt(d, 51)) {
@@ -412,7 +412,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
         const std::string surfaceName = corridorSurfaceName(w);
         for (const Corridor& other : doc.corridors)
             if (other.name == w.name || corridorSurfaceName(other) == surfaceName) {
-                ed.print("; Ja existe o corredor " + other.name + " (superficie " + corridorSurfaceName(other) +
+                ed.warn("; Ja existe o corredor " + other.name + " (superficie " + corridorSurfaceName(other) +
                          "); escolha outro nome.");
                 return;
             }
@@ -478,7 +478,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
             std::string error, note;
             if (!a.gradeFromTerrain(*t, 0, std::max(n(8, 8), 0.1), n(7, 0), &error, &note)) {
                 checkpoint.drop();
-                ed.print("; Greide automatico nao criado: " + error + ".");
+                ed.warn("; Greide automatico nao criado: " + error + ".");
                 return;
             }
             ed.print("Greide automatico criado em " + a.name + ": " + std::to_string(a.pvis.size()) + " PVIs.");
@@ -493,7 +493,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
             doc.alignments[size_t(alignmentIndex)].pvis = previousGrade;
         checkpoint.drop();
         ed.print("Desfeito."); // the lines of an undo, though nothing is left to redo
-        ed.print("; Corredor nao criado: " + error + ".");
+        ed.warn("; Corredor nao criado: " + error + ".");
         return;
     }
     int32_t stored = target;

@@ -66,7 +66,7 @@ std::unique_ptr<Command> cCorridorEdges() {
     CorridorEdgeCommand* self = c.get();
     c->onStart = [self](Editor& ed) {
         if (ed.doc.corridors.empty()) {
-            ed.print("Nenhum corredor (use CORREDOR).");
+            ed.warn("Nenhum corredor (use CORREDOR).");
             return false;
         }
         self->corridorIndex = currentOrLast(ed);
@@ -87,7 +87,7 @@ std::unique_ptr<Command> cCorridorVolumeTable() {
     auto c = std::make_unique<W>();
     c->onStart = [](Editor& ed) {
         if (ed.doc.corridors.empty()) {
-            ed.print("Nenhum corredor.");
+            ed.warn("Nenhum corredor.");
             return false;
         }
         ed.corridorModule->currentCorridor = currentOrLast(ed);
@@ -105,7 +105,7 @@ std::unique_ptr<Command> cCorridor() {
 std::unique_ptr<Command> cEditCorridor() {
     return cOneShot([](Editor& ed) {
         if (ed.doc.corridors.empty()) {
-            ed.print("Nenhum corredor (use CORREDOR).");
+            ed.warn("Nenhum corredor (use CORREDOR).");
             return;
         }
         ed.openCorridorDialog(int32_t(ed.doc.corridors.size()) - 1);
@@ -203,7 +203,7 @@ int32_t pickCorridorEdge(CorridorEdgeCommand& c, Editor& ed, const Input& in, bo
     if (!ed.rebuildCorridor(work, &error)) {
         checkpoint.drop();
         ed.print("Desfeito."); // the lines of an undo, though nothing is left to redo
-        ed.print("; Corredor nao refeito: " + error + ".");
+        ed.warn("; Corredor nao refeito: " + error + ".");
         return kFinish;
     }
     ed.doc.corridors[size_t(c.corridorIndex)] = work;
@@ -353,7 +353,7 @@ int32_t Editor::insertCorridorVolumeTable(const Input& in) {
         std::string error;
         if (!rebuildCorridor(doc.corridors[size_t(index)], &error)) {
             checkpoint.restore();
-            print("; Quadro de volumes nao inserido; corredor " + doc.corridors[size_t(index)].name +
+            warn("; Quadro de volumes nao inserido; corredor " + doc.corridors[size_t(index)].name +
                   " nao calculado: " + error + ".");
             return kFinish;
         }
@@ -368,7 +368,7 @@ int32_t Editor::insertCorridorVolumeTable(const Input& in) {
     owner = corridorOwnerKey(c);
     const SourceReading reading(doc); // what its rows are made from
     const int32_t table = insertTable(
-        *this, in.point, "VOLUMES DO CORREDOR " + c.name,
+        *this, in.point, OwnText("VOLUMES DO CORREDOR {}", {c.name}),
         {"Estaca", "A. corte (m2)", "A. aterro (m2)", "V. corte (m3)", "V. aterro (m3)", "Acum. corte", "Acum. aterro"},
         corridorTableRows(doc, c), {9, 10, 10, 10, 10, 10, 10}, doc.labelTextHeight(), "TABELAS");
     owner = saved;

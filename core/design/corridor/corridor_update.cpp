@@ -71,7 +71,7 @@ int32_t Editor::autoUpdateCorridors() {
         markChanged(Change::Shown);
         print(std::to_string(rebuilt) + " corredor(es) atualizado(s) automaticamente.");
     }
-    for (const std::string& note : notes) print(note);
+    for (const std::string& note : notes) warn(note);
     return rebuilt;
 }
 

@@ -79,7 +79,7 @@ std::unique_ptr<Command> cDrnNet() {
             if (in.kind == kInputText && !in.text.empty()) {
                 const char first = char(std::toupper(static_cast<unsigned char>(in.text[0])));
                 if (first != 'S' && first != 'N') {
-                    ed.print("Opcao invalida.");
+                    ed.warn("Opcao invalida.");
                     return kStay;
                 }
                 self->answer = first == 'S' ? 0 : 1;
@@ -87,7 +87,7 @@ std::unique_ptr<Command> cDrnNet() {
             self->config.autoSize = self->answer == 0;
             std::string why;
             if (!checkDrainageCriteria(self->config, &why)) {
-                ed.print(why);
+                ed.warn(why);
                 return kStepB;
             }
             storeDrainageCriteria(ed, self->config);

@@ -103,19 +103,22 @@ bool offerReachDialog(Editor& ed, const std::vector<int32_t>& ids, const DrnReac
     const std::vector<std::string> linings = liningOptions();
     d->fields = {
         on(choiceField("Tipo de secao", sectionNames(), drnSectionName(r.t)), 0),
-        on(numberField("Diametro D (m) - tubo e meia-cana", r.D, 2, {}), 0),
-        on(numberField("Largura b (m) - fundo / vao", r.b, 2, {}), 0),
-        on(numberField("Altura h (m) - valeta, canaleta, galeria, guia da sarjeta", r.h, 2, {}), 0),
-        on(numberField("Talude z (H:V) - trapezio/triangulo; sarjeta: 1/declividade transversal", r.z, 2, {}), 0),
+        on(numberField("Diametro D (m) - tubo e meia-cana", r.D, 2, {}).within(0.05, HUGE_VAL), 0),
+        on(numberField("Largura b (m) - fundo / vao", r.b, 2, {}).within(0.05, HUGE_VAL), 0),
+        on(numberField("Altura h (m) - valeta, canaleta, galeria, guia da sarjeta", r.h, 2, {}).within(0.02, HUGE_VAL), 0),
+        on(numberField("Talude z (H:V) - trapezio/triangulo; sarjeta: 1/declividade transversal", r.z, 2, {})
+               .within(0, HUGE_VAL),
+           0),
         on(choiceField("Revestimento", linings,
                        linings[size_t(std::clamp<int32_t>(r.rv, 0, int32_t(linings.size()) - 1))]),
            0),
-        on(numberField("n de Manning (0 = pelo revestimento)", r.n, 4, {}), 0),
+        on(numberField("n de Manning (0 = pelo revestimento)", r.n, 4, {}).within(0, HUGE_VAL), 0),
         on(numberField("Area de contribuicao propria (ha)", r.A, 4,
-                       "BACIA mede a area; a das contribuicoes de montante ja entra sozinha"),
+                       "BACIA mede a area; a das contribuicoes de montante ja entra sozinha")
+               .within(0, HUGE_VAL),
            1),
         on(numberField("Coeficiente C (-1 = padrao da rede)", r.C, 2, {}), 1),
-        on(numberField("Vazao extra concentrada (L/s)", r.Qx, 1, {}), 1),
+        on(numberField("Vazao extra concentrada (L/s)", r.Qx, 1, {}).within(0, HUGE_VAL), 1),
         on(choiceField("Sentido do escoamento", stringList(std::begin(kDirections), std::end(kDirections)),
                        kDirections[r.inv != 0 ? 1 : 0]),
            2),
@@ -142,7 +145,7 @@ bool offerNodeDialog(Editor& ed, const DrnNodeChoice& choice) {
     d->width = 520;
     d->fields = {
         choiceField("Tipo", nodeNames(), drnNodeTypeName(choice.type)),
-        numberField("Dimensao interna (m; 0 = automatica)", choice.size, 2, {}),
+        numberField("Dimensao interna (m; 0 = automatica)", choice.size, 2, {}).within(0, HUGE_VAL),
         textField("Nome (vazio = automatico)", choice.name),
     };
     d->onOk = [point = choice.point](Editor& editor, Dialog& dialog) {
@@ -167,7 +170,7 @@ bool saveDrainageCriteriaDialog(Editor& ed, const Dialog& d) {
     k.autoSize = d.fields.size() > 17 && d.fields[17].value == "1";
     std::string why;
     if (!checkDrainageCriteria(k, &why)) {
-        ed.print(why);
+        ed.warn(why);
         return false;
     }
     storeDrainageCriteria(ed, k);
@@ -203,12 +206,12 @@ bool offerNetworkDialog(Editor& ed) {
         on(numberField("Declividade minima (%)", k.Smin, 2, {}), 1),
         on(numberField("Recobrimento minimo dos condutos fechados (m)", k.cov, 2, {}), 1),
         on(numberField("Diametro minimo de tubo (m)", k.Dmin, 2, {}), 1),
-        on(numberField("Lamina maxima em conduto fechado (y/D)", k.yD, 2, {}), 1),
-        on(numberField("Lamina maxima em canal aberto (fracao da altura)", k.yO, 2, {}), 1),
+        on(numberField("Lamina maxima em conduto fechado (y/D)", k.yD, 2, {}).within(0.1, 1), 1),
+        on(numberField("Lamina maxima em canal aberto (fracao da altura)", k.yO, 2, {}).within(0.1, 1), 1),
         on(numberField("Velocidade minima (m/s)", k.vmin, 2, {}), 1),
         on(numberField("Espacamento maximo entre caixas (m)", k.esp, 0, {}), 1),
-        on(numberField("Tolerancia para ligar pontas (m)", k.snap, 2, {}), 1),
-        on(numberField("Exagero vertical do perfil", k.ex, 0, {}), 1),
+        on(numberField("Tolerancia para ligar pontas (m)", k.snap, 2, {}).within(0.001, HUGE_VAL), 1),
+        on(numberField("Exagero vertical do perfil", k.ex, 0, {}).within(1, HUGE_VAL), 1),
         on(checkField("Dimensionar automaticamente (aumenta a secao que nao comporta)", k.autoSize), 1),
     };
     d->onOk = [](Editor& editor, Dialog& dialog) { saveDrainageCriteriaDialog(editor, dialog); };

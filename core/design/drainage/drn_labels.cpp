@@ -137,7 +137,7 @@ void labelDrainageNetwork(Editor& ed) {
     DrnNetwork net;
     loadDrainageNetwork(doc, net);
     if (net.reaches.empty()) {
-        ed.print("Nenhum trecho de drenagem: use DRENTRECHO em linhas/polilinhas (desenhe de montante para jusante).");
+        ed.warn("Nenhum trecho de drenagem: use DRENTRECHO em linhas/polilinhas (desenhe de montante para jusante).");
         return;
     }
     ed.pushUndo();
@@ -227,7 +227,7 @@ void labelDrainageNetwork(Editor& ed) {
         e.linetype.clear();
     }
 
-    for (const std::string& m : net.messages) ed.print(m);
+    for (const std::string& m : net.messages) ed.warn(m);
     for (const DrnReach& r : net.reaches) {
         if (!r.resize.empty()) ed.print(r.label + ": secao aumentada " + r.resize + " (dimensionamento automatico).");
         // Each problem is a criterion the reach fails, known here; its words ("secao insuficiente",

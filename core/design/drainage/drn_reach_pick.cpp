@@ -12,7 +12,7 @@ bool drnRequireReaches(Editor& ed) {
     DrnNetwork net;
     loadDrainageNetwork(ed.doc, net);
     if (!net.reaches.empty()) return true;
-    ed.print("Nenhum trecho de drenagem (DRENTRECHO).");
+    ed.warn("Nenhum trecho de drenagem (DRENTRECHO).");
     return false;
 }
 

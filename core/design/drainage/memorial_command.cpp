@@ -151,7 +151,7 @@ bool writeDrainageMemorial(Editor& ed, const std::string& path, bool replaceCsv)
     layOut(report, ed.doc, net);
     std::string error;
     if (!report.save(path, &error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return false;
     }
     const std::string csv = drnCsvPathBeside(path);
@@ -181,7 +181,7 @@ std::unique_ptr<Command> cDrnReport() {
         DrnNetwork net;
         loadDrainageNetwork(ed.doc, net);
         if (net.reaches.empty()) {
-            ed.print("Nenhum trecho de drenagem (DRENTRECHO).");
+            ed.warn("Nenhum trecho de drenagem (DRENTRECHO).");
             return false;
         }
         if (!(ed.host && ed.dialogsAllowed() && ed.host->hasFileDialogs())) return true;

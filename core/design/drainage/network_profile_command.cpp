@@ -67,13 +67,13 @@ std::unique_ptr<Command> cDrnProfile() {
                 for (size_t k = 0; id != 0 && k < net.reaches.size(); ++k)
                     if (net.reaches[k].entityId == id) self->start = int32_t(k);
                 if (self->start < 0) {
-                    ed.print("Isto nao é um trecho de drenagem.");
+                    ed.warn("Isto nao é um trecho de drenagem.");
                     return kStay;
                 }
             } else if (in.kind == kInputEnter || (in.kind == kInputText && in.text.empty())) {
                 self->start = drnLongestPathHead(net);
                 if (self->start < 0) {
-                    ed.print("Rede sem cabeceira (confira o sentido dos trechos).");
+                    ed.warn("Rede sem cabeceira (confira o sentido dos trechos).");
                     return kFinish;
                 }
             } else {
@@ -99,7 +99,7 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
     for (size_t k = 0; k < net.reaches.size(); ++k)
         if (net.reaches[k].entityId == startEntity) start = int32_t(k);
     if (start < 0) {
-        ed.print("Isto nao é um trecho de drenagem.");
+        ed.warn("Isto nao é um trecho de drenagem.");
         return;
     }
     ed.pushUndo();
@@ -253,7 +253,7 @@ void drawDrainageProfile(Editor& ed, int32_t startEntity, Vec2 P) {
         if (const std::string line = sheetLabelsWarning(names.over(), false, "nomes de caixa do perfil da rede",
                                                         "dos textos do perfil");
             !line.empty())
-            ed.print(line, LineKind::Warning);
+            ed.warn(line);
 
         // The data band under the frame.
         ensureStyledLayer(doc, "DRN-PERFIL-QUADRO", 8, "");

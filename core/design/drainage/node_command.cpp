@@ -61,7 +61,7 @@ std::unique_ptr<Command> cDrnNode() {
         computeDrainageNetwork(ed.doc, net);
         const int32_t k = nearestNode(net, in.point, drnNodePickTolerance(ed.viewScale, net.config.snap));
         if (k < 0) {
-            ed.print("Nenhuma ponta de trecho aqui.");
+            ed.warn("Nenhuma ponta de trecho aqui.");
             return kStay;
         }
         const DrnNode& n = net.nodes[size_t(k)];
@@ -87,7 +87,7 @@ std::unique_ptr<Command> cDrnNode() {
                 for (int32_t k = 0; k < 8; ++k)
                     if (word == kNodeWords[k]) found = k;
                 if (found < 0) {
-                    ed.print("Opcao invalida.");
+                    ed.warn("Opcao invalida.");
                     return kStay;
                 }
                 self->choice.type = found;
@@ -114,7 +114,7 @@ void applyDrainageNode(Editor& ed, const DrnNodeChoice& choice, bool fromDialog)
     computeDrainageNetwork(ed.doc, net);
     const int32_t k = nearestNode(net, choice.point, std::numeric_limits<double>::infinity());
     if (k < 0) {
-        if (!fromDialog) ed.print("Nenhum no de drenagem.");
+        if (!fromDialog) ed.warn("Nenhum no de drenagem.");
         return;
     }
     DrnNode& n = net.nodes[size_t(k)];

@@ -98,7 +98,7 @@ std::unique_ptr<Command> cReach() {
                 for (size_t k = 0; k < drnSectionKeywords.size(); ++k)
                     if (upperAscii(std::string(drnSectionKeywords[k])) == word) found = int32_t(k);
                 if (found < 0) {
-                    ed.print("Opcao invalida.");
+                    ed.warn("Opcao invalida.");
                     return kStay;
                 }
                 self->chosen = found;
@@ -121,7 +121,7 @@ std::unique_ptr<Command> cReach() {
             if (in.kind == kInputText) {
                 double v = 0;
                 if (!parseNum(in.text, v)) {
-                    ed.print("Valor invalido.");
+                    ed.warn("Valor invalido.");
                     return kStay;
                 }
                 self->reach.z = v;
@@ -146,7 +146,7 @@ std::unique_ptr<Command> cReach() {
             if (in.kind == kInputText) {
                 double v = 0;
                 if (!parseNum(in.text, v)) {
-                    ed.print("Valor invalido.");
+                    ed.warn("Valor invalido.");
                     return kStay;
                 }
                 self->reach.C = v;

@@ -97,7 +97,7 @@ std::unique_ptr<Command> cDrnSection() {
             if (in.kind == kInputPoint || in.kind == kInputPicked) {
                 const int32_t id = drnReachAtClick(ed, in);
                 if (id == 0) {
-                    ed.print("Isto nao é um trecho de drenagem.");
+                    ed.warn("Isto nao é um trecho de drenagem.");
                     return kStay;
                 }
                 self->reachId = id;

@@ -30,7 +30,7 @@ int32_t splitDrainageReach(Editor& ed, const Input& answer) {
     const double tolerance = ed.viewScale > 1e-9 ? std::max(12 / ed.viewScale, 1.0) : 1.2e10;
     const int32_t id = nearestDrainageReach(ed.doc, c, tolerance);
     if (id == 0) {
-        ed.print("Nenhum trecho de drenagem aqui.");
+        ed.warn("Nenhum trecho de drenagem aqui.");
         return kStay;
     }
     const Entity* found = ed.doc.findEntity(id);
@@ -55,7 +55,7 @@ int32_t splitDrainageReach(Editor& ed, const Input& answer) {
         if (dist < best) best = dist, k = i, f = fi, q = qi;
     }
     if (p.size() < 2 || (k == 0 && f < 1e-6) || (k + 2 == p.size() && f > 0.999999)) {
-        ed.print("Clique fora das pontas do trecho.");
+        ed.warn("Clique fora das pontas do trecho.");
         return kStay;
     }
 

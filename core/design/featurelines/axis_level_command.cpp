@@ -59,7 +59,7 @@ std::unique_ptr<Command> cAxisLevelling() {
     c->onStart = [self](Editor& ed) {
         // The levelling samples the terrain; a drawing with only design surfaces has none.
         if (terrainSurfaceIndex(ed) < 0) {
-            ed.print("Precisa de uma superficie de terreno (SUPERFICIE).");
+            ed.warn("Precisa de uma superficie de terreno (SUPERFICIE).");
             return false;
         }
         if (ed.selection.size() == 1 && usableAxis(ed.doc, *ed.selection.begin())) {
@@ -113,14 +113,14 @@ std::unique_ptr<Command> cAxisLevelling() {
                        }
                        double z = 0;
                        if (!parseNum(in.text, z) || !std::isfinite(z)) {
-                           ed.print("Valor invalido.");
+                           ed.warn("Valor invalido.");
                            return kStay;
                        }
                        setConstantElevation(ed, id, z);
                        return kNext;
                    }
                    if (a && a->pvis.size() < 2) {
-                       ed.print("O alinhamento ainda nao tem cotas: digite uma cota constante ou P para a planilha.");
+                       ed.warn("O alinhamento ainda nao tem cotas: digite uma cota constante ou P para a planilha.");
                        return kStay;
                    }
                    return kNext;

@@ -159,7 +159,7 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
     // The terrain, never a design surface that happens to come first ("VOL-", "PLATO", ...).
     const int32_t t = terrainSurfaceIndex(ed);
     if (t < 0) {
-        ed.print("Precisa de uma superficie de terreno (SUPERFICIE).");
+        ed.warn("Precisa de uma superficie de terreno (SUPERFICIE).");
         return kFinish;
     }
     const double w = params.bandWidth > 0 ? params.bandWidth : 0;
@@ -177,7 +177,7 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
         tooMany = double(stations.size()) * double(offsets.size()) > cap;
     }
     if (tooMany) {
-        ed.print(tooManyNodes(range, w, a, c));
+        ed.warn(tooManyNodes(range, w, a, c));
         return kFinish;
     }
 
@@ -201,7 +201,7 @@ int32_t levelAlongAxis(int32_t objectId, Editor& ed, const AxisLevelParams& para
             levelled.add(p);
         }
     if (nodes.empty()) {
-        ed.print("Nenhum no sobre o terreno.");
+        ed.warn("Nenhum no sobre o terreno.");
         return kFinish;
     }
 

@@ -62,7 +62,7 @@ std::unique_ptr<Command> cSurfaceElevations() {
     auto c = std::make_unique<W>();
     c->onStart = [](Editor& ed) {
         if (terrainSurfaceIndex(ed) >= 0) return true;
-        ed.print("Precisa de uma superficie.");
+        ed.warn("Precisa de uma superficie.");
         return false;
     };
     c->addSel();
@@ -127,7 +127,7 @@ std::unique_ptr<Command> cConstantGrade() {
                    const double length = planLengthBetween(*e, self->startIndex, self->endIndex);
                    double grade = 0;
                    if (!gradeFromAnswer(answerText(in), self->startElevation, length, self->gradePercent, grade)) {
-                       ed.print("Valor invalido.");
+                       ed.warn("Valor invalido.");
                        return kStay;
                    }
                    ed.pushUndo();
@@ -156,7 +156,7 @@ std::unique_ptr<Command> cSteppedOffset() {
                [](Editor& ed, const Input& in) -> int32_t {
                    FeatureLineValues& v = featureLineValues();
                    if (!dropFromAnswer(answerText(in), v.offsetDistance, v.offsetDrop, v.offsetDrop)) {
-                       ed.print("Valor invalido.");
+                       ed.warn("Valor invalido.");
                        return kStay;
                    }
                    return kNext;
@@ -208,7 +208,7 @@ std::unique_ptr<Command> cDrawFeatureLine() {
                [self, placedAt](Editor& ed, const Input& in) -> int32_t {
                    double z = self->draft.proposedElevation;
                    if (in.kind == kInputText && !in.text.empty() && !(parseNum(in.text, z) && std::isfinite(z))) {
-                       ed.print("Cota invalida.");
+                       ed.warn("Cota invalida.");
                        return kStay;
                    }
                    const Vec2 p = self->draft.pendingPoint;
@@ -245,7 +245,7 @@ std::unique_ptr<Command> cDrawFeatureLine() {
                        return kStay;
                    }
                    if (t == "R" || t == "RAMPA") return 4;
-                   ed.print("Opcao invalida.");
+                   ed.warn("Opcao invalida.");
                    return kStay;
                });
     c->addStep(kStepSelect,

@@ -57,7 +57,7 @@ std::unique_ptr<Command> lineSlopeCommand() {
         LineSlopeParams& p = lineSlopeParams();
         self->dialogs = ed.dialogsAllowed();
         if (terrainSurfaceIndex(ed) < 0) {
-            ed.print("Precisa de uma superficie de terreno (SUPERFICIE).");
+            ed.warn("Precisa de uma superficie de terreno (SUPERFICIE).");
             return false;
         }
         if (p.dialogHandOff && usableLine(ed, p.lastDialogLine)) {
@@ -113,7 +113,7 @@ std::unique_ptr<Command> lineSlopeCommand() {
                        switch (std::toupper(static_cast<unsigned char>(in.text[0]))) {
                        case 'L':
                            if (!withZ) {
-                               ed.print("A linha nao tem cotas (Z = 0).");
+                               ed.warn("A linha nao tem cotas (Z = 0).");
                                return kStay;
                            }
                            p.topMode = 0;
@@ -132,7 +132,7 @@ std::unique_ptr<Command> lineSlopeCommand() {
                            next = 2;
                            break;
                        default:
-                           ed.print("Opcao invalida.");
+                           ed.warn("Opcao invalida.");
                            return kStay;
                        }
                    } else {

@@ -68,7 +68,7 @@ void applyLineSlopeDialog(Editor& ed, const Dialog& d, int32_t lineId) {
     p.interiorAsPlatform = text(10) == "1";
     const Entity* e = ed.doc.findEntity(lineId);
     if (p.topMode == 0 && e && !lineHasElevations(*e)) {
-        ed.print("; A linha nao tem cotas: escolha outra forma de definir a cota do topo.");
+        ed.warn("; A linha nao tem cotas: escolha outra forma de definir a cota do topo.");
         return;
     }
     p.lastDialogLine = lineId;
@@ -83,7 +83,7 @@ void openLineSlopeDialog(Editor& ed, int32_t lineId) {
     const Entity* e = lineId != 0 ? ed.doc.findEntity(lineId) : nullptr;
     if (!e) return;
     if (ed.doc.surfaces.empty()) {
-        ed.print("Precisa de uma superficie de terreno.");
+        ed.warn("Precisa de uma superficie de terreno.");
         return;
     }
     LineSlopeParams& p = lineSlopeParams();
@@ -117,12 +117,13 @@ void openLineSlopeDialog(Editor& ed, int32_t lineId) {
     add(numberField("Cota (constante ou inicial da rampa)", top, 3, ""), 0);
     add(numberField("Altura sobre o terreno (m)", p.heightAboveTerrain, 3, ""), 0);
     add(numberField("Rampa ao longo da linha (%)", p.rampPercent, 3, ""), 0);
-    add(numberField("Talude de corte (H para 1 V)", p.cutRatio, 2, ""), 1);
-    add(numberField("Talude de aterro (H para 1 V)", p.fillRatio, 2, ""), 1);
+    add(numberField("Talude de corte (H para 1 V)", p.cutRatio, 2, "").within(0.05, HUGE_VAL), 1);
+    add(numberField("Talude de aterro (H para 1 V)", p.fillRatio, 2, "").within(0.05, HUGE_VAL), 1);
     add(infoField("Como funciona", closed ? "Linha fechada: o lado de fora ou de dentro e escolhido pelo clique"
                                           : "O lado contrario ao clique vira plataforma na cota do topo"),
         2);
-    add(numberField("Largura da plataforma do lado contrario (m; 0 = nenhuma)", closed ? 0 : p.platformWidth, 2, ""),
+    add(numberField("Largura da plataforma do lado contrario (m; 0 = nenhuma)", closed ? 0 : p.platformWidth, 2, "")
+            .within(0, HUGE_VAL),
         2);
     add(checkField("Talude tambem na borda da plataforma", p.slopeAtPlatformEdge), 2);
     add(checkField("Linha fechada: o interior vira plataforma na cota do topo", p.interiorAsPlatform), 2);

@@ -61,7 +61,7 @@ int32_t offsetFeatureLine(Editor& editor, int32_t sourceId, double dist, Vec2 si
     const Entity source = *found; // addEntity may move the drawing's entities
     Entity out;
     if (!offsetEntity(source, dist, side, out) || out.vertices.empty()) {
-        editor.print("Nao foi possivel gerar o offset.");
+        editor.warn("Nao foi possivel gerar o offset.");
         return 0;
     }
     editor.pushUndo();

@@ -27,7 +27,7 @@ size_t insertedCount(double f, double c) {
 int featureLinesFromSurface(Editor& editor, const std::set<int32_t>& ids, double spacing) {
     const int si = terrainSurfaceIndex(editor);
     if (si < 0) {
-        editor.print("Precisa de uma superficie.");
+        editor.warn("Precisa de uma superficie.");
         return -1;
     }
     const Surface& surface = editor.doc.surfaces[size_t(si)];
@@ -43,7 +43,7 @@ int featureLinesFromSurface(Editor& editor, const std::set<int32_t>& ids, double
         size_t total = 0;
         for (size_t i = 1; i <= segments; ++i) total += insertedCount(distance(old[i - 1].xy(), old[i % n].xy()), spacing);
         if (total > kMaxInsertedPerLine) {
-            editor.print("Linha " + std::to_string(id) + ": espacamento gera mais de " +
+            editor.warn("Linha " + std::to_string(id) + ": espacamento gera mais de " +
                          std::to_string(kMaxInsertedPerLine) + " vertices; linha nao alterada.");
             continue;
         }

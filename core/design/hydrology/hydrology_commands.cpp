@@ -31,13 +31,13 @@ constexpr int32_t kWaterPathSteps = 40000;
 const Surface* terrainOrSay(Editor& editor) {
     const int si = terrainSurfaceIndex(editor);
     if (si >= 0) return &editor.doc.surfaces[size_t(si)];
-    editor.print("A superficie de terreno nao existe mais; o comando termina.");
+    editor.warn("A superficie de terreno nao existe mais; o comando termina.");
     return nullptr;
 }
 
 bool needsSurface(Editor& editor) {
     if (terrainSurfaceIndex(editor) >= 0) return true;
-    editor.print("Precisa de uma superficie.");
+    editor.warn("Precisa de uma superficie.");
     return false;
 }
 
@@ -49,7 +49,7 @@ int32_t waterDropAt(Editor& editor, const Input& input) {
     if (!surface) return kFinish;
     std::vector<Vec3> path = traceWaterPath(*surface, input.point, kWaterPathSteps);
     if (path.size() < 2) {
-        editor.print("Ponto fora da superficie ou em local plano/depressao.");
+        editor.warn("Ponto fora da superficie ou em local plano/depressao.");
         return kStay;
     }
     editor.pushUndo();
@@ -83,7 +83,7 @@ int32_t catchmentAt(Editor& editor, const Input& input) {
     const double radius = std::max(0.5 * surface->gridCell, values.captureRadius);
     CatchmentResult result = traceCatchment(*surface, input.point, radius);
     if (result.rings.empty()) {
-        editor.print("Nenhuma area escoa para este ponto (clique sobre a superficie, num ponto baixo/talvegue).");
+        editor.warn("Nenhuma area escoa para este ponto (clique sobre a superficie, num ponto baixo/talvegue).");
         return kStay;
     }
     editor.pushUndo();

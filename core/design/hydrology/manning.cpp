@@ -33,7 +33,8 @@ double manningFlow(int section, double d, double b, double z, double y, double s
     return std::pow(a / p, 2.0 / 3.0) * a * rootS / n;
 }
 
-std::vector<std::string> manningReport(ManningInputs& in) {
+std::vector<std::string> manningReport(ManningInputs& in, std::vector<LineKind>* kinds) {
+    if (kinds) kinds->clear();
     const int section = in.sectionKind == 0 || in.sectionKind == 1 ? in.sectionKind : 2;
     in.sectionKind = section;
     double& q = in.values[0];
@@ -63,10 +64,12 @@ std::vector<std::string> manningReport(ManningInputs& in) {
                     "%, n = " + formatComma(n, 4));
     lines.push_back("Capacidade com lamina " + formatComma(ylim, 3) + " m: Q = " + formatComma(cap, 4) + " m3/s (" +
                     formatComma(1000 * cap, 1) + " L/s)");
+    if (kinds) kinds->assign(lines.size(), LineKind::Plain);
     if (!(q > 0) || !(s > 0)) return lines;
     const double ytop = section == 0 ? 0.938 * d : 50;
     if (q > flow(ytop)) {
         lines.push_back("Q = " + formatComma(q, 4) + " m3/s NAO CABE nesta secao (aumente a secao ou a declividade).");
+        if (kinds) kinds->push_back(LineKind::Warning);
         return lines;
     }
     double lo = 1e-6, hi = ytop;
@@ -86,12 +89,15 @@ std::vector<std::string> manningReport(ManningInputs& in) {
                     (section == 0 ? " (y/D = " + formatComma(y / d, 2) + ")" : std::string()) + ", V = " +
                     formatComma(v, 2) + " m/s, Froude = " + formatComma(fr, 2) +
                     (fr > 1 ? " (supercritico)" : " (subcritico)"));
-    std::string verdict = y <= ylim + 1e-9 ? "OK: lamina dentro do limite." : "ATENCAO: lamina acima do limite adotado.";
+    const bool within = y <= ylim + 1e-9;
+    std::string verdict = within ? "OK: lamina dentro do limite." : "ATENCAO: lamina acima do limite adotado.";
     if (v < 0.6)
         verdict += " Velocidade baixa (< 0,6 m/s): risco de deposicao.";
     else if (v > 5)
         verdict += " Velocidade alta (> 5 m/s): risco de erosao/abrasao.";
+    if (kinds) kinds->push_back(LineKind::Plain); // the depth and velocity line
     lines.push_back(verdict);
+    if (kinds) kinds->push_back(within && v >= 0.6 && v <= 5 ? LineKind::Plain : LineKind::Warning);
     return lines;
 }
 

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "core/document/text/line_kind.h"
+
 #include "core/design/hydrology/manning_inputs.h"
 
 namespace kz {
@@ -16,7 +18,8 @@ double manningFlow(int section, double d, double b, double z, double y, double s
 // The calculator's result lines for the inputs (their first seven values in the dialog's order:
 // design flow, slope %, n, D, b, z, limit depth), which are bounded and written back first:
 // the section data, the capacity at the limit depth and, for a design flow on a positive
-// slope, the normal depth, velocity and Froude number with the verdicts.
-std::vector<std::string> manningReport(ManningInputs& inputs);
+// slope, the normal depth, velocity and Froude number with the verdicts. With kinds, the kind of
+// each line: a flow that does not fit and a verdict out of its limits warn.
+std::vector<std::string> manningReport(ManningInputs& inputs, std::vector<LineKind>* kinds = nullptr);
 
 } // namespace kz

@@ -36,12 +36,15 @@ std::unique_ptr<Dialog> manningDialog() {
     f.push_back(numberField("Vazao de projeto Q (m3/s)", m.values[0], 4, ""));
     f.push_back(numberField("Declividade (%)", m.values[1], 3, ""));
     f.push_back(numberField("Rugosidade n de Manning", m.values[2], 4,
-                            "Concreto 0.013-0.015, PEAD 0.010, terra 0.025-0.030, grama 0.030-0.040"));
-    f.push_back(numberField("Diametro D (m) - tubo", m.values[3], 3, ""));
-    f.push_back(numberField("Largura do fundo b (m) - canal", m.values[4], 3, ""));
-    f.push_back(numberField("Talude lateral z (H:V) / decliv. transversal da sarjeta (H:V)", m.values[5], 3, ""));
+                            "Concreto 0.013-0.015, PEAD 0.010, terra 0.025-0.030, grama 0.030-0.040")
+                    .within(0.0001, HUGE_VAL));
+    f.push_back(numberField("Diametro D (m) - tubo", m.values[3], 3, "").within(0.01, HUGE_VAL));
+    f.push_back(numberField("Largura do fundo b (m) - canal", m.values[4], 3, "").within(0, HUGE_VAL));
+    f.push_back(numberField("Talude lateral z (H:V) / decliv. transversal da sarjeta (H:V)", m.values[5], 3, "")
+                    .within(0, HUGE_VAL));
     f.push_back(numberField("Lamina maxima y/D (tubo) ou altura util (m)", m.values[6], 3,
-                            "Tubo: fracao do diametro (0.75 usual); canal/sarjeta: altura maxima em metros"));
+                            "Tubo: fracao do diametro (0.75 usual); canal/sarjeta: altura maxima em metros")
+                    .within(0.01, HUGE_VAL));
     f.push_back(checkField("Escrever o resultado no desenho (clicar o local)", false));
     d->onOk = [](Editor& ed, Dialog& dialog) { runManning(ed, dialog); };
     return d;
@@ -67,12 +70,13 @@ void runManning(Editor& ed, const Dialog& d) {
         double v = 0;
         if (i < d.fields.size() && parseNum(d.fields[i].value, v)) m.values[i - 1] = v;
     }
-    const std::vector<std::string> lines = manningReport(m);
-    for (const std::string& l : lines) ed.print(l);
+    std::vector<LineKind> kinds;
+    const std::vector<std::string> lines = manningReport(m, &kinds);
+    for (size_t k = 0; k < lines.size(); ++k) ed.print(lines[k], k < kinds.size() ? kinds[k] : LineKind::Plain);
     // The section's capacity stands on its own; a design flow that is not positive (a negative
     // catchment handed on, a typo) has no depth to find and is refused, never passed in silence.
     if (!(m.values[0] > 0)) {
-        ed.print("; A vazao de projeto Q deve ser maior que zero (Q = " + formatComma(m.values[0], 4) +
+        ed.warn("; A vazao de projeto Q deve ser maior que zero (Q = " + formatComma(m.values[0], 4) +
                  " m3/s): lamina e velocidade nao calculadas.");
         return;
     }

@@ -13,8 +13,10 @@ double kirpichMinutes(double lengthM, double dropM) {
     return 57 * std::pow(km * km * km / dropM, 0.385);
 }
 
-bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, double& flow, std::string* refusal) {
+bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, double& flow, std::string* refusal,
+                  std::vector<LineKind>* kinds) {
     lines.clear();
+    if (kinds) kinds->clear();
     auto refuse = [&](std::string why) {
         lines.clear();
         if (refusal) *refusal = std::move(why);
@@ -57,8 +59,11 @@ bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, dou
     lines.push_back("METODO RACIONAL: C = " + formatComma(in.runoff, 2) + ", i = " + formatComma(i, 2) +
                     " mm/h, A = " + formatComma(in.areaHa, 4) + " ha  ->  Q = " + formatComma(flow, 4) + " m3/s (" +
                     formatComma(1000 * flow, 1) + " L/s)");
-    if (in.areaHa > 200)
+    if (kinds) kinds->assign(lines.size(), LineKind::Plain);
+    if (in.areaHa > 200) {
         lines.push_back("ATENCAO: o metodo racional e indicado para bacias pequenas (ate ~1-2 km2).");
+        if (kinds) kinds->push_back(LineKind::Warning);
+    }
     return true;
 }
 

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "core/document/text/line_kind.h"
+
 namespace kz {
 
 // Last inputs of the rational-method calculator (RACIONAL); the catchment command fills the
@@ -28,8 +30,9 @@ inline constexpr const char* kRationalMissingInputs =
 // 5-minute floor, the IDF intensity, the result and the small-catchment warning). False, with
 // no lines, when the inputs do not give an intensity, and also, with the reason in refusal when
 // given, for an area that is not positive, a typed intensity below 0, or an intensity or a flow
-// that does not come out positive: a negative catchment has no flow to hand on.
+// that does not come out positive: a negative catchment has no flow to hand on. With kinds, the
+// kind of each line: the small-catchment line warns, the others are plain.
 bool rationalFlow(const RationalInputs& in, std::vector<std::string>& lines, double& flow,
-                  std::string* refusal = nullptr);
+                  std::string* refusal = nullptr, std::vector<LineKind>* kinds = nullptr);
 
 } // namespace kz

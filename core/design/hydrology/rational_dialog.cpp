@@ -31,10 +31,11 @@ std::unique_ptr<Dialog> rationalDialog() {
     d->okLabel = "Calcular";
     std::vector<DialogField>& f = d->fields;
     f.push_back(numberField("Area da bacia A (ha)", r.areaHa, 4,
-                            "O comando BACIA preenche a area, o talvegue e o desnivel"));
+                            "O comando BACIA preenche a area, o talvegue e o desnivel")
+                    .above(0));
     f.push_back(numberField("Coeficiente de escoamento C", r.runoff, 2,
                             "Pavimento 0.90, telhado 0.95, solo exposto 0.5, grama 0.25, mata 0.15"));
-    f.push_back(numberField("Intensidade i (mm/h) - 0 = calcular pela IDF", r.intensity, 2, ""));
+    f.push_back(numberField("Intensidade i (mm/h) - 0 = calcular pela IDF", r.intensity, 2, "").within(0, HUGE_VAL));
     f.push_back(headingField("Equacao IDF local:  i = K . T^a / (t + b)^c"));
     f.push_back(numberField("K", r.idfK, 3, ""));
     f.push_back(numberField("a", r.idfA, 4, ""));
@@ -84,13 +85,14 @@ void runRationalMethod(Editor& ed, const Dialog& d) {
     read(11, r.dropM, false);
 
     std::vector<std::string> lines;
+    std::vector<LineKind> kinds;
     double q = 0;
     std::string refusal;
-    if (!rationalFlow(r, lines, q, &refusal)) {
-        ed.print(refusal.empty() ? std::string(kRationalMissingInputs) : refusal);
+    if (!rationalFlow(r, lines, q, &refusal, &kinds)) {
+        ed.warn(refusal.empty() ? std::string(kRationalMissingInputs) : refusal);
         return;
     }
-    for (const std::string& l : lines) ed.print(l);
+    for (size_t k = 0; k < lines.size(); ++k) ed.print(lines[k], k < kinds.size() ? kinds[k] : LineKind::Plain);
     auto ticked = [&d](size_t i) { return i < d.fields.size() && d.fields[i].value == "1"; };
     if (ticked(kUseInManning)) hydrologyCalculators().manning.values[0] = q;
     if (ticked(kWriteResult)) handOverResultLines(ed, lines);

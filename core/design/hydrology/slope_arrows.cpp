@@ -76,7 +76,7 @@ std::vector<SlopeArrow> slopeArrows(const Surface& surface, double d) {
 int32_t drawSlopeArrows(Editor& editor) {
     const int si = terrainSurfaceIndex(editor);
     if (si < 0) {
-        editor.print("A superficie nao existe mais.");
+        editor.warn("A superficie nao existe mais.");
         return kFinish;
     }
     const Surface& surface = editor.doc.surfaces[size_t(si)];

@@ -248,7 +248,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at, bool reportAfresh) {
     const SourceReading reading(doc);
     // Parameters filled in another tab name that drawing's entities and platforms.
     if (!currentPlatformIsLive(editor) || !doc.findEntity(p.axis)) {
-        editor.print("Linha de centro nao encontrada.");
+        editor.warn("Linha de centro nao encontrada.");
         return;
     }
     if (doc.surfaces.empty() || terrainSurfaceIndex(doc) < 0) return;
@@ -303,10 +303,10 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at, bool reportAfresh) {
     std::string error;
     if (!buildPlatformAxis(doc, p, axis, error) || axis.length <= 0.01) {
         checkpoint.restore();
-        editor.print(error.empty() ? "Linha de centro muito curta." : error);
+        editor.warn(error.empty() ? "Linha de centro muito curta." : error);
         return;
     }
-    if (!axis.note.empty()) editor.print(axis.note);
+    if (!axis.note.empty()) editor.warn(axis.note); // a spacing raised: said as the fallback it is
 
     const Surface& terrain = doc.surfaces[size_t(terrainIndex)];
     const Entity* ring = platformEdgeRing(doc, p);
@@ -347,11 +347,11 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at, bool reportAfresh) {
 
     std::vector<PlatformSection> sections = buildPlatformSections(in, p.z0);
     if (ringSlopes && in.toeRing.size() < 3)
-        editor.print(
+        editor.warn(
             "Os taludes do contorno nao encontraram o terreno em volta (o contorno esta sobre a superficie?).");
     if (sections.size() < 2) {
         checkpoint.restore();
-        editor.print("Nao foi possivel montar as secoes (as linhas laterais acompanham o eixo?).");
+        editor.warn("Nao foi possivel montar as secoes (as linhas laterais acompanham o eixo?).");
         return;
     }
 
@@ -498,7 +498,7 @@ void runVolAxis(Editor& editor, bool hasPt, Vec2 at, bool reportAfresh) {
         if (const std::string line = sheetLabelsWarning(layout.labelsOver, false, "rótulos das seções de " + report.name,
                                                         "dos textos de cada célula, dentro do seu quadro");
             !line.empty())
-            editor.print(line, LineKind::Warning);
+            editor.warn(line);
     }
     // The groups are closed: what the build made is known and recorded for the next rebuild.
     PlatformMade made;

@@ -118,7 +118,7 @@ int32_t stepFromSelection(Editor& ed, PW& self) {
         }
         // A closed outline has no ends to station from: the user picks the axis.
         if (isClosedPolyline(doc.findEntity(lines[axis]))) {
-            ed.print(kNoClosedAxis);
+            ed.warn(kNoClosedAxis);
             return 0;
         }
         p.axis = lines[axis];
@@ -132,7 +132,7 @@ int32_t stepFromSelection(Editor& ed, PW& self) {
     }
     if (lines.size() == 1) {
         if (isClosedPolyline(doc.findEntity(lines[0]))) {
-            ed.print(kNoClosedAxis);
+            ed.warn(kNoClosedAxis);
             return 0;
         }
         p.axis = lines[0];
@@ -156,7 +156,7 @@ std::unique_ptr<Command> platformByAxis(bool talude) {
         }
         p.bal = talude;
         if (terrainSurfaceIndex(ed) < 0) {
-            ed.print("PLATAFORMA precisa de uma superficie de terreno (SUPERFICIE ou IMPLANDXML).");
+            ed.warn("PLATAFORMA precisa de uma superficie de terreno (SUPERFICIE ou IMPLANDXML).");
             return false;
         }
         p.lines = p.contour = false;
@@ -310,7 +310,7 @@ std::unique_ptr<Command> cOneSide() {
     C* self = c.get();
     c->onStart = [self](Editor& ed) {
         if (terrainSurfaceIndex(ed) < 0) {
-            ed.print("PLATAFORMALADO precisa de uma superficie de terreno.");
+            ed.warn("PLATAFORMALADO precisa de uma superficie de terreno.");
             return false;
         }
         for (int32_t id : ed.selection)
@@ -350,7 +350,7 @@ std::unique_ptr<Command> cOneSide() {
                 edge.rebuildElements();
                 double station = 0, offset = 0;
                 if (!edge.stationOffsetOf(in.point, station, offset) || std::fabs(offset) < 0.001) {
-                    ed.print("Clique fora da linha, no lado da plataforma.");
+                    ed.warn("Clique fora da linha, no lado da plataforma.");
                     return kStay;
                 }
                 VolAxisParams& p = current();
@@ -379,13 +379,13 @@ std::unique_ptr<Command> cEditPlatform() {
     auto c = std::make_unique<W>();
     c->onStart = [](Editor& ed) {
         if (terrainSurfaceIndex(ed) < 0) {
-            ed.print("Nao ha superficie de terreno.");
+            ed.warn("Nao ha superficie de terreno.");
             return false;
         }
         const int id = platformOfSelection(ed.doc, ed.selection, false, 100000);
         const auto record = ed.doc.meta.find(kPlatformRecordPrefix + std::to_string(id));
         if (id == 0 || record == ed.doc.meta.end()) {
-            ed.print(hasPlatform(ed.doc) ? "Selecione um objeto do plato (eixo, contorno, perfil, secao ou tabela) e "
+            ed.warn(hasPlatform(ed.doc) ? "Selecione um objeto do plato (eixo, contorno, perfil, secao ou tabela) e "
                                            "rode EDITARPLATAFORMA."
                                          : "Nenhum plato (PLATAFORMA) neste desenho.");
             return false;
@@ -395,7 +395,7 @@ std::unique_ptr<Command> cEditPlatform() {
         if (!ed.doc.findEntity(p.axis)) {
             p.idx = 0;
             setCurrentPlatform(ed, p);
-            ed.print("A linha de centro do plato foi apagada: rode PLATAFORMA de novo.");
+            ed.warn("A linha de centro do plato foi apagada: rode PLATAFORMA de novo.");
             return false;
         }
         // Lines deleted since: the confirmation sends the user through VOLEIXO2 to pick them again.
@@ -474,11 +474,11 @@ std::unique_ptr<Command> cFallByTwoPoints() {
     C* self = c.get();
     c->onStart = [self](Editor& ed) {
         if (terrainSurfaceIndex(ed) < 0) {
-            ed.print("Nao ha superficie de terreno.");
+            ed.warn("Nao ha superficie de terreno.");
             return false;
         }
         if (!hasPlatform(ed.doc)) {
-            ed.print("Nenhum plato (PLATAFORMA) neste desenho.");
+            ed.warn("Nenhum plato (PLATAFORMA) neste desenho.");
             return false;
         }
         self->platformId = platformOfSelection(ed.doc, ed.selection, false, 100000);
@@ -542,7 +542,7 @@ std::unique_ptr<Command> cMovePlatform() {
             if (in.kind != kInputPicked) return kFinish;
             self->platformId = in.objectId != 0 ? platformOf(ed.doc, {in.objectId}) : 0;
             if (self->platformId == 0) {
-                ed.print("Isso nao e de uma plataforma.");
+                ed.warn("Isso nao e de uma plataforma.");
                 return kStay;
             }
             return kNext;

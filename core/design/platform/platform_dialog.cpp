@@ -69,23 +69,23 @@ std::vector<DialogField> platformFields(const VolAxisParams& p) {
         number("Cota inicial (m)", p.z0, 3, 0),
         number("Caimento ao longo do eixo (%; positivo desce, negativo sobe)", p.slope, 3, 0),
         choice("Caimento transversal", crossFallModeNames(), p.cross, 0),
-        number("Caimento transversal (%)", p.xs, 3, 0),
+        number("Caimento transversal (%)", p.xs, 3, 0).within(0, HUGE_VAL),
         choice("Largura", widthModeNames(), widthMode, 0),
         choice("Lados (largura fixa)", sideModeNames(), p.side, 0),
-        number("Distancia do eixo ao lado esquerdo (m)", p.wl, 2, 0),
-        number("Distancia do eixo ao lado direito (m)", p.wr, 2, 0),
+        number("Distancia do eixo ao lado esquerdo (m)", p.wl, 2, 0).within(0, HUGE_VAL),
+        number("Distancia do eixo ao lado direito (m)", p.wr, 2, 0).within(0, HUGE_VAL),
         check("Inverter o sentido (cota inicial na outra ponta)", false, 0),
-        number("Passo das secoes de calculo (m; 0 = automatico)", p.step, 2, 0),
+        number("Passo das secoes de calculo (m; 0 = automatico)", p.step, 2, 0).within(0, kMaxPlatformValue),
         check("Taludes nas bordas ate o terreno", p.talude, 0),
-        number("Talude de corte (H para 1 V)", p.tCut, 2, 0),
-        number("Talude de aterro (H para 1 V)", p.tFill, 2, 0),
-        number("Intervalo das estacas (m)", p.stInt, 2, 1),
+        number("Talude de corte (H para 1 V)", p.tCut, 2, 0).within(0.1, HUGE_VAL),
+        number("Talude de aterro (H para 1 V)", p.tFill, 2, 0).within(0.1, HUGE_VAL),
+        number("Intervalo das estacas (m)", p.stInt, 2, 1).within(1, kMaxPlatformValue),
         check("Estacas e setas das secoes na planta", p.plan, 1),
         check("Perfis longitudinais (eixo e as duas bordas)", p.profile, 1),
-        number("Exagero vertical do perfil (0 = automatico)", p.exag, 1, 1),
+        number("Exagero vertical do perfil (0 = automatico)", p.exag, 1, 1).within(0, HUGE_VAL),
         check("Secoes transversais", p.sections, 1),
-        number("Intervalo das secoes transversais (m; 0 = o das estacas)", p.secInt, 2, 1),
-        number("Exagero vertical das secoes", p.secExag, 1, 1),
+        number("Intervalo das secoes transversais (m; 0 = o das estacas)", p.secInt, 2, 1).within(0, kMaxPlatformValue),
+        number("Exagero vertical das secoes", p.secExag, 1, 1).within(0.5, HUGE_VAL),
         check("Tabela resumo (totais)", p.tSum, 2),
         check("Tabela de volumes por estaca", p.tVol, 2),
         check("Tabela de cotas nas 3 linhas (bordas e eixo)", p.tCot, 2),
@@ -93,14 +93,15 @@ std::vector<DialogField> platformFields(const VolAxisParams& p) {
         choice("Estilo dos desenhos", platformStyleNames(), p.style, 2),
         check("Superficie de comparacao projeto x TN (mapa de corte/aterro)", p.cmp, 2),
         check("Criar folha A1 com os desenhos enquadrados (plot adaptavel)", p.sheet || !p.sheetName.empty(), 2),
-        number("Altura do texto dos desenhos (m; 0 = automatica pelo tamanho do plato)", p.txtH, 3, 1),
+        number("Altura do texto dos desenhos (m; 0 = automatica pelo tamanho do plato)", p.txtH, 3, 1).within(0, HUGE_VAL),
         check("Taludes tambem nas pontas (todas as extremidades)", p.tEnds, 0),
         check("Cota inicial compensada (corte = aterro)", p.bal, 0),
         number("Largura extra das secoes para cada lado (m; 0 = automatica; mostra platos e taludes vizinhos)",
-               p.secExt, 2, 1),
+               p.secExt, 2, 1)
+            .within(0, HUGE_VAL),
         check("Faixas de cotas embaixo das secoes (afastamento, cota TN, cota de projeto, corte/aterro)", p.secBands,
               1),
-        number("Intervalo das cotas nas secoes (m; 0 = automatico pelo tamanho)", p.secBandInt, 2, 1),
+        number("Intervalo das cotas nas secoes (m; 0 = automatico pelo tamanho)", p.secBandInt, 2, 1).within(0, HUGE_VAL),
         check("Pontos de locacao RTK (eixo e pes do talude em cada estaca; camada VE-LOCACAO)", p.loc, 1),
         check("Contorno: secoes acompanham as extremidades (1a secao sobre a ponta de partida, ultima sobre a final; "
               "bordas nos lados reais)",
@@ -146,7 +147,7 @@ void readNonNegative(const FieldReader& f, size_t i, double& value, double fallb
 // A spacing the build would refuse is not taken.
 bool spacingUsable(Editor& editor, const char* what, double v) {
     if (v <= kMaxPlatformValue) return true;
-    editor.print(std::string(what) + " acima de " + formatComma(kMaxPlatformValue, 0) + " m: mantido o anterior.");
+    editor.warn(std::string(what) + " acima de " + formatComma(kMaxPlatformValue, 0) + " m: mantido o anterior.");
     return false;
 }
 
@@ -155,7 +156,7 @@ bool spacingUsable(Editor& editor, const char* what, double v) {
 double boundedSectionSpacing(Editor& editor, const char* what, double v, double length) {
     if (!(v > 0) || !(length / v > kMaxPlatformStations)) return v;
     const double raised = length / kMaxPlatformStations;
-    editor.print("Espacamento " + std::string(what) + " de " + formatComma(v, 4) + " m elevado para " +
+    editor.warn("Espacamento " + std::string(what) + " de " + formatComma(v, 4) + " m elevado para " +
                  formatComma(raised, 4) + " m (secoes demais).");
     return raised;
 }
@@ -299,7 +300,7 @@ void confirmPlatformDialog(Editor& editor, const Dialog& dialog, const std::vect
     PlatformModuleState& m = platformModule();
     // The ids in the current parameters are those of the drawing the dialog was opened for.
     if (liveTabNumber(editor) != tabNumber || !currentPlatformIsLive(editor)) {
-        editor.print("O dialogo da plataforma foi aberto em outro desenho: volte a ele e rode o comando de novo.");
+        editor.warn("O dialogo da plataforma foi aberto em outro desenho: volte a ele e rode o comando de novo.");
         return;
     }
     VolAxisParams p = m.currentVolAxis;

@@ -60,7 +60,7 @@ void setFallByTwoPoints(Editor& editor, int32_t platformId, Vec2 highPoint, Vec2
     VolAxisParams p = readVolAxisParams(it->second);
     const Alignment* axis = lastAlignmentNamed(doc, p.an0);
     if (!axis || !doc.findEntity(p.axis)) {
-        editor.print("O eixo do plato foi apagado: rode PLATAFORMA de novo.");
+        editor.warn("O eixo do plato foi apagado: rode PLATAFORMA de novo.");
         return;
     }
     const double S = axis->startStation, E = S + (axis->endStation() - axis->startStation);
@@ -98,11 +98,11 @@ void setFallByTwoPoints(Editor& editor, int32_t platformId, Vec2 highPoint, Vec2
                      crossFallModeNames()[size_t(std::clamp(p.cross, 0, 4))] + ").");
     }
     if (sideLinesGone(doc, p)) {
-        editor.print("As linhas laterais do plato foram apagadas: use EDITARPLATAFORMA.");
+        editor.warn("As linhas laterais do plato foram apagadas: use EDITARPLATAFORMA.");
         return;
     }
     if (contourGone(doc, p)) {
-        editor.print("O contorno do plato foi apagado.");
+        editor.warn("O contorno do plato foi apagado.");
         return;
     }
     rebuildPlatform(editor, p, platformId);
@@ -118,7 +118,7 @@ void movePlatform(Editor& editor, int32_t platformId, char direction, const std:
     const VolAxisParams p = readVolAxisParams(it->second);
     const Entity* centre = doc.findEntity(p.axis);
     if (!centre || centre->vertices.size() < 2) {
-        editor.print("Eixo da plataforma nao encontrado.");
+        editor.warn("Eixo da plataforma nao encontrado.");
         return;
     }
     Vec2 a = centre->vertices.front().xy(), b = centre->vertices.back().xy();
@@ -142,7 +142,7 @@ void movePlatform(Editor& editor, int32_t platformId, char direction, const std:
     if (!rebuildPlatform(editor, p, platformId)) {
         step.restore();
         editor.print("Desfeito."); // the lines of an undo, though nothing is left to redo
-        editor.print("Nao foi possivel refazer a plataforma no lugar novo (fora da superficie?); nada foi movido.");
+        editor.warn("Nao foi possivel refazer a plataforma no lugar novo (fora da superficie?); nada foi movido.");
         return;
     }
     step.keep();
@@ -182,7 +182,7 @@ void correctPlatformSlopes(Editor& editor) {
             continue;
         }
         if (!doc.findEntity(p.axis) || sideLinesGone(doc, p) || contourGone(doc, p)) {
-            editor.print("  Plato " + std::to_string(id) + ": eixo/contorno apagado, use EDITARPLATAFORMA.");
+            editor.warn("  Plato " + std::to_string(id) + ": eixo/contorno apagado, use EDITARPLATAFORMA.");
             continue;
         }
         const double cut = std::max(cutLimit, p.tCut), fill = std::max(fillLimit, p.tFill);
@@ -203,10 +203,10 @@ void correctPlatformSlopes(Editor& editor) {
         editor.print("As plataformas ja atendem a inclinacao do perfil. Se o alerta continuar: altura sem berma "
                      "(NORMAS > Taludes > altura maxima) ou solo fraco (NORMAS > Solos: coesao/atrito dos ensaios).");
     if (failed > 0)
-        editor.print("  " + std::to_string(failed) +
+        editor.warn("  " + std::to_string(failed) +
                      " plataforma(s) nao refeita(s): veja a mensagem acima; os taludes ficaram como estavam.");
     if (withoutSlopes > 0)
-        editor.print("  " + std::to_string(withoutSlopes) +
+        editor.warn("  " + std::to_string(withoutSlopes) +
                      " plataforma(s) sem taludes: CORRIGIRTALUDES nao mexe nelas. Se o alerta for degrau na borda, "
                      "ligue \"Taludes nas bordas\" em EDITARPLATAFORMA (ou preveja contencao); senao, o alerta vem de "
                      "outra superficie.");
@@ -214,7 +214,7 @@ void correctPlatformSlopes(Editor& editor) {
         editor.print("  Plato do TALUDE: rode TALUDE de novo com o H:V acima, ou PLATOPLATAFORMA e depois "
                      "CORRIGIRTALUDES.");
     if (ids.empty())
-        editor.print("Nenhuma plataforma. Para TALUDE, TALUDELR, NIVELAR ou CORREDOR, refaca com taludes de corte >= " +
+        editor.warn("Nenhuma plataforma. Para TALUDE, TALUDELR, NIVELAR ou CORREDOR, refaca com taludes de corte >= " +
                      formatComma(cutLimit, 2) + "H:1V e aterro >= " + formatComma(fillLimit, 2) + "H:1V.");
 }
 

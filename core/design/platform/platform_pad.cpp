@@ -44,7 +44,7 @@ double round2(double v) { return std::round(v * 100) / 100; }
 bool convertSlopePad(Editor& editor) {
     Document& doc = editor.doc;
     if (terrainSurfaceIndex(doc) < 0) {
-        editor.print("Nao ha superficie de terreno.");
+        editor.warn("Nao ha superficie de terreno.");
         return false;
     }
     int32_t group = 0;
@@ -73,7 +73,7 @@ bool convertSlopePad(Editor& editor) {
         }
     }
     if (contour == 0) {
-        editor.print("O contorno do plato nao foi encontrado.");
+        editor.warn("O contorno do plato nao foi encontrado.");
         return false;
     }
     if (cutRatio == 0) cutRatio = 1.0;

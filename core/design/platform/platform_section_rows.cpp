@@ -88,11 +88,11 @@ bool rebuildPlatformSections(Editor& editor, int32_t id, VolAxisParams record,
     record.secList = writeSectionList(list);
     record.sections = true;
     if (!editor.doc.findEntity(record.axis)) {
-        editor.print("A linha de centro do plato foi apagada: rode PLATAFORMA de novo.");
+        editor.warn("A linha de centro do plato foi apagada: rode PLATAFORMA de novo.");
         return false;
     }
     if (record.contour && !isClosedPolyline(editor.doc.findEntity(record.left))) {
-        editor.print("O contorno do plato foi apagado.");
+        editor.warn("O contorno do plato foi apagado.");
         return false;
     }
     record.idx = id;

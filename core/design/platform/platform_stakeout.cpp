@@ -195,13 +195,13 @@ void exportStakeout(Editor& editor, int32_t id, const std::string& path, const s
                                    accentuate("O arquivo ") + file + accentuate(" ja existe. Substituir?"),
                                    {"Substituir", "Manter"}) == 0;
         if (!yes) {
-            editor.print("Pontos de locacao nao gravados: " + file + " ja existe.");
+            editor.warn("Pontos de locacao nao gravados: " + file + " ja existe.");
             return;
         }
     }
     std::string error;
     if (!writeStakeoutFiles(path, record, csv, dxf, error)) {
-        editor.print("Erro ao gravar os pontos de locacao: " + error);
+        editor.warn("Erro ao gravar os pontos de locacao: " + error);
         return;
     }
     editor.print(count + " pontos de locacao gravados: " + csv + " (Ponto,Norte,Este,Cota,Descricao) e " + dxf +

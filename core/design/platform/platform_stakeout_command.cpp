@@ -39,7 +39,7 @@ std::unique_ptr<Command> cLocarPlataforma() {
         self->platform = platformOfSelectionOrGeometry(ed);
         if (self->platform == 0) return true;
         if (!ensureStakeoutPoints(ed, self->platform)) {
-            ed.print("Nao foi possivel gerar os pontos de locacao.");
+            ed.warn("Nao foi possivel gerar os pontos de locacao.");
             return false;
         }
         if (ed.fileDialogsAvailable()) {
@@ -57,11 +57,11 @@ std::unique_ptr<Command> cLocarPlataforma() {
             if (in.objectId) ed.selection = {in.objectId};
             self->platform = platformOfSelectionOrGeometry(ed);
             if (self->platform == 0) {
-                ed.print("Isso nao e de uma plataforma.");
+                ed.warn("Isso nao e de uma plataforma.");
                 return kStay;
             }
             if (!ensureStakeoutPoints(ed, self->platform)) {
-                ed.print("Nao foi possivel gerar os pontos de locacao.");
+                ed.warn("Nao foi possivel gerar os pontos de locacao.");
                 return kFinish;
             }
             if (ed.fileDialogsAvailable()) {

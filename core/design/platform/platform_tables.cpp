@@ -95,7 +95,7 @@ void drawPlatformTables(Editor& editor, const PlatformReport& r, ReportLayout& l
     if (p.tVol)
         placePlatformTable(
             editor, place,
-            "VOLUMES - " + p.an0 + " / " + r.name + "  (area da secao em m2; volume = media das areas x distancia)",
+            OwnText("VOLUMES - {} / {}  (area da secao em m2; volume = media das areas x distancia)", {p.an0, r.name}),
             {"ESTACA", "SECAO", "A.CORTE m2", "A.ATERRO m2", "V.CORTE m3", "V.ATERRO m3", "CORTE AC.", "ATERRO AC."},
             volumeRows(r, picked), {9, 6, 9, 9, 9, 9, 9, 9});
     if (p.tCot) {
@@ -109,12 +109,12 @@ void drawPlatformTables(Editor& editor, const PlatformReport& r, ReportLayout& l
         lines.push_back({&p.an0, 0, " eixo"});
         if (r.hasRight) lines.push_back({&p.an2, 2, " borda dir."});
         std::string list;
-        std::vector<std::string> headers{"ESTACA"};
+        std::vector<OwnText> headers{"ESTACA"};
         std::vector<double> widths{9};
         for (const Line& l : lines) {
             if (!list.empty()) list += ", ";
-            list += *l.name + l.what;
-            for (const char* col : {" TN", " PROJ", " C/A"}) headers.push_back(*l.name + col);
+            list += *l.name + accentuate(l.what);
+            for (const char* col : {"{} TN", "{} PROJ", "{} C/A"}) headers.emplace_back(col, std::initializer_list<std::string_view>{*l.name});
             widths.insert(widths.end(), {8, 8, 7});
         }
         const Surface* terrain = reportTerrain(editor.doc, r);
@@ -135,8 +135,9 @@ void drawPlatformTables(Editor& editor, const PlatformReport& r, ReportLayout& l
             rows.push_back(std::move(row));
         }
         placePlatformTable(editor, place,
-                           std::string(r.hasLeft && r.hasRight ? "COTAS NAS 3 LINHAS - " : "COTAS NAS LINHAS - ") +
-                               r.name + "  (" + list + "; C/A: + aterro, - corte)",
+                           OwnText(std::string(r.hasLeft && r.hasRight ? "COTAS NAS 3 LINHAS - " : "COTAS NAS LINHAS - ") +
+                                       "{}  ({}" + "; C/A: + aterro, - corte)",
+                                   {r.name, list}),
                            headers, rows, widths);
     }
     if (place.minX <= place.maxX) {

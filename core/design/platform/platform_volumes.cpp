@@ -166,8 +166,8 @@ std::vector<std::string> startElevationLines(const StartElevationBalance& b, dou
             "; " + unbalancedText(verdict, "Corte e aterro", b.exact ? "nesta superfície" : "nas seções")};
 }
 
-void placePlatformTable(Editor& editor, TablePlacement& place, const std::string& title,
-                        const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+void placePlatformTable(Editor& editor, TablePlacement& place, const OwnText& title,
+                        const TableHeaders& headers, const std::vector<std::vector<std::string>>& rows,
                         const std::vector<double>& widths) {
     Document& doc = editor.doc;
     const size_t before = doc.entities.size();

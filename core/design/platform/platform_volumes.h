@@ -5,6 +5,7 @@
 #include "core/design/grading/design_surfaces.h"
 #include "core/design/platform/platform_section.h"
 #include "core/document/records/volume_row.h"
+#include "core/tables/insert_table.h"
 
 // The platform's volumes: by sections (average end areas) and exactly, TIN against TIN; the start
 // elevation at which they balance; the tables stacked below each other; the comparison map.
@@ -69,8 +70,8 @@ struct TablePlacement {
     DrawnParts* parts = nullptr; // where the tables' rows are named as parts of the report
 };
 // Inserts one table on "VE-TABELA" and moves the corner below it.
-void placePlatformTable(Editor& editor, TablePlacement& place, const std::string& title,
-                        const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
+void placePlatformTable(Editor& editor, TablePlacement& place, const OwnText& title,
+                        const TableHeaders& headers, const std::vector<std::vector<std::string>>& rows,
                         const std::vector<double>& widths);
 
 // The cut/fill map of the row when cmp is on, made again where the user put it and as the user

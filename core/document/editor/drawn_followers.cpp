@@ -134,7 +134,7 @@ FollowResult redrawKeepingUserWork(Editor& e, const std::string& key, const User
 
 void sayOutOfDate(Editor& e, const std::string& key, const std::string& what, const std::string& why,
                   const std::string& command) {
-    if (markOutOfDate(e.doc, key, why, what, command)) e.print(outOfDateMessage(what, why, command));
+    if (markOutOfDate(e.doc, key, why, what, command)) e.warn(outOfDateMessage(what, why, command));
 }
 
 int32_t followDrawnSources(Editor& e) {

@@ -46,7 +46,7 @@ Editor::Editor() : docStorage_(std::make_unique<Document>()), doc(*docStorage_) 
         try {
             lisp.engine->evalSource(lispLibraryText(), "biblioteca");
         } catch (const LispError& e) {
-            print(std::string("; erro na biblioteca LISP: ") + e.what());
+            warn(std::string("; erro na biblioteca LISP: ") + e.what());
         }
     }
     print(std::to_string(lisp.engine->commandNames().size()) + " rotinas LISP carregadas (digite ROTINAS).");

@@ -20,6 +20,7 @@
 #include "core/document/editor/mouse_drag.h"
 #include "core/document/editor/settings.h"
 #include "core/document/editor/window_layout.h"
+#include "core/document/model/record_names.h"
 #include "core/document/records/sheet_view.h"
 #include "core/sheets/space/paper_space_state.h"
 #include "core/geometry/base/orbit_projection.h"
@@ -277,20 +278,28 @@ public:
 
     // ---- command shell (the command line's own state is the CommandLineState base) ----
     // Appends one history line per piece between line feeds, dropping the oldest beyond
-    // kHistoryLines; advances both change counters.
+    // kHistoryLines; advances both change counters. A line is of the kind its writer gives it,
+    // plain unless said otherwise: whatever its words, a line of ours is a warning only where its
+    // writer says so (warn), as a failed check, a failure, an out-of-date output or an alert.
     void print(const std::string& text);
     // print of a message quoting names of the user's, shown as stored like the drawing's own: a
-    // name typed that the drawing does not hold, or a record's name once it is removed.
-    void print(const std::string& text, std::initializer_list<std::string_view> names);
+    // name typed that the drawing does not hold, a point's or a file's name, or a record's name
+    // once it is removed.
+    void print(const std::string& text, const QuotedNames& names);
     // print of a line whose kind its printer knows (a verdict where it was measured): a passed
     // check is never shown as a warning, whatever its words.
-    void print(const std::string& text, LineKind kind);
+    void print(const std::string& text, LineKind kind, const QuotedNames& names = {});
+    // print of a line reporting a failure (what was asked was not done), an output out of date, a
+    // check failed or an alert: shown as a warning.
+    void warn(const std::string& text, const QuotedNames& names = {}) { print(text, LineKind::Warning, names); }
     // Prints prefix + typed, marking typed as the user's own text: names and answers are shown as
-    // they were typed, never with accents restored.
-    void echoTyped(const std::string& prefix, const std::string& typed);
+    // they were typed, never with accents restored. The line is of the kind its writer gives it
+    // (a refusal of what was typed warns); the typed text never makes it a warning.
+    void echoTyped(const std::string& prefix, const std::string& typed, LineKind kind = LineKind::Plain);
     // Prints a text that is not the program's own (what a routine prints or gives back), shown on
-    // the command line exactly as it is.
-    void printAsStored(const std::string& text) { echoTyped({}, text); }
+    // the command line exactly as it is. No writer of ours gave its lines a kind: each is read
+    // by its own words (lineKindByWords), a routine's "; erro LISP: ..." a warning.
+    void printAsStored(const std::string& text);
     // Fits the command-line rows to the window and sets layout.bottomBandHeight.
     void fitCommandRows();
     // The object-snap and tracking engine, run on cursor moves and by the timer step.

@@ -11,10 +11,9 @@ namespace kz {
 namespace {
 
 // One history line per piece between line feeds: a text ending in "\n" adds an empty last line
-// and an empty text adds one empty line. Each line's kind is `kind` when given, else what its
-// words say.
-void printLines(Editor& ed, const std::string& text, std::initializer_list<std::string_view> names,
-                std::optional<LineKind> kind) {
+// and an empty text adds one empty line. Each line's kind is `kind` when given, else (a text no
+// writer of ours made) what its words say.
+void printLines(Editor& ed, const std::string& text, const QuotedNames& names, std::optional<LineKind> kind) {
     size_t start = 0;
     for (;;) {
         size_t end = text.find('\n', start);
@@ -40,34 +39,42 @@ void printLines(Editor& ed, const std::string& text, std::initializer_list<std::
     ++ed.printStamp;
 }
 
-} // namespace
-
-void Editor::print(const std::string& text) { printLines(*this, text, {}, std::nullopt); }
-
-void Editor::print(const std::string& text, std::initializer_list<std::string_view> names) {
-    printLines(*this, text, names, std::nullopt);
-}
-
-void Editor::print(const std::string& text, LineKind kind) { printLines(*this, text, {}, kind); }
-
-void Editor::echoTyped(const std::string& prefix, const std::string& typed) {
-    // What an echo says is the program's prefix alone: an answer typed as "ERRO" or a name holding
-    // "fora do intervalo" is the user's text, never a warning of the program's. A text printed
-    // without a prefix (what a routine prints, the Lisp engine's "; erro LISP: ..." among it) is
-    // read line by line by its own words.
-    const bool echo = !prefix.empty();
-    const LineKind kind = lineKindByWords(prefix);
-    if (echo) print(prefix + typed, kind);
-    else print(typed);
-    // The last new lines: the first holds the prefix, the typed text runs on through the others.
+// Marks the last lines printed as the user's own text: the first from after the prefix, the
+// typed text running on through the others. An echo's lines after its first are plain; a text
+// printed without a prefix keeps the kinds its words gave its lines.
+void markTyped(Editor& ed, const std::string& typed, const std::string& prefix, std::optional<LineKind> kind) {
     const size_t lines = size_t(std::count(typed.begin(), typed.end(), '\n')) + 1;
-    if (lines > historyMarks.size()) return;
+    if (lines > ed.historyMarks.size()) return;
     for (size_t k = 0; k < lines; ++k) {
-        HistoryMarks& marks = historyMarks[historyMarks.size() - lines + k];
+        CommandLineState::HistoryMarks& marks = ed.historyMarks[ed.historyMarks.size() - lines + k];
         marks.typed = k == 0 ? prefix.size() : 0;
-        if (echo) marks.kind = k == 0 ? kind : LineKind::Plain;
+        if (kind) marks.kind = k == 0 ? *kind : LineKind::Plain;
         std::erase_if(marks.names, [&](const auto& span) { return span.second > marks.typed; });
     }
+}
+
+} // namespace
+
+void Editor::print(const std::string& text) { printLines(*this, text, {}, LineKind::Plain); }
+
+void Editor::print(const std::string& text, const QuotedNames& names) {
+    printLines(*this, text, names, LineKind::Plain);
+}
+
+void Editor::print(const std::string& text, LineKind kind, const QuotedNames& names) {
+    printLines(*this, text, names, kind);
+}
+
+void Editor::printAsStored(const std::string& text) {
+    printLines(*this, text, {}, std::nullopt);
+    markTyped(*this, text, {}, std::nullopt);
+}
+
+void Editor::echoTyped(const std::string& prefix, const std::string& typed, LineKind kind) {
+    // What an echo is is what its writer says of the prefix: an answer typed as "ERRO" or a name
+    // holding "fora do intervalo" is the user's text, never a warning of the program's.
+    print(prefix + typed, kind);
+    markTyped(*this, typed, prefix, kind);
 }
 
 void Editor::fitCommandRows() {

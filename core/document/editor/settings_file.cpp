@@ -362,6 +362,31 @@ const SettingKey* findKey(std::string_view key) {
 
 } // namespace
 
+bool settingRange(std::string_view key, SettingRange& range) {
+    for (const SettingKey& k : keyTable()) {
+        if (key != k.name) continue;
+        const bool whole = std::holds_alternative<int32_t UserSettings::*>(k.target);
+        if (!whole && !std::holds_alternative<double UserSettings::*>(k.target) &&
+            !std::holds_alternative<double*>(k.target))
+            return false;
+        if (k.special != Special::None) return false;
+        double floorOf = -kInf;
+        bool excluded = false;
+        switch (k.test) {
+        case Test::Positive: floorOf = 0, excluded = true; break;
+        case Test::NonNegative: floorOf = 0; break;
+        case Test::AtLeastOne: floorOf = 1; break;
+        case Test::AtLeastTwo: floorOf = 2; break;
+        case Test::Any: break;
+        }
+        // A clamp's lower end above the test's floor is the lowest value taken.
+        if (k.lo > floorOf) floorOf = k.lo, excluded = false;
+        range = {floorOf, k.hi, excluded, whole};
+        return whole || floorOf > -kInf || k.hi < kInf;
+    }
+    return false;
+}
+
 bool storeSetting(Editor& ed, std::string_view key, const std::string& value) {
     const SettingKey* k = findKey(key);
     if (!k) return false;
@@ -420,7 +445,7 @@ void Editor::applySettings(const std::string& text) {
     editorHooks().setUserAliases(aliases);
     if (ortho) polar = false;
     checkRecentFiles();
-    for (const std::string& line : refused) print(line, LineKind::Warning);
+    for (const std::string& line : refused) warn(line);
 }
 
 void Editor::loadSettings() {
@@ -442,7 +467,7 @@ void Editor::loadSettings() {
             applySettings(text);
             return true;
         });
-    if (!error.empty()) print(error);
+    if (!error.empty()) warn(error);
 }
 
 bool Editor::saveSettings() {
@@ -458,7 +483,7 @@ bool Editor::saveSettings() {
     if (!writeFileAtomically(path, text, error)) return false;
     if (leftOut && !keysLeftOutReported) {
         keysLeftOutReported = true;
-        print("; Chaves de servico nao gravadas em config.ini: sem protecao de dados do usuario nesta plataforma.");
+        warn("; Chaves de servico nao gravadas em config.ini: sem protecao de dados do usuario nesta plataforma.");
     }
     return true;
 }

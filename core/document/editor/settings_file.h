@@ -35,6 +35,17 @@ bool storeSetting(Editor& ed, std::string_view key, const std::string& value);
 // The value text config.ini would hold for a key; empty for a service key or an unknown key.
 std::string settingValue(const Editor& ed, std::string_view key);
 
+// The values a number setting takes from a person: what passes its key's test and lies inside its
+// clamp (config.ini moves a value it reads into the clamp; a dialog refuses one outside), and
+// whether the setting is a whole number. False for a key that is no number setting or takes any
+// number.
+struct SettingRange {
+    double low = 0, high = 0;
+    bool lowExcluded = false; // above low ("maior que 0")
+    bool whole = false;
+};
+bool settingRange(std::string_view key, SettingRange& range);
+
 // Accent colour word of the "accent" setting: blue, green, orange, purple, red (clamped 0..4).
 uint32_t accentColorOf(int32_t accent);
 

@@ -46,7 +46,7 @@ void doubleClick(Editor& ed, Vec2 screen, Vec2 paper) {
         ed.paperSpace.activeView = -2;
     } else if (ed.sheetViewLocked(v, 0)) {
         selectView(ed, v);
-        ed.print("Vista com a exibicao travada: so o retangulo pode ser editado (aba Vista > Destravar para liberar).");
+        ed.warn("Vista com a exibicao travada: so o retangulo pode ser editado (aba Vista > Destravar para liberar).");
     } else {
         ed.paperSpace.activeView = v;
         selectView(ed, v);
@@ -122,7 +122,7 @@ void sheetClick(Editor& ed, Vec2 screen) {
         ed.paperSpace.selectedView = int32_t(i);
         ed.paperSpace.mainViewSelected = false;
         if (v.frameLocked) {
-            ed.print("Vista \"" + v.name + "\" com o retangulo travado (aba Vista > Travar).");
+            ed.warn("Vista \"" + v.name + "\" com o retangulo travado (aba Vista > Travar).");
             bothCounters(ed);
         } else {
             startFrameEdit(ed, v, P, 1);

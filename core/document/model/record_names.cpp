@@ -108,10 +108,10 @@ std::vector<std::pair<size_t, size_t>> notOverlapping(std::vector<std::pair<size
 } // namespace
 
 std::vector<std::pair<size_t, size_t>> recordNameSpans(const Document& doc, std::string_view text,
-                                                       std::initializer_list<std::string_view> named) {
+                                                       const QuotedNames& named) {
     return notOverlapping(nameSpans(text, [&](auto&& visit) {
         forEachRecordName(doc, visit);
-        for (std::string_view name : named) visit(name);
+        for (std::string_view name : named.list()) visit(name);
     }));
 }
 

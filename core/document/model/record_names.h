@@ -9,6 +9,21 @@ namespace kz {
 
 struct Document;
 
+// Names a text of the program's quotes that the user gave (typed, read from a file: a point, a
+// file's name, a record's name once it is removed), kept exactly as given wherever the text is
+// shown. Given in braces ({name}) or as a list of names; it views them, so it lives no longer
+// than the call it is passed to.
+class QuotedNames {
+public:
+    QuotedNames() = default;
+    QuotedNames(std::initializer_list<std::string_view> names) : names_(names) {}
+    QuotedNames(const std::vector<std::string>& names) : names_(names.begin(), names.end()) {}
+    const std::vector<std::string_view>& list() const { return names_; }
+
+private:
+    std::vector<std::string_view> names_;
+};
+
 // True when the text is the name of one of the drawing's own records (a layer, block, linetype,
 // surface, alignment, corridor, sheet, point group, volume or a surface, point or dimension
 // style): a name the user gave or may rename, shown as stored wherever it appears.
@@ -28,6 +43,6 @@ std::string shownName(std::string_view stored);
 // `named` adds names the text quotes that the drawing may not hold: one the user typed and the
 // drawing does not have, or a record's name after it was removed.
 std::vector<std::pair<size_t, size_t>> recordNameSpans(const Document& doc, std::string_view text,
-                                                       std::initializer_list<std::string_view> named = {});
+                                                       const QuotedNames& named = {});
 
 } // namespace kz

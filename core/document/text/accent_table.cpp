@@ -21,6 +21,7 @@ const AccentEntry kAccentWords[] = {
     {"pe", "pé"},
     {"pes", "pés"},
     {"re", "ré"},
+    {"le", "lê"},
     {"area", "área"},
     {"comecar", "começar"},
     {"areas", "áreas"},

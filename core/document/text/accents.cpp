@@ -324,6 +324,37 @@ std::string accentuate(const std::string& t) { return accentuateText(t, false); 
 
 std::string accentuateEveryWord(const std::string& t) { return accentuateText(t, true); }
 
+namespace {
+
+// `words` with each "{}" taking, in order, the next of `names`.
+std::string withNames(const std::string& words, std::initializer_list<std::string_view> names) {
+    std::string out;
+    out.reserve(words.size() + 16);
+    const std::string_view* name = names.begin();
+    size_t at = 0;
+    for (size_t slot = words.find("{}"); slot != std::string::npos && name != names.end();
+         slot = words.find("{}", at)) {
+        out.append(words, at, slot - at);
+        out += *name++;
+        at = slot + 2;
+    }
+    out.append(words, at, std::string::npos);
+    return out;
+}
+
+} // namespace
+
+std::string accentuateAround(std::string_view pattern, std::initializer_list<std::string_view> names) {
+    return withNames(accentuate(std::string(pattern)), names);
+}
+
+OwnText::OwnText(std::string_view pattern, std::initializer_list<std::string_view> names)
+    : words_(withNames(std::string(pattern), names)), shown_(accentuateAround(pattern, names)) {}
+
+std::vector<OwnText> ownTexts(const std::vector<std::string>& words) {
+    return std::vector<OwnText>(words.begin(), words.end());
+}
+
 void setAccentKeptWords(AccentKeptWordTest test) {
     keptWordTest = test;
     std::lock_guard<std::mutex> lock(accentCache().mutex);

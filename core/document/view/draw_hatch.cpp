@@ -133,7 +133,7 @@ void reportHatchWork(Editor& ed) {
     if (!c.pendingNotice) return;
     c.pendingNotice = false;
     c.toldRanOut = true;
-    ed.print("; Hachuras demais ou padroes densos demais nesta vista: parte dos padroes nao foi desenhada "
+    ed.warn("; Hachuras demais ou padroes densos demais nesta vista: parte dos padroes nao foi desenhada "
              "(aproxime a vista).");
 }
 

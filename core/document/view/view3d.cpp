@@ -142,7 +142,7 @@ void Editor::setView(const std::string& name) {
     }
     double yaw = 0, pitch = 0;
     if (!viewPreset(up.c_str(), yaw, pitch)) {
-        print("Vista desconhecida. Use PLANTA, SO, SE, NE, NO, N, S, L, O ou TOPO.");
+        warn("Vista desconhecida. Use PLANTA, SO, SE, NE, NO, N, S, L, O ou TOPO.");
         return;
     }
     const bool wasOn = view3dActive;

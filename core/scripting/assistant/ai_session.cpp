@@ -33,9 +33,9 @@ bool pollAssistant(Editor& editor) {
     if (a.worker.joinable()) a.worker.join(); // it has stored its result: it is ending
     if (ok) {
         if (parseAiReply(editor, response, a.code, error))
-            a.status = "Codigo gerado. Leia antes de executar; depois clique em Executar ou Salvar.";
+            a.say("Codigo gerado. Leia antes de executar; depois clique em Executar ou Salvar.");
         else
-            a.status = "Erro: " + error;
+            a.say("Erro: " + error, LineKind::Warning);
     } else {
         const std::string hint = editor.aiProvider == 2 ? kOllamaHint : "";
         std::string scratch, message = error;
@@ -47,7 +47,7 @@ bool pollAssistant(Editor& editor) {
         } else {
             message = error;
         }
-        a.status = "Erro: " + message + hint;
+        a.say("Erro: " + message + hint, LineKind::Warning);
     }
     editor.markChanged(Change::Display);
     editor.markChanged(Change::Shown);
@@ -60,24 +60,24 @@ void Editor::aiStart() {
     AssistantState& a = *assistant;
     if (a.busy) return;
     if (!host) {
-        a.status = "Sem acesso a rede nesta plataforma.";
+        a.say("Sem acesso a rede nesta plataforma.", LineKind::Warning);
         return;
     }
     if (aiProvider != 2 && aiKey.empty()) {
-        a.status = "Falta a chave da API: clique em Configurar IA (ou use o Ollama local, que e gratuito).";
+        a.say("Falta a chave da API: clique em Configurar IA (ou use o Ollama local, que e gratuito).", LineKind::Warning);
         return;
     }
     std::string url;
     std::vector<std::string> headers;
     std::string body = buildAiRequest(*this, a.request, a.language == 1, url, headers);
     if (!aiKey.empty() && !aiUrlMayCarryKey(url)) {
-        a.status = "Erro: a chave so e enviada por HTTPS ou ao endereco local (127.0.0.1).";
+        a.say("Erro: a chave so e enviada por HTTPS ou ao endereco local (127.0.0.1).", LineKind::Warning);
         return;
     }
     if (a.worker.joinable()) a.worker.join();
     a.job = std::make_shared<AiJob>();
     a.busy = true;
-    a.status = "Aguardando a resposta da IA...";
+    a.say("Aguardando a resposta da IA...");
     a.code.clear();
     processState().assistantPoll = pollAssistant;
     a.worker = std::thread([job = a.job, target = host, url = std::move(url), headers = std::move(headers),

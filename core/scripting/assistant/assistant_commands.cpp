@@ -23,7 +23,7 @@ constexpr size_t kMaxScriptBytes = 16u << 20;
 bool runScriptFile(Editor& editor, const std::string& path) {
     std::string code, error;
     if (!readWholeFile(path, code, error, kMaxScriptBytes)) {
-        editor.print("Arquivo nao encontrado.");
+        editor.warn("Arquivo nao encontrado.");
         return false;
     }
     Editor* ed = &editor;
@@ -62,9 +62,9 @@ std::unique_ptr<Command> cAssistant() {
         AssistantState& a = *e.assistant;
         a.request = self->request;
         a.language = 0;
-        if (a.request.empty()) a.status = "Escreva o pedido.";
+        if (a.request.empty()) a.say("Escreva o pedido.");
         else e.aiStart();
-        e.print(a.status);
+        e.print(a.status, a.statusKind);
         return kFinish;
     });
     return c;

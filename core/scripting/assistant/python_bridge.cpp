@@ -89,12 +89,13 @@ bool runPythonBridge(Editor& editor, const std::string& code) {
     const bool ran = editor.host->runProgram("python", {"-X", "utf8", "macro.py"}, folder, output, kTimeoutMs, &end);
     const std::vector<std::string> echo = pythonEchoLines(output);
     if (!ran) {
-        editor.print(pythonFailureLine(end, !echo.empty()));
+        editor.warn(pythonFailureLine(end, !echo.empty()));
+        // What the script printed is its own, read by its words as every routine's print is.
         if (end.started)
-            for (const std::string& line : echo) editor.print(line);
+            for (const std::string& line : echo) editor.printAsStored(line);
         return false;
     }
-    for (const std::string& line : echo) editor.print(line);
+    for (const std::string& line : echo) editor.printAsStored(line);
 
     std::string saida;
     std::vector<std::string> lines;

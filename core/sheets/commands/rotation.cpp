@@ -169,7 +169,7 @@ std::unique_ptr<Command> cViewRotation() {
             }
             const SheetView& view = s->views[size_t(v)];
             if (view.displayLocked) {
-                ed.print("Exibicao da vista travada: destrave antes de girar.");
+                ed.warn("Exibicao da vista travada: destrave antes de girar.");
                 return false;
             }
             ps.pendingRotationSheet = ps.currentSheet;

@@ -55,7 +55,7 @@ void openCustomScale(Editor& ed, int32_t view) {
     d->title = "Escala da vista";
     d->width = 420;
     d->subtitle = "Denominador da escala (ex.: 750 para 1:750). O retangulo da vista nao muda.";
-    d->fields.push_back(numberField("Escala 1:", *scale, 0, ""));
+    d->fields.push_back(numberField("Escala 1:", *scale, 0, "").within(1, kMaxScale, true));
     const int32_t sheet = ed.paperSpace.currentSheet;
     d->onOk = [sheet, view](Editor& e, Dialog& dlg) {
         Vec2* c = nullptr;
@@ -64,7 +64,7 @@ void openCustomScale(Editor& ed, int32_t view) {
         const double v = dlg.numberAt(0, *n);
         // A value that is no finite number of 1 to ten million would leave the view unusable.
         if (!std::isfinite(v) || v < 1 || v > kMaxScale) {
-            e.print("Escala invalida.");
+            e.warn("Escala invalida.");
             return;
         }
         e.pushUndo();
@@ -142,7 +142,7 @@ void Editor::vpScalePopup(int32_t view) {
         return;
     }
     if (sheetViewLocked(view, 0)) {
-        print("Exibicao da vista travada: destrave na aba Vista (Travar).");
+        warn("Exibicao da vista travada: destrave na aba Vista (Travar).");
         return;
     }
     ScalePopupItems items = scalePopupItems(*this, view);

@@ -117,7 +117,7 @@ void Editor::openSheetDialog(int32_t sheet, bool newSheet) {
         d->fields.push_back(std::move(f));
     };
     const std::vector<std::string> frames = frameTypeNames(), styles = plotStyleNames();
-    add(textField("Nome da folha", s.name), 0);
+    add(nameField("Nome da folha", s.name), 0);
     add(choiceField("Formato", paperNames(), paperName(s.paperIndex)), 0);
     add(choiceField("Orientacao", {"Paisagem", "Retrato"}, s.landscape ? "Paisagem" : "Retrato"), 0);
     add(choiceField("Escala", scaleChoices(doc, s.scale), "1:" + std::to_string(s.scale)), 0);
@@ -156,7 +156,7 @@ void applySheetDialog(Editor& ed, const Dialog& d, int32_t sheet, bool newSheet)
     newSheet = newSheet || !validSheet(ed, sheet);
     Sheet r = newSheet ? Sheet() : ed.doc.sheets[size_t(sheet)];
     const auto text = [&d](size_t i) -> const std::string& { return d.fields[i].value; };
-    r.name = text(fName).empty() ? "Folha" : text(fName);
+    r.name = text(fName).empty() ? "Folha" : nameTyped(d.fields[fName]);
     if (const int32_t p = indexIn(paperNames(), text(fPaper)); p >= 0) r.paperIndex = p;
     r.landscape = text(fOrientation) == "Paisagem";
     {
@@ -210,7 +210,7 @@ void applySheetDialog(Editor& ed, const Dialog& d, int32_t sheet, bool newSheet)
     ed.print("Folha " + shown.name + ": " + paperName(shown.paperIndex) + " " +
              (shown.landscape ? "paisagem" : "retrato") + ", escala 1:" + std::to_string(shown.scale) + ".");
     // A scale chosen or set here says what its plot would not let be read.
-    for (const std::string& line : sheetPrintCheck(ed, shown)) ed.print(line, LineKind::Warning);
+    for (const std::string& line : sheetPrintCheck(ed, shown)) ed.warn(line);
 }
 
 void openSheetsDialog(Editor& ed) {

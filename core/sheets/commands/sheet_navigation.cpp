@@ -106,7 +106,7 @@ std::unique_ptr<Command> cActivateView() {
             return;
         }
         if (lockedDisplay(ed, v)) {
-            ed.print("Exibicao travada: destrave antes (Travar).");
+            ed.warn("Exibicao travada: destrave antes (Travar).");
             return;
         }
         ed.paperSpace.activeView = v;
@@ -128,7 +128,7 @@ std::unique_ptr<Command> cFitView() {
             return;
         }
         if (lockedDisplay(ed, v)) {
-            ed.print("Exibicao travada.");
+            ed.warn("Exibicao travada.");
             return;
         }
         const Box e = drawingExtents(ed.doc);
@@ -160,7 +160,7 @@ std::unique_ptr<Command> cDeleteView() {
             return;
         }
         if (s->views[size_t(v)].frameLocked) {
-            ed.print("Vista travada: destrave antes de excluir.");
+            ed.warn("Vista travada: destrave antes de excluir.");
             return;
         }
         ed.pushUndo();
@@ -185,7 +185,7 @@ std::unique_ptr<Command> cFrameBlock() {
                 ed.runCommandWith("EDITARBLOCO", {name}, false);
                 return;
             }
-        ed.print("A folha nao tem bloco de moldura.");
+        ed.warn("A folha nao tem bloco de moldura.");
     });
 }
 

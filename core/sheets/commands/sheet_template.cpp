@@ -280,7 +280,7 @@ bool Editor::importSheetTemplate(int32_t sheetIndex, const std::string& path, bo
     else if (corner) report += ", posicionado no canto inferior direito";
     if (tookViews) report += ", " + std::to_string(layoutViews.size()) + " janela(s) viraram vistas";
     print(report + ". FOLHATEXTOS edita os textos.");
-    if (const std::string ended = dxfEndWarning(tpl, path); !ended.empty()) print(ended);
+    if (const std::string ended = dxfEndWarning(tpl, path); !ended.empty()) warn(ended);
     return true;
 }
 

@@ -30,7 +30,7 @@ std::unique_ptr<Command> cPlot() {
             return false;
         }
         if (ed.doc.sheets.empty()) {
-            ed.print("Nenhuma folha (use FOLHA).");
+            ed.warn("Nenhuma folha (use FOLHA).");
             return false;
         }
         return true;
@@ -45,7 +45,7 @@ std::unique_ptr<Command> cPlot() {
             std::string error;
             if (plotSheetsToPdf(ed, path, all, 1, error))
                 ed.print(std::to_string(all.size()) + " folha(s) plotada(s): " + path);
-            else ed.print("Erro: " + error);
+            else ed.warn("Erro: " + error);
             return kFinish;
         });
     return c;

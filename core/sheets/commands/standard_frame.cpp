@@ -274,7 +274,7 @@ void placeStandardFrame(Editor& ed, int32_t index) {
     sh.mainPlan = false;
     ed.markChanged(Change::Drawing);
     if (keptEdited)
-        ed.print("O bloco " + built.name +
+        ed.warn("O bloco " + built.name +
               " foi editado e fica como esta (apague-o ou renomeie-o para voltar a moldura padrao).");
     ed.print("Folha com o modelo pronto (" + built.name +
              "): moldura, planta chave, legenda, notas, revisoes e carimbo em branco. FOLHATEXTOS preenche; "

@@ -126,7 +126,7 @@ void applyTitleBlockDialog(Editor& ed, const Dialog& d, int32_t sheet) {
     case 2: {
         const std::string& name = d.fields[2].value;
         if (!findBlock(ed.doc, name)) {
-            ed.print("Nao ha bloco no desenho (crie com BLOCO ou importe um arquivo).");
+            ed.warn("Nao ha bloco no desenho (crie com BLOCO ou importe um arquivo).");
             return;
         }
         ok = ed.importSheetTemplate(sheet, "", false, error, name);
@@ -153,12 +153,12 @@ void applyTitleBlockDialog(Editor& ed, const Dialog& d, int32_t sheet) {
 void Editor::openPaperTextsDialog() {
     const int32_t sheet = frameSheet(*this);
     if (!validSheet(*this, sheet)) {
-        print("Nenhuma folha.");
+        warn("Nenhuma folha.");
         return;
     }
     std::vector<PaperText> items = paperTexts(doc, doc.sheets[size_t(sheet)]);
     if (items.empty()) {
-        print("A folha nao tem textos de carimbo (FOLHACARIMBO importa um).");
+        warn("A folha nao tem textos de carimbo (FOLHACARIMBO importa um).");
         return;
     }
     auto d = std::make_unique<Dialog>();

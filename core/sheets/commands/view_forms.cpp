@@ -139,8 +139,8 @@ void Editor::openViewDialog(int32_t sheet, int32_t view) {
     add(checkField("Escolher a area no modelo depois do OK", true), 0);
     add(checkField("Excluir esta vista", false), 0);
     add(choiceField("Posicao na folha", viewPlacementNames(), viewPlacementNames()[0]), 1);
-    add(numberField("Largura (mm)", 90, 1, ""), 1);
-    add(numberField("Altura (mm)", 65, 1, ""), 1);
+    add(numberField("Largura (mm)", 90, 1, "").within(20, HUGE_VAL), 1);
+    add(numberField("Altura (mm)", 65, 1, "").within(20, HUGE_VAL), 1);
     add(numberField("X do canto (mm, da esquerda do papel)", 30, 1, ""), 1);
     add(numberField("Y do canto (mm, do topo do papel)", 20, 1, ""), 1);
     const int32_t proposed = s.scale * 5;

@@ -243,7 +243,7 @@ std::unique_ptr<Command> cAnnotationScale() {
             if (const size_t colon = t.find(':'); colon != std::string::npos) t = t.substr(colon + 1);
             double n = 0;
             if (!parseNum(t, n) || !(n >= 1) || n > 10000000) {
-                ed.print("Escala invalida.");
+                ed.warn("Escala invalida.");
                 return kStay;
             }
             const int32_t N = int32_t(std::round(n));

@@ -120,7 +120,7 @@ void Editor::wheelZoomActiveView(double factor, Vec2 at) {
     ViewRef v;
     if (!viewRef(*this, paperSpace.activeView, v)) return;
     if (v.displayLocked) {
-        print("Exibicao da vista travada (aba Vista > Travar).");
+        warn("Exibicao da vista travada (aba Vista > Travar).");
         return;
     }
     const int32_t view = paperSpace.activeView, was = *v.scale;
@@ -138,7 +138,7 @@ void Editor::activeViewCommand(const std::string& name, const std::string& t) {
     ViewRef v;
     if (!viewRef(*this, paperSpace.activeView, v)) return;
     if (v.displayLocked && name != "REGEN") {
-        print("Exibicao da vista travada: destrave na aba Vista (Travar) para mudar zoom ou escala.");
+        warn("Exibicao da vista travada: destrave na aba Vista (Travar) para mudar zoom ou escala.");
         return;
     }
     if (name == "PAN") {

@@ -75,7 +75,7 @@ int32_t previewedSheet(const Editor& ed, const Dialog& d) {
 
 void Editor::openPlotDialog() {
     if (doc.sheets.empty()) {
-        print("Nenhuma folha. Use FOLHA para criar uma folha de plotagem.");
+        warn("Nenhuma folha. Use FOLHA para criar uma folha de plotagem.");
         openSheetDialog(-1, true);
         return;
     }

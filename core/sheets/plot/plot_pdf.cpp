@@ -131,7 +131,7 @@ void plotSheetSaying(Editor& ed, Painter& painter, const Sheet& sheet, double k,
     plotSheetOnto(ed, painter, sheet, k, mode, drawn);
     const PlotFindings found = std::move(ed.paperSpace.plotFindings);
     ed.paperSpace.plotFindings = PlotFindings{};
-    for (const std::string& line : plotFindingsText(ed, sheet, found, k)) ed.print(line, LineKind::Warning);
+    for (const std::string& line : plotFindingsText(ed, sheet, found, k)) ed.warn(line);
 }
 
 std::vector<std::string> sheetPrintCheck(Editor& ed, const Sheet& sheet) {
@@ -148,7 +148,7 @@ void warnOutOfDatePlotted(Editor& ed, std::vector<int32_t> drawn, const std::str
     std::sort(drawn.begin(), drawn.end());
     drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
     for (const OutOfDateDrawing& d : outOfDateDrawingsOf(ed.doc, drawn))
-        ed.print("Aviso: " + plot + " mostra um desenho desatualizado: " + outOfDateText(d) + ".");
+        ed.warn("Aviso: " + plot + " mostra um desenho desatualizado: " + outOfDateText(d) + ".");
 }
 
 bool plotSheetsToPdf(Editor& ed, const std::string& path, const std::vector<int32_t>& sheets, int32_t mode,
@@ -175,7 +175,7 @@ bool plotSheetsToPdf(Editor& ed, const std::string& path, const std::vector<int3
         pages.push_back(page.takePage());
     }
     if (!pdfw::savePdf(path, pages, &error)) return false;
-    for (const std::string& line : said) ed.print(line, LineKind::Warning);
+    for (const std::string& line : said) ed.warn(line);
     warnOutOfDatePlotted(ed, std::move(drawn), "o PDF " + path);
     return true;
 }
@@ -221,7 +221,9 @@ void Editor::plotToPdf(const Dialog& d) {
     const std::string path = formOutputPath(host, file, "Plotar em PDF - escolha a pasta e o nome", "PDF (*.pdf)|*.pdf",
                                             "pdf", outputPathBeside("pdf", ""));
     if (path.empty()) {
-        print(host && host->hasFileDialogs() ? "Plotagem cancelada." : "Informe o arquivo PDF.");
+        // Cancelled by the user it is plain; with no file dialog to ask, nothing could be plotted.
+        if (host && host->hasFileDialogs()) print("Plotagem cancelada.");
+        else warn("Informe o arquivo PDF.");
         return;
     }
     const std::vector<int32_t> sheets = chosenSheets(*this, optionIndex(fieldLabelled(d, "Folhas")));
@@ -249,7 +251,7 @@ void Editor::plotToPdf(const Dialog& d) {
     }
     std::string error;
     if (!plotSheetsToPdf(*this, path, sheets, mode, error)) {
-        print("Erro ao plotar: " + error);
+        warn("Erro ao plotar: " + error);
         return;
     }
     print(std::to_string(sheets.size()) + " folha(s) plotada(s): " + path);

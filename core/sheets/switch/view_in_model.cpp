@@ -38,7 +38,7 @@ void Editor::vpMin(bool keep) {
     ps.vpMaxSheet = -1;
     ps.vpMaxView = -2;
     if (s < 0 || size_t(s) >= doc.sheets.size()) {
-        print("Nenhuma vista aberta no modelo.");
+        warn("Nenhuma vista aberta no modelo.");
         return;
     }
     if (keep) {

@@ -74,7 +74,7 @@ int32_t placeAreaTable(Editor& ed, Vec2 at) {
         if (label == "Lotes" && a < minPlot - 1e-6) ++small;
     }
     if (totals.empty()) {
-        ed.print("Nenhuma polilinha fechada em camadas reconhecidas (LOTES, SISTEMA VIARIO, AREA VERDE, "
+        ed.warn("Nenhuma polilinha fechada em camadas reconhecidas (LOTES, SISTEMA VIARIO, AREA VERDE, "
                  "INSTITUCIONAL, APP, GLEBA).");
         return kFinish;
     }
@@ -110,7 +110,7 @@ int32_t placeAreaTable(Editor& ed, Vec2 at) {
     for (const char* label : kPublic)
         if (const auto it = totals.find(label); it != totals.end()) P += it->second.area;
     if (R > 0 && P > 0 && minPublic - 1e-9 > 100 * P / R)
-        ed.print("ATENCAO: areas publicas (viario + verde + institucional) = " + commaNumber(100 * P / R) +
+        ed.warn("ATENCAO: areas publicas (viario + verde + institucional) = " + commaNumber(100 * P / R) +
                  " % da gleba, abaixo de " + commaNumber(minPublic) + " % (CONFIGLOTES / lei municipal).");
     std::string used;
     for (const std::string& layer : layers) {
@@ -127,7 +127,7 @@ int32_t placeAreaTable(Editor& ed, Vec2 at) {
         last += minimum;
         last += " m2.";
     }
-    ed.print(last);
+    ed.print(last, small > 0 ? LineKind::Warning : LineKind::Plain); // lots below the minimum warn
     return kFinish;
 }
 

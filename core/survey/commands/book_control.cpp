@@ -453,7 +453,7 @@ void BookControl::askNames(const Document& doc, const FieldBook& book) {
     }
 }
 
-std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book) {
+std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book, std::vector<LineKind>* kinds) {
     const Drawing& drawing = drawingOf(doc, book);
     const bool earlier = earlierDrawing();
     const std::unordered_set<std::string> start = startNames(book);
@@ -500,24 +500,32 @@ std::vector<std::string> BookControl::apply(const Document& doc, FieldBook& book
     }
     markClosingSight(book);
     std::vector<std::string> said;
+    if (kinds) kinds->clear();
+    const auto say = [&](std::string line, LineKind kind) {
+        said.push_back(std::move(line));
+        if (kinds) kinds->push_back(kind);
+    };
     const auto control = [&](const std::string& name) -> const CogoPoint* {
         const auto at = control_.find(name);
         return at == control_.end() ? nullptr : &doc.points[at->second];
     };
     if (const std::string taken = controlText(doc, book, file_.path, control); !taken.empty())
-        said.push_back("Controle tomado do desenho (partida, ré, chegada e vante de fechamento): " + taken + ".");
+        say("Controle tomado do desenho (partida, ré, chegada e vante de fechamento): " + taken + ".", LineKind::Plain);
     // Said only where the points left out would have closed the traverse on itself.
     if (const std::string closing = wouldHaveClosed(book, ownLeftOut); !closing.empty())
-        said.push_back("Aviso: pontos que esta caderneta desenhou (registrados no desenho), não usados como controle: " +
-                       closing + ".");
+        say("Aviso: pontos que esta caderneta desenhou (registrados no desenho), não usados como controle: " + closing +
+                ".",
+            LineKind::Warning);
     if (const std::string closing = wouldHaveClosed(book, earlierLeftOut); !closing.empty())
-        said.push_back("Aviso: pontos do desenho anterior desta caderneta (salvo antes do registro de origem), não "
-                       "usados como controle: " +
-                       closing + ".");
+        say("Aviso: pontos do desenho anterior desta caderneta (salvo antes do registro de origem), não "
+            "usados como controle: " +
+                closing + ".",
+            LineKind::Warning);
     if (const std::string closing = wouldHaveClosed(book, unconfirmedLeftOut); !closing.empty())
-        said.push_back("Aviso: pontos do desenho de origem não confirmada (a rotina não pode ser perguntada), não "
-                       "usados como controle: " +
-                       closing + ".");
+        say("Aviso: pontos do desenho de origem não confirmada (a rotina não pode ser perguntada), não "
+            "usados como controle: " +
+                closing + ".",
+            LineKind::Warning);
     return said;
 }
 

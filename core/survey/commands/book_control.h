@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/document/text/line_kind.h"
 #include "core/survey/commands/point_names.h"
 #include "core/survey/commands/survey_steps.h"
 #include "core/survey/fieldbook/field_book.h"
@@ -54,8 +55,9 @@ public:
     // (markClosingSight), so that a sight of control the drawing holds closes the traverse.
     // Returns what to tell: the drawing points the traverse is fixed and checked on and where
     // each came from, and the points left out that would have closed the traverse on itself;
-    // empty when there is none of them.
-    std::vector<std::string> apply(const Document& doc, FieldBook& book);
+    // empty when there is none of them. With kinds, the kind of each line: the control taken is
+    // plain, the points left out warn.
+    std::vector<std::string> apply(const Document& doc, FieldBook& book, std::vector<LineKind>* kinds = nullptr);
     // For each station and then each side shot of the result, whether the drawing holds it
     // already (else it is to be drawn): the point this book drew under that name,
     // wherever the user moved it since; the drawing's control the traverse starts from or

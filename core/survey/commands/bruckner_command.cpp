@@ -238,7 +238,7 @@ bool drawDiagram(Editor& ed, const std::vector<StationVolume>& volumes, const st
     if (const std::string line = sheetLabelsWarning(room.over(), false, "rótulos de trecho do diagrama de Bruckner",
                                                     "dos textos do diagrama");
         !line.empty())
-        ed.print(line, LineKind::Warning);
+        ed.warn(line);
 
     const bool excess = mh.netBalance >= 0;
     std::vector<std::vector<std::string>> rows;
@@ -282,7 +282,7 @@ void placeDiagram(BrucknerCommand& c, Editor& ed, Vec2 p) {
     if (!loadRows(ed.doc, c.def, c.rows, c.source)) return;
     MassHaul mh = massHaulOrdinates(c.rows, c.def.fh, 0);
     if (!(mh.stations.back() - mh.stations.front() > 0)) {
-        ed.print("Volumes com uma so estaca.");
+        ed.warn("Volumes com uma so estaca.");
         return;
     }
     ed.pushUndo();
@@ -358,7 +358,7 @@ std::unique_ptr<Command> cBruckner() {
         self->def = BrucknerDef{};
         ed.doc.assignIds(); // the diagram is recorded with the ids of what it is drawn from
         if (!chooseSource(ed.doc, self->def) || !loadRows(ed.doc, self->def, self->rows, self->source)) {
-            ed.print("Sem volumes por estaca: crie um CORREDOR ou um eixo com greide sobre a superficie.");
+            ed.warn("Sem volumes por estaca: crie um CORREDOR ou um eixo com greide sobre a superficie.");
             return false;
         }
         self->def.fh = ed.numSetting("LEV:FH", 1.0);

@@ -75,14 +75,14 @@ int convert(Editor& ed, const DatumCommand& c) {
     // A drawing that records no system and has no zone yet is taken as the UTM the user names.
     const bool unplaced = ed.doc.meta.count("CRS:DEF") == 0 && ed.doc.utmZone < 1;
     if (!unplaced && !drawingUtm(ed, current, why)) {
-        ed.print(why + " Nada foi convertido.");
+        ed.warn(why + " Nada foi convertido.");
         return kFinish;
     }
     const int32_t zone = ed.doc.utmZone >= 1 && ed.doc.utmZone <= 60 ? ed.doc.utmZone : 23;
     int32_t sd = 0, sz = zone, td = 0, tz = zone;
     bool ss = ed.doc.utmSouth, ts = ed.doc.utmSouth;
     if (!parseDatumZone(c.source, sd, sz, ss) || !parseDatumZone(c.target, td, tz, ts)) {
-        ed.print("Sistema invalido. Use, por exemplo, SAD69 23S ou SIRGAS 22S.");
+        ed.warn("Sistema invalido. Use, por exemplo, SAD69 23S ou SIRGAS 22S.");
         return kFinish;
     }
     if (sd == td && sz == tz && ss == ts) {
@@ -96,7 +96,7 @@ int convert(Editor& ed, const DatumCommand& c) {
     }
     if (!withinUtmRange(box.xmin, box.ymin, ss) || !withinUtmRange(box.xmax, box.ymax, ss) ||
         (box.xmax < 100000 && box.ymax < 1000000)) {
-        ed.print("As coordenadas nao parecem UTM. Nada foi convertido.");
+        ed.warn("As coordenadas nao parecem UTM. Nada foi convertido.");
         return kFinish;
     }
     const CrsDef from = utmOf(sd, sz, ss), to = utmOf(td, tz, ts);

@@ -38,7 +38,9 @@ struct FieldBookCommand : W {
 
 // The drawing's control added to the book once nothing is left to ask; then the compensation.
 int takeControl(FieldBookCommand& c, Editor& ed) {
-    for (const std::string& warning : c.control.apply(ed.doc, c.book)) ed.print(warning);
+    std::vector<LineKind> kinds;
+    const std::vector<std::string> said = c.control.apply(ed.doc, c.book, &kinds);
+    for (size_t k = 0; k < said.size(); ++k) ed.print(said[k], kinds[k]);
     std::string line = c.path + ": " + std::to_string(c.book.observations.size()) + " observacoes, " +
                        std::to_string(c.book.knownPoints.size()) +
                        " pontos de coordenada conhecida (caderneta + desenho).";
@@ -47,8 +49,8 @@ int takeControl(FieldBookCommand& c, Editor& ed) {
         line += std::to_string(c.book.skipped);
         line += " linha(s) ignorada(s).";
     }
-    ed.print(line);
-    if (c.book.cutLine > 0) ed.print("Aviso: " + c.path + ": " + cutLineText(c.book.cutLine) + ".");
+    ed.print(line, c.book.skipped > 0 ? LineKind::Warning : LineKind::Plain); // lines left out warn
+    if (c.book.cutLine > 0) ed.warn("Aviso: " + c.path + ": " + cutLineText(c.book.cutLine) + ".");
     return c.compensationStep;
 }
 
@@ -62,7 +64,7 @@ int loadBook(FieldBookCommand& c, Editor& ed) {
     c.file = SourceFile{c.path};
     std::string error;
     if (!loadFieldBook(c.path, c.book, error, &c.file.digest)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
     c.file.observed = observedIdentity(c.book);
@@ -81,7 +83,7 @@ bool withinTolerance(const TraverseResult& r) { return r.angularOk && r.linearOk
 // leaves the drawing as it was, said as a message.
 int drawTraverse(FieldBookCommand& c, Editor& ed) {
     const TraverseResult& r = c.result;
-    std::vector<std::string> said; // printed once the change stands
+    std::vector<std::pair<std::string, LineKind>> said; // printed once the change stands
     std::string error;
     const bool done = changeWithinMemory(
         ed, error, c.path + ": ",
@@ -133,14 +135,16 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
             }
             const double h = doc.labelTextHeight();
             insertResultAndClosure(ed, box.valid() ? Vec2{box.xmax + 8 * h, box.ymax} : Vec2{0, 0}, box,
-                                   "POLIGONAL - " + stem,
+                                   OwnText("POLIGONAL - {}", {stem}),
                                    {"Estacao", "Azimute", "Distancia (m)", "E (m)", "N (m)", "Cota (m)"}, rows,
                                    {12, 12, 11, 13, 14, 10}, "FECHAMENTO", r.report);
 
-            said.push_back(std::to_string(created) +
-                           " ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL.");
-            for (const std::string& why : held) said.push_back(why);
-            if (numbers.renumbered() > 0) said.push_back("Aviso: " + renumberedText(numbers.renumbered()) + ".");
+            said.emplace_back(std::to_string(created) +
+                                  " ponto(s) COGO criados (estacoes e irradiacoes); poligonal na camada LEV-POLIGONAL.",
+                              LineKind::Plain);
+            for (const std::string& why : held) said.emplace_back(why, LineKind::Plain);
+            if (numbers.renumbered() > 0)
+                said.emplace_back("Aviso: " + renumberedText(numbers.renumbered()) + ".", LineKind::Warning);
             doc.meta["LEV:ULTIMA"] = r.report.empty() ? std::string() : r.report.front();
             // The entities of this command without a group of their own join the traverse's group.
             for (size_t i = firstEntity; i < doc.entities.size(); ++i)
@@ -148,10 +152,10 @@ int drawTraverse(FieldBookCommand& c, Editor& ed) {
             ed.markChanged(Change::Drawing);
         });
     if (!done) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
-    for (const std::string& line : said) ed.print(line);
+    for (const auto& [line, kind] : said) ed.print(line, kind);
     ed.zoomExtents();
     return kFinish;
 }
@@ -168,15 +172,15 @@ int computeTraverse(FieldBookCommand& c, Editor& ed) {
                 return true;
             })) {
         c.result = TraverseResult{};
-        ed.print("Erro: " + memory);
+        ed.warn("Erro: " + memory);
         return kFinish;
     }
     if (!c.result.ok) {
-        ed.print("Poligonal nao calculada: " + c.result.error + ".");
+        ed.warn("Poligonal nao calculada: " + c.result.error + ".");
         return kFinish;
     }
     if (const std::string bad = firstPointOutOfRange(c.result); !bad.empty()) {
-        ed.print("Poligonal nao calculada: coordenada calculada fora do alcance do programa (ponto " + bad + ").");
+        ed.warn("Poligonal nao calculada: coordenada calculada fora do alcance do programa (ponto " + bad + ").");
         return kFinish;
     }
     for (size_t i = 0; i < c.result.report.size(); ++i) ed.print(c.result.report[i], c.result.reportKinds[i]);

@@ -30,11 +30,11 @@ struct GeoidCommand : W {
 int load(Editor& ed, GeoidCommand& c) {
     std::string error;
     if (!loadGeoidGrid(c.path, c.grid, error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
     if (ed.doc.utmZone < 1 || ed.doc.utmZone > 60) {
-        ed.print(kNoUtmZone);
+        ed.warn(kNoUtmZone);
         return kFinish;
     }
     return kNext;

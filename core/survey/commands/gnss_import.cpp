@@ -63,7 +63,7 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
     std::string error;
     size_t unread = 0, cut = 0;
     if (!readGnssCsv(text, points, error, &unread, &cut)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
     // The zone, the points and their table as one undo step inside the memory guard: a list of
@@ -153,7 +153,7 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
             const std::vector<double> widths{8, 13, 14, 10, 7, 7, 7, 9, 12};
             if (imported > 0) {
                 insertTableBeside(
-                    ed, {maxE + 8 * h, maxN}, imports, "PONTOS GNSS - " + fileStem(path),
+                    ed, {maxE + 8 * h, maxN}, imports, OwnText("PONTOS GNSS - {}", {fileStem(path)}),
                     {"Ponto", "E (m)", "N (m)", "h (m)", "Sig. E", "Sig. N", "Sig. h", "Solucao", "Codigo"}, rows,
                     widths, h, "LEV-TABELAS");
             }
@@ -161,26 +161,26 @@ int importCollector(Editor& ed, const std::string& path, const std::string& text
             ed.markChanged();
         });
     if (!done) {
-        ed.print("Erro: " + memory);
+        ed.warn("Erro: " + memory);
         return kFinish;
     }
     ed.print(std::to_string(imported) + " ponto(s) GNSS importados (" + drawingSystemZoneName(ed.doc) + "), " +
              std::to_string(withSigmas) + " com precisoes guardadas para a planilha SIGEF e a monografia.");
-    if (renumbered > 0) ed.print("ATENCAO: " + renumberedText(renumbered) + ".");
+    if (renumbered > 0) ed.warn("ATENCAO: " + renumberedText(renumbered) + ".");
     if (unread > 0)
-        ed.print("ATENCAO: " + std::to_string(unread) +
+        ed.warn("ATENCAO: " + std::to_string(unread) +
                  " linha(s) do arquivo nao lidas: sem nome do ponto ou sem coordenadas legiveis.");
-    if (cut > 0) ed.print("ATENCAO: " + path + ": " + cutLineText(int64_t(cut)) + ".");
+    if (cut > 0) ed.warn("ATENCAO: " + path + ": " + cutLineText(int64_t(cut)) + ".");
     if (skipped > 0)
-        ed.print("ATENCAO: " + std::to_string(skipped) +
+        ed.warn("ATENCAO: " + std::to_string(skipped) +
                  " ponto(s) deixados de fora: suas coordenadas nao convertem no sistema do desenho.");
     if (outOfZone > 0)
-        ed.print("ATENCAO: " + std::to_string(outOfZone) + " ponto(s) deixados de fora: fora da faixa util do fuso " +
+        ed.warn("ATENCAO: " + std::to_string(outOfZone) + " ponto(s) deixados de fora: fora da faixa util do fuso " +
                  zoneText(ed.doc) + " (" + utmRangeText(crs.south) + "); confira a longitude e o fuso.");
     if (overLimit > 0)
-        ed.print("ATENCAO: " + std::to_string(overLimit) +
+        ed.warn("ATENCAO: " + std::to_string(overLimit) +
                  " ponto(s) com precisao horizontal acima de 0,50 m (limite do INCRA para limites artificiais).");
-    if (notFixed > 0) ed.print("ATENCAO: " + std::to_string(notFixed) + " ponto(s) sem solucao FIXA.");
+    if (notFixed > 0) ed.warn("ATENCAO: " + std::to_string(notFixed) + " ponto(s) sem solucao FIXA.");
     ed.print("A cota e a altura do arquivo (geralmente elipsoidal no GNSS): use ALTGEOIDE para converter em "
              "ortometrica.");
     ed.zoomExtents();
@@ -191,7 +191,7 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
     RinexStation s;
     std::string error;
     if (!readRinexHeader(text, s, error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
     std::string line = "RINEX " + s.version + ": marco " + (s.markerName.empty() ? "(sem nome)" : s.markerName) +
@@ -200,18 +200,18 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
     if (!s.firstObs.empty()) line += ", inicio " + s.firstObs;
     if (s.interval > 0) line += ", intervalo " + formatComma(s.interval, 1) + " s";
     ed.print(line + ".");
-    if (s.cutLine > 0) ed.print("ATENCAO: " + path + ": " + cutLineText(s.cutLine) + ".");
+    if (s.cutLine > 0) ed.warn("ATENCAO: " + path + ": " + cutLineText(s.cutLine) + ".");
     if (!s.headerEnded)
-        ed.print("ATENCAO: " + path + ": o cabeçalho RINEX termina sem END OF HEADER: o arquivo pode estar truncado.");
+        ed.warn("ATENCAO: " + path + ": o cabeçalho RINEX termina sem END OF HEADER: o arquivo pode estar truncado.");
     if (!s.hasApproxPosition) {
-        ed.print("O cabecalho nao traz a posicao aproximada (APPROX POSITION XYZ): processe o arquivo no IBGE-PPP e "
+        ed.warn("O cabecalho nao traz a posicao aproximada (APPROX POSITION XYZ): processe o arquivo no IBGE-PPP e "
                  "importe o resultado.");
         return kFinish;
     }
     double lat = 0, lon = 0, h = 0;
     ecefToGrs80({s.approxX, s.approxY, s.approxZ}, lat, lon, h);
     if (!std::isfinite(lat) || !std::isfinite(lon) || !std::isfinite(h)) {
-        ed.print("Erro: a posicao aproximada do cabecalho nao pode ser convertida.");
+        ed.warn("Erro: a posicao aproximada do cabecalho nao pode ser convertida.");
         return kFinish;
     }
     // The zone is only taken once the point is sure to be made, so a refusal changes nothing.
@@ -221,12 +221,12 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
     probe.utmSouth = hasZone(ed.doc) ? ed.doc.utmSouth : lat < 0;
     double e = 0, n = 0;
     if (!geoToDrawing(probe, lat, lon, e, n) || !std::isfinite(e) || !std::isfinite(n)) {
-        ed.print("Erro: a posicao aproximada do cabecalho nao converte no sistema do desenho. Nada foi criado.");
+        ed.warn("Erro: a posicao aproximada do cabecalho nao converte no sistema do desenho. Nada foi criado.");
         return kFinish;
     }
     const CrsDef crs = drawingCrs(probe);
     if (crs.kind == 0 && !withinUtmRange(e, n, crs.south)) {
-        ed.print("Erro: a posicao aproximada do cabecalho cai fora da faixa util do fuso " + zoneText(probe) +
+        ed.warn("Erro: a posicao aproximada do cabecalho cai fora da faixa util do fuso " + zoneText(probe) +
                  ". Nada foi criado.");
         return kFinish;
     }
@@ -253,7 +253,7 @@ int importRinex(Editor& ed, const std::string& path, const std::string& text) {
              " criado com a posicao APROXIMADA do cabecalho (precisao de metros): " + latLonText(lat, false) + "  " +
              latLonText(lon, true) + ", h " + formatComma(h, 2) + " m.");
     if (numbers.renumbered() > 0)
-        ed.print("ATENCAO: o numero " + s.markerName + " do marco ja estava em uso; o ponto recebeu o numero " +
+        ed.warn("ATENCAO: o numero " + s.markerName + " do marco ja estava em uso; o ponto recebeu o numero " +
                  std::to_string(number) + " e o nome do marco esta na descricao.");
     ed.print("Para coordenadas de precisao, processe o RINEX no IBGE-PPP (ou com uma base) e importe o resultado com "
              "IMPGNSS (CSV) ou digite em PONTO3D.");
@@ -265,7 +265,7 @@ int importGnss(Editor& ed, const std::string& path) {
     std::string text, error;
     if (!readWholeFile(path, text, error, kMaxGnssFileBytes)) {
         // Too large or out of memory say so; any other failure is the plain one.
-        ed.print("Erro: " + (error == "nao foi possivel abrir " + path ? "nao foi possivel ler " + path : error));
+        ed.warn("Erro: " + (error == "nao foi possivel abrir " + path ? "nao foi possivel ler " + path : error));
         return kFinish;
     }
     if (text.find("RINEX VERSION / TYPE") != std::string::npos) return importRinex(ed, path, text);

@@ -296,17 +296,17 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
     std::string text, error;
     if (!readWholeFile(c.path, text, error, kMaxLevelBookBytes)) {
         // Too large or out of memory say so; any other failure is the plain one.
-        ed.print("Erro: " + (error == "nao foi possivel abrir " + c.path ? std::string("nao foi possivel ler o arquivo")
+        ed.warn("Erro: " + (error == "nao foi possivel abrir " + c.path ? std::string("nao foi possivel ler o arquivo")
                                                                           : error));
         return kFinish;
     }
     int64_t cut = 0;
     if (!parseLevelBook(text, c.lines, error, &cut) || c.lines.empty()) {
         std::vector<LevelLine>().swap(c.lines);
-        ed.print("Erro: " + (error.empty() ? std::string("nao foi possivel ler o arquivo") : error));
+        ed.warn("Erro: " + (error.empty() ? std::string("nao foi possivel ler o arquivo") : error));
         return kFinish;
     }
-    if (cut > 0) ed.print("Aviso: " + c.path + ": " + cutLineText(cut) + ".");
+    if (cut > 0) ed.warn("Aviso: " + c.path + ": " + cutLineText(cut) + ".");
     // The notebook's names met against the drawing's points: as many names as lines.
     if (!readWithinMemory(
             error, [&] { return c.path + ": "; },
@@ -327,7 +327,7 @@ int loadNotebook(LevelingCommand& c, Editor& ed) {
         std::vector<LevelLine>().swap(c.lines);
         c.sharedNames.clear();
         c.origins.clear();
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
     // Whose points the notebook levels is asked first, then which point of a name (step 1).
@@ -368,12 +368,12 @@ int computeLevelling(LevelingCommand& c, Editor& ed, const Input& in) {
             return true;
         })) {
         c.result = LevelBook{};
-        ed.print("Erro: " + memory);
+        ed.warn("Erro: " + memory);
         return kFinish;
     }
     const LevelBook& r = c.result;
     if (!r.ok) {
-        ed.print("Nivelamento nao calculado: " + r.error + ".");
+        ed.warn("Nivelamento nao calculado: " + r.error + ".");
         return kFinish;
     }
     for (size_t i = 0; i < r.report.size(); ++i) ed.print(r.report[i], r.reportKinds[i]);
@@ -388,7 +388,13 @@ int computeLevelling(LevelingCommand& c, Editor& ed, const Input& in) {
 // rows, and memory running out anywhere in it leaves the drawing as it was, said as a message.
 int applyLevelling(LevelingCommand& c, Editor& ed) {
     const LevelBook& r = c.result;
-    std::vector<std::pair<std::string, std::optional<LineKind>>> said; // printed once the change stands
+    // Printed once the change stands, each with its kind and the user's names it quotes.
+    struct Said {
+        std::string line;
+        LineKind kind = LineKind::Plain;
+        std::vector<std::string> names;
+    };
+    std::vector<Said> said;
     std::string error;
     const bool done = changeWithinMemory(
         ed, error, c.path + ": ",
@@ -399,13 +405,13 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
             // The points found before any is changed: the names answer to what the drawing held.
             const NotebookPoints names(doc, c.chosenOrigin, &c.chosenPoints);
             std::vector<std::pair<size_t, double>> heights;
-            std::vector<std::string> files, unresolved, missing, replaced;
+            std::vector<std::string> files, unresolved, missing, turningOnly, replaced;
             size_t byRecord = 0, byNumber = 0;
             for (const LevelPoint& lp : r.points) {
                 bool ambiguous = false;
                 const std::vector<const CogoPoint*> found = names.of(lp.name, ambiguous);
                 if (ambiguous) unresolved.push_back(lp.name);
-                else if (found.empty()) missing.push_back(lp.name);
+                else if (found.empty()) (lp.turning ? turningOnly : missing).push_back(lp.name);
                 for (const CogoPoint* p : found) {
                     heights.emplace_back(size_t(p - doc.points.data()), lp.height);
                     if (!DrawingNames::byRecord(doc, *p, lp.name)) {
@@ -434,36 +440,40 @@ int applyLevelling(LevelingCommand& c, Editor& ed) {
             const double h = doc.labelTextHeight();
             // Heights of a levelling that closes on nothing are carried, not compensated.
             insertResultAndClosure(ed, extents.valid() ? Vec2{extents.xmax + 8 * h, extents.ymax} : Vec2{0, 0}, extents,
-                                   "NIVELAMENTO GEOMETRICO - " + fileStem(c.path),
+                                   OwnText("NIVELAMENTO GEOMETRICO - {}", {fileStem(c.path)}),
                                    {"Ponto", r.tested ? "Cota compensada (m)" : "Cota sem compensacao (m)"}, rows, {14, 16},
                                    "FECHAMENTO DO NIVELAMENTO", r.report);
-            said.emplace_back(updatedText(byRecord, files, byNumber), std::nullopt);
+            said.push_back({updatedText(byRecord, files, byNumber), LineKind::Plain, {}});
             if (!replaced.empty())
-                said.emplace_back("ATENÇÃO: nivelamento aberto, sem verificação de fechamento: " +
-                                      std::to_string(replaced.size()) +
-                                      " cota(s) conhecida(s) do desenho substituída(s) por cotas não verificadas (" +
-                                      listedNames(replaced, 10) + ").",
-                                  LineKind::Warning);
+                said.push_back({"ATENÇÃO: nivelamento aberto, sem verificação de fechamento: " +
+                                    std::to_string(replaced.size()) +
+                                    " cota(s) conhecida(s) do desenho substituída(s) por cotas não verificadas (" +
+                                    listedNames(replaced, 10) + ").",
+                                LineKind::Warning,
+                                {}});
             if (!unresolved.empty())
-                said.emplace_back(
-                    "Aviso: nomes sem ponto escolhido entre os do desenho que respondem a eles, sem cota gravada: " +
-                        listedNames(unresolved, 10) + ".",
-                    std::nullopt);
+                said.push_back(
+                    {"Aviso: nomes sem ponto escolhido entre os do desenho que respondem a eles, sem cota gravada: " +
+                         listedNames(unresolved, 10) + ".",
+                     LineKind::Warning, unresolved});
+            // A turning point the drawing does not hold is every levelling's ordinary case; a sighted
+            // point the drawing does not answer to is what the user may have named otherwise.
+            if (!turningOnly.empty())
+                said.push_back({"Pontos de mudança da caderneta, sem ponto no desenho: " +
+                                    listedNames(turningOnly, 10) + ".",
+                                LineKind::Plain, turningOnly});
             if (!missing.empty())
-                said.emplace_back("Aviso: nomes da caderneta sem ponto no desenho: " + listedNames(missing, 10) + ".",
-                                  std::nullopt);
+                said.push_back({"Aviso: nomes da caderneta sem ponto no desenho: " + listedNames(missing, 10) + ".",
+                                LineKind::Warning, missing});
             for (Surface& s : doc.surfaces)
                 if (s.fromPoints && s.autoRebuild) ed.rebuildSurface(s);
             ed.markChanged(Change::Drawing);
         });
     if (!done) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
-    for (const auto& [line, kind] : said) {
-        if (kind) ed.print(line, *kind);
-        else ed.print(line);
-    }
+    for (const Said& s : said) ed.print(s.line, s.kind, s.names);
     return kFinish;
 }
 

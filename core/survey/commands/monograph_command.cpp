@@ -317,7 +317,7 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
             typedNames.push_back(std::to_string(c.typed[i]));
         }
     if (monuments.empty()) {
-        ed.print("Nenhum dos pontos informados existe no desenho.");
+        ed.warn("Nenhum dos pontos informados existe no desenho.");
         return;
     }
     const MemorialSettings& m = ed.doc.memorial;
@@ -372,7 +372,7 @@ void writeMonograph(Editor& ed, const MonographCommand& c) {
     }
     std::string error;
     if (!pdf.save(c.out, &error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     for (const std::string& note : photoNotes) ed.print(note);
@@ -388,7 +388,7 @@ std::unique_ptr<Command> cMonograph() {
     c->onStart = [self](Editor& ed) {
         self->dialogs = ed.dialogsAllowed();
         if (!ed.doc.points.empty()) return true;
-        ed.print("Nenhum ponto COGO no desenho.");
+        ed.warn("Nenhum ponto COGO no desenho.");
         return false;
     };
     // Step 0 the numbers, step 1 (only where a number answers to more than one point) which
@@ -403,7 +403,7 @@ std::unique_ptr<Command> cMonograph() {
     addTxt(c.get(), "Descricao do local e itinerario de acesso", &c->access, {});
     auto write = [self](Editor& ed) {
         if (samePath(self->out, ed.doc.filePath) || (!self->photo.empty() && samePath(self->out, self->photo))) {
-            ed.print("Erro ao gravar " + self->out + " (e o desenho aberto ou a foto)");
+            ed.warn("Erro ao gravar " + self->out + " (e o desenho aberto ou a foto)");
             return;
         }
         writeMonograph(ed, *self);

@@ -463,7 +463,7 @@ std::unique_ptr<Command> cPointTable() {
     C* self = c.get();
     c->onStart = [](Editor& ed) {
         if (!ed.doc.points.empty()) return true;
-        ed.print("Nenhum ponto COGO no desenho.");
+        ed.warn("Nenhum ponto COGO no desenho.");
         return false;
     };
     c->addStep(
@@ -478,7 +478,7 @@ std::unique_ptr<Command> cPointTable() {
                     self->group = in.text;
                     return kNext;
                 }
-            ed.print("Grupo nao encontrado.");
+            ed.warn("Grupo nao encontrado.");
             return kStay;
         });
     c->addP("Canto superior esquerdo da tabela", [self](Editor& ed, const Input& in) -> int32_t {
@@ -492,7 +492,7 @@ std::unique_ptr<Command> cPointTable() {
         const std::string before = owner;
         owner = "PONTOS:" + self->group;
         const size_t count = rows.size();
-        insertTable(ed, in.point, "TABELA DE PONTOS" + (self->group.empty() ? std::string() : " - " + self->group),
+        insertTable(ed, in.point, self->group.empty() ? OwnText("TABELA DE PONTOS") : OwnText("TABELA DE PONTOS - {}", {self->group}),
                     {"Ponto", "E (m)", "N (m)", "Cota (m)", "Descricao"}, rows, {7, 13, 14, 10, 18}, ed.doc.labelTextHeight(),
                     "TABELAS");
         owner = before;

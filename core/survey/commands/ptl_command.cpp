@@ -76,13 +76,13 @@ int toPlane(Editor& ed, PtlCommand& c) {
         return kFinish;
     }
     if (!drawingUtm(ed, utm, why)) {
-        ed.print(why + " Nada foi convertido.");
+        ed.warn(why + " Nada foi convertido.");
         return kFinish;
     }
     double lat = 0, lon = 0;
     if (!drawingToGeo(ed.doc, c.origin.x, c.origin.y, lat, lon) || !std::isfinite(lat) || !std::isfinite(lon) ||
         std::fabs(lat) > 90) {
-        ed.print("A origem do PTL nao pode ser convertida para coordenadas geograficas pelo sistema do desenho (" +
+        ed.warn("A origem do PTL nao pode ser convertida para coordenadas geograficas pelo sistema do desenho (" +
                  crsText(utm) + "). Nada foi convertido.");
         return kFinish;
     }
@@ -104,12 +104,12 @@ int toUtm(Editor& ed, PtlCommand& c) {
         return kFinish;
     }
     if (current.kind != 4) {
-        ed.print("O desenho esta em " + crsText(current) + ", nao no PTL. Nada foi convertido.");
+        ed.warn("O desenho esta em " + crsText(current) + ", nao no PTL. Nada foi convertido.");
         return kFinish;
     }
     double v[4] = {0, 0, 0, 0};
     if (!parseOrigin(c.originText, v) || std::fabs(v[0]) > 90 || std::fabs(v[1]) > 180) {
-        ed.print("Origem invalida: use lat;lon;Ht (ex.: -22.9;-47.06;650).");
+        ed.warn("Origem invalida: use lat;lon;Ht (ex.: -22.9;-47.06;650).");
         return kFinish;
     }
     CrsDef utm;
@@ -135,7 +135,7 @@ std::unique_ptr<Command> cPTL() {
     PtlCommand* self = c.get();
     c->onStart = [self](Editor& ed) {
         if (ed.doc.utmZone < 1 || ed.doc.utmZone > 60) {
-            ed.print(kNoUtmZone);
+            ed.warn(kNoUtmZone);
             return false;
         }
         // The mean of the heights the points have: one at 0 has none and would pull it down.

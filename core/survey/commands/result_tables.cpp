@@ -6,9 +6,9 @@
 
 namespace kz::survey {
 
-void insertResultAndClosure(Editor& ed, Vec2 corner, const Box& beside, const std::string& title,
-                            const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
-                            const std::vector<double>& widths, const std::string& closureTitle,
+void insertResultAndClosure(Editor& ed, Vec2 corner, const Box& beside, const OwnText& title,
+                            const TableHeaders& headers, const std::vector<std::vector<std::string>>& rows,
+                            const std::vector<double>& widths, const OwnText& closureTitle,
                             const std::vector<std::string>& report) {
     const double h = ed.doc.labelTextHeight();
     std::vector<std::vector<std::string>> closure;

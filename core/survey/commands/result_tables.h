@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tables/insert_table.h"
 #include "core/geometry/base/vec.h"
 
 namespace kz {
@@ -14,10 +15,10 @@ namespace kz::survey {
 // under it, one report line a row under "Resultado", on "LEV-TABELAS" in the drawing's label
 // height. corner is the upper-left of the pair beside what the command drew (`beside`, whose
 // inside the pair keeps off too); the pair moves as one off whatever is drawn there
-// (freeTableShift).
-void insertResultAndClosure(Editor& ed, Vec2 corner, const Box& beside, const std::string& title,
-                            const std::vector<std::string>& headers, const std::vector<std::vector<std::string>>& rows,
-                            const std::vector<double>& widths, const std::string& closureTitle,
+// (freeTableShift). The titles and headers as insertTable takes them: the names they quote as given.
+void insertResultAndClosure(Editor& ed, Vec2 corner, const Box& beside, const OwnText& title,
+                            const TableHeaders& headers, const std::vector<std::vector<std::string>>& rows,
+                            const std::vector<double>& widths, const OwnText& closureTitle,
                             const std::vector<std::string>& report);
 
 } // namespace kz::survey

@@ -55,7 +55,7 @@ int chooseAxis(ServiceNoteCommand& c, Editor& ed, const Input& in) {
     c.alignment = index;
     const Alignment& a = list[size_t(index)];
     if (a.pvis.size() <= 1) {
-        ed.print("O eixo " + a.name + " nao tem greide (GREIDE).");
+        ed.warn("O eixo " + a.name + " nao tem greide (GREIDE).");
         return kFinish;
     }
     for (const Corridor& k : ed.doc.corridors) {
@@ -120,9 +120,10 @@ int32_t drawNoteTable(Editor& ed, const Alignment& a, const std::vector<ServiceN
                       const ServiceNoteParams& q, Vec2 at, DrawnParts* parts) {
     ed.doc.ensureLayer("LEV-TABELAS", 7);
     return insertTable(ed, at,
-                       "NOTA DE SERVICO DE TERRAPLENAGEM - " + a.drawnName() + " (plataforma 2 x " +
-                           formatComma(q.halfWidth, 2) + " m, i " + formatComma(100 * q.crossSlope, 1) + " %, corte " +
-                           formatComma(q.cutSlope, 2) + ":1, aterro " + formatComma(q.fillSlope, 2) + ":1)",
+                       OwnText("NOTA DE SERVICO DE TERRAPLENAGEM - {} (plataforma 2 x " + formatComma(q.halfWidth, 2) +
+                                   " m, i " + formatComma(100 * q.crossSlope, 1) + " %, corte " +
+                                   formatComma(q.cutSlope, 2) + ":1, aterro " + formatComma(q.fillSlope, 2) + ":1)",
+                               {a.drawnName()}),
                        {"Estaca", "Cota TN", "Greide", "h corte", "h aterro", "Esq. afast.", "Esq. cota", "C/A",
                         "Dir. afast.", "Dir. cota", "C/A"},
                        serviceNoteTableRows(rows, a.stationLength()), {11, 9, 9, 8, 8, 9, 9, 4, 9, 9, 4},
@@ -147,7 +148,7 @@ int drawNote(ServiceNoteCommand& c, Editor& ed, const Input& in) {
     const Alignment& a = *ed.doc.findAlignment(ed.doc.alignments[size_t(c.alignment)].id);
     c.rows = stationRows(ed.doc.surfaces[size_t(t)], a, c.params, c.interval);
     if (c.rows.empty()) {
-        ed.print("Nenhuma estaca calculada.");
+        ed.warn("Nenhuma estaca calculada.");
         return kFinish;
     }
     ed.pushUndo();
@@ -217,7 +218,7 @@ int writeCsv(ServiceNoteCommand& c, Editor& ed) {
     const std::string& path = c.csvPath;
     if (path.empty()) return kFinish;
     if (samePath(path, ed.doc.filePath)) {
-        ed.print("Nao foi possivel gravar " + path + " (e o desenho aberto)");
+        ed.warn("Nao foi possivel gravar " + path + " (e o desenho aberto)");
         return kFinish;
     }
     const double length = c.alignment >= 0 && size_t(c.alignment) < ed.doc.alignments.size()
@@ -225,7 +226,7 @@ int writeCsv(ServiceNoteCommand& c, Editor& ed) {
         : 0;
     std::string error;
     if (!writeFileAtomically(path, serviceNoteCsv(c.rows, length), error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
     ed.print("Nota de servico gravada em " + path + ".");
@@ -239,7 +240,7 @@ std::unique_ptr<Command> cServiceNote() {
     ServiceNoteCommand* self = c.get();
     self->onStart = [self](Editor& ed) {
         if (ed.doc.alignments.empty() || terrainSurfaceIndex(ed.doc) < 0) {
-            ed.print("Precisa de um eixo com greide e de uma superficie do terreno.");
+            ed.warn("Precisa de um eixo com greide e de uma superficie do terreno.");
             return false;
         }
         self->params = ServiceNoteParams{};

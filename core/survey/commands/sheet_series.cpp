@@ -59,7 +59,7 @@ int buildSeries(Editor& ed, const SheetSeries& c) {
     if (c.alignment < 0 || size_t(c.alignment) >= ed.doc.alignments.size()) return kFinish;
     const Alignment& a = ed.doc.alignments[size_t(c.alignment)];
     if (!std::isfinite(c.scale) || !std::isfinite(c.overlap) || c.overlap < 0) {
-        ed.print("Escala ou sobreposicao invalida: use numeros, a sobreposicao 0 ou mais metros.");
+        ed.warn("Escala ou sobreposicao invalida: use numeros, a sobreposicao 0 ou mais metros.");
         return kFinish;
     }
     const int32_t N = int32_t(std::max(1.0, std::round(std::isfinite(c.scale) ? std::min(c.scale, 1e9) : 1)));
@@ -73,14 +73,14 @@ int buildSeries(Editor& ed, const SheetSeries& c) {
     const double Hp = profile ? 0.52 * Hu : Hu, Hf = Hu - Hp - 3;
     const double L = Wp * N / 1000 - (std::isfinite(c.overlap) ? c.overlap : 0);
     if (!(L >= 10)) {
-        ed.print("Escala pequena demais para o formato: aumente a escala ou diminua a sobreposicao.");
+        ed.warn("Escala pequena demais para o formato: aumente a escala ou diminua a sobreposicao.");
         return kFinish;
     }
     const double start = a.startStation, end = a.elements.empty() ? a.startStation : a.endStation();
     const double length = std::max(0.0, end - start);
     const double count = std::max(1.0, std::ceil((length - 1e-6) / L));
     if (count > kMaxSheets) {
-        ed.print("Seriam " + formatComma(count, 0) + " folhas: use uma escala menor (1:N maior).");
+        ed.warn("Seriam " + formatComma(count, 0) + " folhas: use uma escala menor (1:N maior).");
         return kFinish;
     }
     const int n = int(count);
@@ -158,7 +158,7 @@ int buildSeries(Editor& ed, const SheetSeries& c) {
     ed.print(std::to_string(n) + " folha(s) de planta" + (profile ? " e perfil" : "") + " criadas para o eixo " +
              a.name + " (" + paperName(f.paper) + ", 1:" + std::to_string(N) + ", " + formatComma(L, 0) +
              " m por folha). Abas \"PP " + a.name + " ...\"; PLOTAR > Todas as folhas gera o PDF.");
-    if (!profile) ed.print("O eixo nao tem perfil desenhado (PERFIL): as folhas ficaram so com a planta.");
+    if (!profile) ed.warn("O eixo nao tem perfil desenhado (PERFIL): as folhas ficaram so com a planta.");
     ed.enterSpace(first);
     return kFinish;
 }
@@ -170,7 +170,7 @@ std::unique_ptr<Command> cSheetSeries() {
     SheetSeries* self = c.get();
     c->onStart = [self](Editor& ed) {
         if (ed.doc.alignments.empty()) {
-            ed.print("Nenhum alinhamento (eixo) no desenho.");
+            ed.warn("Nenhum alinhamento (eixo) no desenho.");
             return false;
         }
         if (ed.doc.alignments.size() == 1) {
@@ -192,7 +192,7 @@ std::unique_ptr<Command> cSheetSeries() {
             }
         }
         if (best < 0) {
-            ed.print("Nenhum eixo aqui.");
+            ed.warn("Nenhum eixo aqui.");
             return kStay;
         }
         self->alignment = best;

@@ -100,7 +100,7 @@ void fillModel(Editor& ed, const SigefCommand& c, const SigefHeader& header, con
     }
     // A path that came with the drawing is outside text: it is not followed onto the network.
     if (fromDrawing && isNetworkPath(model)) {
-        ed.print("Modelo oficial nao preenchido (o caminho guardado no desenho aponta para a rede: " + model +
+        ed.warn("Modelo oficial nao preenchido (o caminho guardado no desenho aponta para a rede: " + model +
                  "; escolha o modelo de novo para usa-lo). A planilha propria foi gravada normalmente.");
         return;
     }
@@ -108,13 +108,13 @@ void fillModel(Editor& ed, const SigefCommand& c, const SigefHeader& header, con
     std::vector<std::string> warnings;
     std::string error;
     if (!fillSigefTemplate(model, copy, header, parcels, warnings, error)) {
-        ed.print("Modelo oficial nao preenchido (" + error + "). A planilha propria foi gravada normalmente.");
+        ed.warn("Modelo oficial nao preenchido (" + error + "). A planilha propria foi gravada normalmente.");
         return;
     }
     ed.doc.meta["SIGEF:MODELO"] = model;
     ed.markChanged(Change::Drawing); // kept with the drawing, without an undo step of its own
     ed.print("Modelo oficial preenchido: " + copy + ". Abra no LibreOffice e valide no menu Sigef.");
-    for (const std::string& w : warnings) ed.print("Aviso: " + w);
+    for (const std::string& w : warnings) ed.warn("Aviso: " + w);
 }
 
 } // namespace
@@ -180,7 +180,7 @@ void writeSigefSheet(Editor& ed, const SigefCommand& c) {
     if (!e) return;
     const auto remembered = ed.doc.meta.find("SIGEF:MODELO");
     if (remembered != ed.doc.meta.end() && samePath(remembered->second, c.outputPath)) {
-        ed.print("Erro: a planilha nao pode ser gravada sobre o modelo oficial do SIGEF (" + c.outputPath + ").");
+        ed.warn("Erro: a planilha nao pode ser gravada sobre o modelo oficial do SIGEF (" + c.outputPath + ").");
         return;
     }
     const double sigmaH = ed.numSetting("LEV:SIGMAH", 0.05);
@@ -211,7 +211,7 @@ void writeSigefSheet(Editor& ed, const SigefCommand& c) {
 
     std::string error;
     if (!writeSigefOds(c.outputPath, header, parcels, error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     const bool ellipsoidal = drawingHeightKind(ed.doc) == HeightKind::Ellipsoidal;
@@ -223,10 +223,12 @@ void writeSigefSheet(Editor& ed, const SigefCommand& c) {
     if (withGnss > 0)
         ed.print(std::to_string(withGnss) +
                  " vertice(s) com as precisoes do GNSS (IMPGNSS); os demais com os sigmas do CONFIGLEVANTAMENTO.");
-    if (const std::string near = pointsAtNote(ed.doc, polygonRing(*e)); !near.empty()) ed.print(near);
+    LineKind nearKind = LineKind::Plain;
+    if (const std::string near = pointsAtNote(ed.doc, polygonRing(*e), {}, &nearKind); !near.empty())
+        ed.print(near, nearKind);
     if (const std::string none = verticesWithoutHeight(parcel.vertices); !none.empty())
-        ed.print("ATENCAO: " + none);
-    for (const std::string& w : validateSigef(parcels)) ed.print("Aviso SIGEF: " + w);
+        ed.warn("ATENCAO: " + none);
+    for (const std::string& w : validateSigef(parcels)) ed.warn("Aviso SIGEF: " + w);
     fillModel(ed, c, header, parcels);
 }
 
@@ -248,7 +250,7 @@ std::unique_ptr<Command> cSigef() {
     c->onStart = [self](Editor& ed) {
         self->dialogs = canAsk(ed);
         if (ed.doc.utmZone >= 1 && ed.doc.utmZone <= 60) return true;
-        ed.print(kNoUtmZone);
+        ed.warn(kNoUtmZone);
         return false;
     };
     c->addStep(

@@ -122,7 +122,7 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
     const Box box = areaBox(ed, c.polyline);
     const Vec2 centre{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
     if (!std::isfinite(c.width) || c.width > 1e6) {
-        ed.print("Largura invalida: de 100 a 1000000 m.");
+        ed.warn("Largura invalida: de 100 a 1000000 m.");
         return kFinish;
     }
     const double W = c.width > 100 ? c.width : 100, H = 0.75 * W;
@@ -141,7 +141,7 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
             png = ed.host->saveFileDialog("Gravar o mapa de situacao", "Imagem PNG (*.png)|*.png", "png",
                                           "desenho_situacao.png");
         if (png.empty()) {
-            ed.print("Salve o desenho antes: o mapa de situacao e gravado ao lado dele.");
+            ed.warn("Salve o desenho antes: o mapa de situacao e gravado ao lado dele.");
             return kFinish;
         }
     }
@@ -153,7 +153,7 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
     if (!ed.baseMapEngine()->downloadArea(source, ed.doc.utmZone, ed.doc.utmSouth, centre.x - W / 2, centre.y - H / 2,
                                           centre.x + W / 2, centre.y + H / 2, kImageWidth, kImageHeight, image,
                                           message, &tiles)) {
-        ed.print("Mapa nao baixado: " + message + ".");
+        ed.warn("Mapa nao baixado: " + message + ".");
         return kFinish;
     }
     if (png.empty()) png = freePngPath(folder, base);
@@ -171,7 +171,7 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
     if (!writeFilesAtomically(
             {{png, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())}, {pgw, world}},
             error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
 
@@ -191,7 +191,7 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
         v.x = paperWidthMm(sheet) - 7 - 95;
         v.y = 7;
         // Off what the sheet's main plan shows, or said where it stands on it.
-        if (!placeSituationView(ed, sheet, v, nullptr)) ed.print(situationOverText(sheet, v), LineKind::Warning);
+        if (!placeSituationView(ed, sheet, v, nullptr)) ed.warn(situationOverText(sheet, v));
         sheet.views.push_back(v);
         view = sheet.views.end() - 1;
     }
@@ -202,7 +202,7 @@ int buildPlan(Editor& ed, const SituationPlan& c) {
     ed.print("Mapa de situacao (" + std::to_string(tiles) + " blocos, " + formatComma(W, 0) + " x " + formatComma(H, 0) +
              " m) gravado em " + png + " e colocado na vista SITUACAO da folha \"" + sheet.name + "\" (1:" +
              std::to_string(view->scale) + "). Vai junto no PDF.");
-    if (!message.empty()) ed.print("Aviso: " + message + ".");
+    if (!message.empty()) ed.warn("Aviso: " + message + ".");
     ed.print("Credito obrigatorio impresso na vista: " + baseMapAttribution(source) + ".");
     ed.enterSpace(index);
     return kFinish;
@@ -215,7 +215,7 @@ std::unique_ptr<Command> cSituationPlan() {
     SituationPlan* self = c.get();
     c->onStart = [](Editor& ed) {
         if (ed.doc.utmZone > 0) return true;
-        ed.print("Defina o fuso UTM do desenho (comando UTM) para posicionar o mapa.");
+        ed.warn("Defina o fuso UTM do desenho (comando UTM) para posicionar o mapa.");
         return false;
     };
     c->addStep(
@@ -233,7 +233,7 @@ std::unique_ptr<Command> cSituationPlan() {
             }
             const Box box = areaBox(ed, self->polyline);
             if (emptyBox(box)) {
-                ed.print("Desenho vazio.");
+                ed.warn("Desenho vazio.");
                 return kFinish;
             }
             const double side = std::max(box.xmax - box.xmin, box.ymax - box.ymin);

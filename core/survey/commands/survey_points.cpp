@@ -110,7 +110,7 @@ bool Editor::buildPointSurface(const std::string& path, std::vector<Vec3> points
                 built = s.build({}, 0, [&](double done) { return progress.updateAndPoll(done); });
                 return true;
             })) {
-        print("Erro: " + memory);
+        warn("Erro: " + memory);
         return false;
     }
     if (!built) {

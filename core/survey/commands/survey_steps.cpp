@@ -39,7 +39,7 @@ void addOpt(W* command, const std::string& prompt, const std::vector<std::string
         if (typed(answer)) {
             const int chosen = matchOption(options, answer.text);
             if (chosen < 0) {
-                editor.print("Opcao invalida.");
+                editor.warn("Opcao invalida.");
                 return kStay;
             }
             *index = chosen;
@@ -55,7 +55,7 @@ int32_t addOutOfToleranceStep(W* command, const std::string& question, std::func
         static const std::vector<std::string> options = {"Nao", "Sim"};
         const int chosen = typed(answer) ? matchOption(options, answer.text) : 0;
         if (chosen < 0) {
-            editor.print("Opcao invalida.");
+            editor.warn("Opcao invalida.");
             return kStay;
         }
         if (chosen == 1) return apply(editor);
@@ -81,7 +81,7 @@ void addCheckedTxt(W* command, const std::string& prompt, std::string* value,
     auto handler = [value, check = std::move(check)](Editor& editor, const Input& answer) -> int32_t {
         if (!typed(answer)) return kNext;
         if (const std::string refused = check(answer.text); !refused.empty()) {
-            editor.print(refused);
+            editor.warn(refused);
             return kStay;
         }
         *value = answer.text;
@@ -96,7 +96,7 @@ void addSaveStep(W* command, const std::string& prompt, std::string* path, const
         if (!typed(answer)) return kFinish;
         *path = answer.text;
         if (samePath(*path, editor.doc.filePath) || (readPath && samePath(*path, *readPath))) {
-            editor.print("Erro ao gravar " + *path + " (e o desenho aberto ou o arquivo lido)");
+            editor.warn("Erro ao gravar " + *path + " (e o desenho aberto ou o arquivo lido)");
             return kFinish;
         }
         action(editor);
@@ -114,11 +114,11 @@ void addCheckedNum(W* command, const std::string& prompt, double* value, std::fu
             if (answer.kind == kInputEnter) return then ? then(editor) : kNext;
             double v = 0;
             if (answer.kind != kInputText || !parseNum(answer.text, v) || !inCoordinateRange(v)) {
-                editor.print("Valor invalido.");
+                editor.warn("Valor invalido.");
                 return kStay;
             }
             if (const char* refused = check(v)) {
-                editor.print(refused);
+                editor.warn(refused);
                 return kStay;
             }
             *value = v;

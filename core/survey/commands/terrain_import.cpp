@@ -44,27 +44,27 @@ int goOn(Editor&) { return kNext; }
 // A record the end of the point data cut, and points beyond the header's box, likewise.
 void printMissingLasPoints(Editor& ed, const LasInfo& info) {
     if (info.declaredCount > info.pointCount)
-        ed.print("Aviso: o cabecalho LAS declara " + std::to_string(info.declaredCount) + " pontos e o arquivo tem " +
+        ed.warn("Aviso: o cabecalho LAS declara " + std::to_string(info.declaredCount) + " pontos e o arquivo tem " +
                  std::to_string(info.pointCount) + ": " + std::to_string(info.declaredCount - info.pointCount) +
                  " ponto(s) declarado(s) nao estao no arquivo.");
     if (info.cutRecordBytes > 0)
-        ed.print("Aviso: o arquivo LAS termina dentro de um registro (" + std::to_string(info.cutRecordBytes) +
+        ed.warn("Aviso: o arquivo LAS termina dentro de um registro (" + std::to_string(info.cutRecordBytes) +
                  " bytes dele): o registro cortado ficou de fora.");
     // The header's own lengths and counts against each other and the bytes.
     if (info.vlrEnd > info.pointOffset)
-        ed.print("Aviso: os " + std::to_string(info.vlrCount) +
-                 " registro(s) de comprimento variável que o cabeçalho LAS conta terminam no byte " +
-                 std::to_string(info.vlrEnd) + ", depois do início dos pontos (byte " + std::to_string(info.pointOffset) +
-                 "): os pontos foram lidos a partir do byte " + std::to_string(info.pointOffset) +
-                 ", dentro dos limites do cabeçalho.");
+        ed.warn("Aviso: os " + std::to_string(info.vlrCount) +
+                " registro(s) de comprimento variável que o cabeçalho LAS conta terminam no byte " +
+                std::to_string(info.vlrEnd) + ", depois do início dos pontos (byte " + std::to_string(info.pointOffset) +
+                "): os pontos foram lidos a partir do byte " + std::to_string(info.pointOffset) +
+                ", dentro dos limites do cabeçalho.");
     if (info.legacyCount > 0)
-        ed.print("Aviso: o cabeçalho LAS conta " + std::to_string(info.declaredCount) + " pontos no campo de 64 bits e " +
-                 std::to_string(info.legacyCount) + " no campo antigo de 32 bits; o arquivo tem " +
-                 std::to_string(info.pointCount) + " registro(s) inteiro(s), todos lidos.");
+        ed.warn("Aviso: o cabeçalho LAS conta " + std::to_string(info.declaredCount) + " pontos no campo de 64 bits e " +
+                std::to_string(info.legacyCount) + " no campo antigo de 32 bits; o arquivo tem " +
+                std::to_string(info.pointCount) + " registro(s) inteiro(s), todos lidos.");
     if (info.offBoxCount > 0)
-        ed.print("Aviso: " + std::to_string(info.offBoxCount) + " de " + std::to_string(info.examinedCount) +
-                 " registro(s) LAS lido(s) fora dos limites que o cabeçalho declara (além de um passo da escala), "
-                 "contados todos, usados ou não na superfície.");
+        ed.warn("Aviso: " + std::to_string(info.offBoxCount) + " de " + std::to_string(info.examinedCount) +
+                " registro(s) LAS lido(s) fora dos limites que o cabeçalho declara (além de um passo da escala), "
+                "contados todos, usados ou não na superfície.");
 }
 
 // The surface built, and the system it gives a drawing that has none, put in as one undo step
@@ -78,7 +78,7 @@ bool addSurfaceWithinMemory(Editor& ed, const std::string& path, Surface&& built
                                ed.markChanged(Change::Drawing);
                            }))
         return true;
-    ed.print("Erro: " + error);
+    ed.warn("Erro: " + error);
     return false;
 }
 
@@ -90,15 +90,15 @@ int importLas(LasCommand& c, Editor& ed) {
     // refused without reading the rest of the file.
     if (!loadLas(c.path, c.cell, c.mode == 0, c.mode == 2, points, info, error, kMaxLasGridPoints)) {
         if (info.overCellLimit)
-            ed.print("Grade com mais de " + std::to_string(kMaxLasGridPoints) +
+            ed.warn("Grade com mais de " + std::to_string(kMaxLasGridPoints) +
                      " pontos: aumente o tamanho da celula.");
-        else ed.print("Erro: " + error);
+        else ed.warn("Erro: " + error);
         printMissingLasPoints(ed, info);
         return kFinish;
     }
     const size_t n = points.size();
     if (n > kMaxLasGridPoints) {
-        ed.print("Grade com " + std::to_string(n) + " pontos: aumente o tamanho da celula.");
+        ed.warn("Grade com " + std::to_string(n) + " pontos: aumente o tamanho da celula.");
         return kFinish;
     }
     Surface built;
@@ -113,7 +113,7 @@ int importLas(LasCommand& c, Editor& ed) {
              std::to_string(info.pointCount) + " pontos lidos" + groundPart + " -> " + std::to_string(n) +
              " vertices na superficie " + name + " (celula " + formatFixed(c.cell, 2) + " m, " + modeText + ").");
     if (c.mode == 0 && !ground)
-        ed.print(
+        ed.warn(
             "A nuvem nao tem classe de solo: usada a menor cota de cada celula (filtro simples; arvores e telhados "
             "podem sobrar em celulas sem chao visivel).");
     printMissingLasPoints(ed, info);
@@ -136,11 +136,11 @@ int importDem(DemCommand& c, Editor& ed) {
         FileTiffSource source;
         DemInfo probe;
         if (!source.open(c.path)) {
-            ed.print("Erro: nao foi possivel ler " + c.path);
+            ed.warn("Erro: nao foi possivel ler " + c.path);
             return kFinish;
         }
         if (!readDemInfo(source, c.path, probe, error) && probe.width <= 0) {
-            ed.print("Erro: " + error);
+            ed.warn("Erro: " + error);
             return kFinish;
         }
         s = automaticStep(probe.width, probe.height);
@@ -149,7 +149,7 @@ int importDem(DemCommand& c, Editor& ed) {
     std::vector<Vec3> samples;
     DemInfo info;
     if (!loadDem(c.path, s, samples, info, error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
     std::string epsgText = info.epsg != 0 ? "EPSG " + std::to_string(info.epsg) : std::string("sem EPSG");
@@ -189,7 +189,7 @@ int importDem(DemCommand& c, Editor& ed) {
         }
         samples.resize(kept);
         if (samples.empty()) {
-            ed.print("Erro: nenhuma amostra do MDT converte para as coordenadas do desenho.");
+            ed.warn("Erro: nenhuma amostra do MDT converte para as coordenadas do desenho.");
             return kFinish;
         }
         epsgText += ", geografico -> UTM " + std::to_string(target.zone) + (target.south ? "S" : "N");
@@ -202,22 +202,22 @@ int importDem(DemCommand& c, Editor& ed) {
              "), passo " + std::to_string(s) + " -> superficie " + doc.surfaces.back().name + " com " +
              std::to_string(count) + " pontos.");
     if (info.lostBlocks > 0)
-        ed.print("Aviso: " + std::to_string(info.lostBlocks) +
+        ed.warn("Aviso: " + std::to_string(info.lostBlocks) +
                  " bloco(s) do MDT sem dados ou incompleto(s) no arquivo: suas celulas ficaram sem pontos.");
-    if (!info.tagsOutside.empty()) ed.print("Aviso: MDT com " + info.tagsOutside + ".");
+    if (!info.tagsOutside.empty()) ed.warn("Aviso: MDT com " + info.tagsOutside + ".");
     if (info.undecodedBlocks > 0)
-        ed.print("Aviso: " + std::to_string(info.undecodedBlocks) + " bloco(s) do MDT que nao decodificam inteiros (" +
+        ed.warn("Aviso: " + std::to_string(info.undecodedBlocks) + " bloco(s) do MDT que nao decodificam inteiros (" +
                  info.undecodedWhy + "): suas celulas ficaram sem pontos.");
     if (unconverted > 0)
-        ed.print(std::to_string(unconverted) +
+        ed.warn(std::to_string(unconverted) +
                  " amostra(s) sem conversao para as coordenadas do desenho deixada(s) de fora.");
     if (outOfZone > 0)
-        ed.print("ATENCAO: " + std::to_string(outOfZone) +
+        ed.warn("ATENCAO: " + std::to_string(outOfZone) +
                  " amostra(s) deixada(s) de fora: fora da faixa util do fuso " + std::to_string(doc.utmZone) +
                  (doc.utmSouth ? "S" : "N") + " (" + utmRangeText(doc.utmSouth) + ").");
     if (!info.geographic && doc.utmZone != 0 && doc.utmSouth && info.epsg >= 31978 && info.epsg <= 31985 &&
         info.epsg != 31960 + doc.utmZone)
-        ed.print("Atencao: o MDT esta no fuso " + std::to_string(info.epsg - 31960) + "S (EPSG " +
+        ed.warn("Atencao: o MDT esta no fuso " + std::to_string(info.epsg - 31960) + "S (EPSG " +
                  std::to_string(info.epsg) + ") e o desenho no fuso " + std::to_string(doc.utmZone) +
                  "S: use CONVERTERDATUM.");
     ed.zoomExtents();

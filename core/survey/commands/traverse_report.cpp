@@ -71,7 +71,9 @@ struct TraverseReportCommand : W {
 
 // The drawing's control added to the book once nothing is left to ask; then the compensation.
 int takeReportControl(TraverseReportCommand& c, Editor& ed) {
-    for (const std::string& warning : c.control.apply(ed.doc, c.book)) ed.print(warning);
+    std::vector<LineKind> kinds;
+    const std::vector<std::string> said = c.control.apply(ed.doc, c.book, &kinds);
+    for (size_t k = 0; k < said.size(); ++k) ed.print(said[k], kinds[k]);
     return c.compensationStep;
 }
 
@@ -89,10 +91,10 @@ int loadReportBook(TraverseReportCommand& c, Editor& ed) {
     error.clear();
     SourceFile file{c.bookPath};
     if (!loadFieldBook(c.bookPath, c.book, error, &file.digest)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return kFinish;
     }
-    if (c.book.cutLine > 0) ed.print("Aviso: " + c.bookPath + ": " + cutLineText(c.book.cutLine) + ".");
+    if (c.book.cutLine > 0) ed.warn("Aviso: " + c.bookPath + ": " + cutLineText(c.book.cutLine) + ".");
     file.observed = observedIdentity(c.book);
     file.sights = observationDigests(c.book);
     c.control.begin(ed.doc, c.book, file, ed.traverseParams(0));
@@ -117,11 +119,11 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
     }
     const TraverseResult r = adjustTraverse(book, params);
     if (!r.ok) {
-        ed.print("Poligonal nao calculada: " + r.error + ".");
+        ed.warn("Poligonal nao calculada: " + r.error + ".");
         return;
     }
     if (const std::string bad = firstPointOutOfRange(r); !bad.empty()) {
-        ed.print("Poligonal nao calculada: coordenada calculada fora do alcance do programa (ponto " + bad + ").");
+        ed.warn("Poligonal nao calculada: coordenada calculada fora do alcance do programa (ponto " + bad + ").");
         return;
     }
     const Document& doc = ed.doc;
@@ -259,7 +261,7 @@ void writeTraverseReport(Editor& ed, const FieldBook& book, const std::string& b
                   m.artTrt.empty() ? std::string() : "ART/TRT " + m.artTrt);
     std::string error;
     if (!pdf.save(pdfPath, &error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     ed.print("Relatorio da poligonal gravado: " + pdfPath + traverseVerdictNote(r),
@@ -289,7 +291,7 @@ std::unique_ptr<Command> cTraverseReport() {
                                      [self, write](Editor& e) {
                                          if (samePath(self->pdfPath, e.doc.filePath) ||
                                              samePath(self->pdfPath, self->bookPath)) {
-                                             e.print("Erro ao gravar " + self->pdfPath +
+                                             e.warn("Erro ao gravar " + self->pdfPath +
                                                      " (e o desenho aberto ou o arquivo lido)");
                                              return;
                                          }

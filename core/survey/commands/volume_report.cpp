@@ -138,17 +138,18 @@ void writeVolumeReport(Editor& ed, const std::string& path) {
     for (const VolumeRow& v : ed.doc.volumeRows)
         if (v.valid) addMapPage(ed, pdf, v);
 
-    for (const std::string& f : failed) ed.print("Volume nao calculado: " + f + ".");
+    for (const std::string& f : failed) ed.warn("Volume nao calculado: " + f + ".");
     std::string error;
     if (!pdf.save(path, &error)) {
-        ed.print("Erro: " + error);
+        ed.warn("Erro: " + error);
         return;
     }
     const std::string csvPath = volumeCsvPath(path);
     const bool csv = writeFileAtomically(csvPath, volumeReportCsv(rows), error);
     ed.print("Relatorio de volumes gravado: " + path + " (" + std::to_string(counted) + " volume(s); corte " +
              formatComma(cut, 1) + " m3, aterro " + formatComma(fill, 1) + " m3)" +
-             (csv ? " e planilha .csv ao lado." : "; planilha ao lado: " + error + "."));
+                 (csv ? " e planilha .csv ao lado." : "; planilha ao lado: " + error + "."),
+             csv ? LineKind::Plain : LineKind::Warning); // the spreadsheet not written warns
 }
 
 } // namespace
@@ -161,7 +162,7 @@ std::unique_ptr<Command> cVolumeReport() {
     const W::Handler step = self->steps.back().handler;
     self->onStart = [self, step](Editor& ed) {
         if (ed.doc.volumeRows.empty()) {
-            ed.print("Nenhum volume no desenho (crie com PLATAFORMA, NIVELAR, MAPACORTE ou no painel VOLUMES).");
+            ed.warn("Nenhum volume no desenho (crie com PLATAFORMA, NIVELAR, MAPACORTE ou no painel VOLUMES).");
             return false;
         }
         if (!ed.dialogsAllowed() || !ed.host->hasFileDialogs()) return true;

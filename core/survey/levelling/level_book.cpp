@@ -22,7 +22,8 @@ struct Entry {
     std::string name;
     double height;
     double distance;
-    bool turning;
+    bool turning;       // a foresight: the distribution counts the sets up to it
+    bool change = false; // a foresight with a backsight on its line: a turning point of the staff
 };
 
 // The columns after the point's name, as a refusal names them.
@@ -128,7 +129,7 @@ LevelBook adjustLevelling(const std::vector<LevelLine>& lines, double startHeigh
         if (hasInter) entries.push_back({l.point, hi - l.intermediate, accumulated, false});
         if (hasFore) {
             const double h = hi - l.foresight;
-            entries.push_back({l.point, h, accumulated, true});
+            entries.push_back({l.point, h, accumulated, true, hasBack});
             if (hasBack) {
                 hi = h + l.backsight;
                 ++setups;
@@ -170,7 +171,7 @@ LevelBook adjustLevelling(const std::vector<LevelLine>& lines, double startHeigh
 
     for (size_t i = 0; i < entries.size(); ++i) {
         if (i + 1 == entries.size() && i > 0 && book.closedOnStart && entries[i].name == entries.front().name) break;
-        book.points.push_back({entries[i].name, entries[i].height});
+        book.points.push_back({entries[i].name, entries[i].height, entries[i].change});
     }
 
     // The report's lines hold only the program's words and figures: shown in correct Portuguese,

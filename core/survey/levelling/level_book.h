@@ -23,6 +23,9 @@ struct LevelLine {
 struct LevelPoint {
     std::string name;
     double height = 0;
+    // A turning point: its line has a foresight and a backsight, the staff held there only while
+    // the level moved on; no point of the drawing need answer to its name.
+    bool turning = false;
 };
 
 struct LevelBook {

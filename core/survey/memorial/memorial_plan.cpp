@@ -271,7 +271,7 @@ std::string storeMemorialSheet(Editor& editor, int32_t polygonId, const std::vec
         if (s.perimeterId == polygonId && s.name == made.name) ours = &s;
     if (!ours) {
         sheets.push_back(made);
-        if (!free) editor.print(situationOverText(made, made.views.front()), LineKind::Warning);
+        if (!free) editor.warn(situationOverText(made, made.views.front()));
     } else {
         Sheet& s = *ours;
         s.paperIndex = made.paperIndex;
@@ -291,13 +291,13 @@ std::string storeMemorialSheet(Editor& editor, int32_t polygonId, const std::vec
                 const std::string image = v.orthophoto;
                 v = made.views.front();
                 v.orthophoto = image;
-                if (!placeSituationView(editor, s, v, &v)) editor.print(situationOverText(s, v), LineKind::Warning);
+                if (!placeSituationView(editor, s, v, &v)) editor.warn(situationOverText(s, v));
                 situation = true;
                 break;
             }
         if (!situation) {
             SheetView v = made.views.front();
-            if (!placeSituationView(editor, s, v, nullptr)) editor.print(situationOverText(s, v), LineKind::Warning);
+            if (!placeSituationView(editor, s, v, nullptr)) editor.warn(situationOverText(s, v));
             s.views.push_back(v);
         }
     }

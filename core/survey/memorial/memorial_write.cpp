@@ -32,7 +32,7 @@ bool writeFile(Editor& editor, const std::string& path, const std::string& bytes
     if (samePath(path, editor.doc.filePath)) error = "nao foi possivel gravar " + path + " (e o desenho aberto)";
     else if (writeFileAtomically(path, bytes, error)) error.clear();
     if (!error.empty()) {
-        editor.print("Erro: " + error);
+        editor.warn("Erro: " + error);
         return false;
     }
     return true;
@@ -51,7 +51,7 @@ pdfw::PdfPage memorialPlanPage(Editor& editor, int32_t polygonId, const std::vec
     if (!stored) {
         bool free = true;
         sheet = memorialPlanSheet(editor, polygonId, vertices, &free);
-        if (!free) editor.print(situationOverText(sheet, sheet.views.front()), LineKind::Warning);
+        if (!free) editor.warn(situationOverText(sheet, sheet.views.front()));
     }
     const double w = paperWidthMm(sheet), h = paperHeightMm(sheet);
     pdfw::PdfPainter painter(w * kMm, h * kMm);
@@ -69,7 +69,7 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
     }
     const MemorialData data = memorialText(editor.doc, vertices);
     if (!data.error.empty()) {
-        editor.print(data.error);
+        editor.warn(data.error);
         return;
     }
     std::string status;
@@ -98,7 +98,7 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
         const int32_t firstId = editor.doc.nextId;
         if (outputs.labels) {
             const std::string over = placedOverText(labelMemorialVertices(editor, vertices), "nomes de vértice");
-            if (!over.empty()) editor.print(over, LineKind::Warning);
+            if (!over.empty()) editor.warn(over);
         }
         if (outputs.table) insertMemorialTables(editor, vertices, data);
         // Marked out of date when anything they read changes: the polygon, its vertices' points,
@@ -115,7 +115,9 @@ void writeMemorial(Editor& editor, int32_t polygonId, const std::string& pdfPath
         places.push_back({v.e, v.n});
         names.push_back(v.name);
     }
-    if (const std::string near = pointsAtNote(editor.doc, places, names); !near.empty()) editor.print(near);
+    LineKind nearKind = LineKind::Plain;
+    if (const std::string near = pointsAtNote(editor.doc, places, names, &nearKind); !near.empty())
+        editor.print(near, nearKind);
 }
 
 } // namespace kz

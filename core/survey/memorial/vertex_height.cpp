@@ -75,7 +75,8 @@ std::vector<const CogoPoint*> pointsAt(const Document& doc, const std::vector<Ve
     return out;
 }
 
-std::string pointsAtNote(const Document& doc, const std::vector<Vec2>& places, const std::vector<std::string>& names) {
+std::string pointsAtNote(const Document& doc, const std::vector<Vec2>& places, const std::vector<std::string>& names,
+                         LineKind* kind) {
     const std::vector<std::vector<PointNear>> found = pointsWithinReach(doc, places);
     std::vector<std::string> one, several;
     for (size_t i = 0; i < found.size(); ++i) {
@@ -101,6 +102,7 @@ std::string pointsAtNote(const Document& doc, const std::vector<Vec2>& places, c
             std::to_string(one.size() + several.size()) + " vértice(s)";
     if (!one.empty()) note += " (" + listedNames(one, 10) + ")";
     note += one.empty() && several.empty() ? "" : ".";
+    if (kind) *kind = several.empty() ? LineKind::Plain : LineKind::Warning;
     if (!several.empty())
         note += " Aviso: mais de um ponto a até 5 mm de " + std::to_string(several.size()) +
             " vértice(s), tomado o mais próximo: " + listedNames(several, 10) + ".";

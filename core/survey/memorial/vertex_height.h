@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/text/line_kind.h"
 #include "core/geometry/base/vec.h"
 #include "core/survey/sigef/sigef_records.h"
 
@@ -35,8 +36,10 @@ std::vector<std::vector<PointNear>> pointsWithinReach(const Document& doc, const
 // says of them: that they were found by distance alone (nothing recorded ties a vertex to a
 // point), each named with its number, origin and distance (by the vertex's name where names
 // are given), and, apart, every vertex more than one point stands within reach of, with the
-// others; empty where no point stands at any vertex.
-std::string pointsAtNote(const Document& doc, const std::vector<Vec2>& places, const std::vector<std::string>& names = {});
+// others; empty where no point stands at any vertex. kind, when given, receives the line's kind:
+// a warning where more than one point stands within reach of a vertex, else plain.
+std::string pointsAtNote(const Document& doc, const std::vector<Vec2>& places, const std::vector<std::string>& names = {},
+                         LineKind* kind = nullptr);
 
 // The vertex's own height when it has one: the surveyed height of its COGO point (point, from
 // pointsAt; a height of 0 is how the survey commands store one nobody measured, so it counts as

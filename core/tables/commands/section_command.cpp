@@ -63,7 +63,7 @@ std::unique_ptr<Command> cPlatformSection() {
     const std::shared_ptr<SectionState> st = c->state;
     c->onStart = [st](Editor& e) {
         if (!hasPlatforms(e)) {
-            e.print("Nenhum plato (PLATAFORMA) neste desenho.");
+            e.warn("Nenhum plato (PLATAFORMA) neste desenho.");
             return false;
         }
         st->editor = &e;
@@ -80,7 +80,7 @@ std::unique_ptr<Command> cPlatformSection() {
         if (!isPoint(in)) return kFinish;
         const AxisAt a = axisAt(e);
         if (!a.found) {
-            e.print("Nenhum eixo de plato aqui.");
+            e.warn("Nenhum eixo de plato aqui.");
             return kStay;
         }
         std::string name;
@@ -95,14 +95,14 @@ std::unique_ptr<Command> cPlatformSection() {
         if (!isPoint(in)) return kFinish;
         const AxisAt a = axisAt(e);
         if (!a.found) {
-            e.print("Nenhum eixo de plato aqui.");
+            e.warn("Nenhum eixo de plato aqui.");
             return kStay;
         }
         SectionState& s = *st;
         s.sectionName = nearestPlatformSectionName(e, a.platform, a.station);
         s.platformId = a.platform;
         if (s.sectionName.empty()) {
-            e.print("Esse plato nao tem secoes.");
+            e.warn("Esse plato nao tem secoes.");
             return kStay;
         }
         return 2;

@@ -47,7 +47,7 @@ void editTable(Editor& e) {
     if (id == 0) {
         const std::vector<TableEntry> tables = listTables(e);
         if (tables.empty()) {
-            e.print("Nenhuma tabela no desenho. NOVATABELA cria uma.");
+            e.warn("Nenhuma tabela no desenho. NOVATABELA cria uma.");
             return;
         }
         id = tables.front().id;

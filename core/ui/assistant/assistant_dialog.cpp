@@ -75,7 +75,7 @@ void Editor::openAssistant() {
         s.request = dialog.fields[0].value;
         s.language = languageOf(dialog.fields[1].value);
         if (!s.request.empty()) ed.aiStart();
-        else s.status = "Escreva o pedido.";
+        else s.say("Escreva o pedido.");
         ed.openAssistant();
     };
     pushDialog(std::move(d));
@@ -106,7 +106,7 @@ void Editor::openAiSettings() {
         ed.aiModel = dialog.fields[2].value;
         ed.aiUrl = dialog.fields[3].value;
         ed.saveSettings();
-        ed.assistant->status = "Configuracao gravada.";
+        ed.assistant->say("Configuracao gravada.");
         ed.openAssistant();
     };
     pushDialog(std::move(d));
@@ -123,17 +123,17 @@ void Editor::assistantAction(const std::string& action) {
         const std::string text = host->clipboardText();
         if (text.empty()) return;
         a.code = extractCode(text);
-        a.status = "Codigo colado da area de transferencia.";
+        a.say("Codigo colado da area de transferencia.");
         return;
     }
     if (action == "copy") {
         if (!host || a.code.empty()) return;
         host->setClipboardText(a.code);
-        a.status = "Codigo copiado para a area de transferencia.";
+        a.say("Codigo copiado para a area de transferencia.");
         return;
     }
     if (a.code.empty()) {
-        a.status = "Ainda nao ha codigo: escreva o pedido e clique em Gerar.";
+        a.say("Ainda nao ha codigo: escreva o pedido e clique em Gerar.", LineKind::Warning);
         return;
     }
     const bool python = a.language == 1;
@@ -150,10 +150,9 @@ void Editor::assistantAction(const std::string& action) {
             : host->saveFileDialog("Salvar macro", "Rotinas Lisp de CAD (*.lsp)|*.lsp", "lsp");
         if (path.empty()) return;
         std::string error;
-        if (!writeFileAtomically(path, a.code, error)) a.status = "Erro: " + error;
+        if (!writeFileAtomically(path, a.code, error)) a.say("Erro: " + error, LineKind::Warning);
         else
-            a.status =
-                "Salvo em " + path + (python ? "" : " (CARREGAR abre de novo; em gardelmoran.lsp carrega sempre).");
+            a.say("Salvo em " + path + (python ? "" : " (CARREGAR abre de novo; em gardelmoran.lsp carrega sempre)."));
     }
 }
 
@@ -182,6 +181,8 @@ void Editor::drawAssistantArea(Painter& p, Dialog& dialog, double x, double y, d
     }
 
     std::string status = a.status;
+    // Red where the status's writer said it failed.
+    const bool bad = a.statusKind == LineKind::Warning;
     if (status.empty()) {
         status = std::string("Provedor: ") +
             (aiProvider == 0       ? "Claude"
@@ -189,7 +190,6 @@ void Editor::drawAssistantArea(Painter& p, Dialog& dialog, double x, double y, d
                                    : "Ollama local");
         if (aiProvider != 2 && aiKey.empty()) status += " - falta a chave (Configurar IA)";
     }
-    const bool bad = status.rfind("Erro", 0) == 0 || status.rfind("Falta", 0) == 0;
     p.text(x, y + 46, status, 11.5, 0, bad ? pal.alertRed : pal.green);
 
     const double t = y + 56, ph = h - 60;

@@ -77,7 +77,7 @@ Dialog* dialogAt(Editor& ed, size_t position) {
 }
 
 void saveSnapSettings(Editor& ed) {
-    if (!ed.saveSettings() && ed.host) ed.print("; Nao foi possivel gravar as configuracoes.");
+    if (!ed.saveSettings() && ed.host) ed.warn("; Nao foi possivel gravar as configuracoes.");
 }
 
 // Default extension of a file-type filter: after the first "*." up to ";", ")" or "|".
@@ -308,7 +308,7 @@ void deleteLayer(Editor& ed, Dialog& d) {
     else if (layer->name == ed.doc.currentLayer) reason = "camada atual";
     else if (count > 0) reason = std::to_string(count) + " objeto(s) nela";
     if (!reason.empty()) {
-        ed.print("Nao e possivel excluir: " + reason + ".");
+        ed.warn("Nao e possivel excluir: " + reason + ".");
         return;
     }
     layerChange(ed);
@@ -381,12 +381,19 @@ bool layerAction(Editor& ed, Dialog& d, std::string_view id) {
     return true;
 }
 
+// A number field holding no number, or one outside its range, keeps the dialog open: the field
+// shown on its tab, marked and focused for correction, the refusal said with the range.
 bool refuseBadNumbers(Editor& ed, Dialog& d) {
     const int32_t bad = d.markBadNumbers();
     if (bad < 0) return false;
     const DialogField& f = d.fields[size_t(bad)];
     if (!d.tabs.empty()) d.currentTab = f.tab;
-    ed.print("Valor invalido em \"" + f.label + "\": " + d.refusalOf(size_t(bad)) + ".");
+    ed.inlineEdit->mode = 3;
+    ed.inlineEdit->field = std::to_string(bad);
+    ed.inlineEdit->replace = true;
+    std::string typed;
+    const std::string refusal = fieldRefusal(f, &typed);
+    ed.warn(refusal, {typed});
     return true;
 }
 

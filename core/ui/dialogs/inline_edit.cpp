@@ -105,11 +105,11 @@ void renameLayer(Editor& ed, const std::string& from, std::string to) {
     while (!to.empty() && to.back() == ' ') to.pop_back();
     if (to.empty() || to == from) return;
     if (ed.doc.findLayer(to)) {
-        ed.print("Ja existe a camada " + to + ".");
+        ed.warn("Ja existe a camada " + to + ".");
         return;
     }
     if (from == "0") {
-        ed.print("A camada 0 nao pode ser renomeada.");
+        ed.warn("A camada 0 nao pode ser renomeada.");
         return;
     }
     if (!ed.doc.findLayer(from)) return;

@@ -59,8 +59,21 @@ std::string codeText(const CrsDef& c) {
     return code != 0 ? std::to_string(code) : std::string();
 }
 
+// The zone field's value when it holds a number outside its range, said instead of a system.
+bool zoneOutOfRange(const Dialog& d, double& zone) {
+    if (!has(d, kZone) || d.choiceAt(kKind) != 0) return false;
+    const DialogField& f = d.fields[kZone];
+    return parseNum(f.value, zone) && f.hasRange() && !f.takes(zone);
+}
+
 void refreshSummary(Dialog& d) {
     if (!has(d, kSummary)) return;
+    double zone = 0;
+    if (zoneOutOfRange(d, zone)) {
+        valueOf(d, kSummary) = "Fuso " + d.fields[kZone].value + " fora do intervalo (" + d.fields[kZone].rangeText() +
+            "): corrija o fuso ou digite um codigo EPSG";
+        return;
+    }
     const CrsDef c = crsFromDialog(d);
     const int32_t code = c.epsgCode();
     valueOf(d, kSummary) = crsText(c) + (code != 0 ? "  |  EPSG " + std::to_string(code) : "  |  sem codigo EPSG");
@@ -159,7 +172,10 @@ void Editor::openUtmDialog() {
                                     datumName(shown.datum < 0       ? 0
                                                   : shown.datum > 3 ? 3
                                                                     : shown.datum)));
-    d->fields.push_back(numberField(kLabels[kZone], shown.zone, 0, "Brasil: fusos 18 a 25 (ex.: Para 21/22, SP 23)"));
+    // A zone is 1 to 60; a code typed there (31983) is taken as the EPSG field takes it.
+    d->fields.push_back(
+        numberField(kLabels[kZone], shown.zone, 0, "Brasil: fusos 18 a 25 (ex.: Para 21/22, SP 23); ou um codigo EPSG")
+            .within(1, 60, true));
     d->fields.push_back(choiceField(kLabels[kHemisphere], {"Sul", "Norte"}, shown.south ? "Sul" : "Norte"));
     double values[8];
     paramValues(shown, values);
@@ -194,6 +210,17 @@ void Editor::openUtmDialog() {
             CrsDef c;
             if (crsFromEpsg(leadingInteger(dlg.fields[kEpsg].value), c)) crsToDialog(dlg, c);
         } else if (i == int(kZone)) {
+            // A code typed where the zone goes is taken as a code (as the command line's EPSG
+            // answer is): the whole system follows it, the code shown in its own field.
+            CrsDef coded;
+            double zone = 0;
+            if (zoneOutOfRange(dlg, zone) && zone == std::floor(zone) && std::fabs(zone) < 1e9 &&
+                crsFromEpsg(int32_t(zone), coded)) {
+                crsToDialog(dlg, coded);
+                setCode(dlg, coded);
+                refreshSummary(dlg);
+                return;
+            }
             const CrsDef c = crsFromDialog(dlg);
             if (c.kind == 0 && has(dlg, kCentralMeridian))
                 valueOf(dlg, kCentralMeridian) = formatFixed(6.0 * c.zone - 183, 0);

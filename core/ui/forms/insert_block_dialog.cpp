@@ -69,7 +69,7 @@ void Editor::openInsertDialog() {
     block.raw = true; // block names are shown as they are
     d->fields.push_back(std::move(block));
     d->fields.push_back(numberField("Escala X", blockInsert->scaleX, 4, {}));
-    d->fields.push_back(numberField("Escala Y (0 = igual a X)", blockInsert->scaleY, 4, {}));
+    d->fields.push_back(numberField("Escala Y (0 = igual a X)", blockInsert->scaleY, 4, {}).within(0, HUGE_VAL));
     d->fields.push_back(numberField("Rotacao (graus)", blockInsert->rotation, 2, {}));
     d->fields.push_back(checkField("Explodir ao inserir", blockInsert->explode));
     DialogField file = textField("Ou importar arquivo como bloco", "");

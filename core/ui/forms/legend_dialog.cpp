@@ -27,7 +27,7 @@ void Editor::openLegendDialog() {
     d->fields.push_back(checkField("Mostrar legenda", lg.shown));
     d->fields.push_back(choiceField("Posicao", corners, corners[size_t(corner)]));
     d->fields.push_back(textField("Titulo", lg.title));
-    d->fields.push_back(numberField("Casas decimais", double(lg.decimals)));
+    d->fields.push_back(numberField("Casas decimais", double(lg.decimals)).within(0, 4, true));
     d->fields.push_back(checkField("Mostrar tambem na vista 3D", lg.alsoIn3d));
     d->onOk = [](Editor& e, Dialog& self) {
         LegendSettings& s = e.doc.legend;

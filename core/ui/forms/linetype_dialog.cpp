@@ -27,8 +27,8 @@ void Editor::openLinetypeDialog() {
     std::vector<std::string> linetypes = {kByLayer};
     for (const Linetype& t : doc.linetypes) linetypes.push_back(t.name + kNameEnd + t.description);
     d->fields.push_back(choiceField("Tipo de linha", linetypes, kByLayer));
-    d->fields.push_back(numberField("Escala do tipo de linha do objeto (CELTSCALE)", 1));
-    d->fields.push_back(numberField("Escala global (LTSCALE)", doc.linetypeScale));
+    d->fields.push_back(numberField("Escala do tipo de linha do objeto (CELTSCALE)", 1).above(0));
+    d->fields.push_back(numberField("Escala global (LTSCALE)", doc.linetypeScale).above(0));
     std::vector<std::string> layers;
     for (const Layer& l : doc.layers) layers.push_back(l.name);
     d->fields.push_back(choiceField("Camada (quando nada esta selecionado)", layers, doc.currentLayer));

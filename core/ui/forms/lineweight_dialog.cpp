@@ -45,7 +45,8 @@ void Editor::openLineweightDialog() {
     d->fields.push_back(headingField("Exibicao"));
     d->fields.push_back(checkField("Mostrar espessuras na tela (botao ESP)", lwDisplay));
     d->fields.push_back(
-        numberField("Escala de exibicao", lwScale, -1, "1 = tamanho real aproximado em pixels; aumente para destacar"));
+        numberField("Escala de exibicao", lwScale, -1, "1 = tamanho real aproximado em pixels; aumente para destacar")
+            .above(0, 10));
     d->fields.push_back(infoField("Padrao", lineweightText(25) + " (camadas novas)"));
 
     d->preview = [](Editor&, Painter& p, Dialog& self, double x, double y, double w, double h) {

@@ -1,5 +1,6 @@
 // The dialog that chooses the symbol and size of every CAD point of the drawing, with a preview
 // of the symbol at four sizes.
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/document/view/draw_entity.h"
 
 namespace kz {
@@ -25,6 +27,12 @@ int32_t symbolIndex(const std::string& name) {
     return -1;
 }
 
+// The size field's range follows its unit: a percent of the screen's height up to the whole
+// screen, a size in units as any size is read.
+DialogField sizedFor(const DialogField& size, bool absolute) {
+    return size.above(0, absolute ? std::nextafter(kCoordinateLimit, 0.0) : kScreenPercentMax);
+}
+
 } // namespace
 
 void Editor::openPointTypeDialog() {
@@ -39,9 +47,13 @@ void Editor::openPointTypeDialog() {
     std::vector<std::string> symbols = stringList(std::begin(kSymbols), std::end(kSymbols));
     int32_t symbol = doc.pointDisplay < 0 ? 0 : doc.pointDisplay > 7 ? 7 : doc.pointDisplay;
     d->fields.push_back(choiceField("Simbolo", symbols, symbols[size_t(symbol)]));
-    d->fields.push_back(numberField("Tamanho", doc.pointSize));
+    d->fields.push_back(sizedFor(numberField("Tamanho", doc.pointSize), doc.pointSizeAbsolute));
     d->fields.push_back(
         choiceField("Tamanho em", {"% da tela", "Unidades"}, doc.pointSizeAbsolute ? "Unidades" : "% da tela"));
+    d->onChange = [](Editor&, Dialog& self, int field) {
+        if (field == 2 && self.fields.size() > 2)
+            self.fields[1] = sizedFor(self.fields[1], self.fields[2].value == "Unidades");
+    };
     d->preview = [](Editor&, Painter& p, Dialog& self, double x, double y, double, double h) {
         int32_t s = symbolIndex(self.fields[0].value);
         if (s < 0) s = 1;
@@ -55,7 +67,7 @@ void Editor::openPointTypeDialog() {
         double v = 0;
         if (parseNum(shown, v) && v > 0) {
             if (!absolute || parseSize(shown, v)) e.doc.pointSize = v; // a percent is bounded below
-            else e.print("Tamanho fora do intervalo: " + shown);
+            else e.warn("Tamanho fora do intervalo: " + shown);
         }
         e.doc.pointSizeAbsolute = absolute;
         // No more than the whole screen, also for a size in units kept when switching to percent.

@@ -1,5 +1,6 @@
 // Short forms that collect the values of ten everyday commands at once. OK turns the fields into
 // the answers the command would have read and runs its prompt-only form with them.
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/document/text/typed_values.h"
 #include "core/host/process_state.h"
 #include "core/ui/forms/quick_forms.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/geometry/base/geom2d.h"
 
 namespace kz {
@@ -26,6 +28,8 @@ namespace {
 const size_t kSectionAnswerFields[] = {0, 1, 3, 4, 5, 6};
 
 const char* const kAllPoints = "(todos os pontos)";
+// The largest size parseSize reads: below the coordinate limit.
+const double kSizeLimit = std::nextafter(kCoordinateLimit, 0.0);
 const char* const kNoGroup = "(nenhum)";
 const char* const kNewGroup = "+ Novo grupo com o nome do arquivo";
 
@@ -67,15 +71,15 @@ void setObliqueView(Editor& e, const std::string& direction) {
 
 void contoursForm(Editor& e) {
     if (e.doc.surfaces.empty()) {
-        e.print("Nenhuma superficie. Use SUPERFICIE.");
+        e.warn("Nenhuma superficie. Use SUPERFICIE.");
         return;
     }
     const Surface& s = e.doc.surfaces[0];
     auto d = newForm("CURVAS");
     d->title = "Curvas de nivel";
     d->subtitle = "Superficie " + s.name + "  -  altera o estilo \"" + s.styleName + "\"";
-    d->fields.push_back(numberField("Equidistancia normal (m)", s.minorInterval));
-    d->fields.push_back(numberField("Equidistancia mestra (m)", s.majorInterval));
+    d->fields.push_back(numberField("Equidistancia normal (m)", s.minorInterval).above(0));
+    d->fields.push_back(numberField("Equidistancia mestra (m)", s.majorInterval).above(0));
     d->fields.push_back(checkField("Mapa de elevacao (cores)", s.showElevationColours));
     d->fields.push_back(checkField("Mostrar triangulos", s.showTriangles));
     d->fields.push_back(checkField("Mostrar curvas", s.showContours));
@@ -113,7 +117,8 @@ void surfaceForm(Editor& e) {
     for (const PointGroup& g : e.doc.pointGroups) groups.push_back(g.name);
     d->fields.push_back(textField("Nome", e.doc.surfaces.empty() ? std::string("TN") : e.doc.surfaces[0].name));
     d->fields.push_back(numberField("Aresta maxima (0 = sem limite)", 0, -1,
-                                    "Descarta triangulos com lados maiores (bordas concavas)"));
+                                    "Descarta triangulos com lados maiores (bordas concavas)")
+                            .within(0, HUGE_VAL));
     d->fields.push_back(checkField("Selecionar linhas de quebra / pontos CAD", false));
     d->fields.push_back(choiceField("Pontos do grupo", groups, kAllPoints));
     d->fields.push_back(infoField("Atualizacao", "automatica quando os pontos mudam"));
@@ -196,7 +201,7 @@ void importForm(Editor& e) {
 void exaggerationForm(Editor& e) {
     auto d = newForm("EXAGERO3D");
     d->title = "Vista 3D";
-    d->fields.push_back(numberField("Exagero vertical", e.cam3dExaggeration));
+    d->fields.push_back(numberField("Exagero vertical", e.cam3dExaggeration).above(0, kSizeLimit));
     d->fields.push_back(choiceField("Vista", {"SO", "SE", "NE", "NO"}, "SO"));
     d->onOk = [](Editor& ed, Dialog& f) {
         double v = 0;
@@ -210,7 +215,7 @@ void exaggerationForm(Editor& e) {
 void labelForm(Editor& e) {
     auto d = newForm("ROTULO");
     d->title = "Rotulos topograficos";
-    d->fields.push_back(numberField("Altura dos rotulos (unid.)", e.doc.labelTextHeight()));
+    d->fields.push_back(numberField("Altura dos rotulos (unid.)", e.doc.labelTextHeight()).above(0, kSizeLimit));
     d->onOk = [](Editor& ed, Dialog& f) {
         double v = 0;
         if (parseSize(f.fields[0].value, v)) {
@@ -223,7 +228,7 @@ void labelForm(Editor& e) {
 
 void sectionsForm(Editor& e, bool volume) {
     if (e.doc.alignments.empty() || e.doc.surfaces.empty()) {
-        e.print("Precisa de eixo e superficie.");
+        e.warn("Precisa de eixo e superficie.");
         return;
     }
     const AlignmentCommandValues& v = alignmentCommandValues();
@@ -231,7 +236,7 @@ void sectionsForm(Editor& e, bool volume) {
     d->title = volume ? "Volumes de corte e aterro" : "Secoes transversais";
     d->subtitle = alignmentSubtitle(e.doc, "Apos OK, clique sobre o eixo desejado");
     d->okLabel = volume ? "Calcular" : "Desenhar";
-    d->fields.push_back(numberField("Intervalo entre secoes (m)", v.sectionInterval));
+    d->fields.push_back(numberField("Intervalo entre secoes (m)", v.sectionInterval).above(0));
     d->fields.push_back(numberField("Meia largura da faixa (m)", v.sectionHalfWidth));
     d->fields.push_back(headingField("Secao-tipo"));
     d->fields.push_back(numberField("Largura da plataforma (m)", v.sectionWidth));
@@ -257,7 +262,7 @@ void textForm(Editor& e) {
     d->title = "Texto";
     d->subtitle = "Apos OK, clique o ponto de insercao";
     d->fields.push_back(textField("Conteudo", ""));
-    d->fields.push_back(numberField("Altura", 1.5 * e.doc.labelTextHeight()));
+    d->fields.push_back(numberField("Altura", 1.5 * e.doc.labelTextHeight()).above(0));
     d->fields.push_back(numberField("Rotacao (graus)", 0));
     d->onOk = [](Editor& ed, Dialog& f) {
         if (f.fields[0].value.empty()) return;

@@ -124,7 +124,7 @@ void confirm(Editor& e, Dialog& d, int32_t index) {
     bool taken = false;
     for (size_t i = 0; i < e.doc.surfaces.size(); ++i)
         if (i != size_t(index) && e.doc.surfaces[i].name == name) taken = true;
-    if (taken) e.print("Ja existe superficie com esse nome.");
+    if (taken) e.warn("Ja existe superficie com esse nome.");
     else if (!name.empty()) s.name = name;
 
     const std::string style = valueLabelled(d, "Estilo");
@@ -187,7 +187,7 @@ void confirm(Editor& e, Dialog& d, int32_t index) {
 
 void Editor::openSurfaceProps(int32_t index) {
     if (index < 0 || size_t(index) >= doc.surfaces.size()) {
-        print("Nenhuma superficie.");
+        warn("Nenhuma superficie.");
         return;
     }
     const Surface& s = doc.surfaces[size_t(index)];
@@ -221,15 +221,18 @@ void Editor::openSurfaceProps(int32_t index) {
     add(1, checkField("Linhas de quebra como arestas obrigatorias (triangulacao restrita)", s.constrainedBreaklines));
     add(1,
         numberField("Tolerancia de pontos coincidentes (m)", s.dupTolerance,
-                    "Pontos mais proximos que isto viram um so vertice"));
+                    "Pontos mais proximos que isto viram um so vertice")
+            .within(0, HUGE_VAL));
     add(1, choiceField("Cota dos pontos coincidentes", rules, rules[size_t(rule)]));
     add(1, headingField("Limpeza da borda"));
     add(1,
         numberField("Comprimento maximo de aresta (m, 0 = sem limite)", s.maxEdge,
-                    "Remove triangulos longos da borda"));
+                    "Remove triangulos longos da borda")
+            .within(0, HUGE_VAL));
     add(1,
         numberField("Angulo minimo na borda (graus, 0 = nao remover)", s.minAngle,
-                    "Remove triangulos finos (lascas) da borda; 10 a 20 graus e tipico"));
+                    "Remove triangulos finos (lascas) da borda; 10 a 20 graus e tipico")
+            .within(0, 45));
     add(1, checkField("Remover so a partir da borda (nao abrir buracos no meio)", s.trimFromBorderOnly));
     add(2, headingField("Pontos que nao sao terreno"));
     add(2,
@@ -243,8 +246,8 @@ void Editor::openSurfaceProps(int32_t index) {
         textField("Cota maxima aceita (vazio = sem limite)",
                   s.maxAcceptedZ < 1e8 ? commaNumberText(s.maxAcceptedZ, 3) : std::string()));
     add(2, headingField("Pontos discrepantes (erros grosseiros)"));
-    add(2, numberField("Fator K sobre o desvio mediano dos vizinhos (0 = desligado, 3 tipico)", s.outlierK));
-    add(2, numberField("Diferenca minima para descartar (m)", s.outlierMinDiff));
+    add(2, numberField("Fator K sobre o desvio mediano dos vizinhos (0 = desligado, 3 tipico)", s.outlierK).within(0, HUGE_VAL));
+    add(2, numberField("Diferenca minima para descartar (m)", s.outlierMinDiff).within(0, HUGE_VAL));
     // Without a vertex there is nothing to measure: the elevation rows stay empty.
     add(3, infoField("Triangulos", count(int64_t(s.triangles.size() / 3))));
     add(3, infoField("Vertices usados", count(int64_t(s.vertices.size()))));

@@ -17,6 +17,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
 #include "core/document/text/typed_values.h"
+#include "core/geometry/base/coordinate_range.h"
 #include "core/ui/settings/settings_options.h"
 #include "core/ui/theme/ui_theme.h"
 
@@ -151,7 +152,15 @@ struct FormBuilder {
     }
     double number(const char* key) const { return settingNumber(settingValue(ed, key)); }
     void check(const char* label, const char* key) { add(checkField(label, settingValue(ed, key) == "1")); }
-    void num(const char* label, const char* key, const char* hint = "") { add(numberField(label, number(key), hint)); }
+    // A number setting's field takes what its key takes (settingRange): a value beyond is refused.
+    void num(const char* label, const char* key, const char* hint = "") {
+        DialogField f = numberField(label, number(key), hint);
+        if (SettingRange r; settingRange(key, r)) {
+            f = r.lowExcluded ? f.above(r.low, r.high) : f.within(r.low, r.high, r.whole);
+            f.whole = r.whole;
+        }
+        add(std::move(f));
+    }
     void text(const char* label, const char* key, const char* hint = "") {
         add(textField(label, settingValue(ed, key), hint));
     }
@@ -210,7 +219,8 @@ void buildFields(const Editor& ed, Dialog& d) {
     b.indexChoice("Fundo do desenho", backgroundOptions(), "bg");
     b.num("Casas decimais (coordenadas e distancias)", "coordDec");
     b.choice("Formato do azimute", {"Graus min seg", "Graus decimais"}, ed.angFormat != 0);
-    b.add(numberField("Altura dos rotulos topograficos", ed.doc.labelTextHeight()));
+    b.add(numberField("Altura dos rotulos topograficos", ed.doc.labelTextHeight())
+              .above(0, std::nextafter(kCoordinateLimit, 0.0)));
 
     b.tab = 3;
     b.check("Virgula ou Tab passam para o campo seguinte (E -> N, distancia -> angulo)", "dynComma");
@@ -218,7 +228,7 @@ void buildFields(const Editor& ed, Dialog& d) {
     b.tab = 5;
     b.num("Linhas de historico visiveis (1 a 20)", "cmdRows",
           "Tambem da para arrastar a borda de cima da linha de comando");
-    b.add(numberField("Linhas quando expandida (F2)", ed.cmdRowsExpanded));
+    b.add(numberField("Linhas quando expandida (F2)", ed.cmdRowsExpanded).within(4, 20, true));
     b.num("Tamanho da letra (10 a 18)", "cmdFont");
     b.check("Sugestoes ao digitar (auto-completar)", "autoComplete");
     b.add(infoField("Dicas", "Opcoes [A/B] sao clicaveis; a roda rola o historico; F2 expande"));
@@ -260,7 +270,7 @@ void buildFields(const Editor& ed, Dialog& d) {
     b.add(headingField("Unidades topograficas"));
     b.num("Casas decimais das cotas (Z)", "zDec");
     b.num("Comprimento da estaca (m) - 20 no padrao DNIT", "station");
-    b.add(numberField("Zona UTM do desenho (0 = nao definida)", ed.doc.utmZone));
+    b.add(numberField("Zona UTM do desenho (0 = nao definida)", ed.doc.utmZone).within(0, 60, true));
     b.choice("Hemisferio", {"Sul", "Norte"}, ed.doc.utmSouth ? 0 : 1);
     b.check("Evitar rotulos de pontos sobrepostos (reposiciona ou oculta nesta escala)", "declutter");
     b.add(headingField("Novas superficies (TIN)"));
@@ -473,8 +483,8 @@ void applySettingsDialog(Editor& ed, Dialog& d) {
     const bool saved = ed.saveSettings();
     ed.updateSnap();
     ed.markChanged(Change::Shown);
-    ed.print(saved ? "Configuracoes aplicadas e salvas."
-                   : "Configuracoes aplicadas, mas nao foi possivel gravar config.ini.");
+    ed.print(saved ? "Configuracoes aplicadas e salvas." : "Configuracoes aplicadas, mas nao foi possivel gravar config.ini.",
+             saved ? LineKind::Plain : LineKind::Warning);
 }
 
 void Editor::openSettings(int32_t page) {

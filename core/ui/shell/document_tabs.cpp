@@ -54,7 +54,7 @@ bool saveBeforeClose(Editor& ed) {
     if (path.empty() && ed.host)
         path = ed.host->saveFileDialog("Salvar desenho", "Gardelmoran 3D (*.kzd)|*.kzd", "kzd");
     if (path.empty() || !ed.saveDrawing(path)) {
-        ed.print("Nao foi salvo - aba mantida.");
+        ed.warn("Nao foi salvo - aba mantida.");
         return false;
     }
     return true;

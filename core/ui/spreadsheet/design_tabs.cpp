@@ -167,7 +167,7 @@ GridTab profilesTab(Editor& ed) {
         case 5: return section ? p.cutArea : "-";
         case 6: return section ? p.fillArea : "-";
         case 7: return !section || p.graphic ? "1" : "0";
-        case 8: return section ? "-" : formatFixed(p.exaggeration, 1);
+        case 8: return section ? "-" : formatComma(p.exaggeration, 1);
         case 9: return p.styleIndex >= 0 && size_t(p.styleIndex) < styles.size() ? styles[size_t(p.styleIndex)] : "-";
         default: return {};
         }

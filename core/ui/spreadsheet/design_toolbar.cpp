@@ -59,7 +59,7 @@ void exportVerification(Editor& ed) {
     }
     std::string error;
     if (writeFileAtomically(path, out, error)) ed.print("Verificacao exportada: " + path);
-    else ed.print("Erro: " + error);
+    else ed.warn("Erro: " + error);
 }
 
 void clearVerificationMarks(Editor& ed) {
@@ -109,7 +109,7 @@ bool structAction(Editor& ed, Dialog& d, const GridTab& grid, const std::string&
         openStructDialog(ed, kind, r);
     } else if (action == "tb:smemo") {
         const StructDesign design = designMember(members[size_t(r)]);
-        for (const std::string& line : design.lines) ed.print(line);
+        for (const std::string& line : design.lines) ed.print(line, {members[size_t(r)].name});
         toDrawing(ed);
     } else {
         chooseStructScenario(ed, action == "tb:ssec" ? r : -2);
@@ -201,7 +201,7 @@ bool gradeAction(Editor& ed, Dialog& d, const GridTab& grid, const std::string& 
     if (action == "tb:epi" && !t.alignment) return true;
     double z = 0;
     if (action == "tb:etn" && ed.doc.surfaces.empty()) {
-        ed.print("Nao ha superficie para ler as cotas.");
+        ed.warn("Nao ha superficie para ler as cotas.");
         return true;
     }
     // Interpolating needs three PVIs or three vertices; with fewer nothing would change.
@@ -280,17 +280,17 @@ void newSectionForm(Editor& ed, int32_t platform) {
     form->width = 440;
     form->subtitle = "Estaca no eixo do plato (ex.: 1+5 = 25 m, ou so 25). O plato e refeito com a secao nova.";
     form->fields.push_back(textField("Estaca", "0+10"));
-    form->fields.push_back(numberField("Plato (n. do NIV-EIXO)", platform, 0, ""));
+    form->fields.push_back(numberField("Plato (n. do NIV-EIXO)", platform, 0, "").within(1, 2147483647, true));
     form->onOk = [](Editor& e, Dialog& f) {
         const double station = f.fields.empty() ? -1 : parseStationText(f.fields[0].value);
         double number = 0;
         if (station < 0) {
-            e.print("Estaca invalida.");
+            e.warn("Estaca invalida.");
             return;
         }
         // A platform that is not a number is refused, never taken as platform 1.
         if (f.fields.size() < 2 || !parseNum(f.fields[1].value, number) || !(std::fabs(number) < 2e9)) {
-            e.print("Plato invalido.");
+            e.warn("Plato invalido.");
             return;
         }
         std::string name;
@@ -309,7 +309,7 @@ void profilesAction(Editor& ed, Dialog& d, const std::string& action) {
             for (const PSRow& r : rows)
                 if (r.platformId != 0) platform = r.platformId;
         if (platform == 0) {
-            ed.print("Nenhum plato (PLATAFORMA).");
+            ed.warn("Nenhum plato (PLATAFORMA).");
             return;
         }
         newSectionForm(ed, platform);
@@ -396,7 +396,7 @@ bool designToolbarAction(Editor& ed, Dialog& d, const GridTab& grid, const std::
         if (path.empty()) return true;
         std::string error;
         if (ed.exportVolumesCsv(path, &error)) ed.print("Volumes exportados: " + path);
-        else ed.print("Erro: " + error);
+        else ed.warn("Erro: " + error);
     } else if (action == "tb:zoom" && tab == 9) {
         const std::vector<CheckIssue>& issues = lastCheckIssues(ed);
         if (!validRow(d, grid) || size_t(d.selected) >= issues.size()) return true;

@@ -30,7 +30,7 @@ bool chosenTable(const Editor& ed, TableSpec& table) { return storedTable(ed, ed
 void redrawTable(Editor& ed, int32_t id, const TableSpec& t) {
     std::string why;
     if (!updateTable(ed, id, &t, &why) && !why.empty())
-        ed.print("Tabela não alterada, ficou como estava: " + why + ".");
+        ed.warn("Tabela não alterada, ficou como estava: " + why + ".");
 }
 
 // The chosen table as the cells read it: parsed once for a state of the document, so that a
@@ -84,7 +84,7 @@ CellWrite tableWrite(Editor& ed, int32_t row, int32_t col, const std::string& te
 void pickTable(Editor& ed, Dialog& d) {
     const std::vector<TableEntry> tables = listTables(ed);
     if (tables.empty()) {
-        ed.print("Nenhuma tabela no desenho.");
+        ed.warn("Nenhuma tabela no desenho.");
         return;
     }
     std::vector<std::string> labels;
@@ -126,7 +126,7 @@ GridTab drawnTableTab(Editor& ed) {
         if (!read || c < 0) return {};
         const TableSpec& s = *read;
         const size_t col = size_t(c);
-        if (r == 0) return c == 0 ? s.title : c == 1 ? formatFixed(s.textHeight, 2) : std::string();
+        if (r == 0) return c == 0 ? s.title : c == 1 ? formatComma(s.textHeight, 2) : std::string();
         if (r == 1) return col < s.headers.size() ? s.headers[col] : std::string();
         const size_t body = size_t(r - 2);
         return body < s.rows.size() && col < s.rows[body].size() ? s.rows[body][col] : std::string();

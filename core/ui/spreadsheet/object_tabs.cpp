@@ -92,9 +92,9 @@ GridTab surfacesTab(Editor& ed) {
         case 4:
         case 5: {
             const std::array<double, 2>* range = surfaceRange(*e, size_t(r));
-            return range ? formatFixed((*range)[c == 4 ? 0 : 1], 3) : std::string();
+            return range ? formatComma((*range)[c == 4 ? 0 : 1], 3) : std::string();
         }
-        case 6: return formatFixed(s.maxEdge, 2);
+        case 6: return formatComma(s.maxEdge, 2);
         case 7: return s.layer;
         default: return {};
         }
@@ -108,7 +108,7 @@ GridTab surfacesTab(Editor& ed) {
             if (text == e->doc.surfaces[i].name) return {};
             const std::string refused = surfaceNameRefusal(e->doc, i, text);
             if (!refused.empty()) {
-                e->print(refused);
+                e->warn(refused);
                 return {};
             }
             return [e, i, text] { renameSurface(e->doc, i, text); };
@@ -159,9 +159,9 @@ GridTab alignmentsTab(Editor& ed) {
         const Alignment& a = e->doc.alignments[size_t(r)];
         switch (c) {
         case 0: return a.name;
-        case 1: return formatFixed(alignmentLength(a), 3);
-        case 2: return formatFixed(a.startStation, 3);
-        case 3: return formatFixed(a.stationInterval, 2);
+        case 1: return formatComma(alignmentLength(a), 3);
+        case 2: return formatComma(a.startStation, 3);
+        case 3: return formatComma(a.stationInterval, 2);
         case 4: return stationText(a.startStation);
         case 5: return stationText(a.startStation + alignmentLength(a));
         case 6: return std::to_string(a.pis.size());
@@ -178,7 +178,7 @@ GridTab alignmentsTab(Editor& ed) {
             if (text == e->doc.alignments[i].name) return {};
             const std::string refused = alignmentNameRefusal(e->doc, i, text);
             if (!refused.empty()) {
-                e->print(refused);
+                e->warn(refused);
                 return {};
             }
             return [e, i, text] { renameAlignment(e->doc, i, text); };

@@ -59,9 +59,9 @@ GridTab pointsTab(Editor& ed, const std::string& filter) {
         const CogoPoint& p = e->doc.points[size_t((*rows)[size_t(r)])];
         switch (c) {
         case 0: return std::to_string(p.number);
-        case 1: return formatFixed(p.easting, e->coordDec);
-        case 2: return formatFixed(p.northing, e->coordDec);
-        case 3: return formatFixed(p.elevation, e->coordDec);
+        case 1: return formatComma(p.easting, e->coordDec);
+        case 2: return formatComma(p.northing, e->coordDec);
+        case 3: return formatComma(p.elevation, e->coordDec);
         case 4: return p.description;
         case 5: {
             const PointGroup* g = ownGroupOf(e->doc, p);
@@ -83,7 +83,7 @@ GridTab pointsTab(Editor& ed, const std::string& filter) {
             // number would put the other one into this one's groups.
             const std::string refused = pointNumberRefusal(e->doc.points, v, &p);
             if (!refused.empty()) {
-                e->print(refused);
+                e->warn(refused);
                 return {};
             }
             const int32_t n = int32_t(std::trunc(v));
@@ -196,14 +196,14 @@ GridTab pointStylesTab(Editor& ed) {
         switch (c) {
         case 0: return s.name;
         case 1: return kSymbolNames[std::clamp(s.marker, 0, 7)];
-        case 2: return formatFixed(s.size, 1);
+        case 2: return formatComma(s.size, 1);
         case 3: return kSizeModes[std::clamp(s.sizeUnit, 0, 2)];
         case 4: return std::to_string(s.markerColor);
         case 5: return checkText(s.showNumber);
         case 6: return checkText(s.showElevation);
         case 7: return checkText(s.showDescription);
         case 8: return std::to_string(s.elevationDecimals);
-        case 9: return formatFixed(s.textHeight, 2);
+        case 9: return formatComma(s.textHeight, 2);
         case 10: return s.descriptionKeys;
         default: return {};
         }

@@ -148,7 +148,7 @@ void deleteRow(Editor& ed, Dialog& d, int32_t tab, const GridTab& grid) {
     case 3: {
         const std::string name = doc.surfaces[size_t(r)].name;
         if (const std::string user = surfaceUser(doc, name); !user.empty()) {
-            ed.print("A superficie " + name + " e usada por " + user + "; nao foi excluida.");
+            ed.warn("A superficie " + name + " e usada por " + user + "; nao foi excluida.");
             return;
         }
         ed.pushUndo();
@@ -158,7 +158,7 @@ void deleteRow(Editor& ed, Dialog& d, int32_t tab, const GridTab& grid) {
     case 4: {
         const std::string name = doc.alignments[size_t(r)].name;
         if (const std::string user = alignmentUser(doc, name); !user.empty()) {
-            ed.print("O alinhamento " + name + " e usado por " + user + "; nao foi excluido.");
+            ed.warn("O alinhamento " + name + " e usado por " + user + "; nao foi excluido.");
             return;
         }
         ed.pushUndo();
@@ -171,7 +171,7 @@ void deleteRow(Editor& ed, Dialog& d, int32_t tab, const GridTab& grid) {
     case 5: {
         const std::string name = doc.layers[size_t(r)].name;
         if (name == "0" || name == doc.currentLayer || layerUseCount(doc, name) > 0) {
-            ed.print("Camada em uso (atual, 0 ou com objetos).");
+            ed.warn("Camada em uso (atual, 0 ou com objetos).");
             return;
         }
         ed.pushUndo();

@@ -35,7 +35,7 @@ double planDistance(const Vec3& a, const Vec3& b) { return std::hypot(b.x - a.x,
 
 std::string terrainText(const Editor& ed, bool found, double z) {
     (void)ed;
-    return found ? formatFixed(z, 3) : std::string("-");
+    return found ? formatComma(z, 3) : std::string("-");
 }
 
 GridTab noTarget() {
@@ -63,22 +63,22 @@ GridTab alignmentSheet(Editor& ed, const Alignment& a) {
         if (!al || r < 0 || size_t(r) >= al->pvis.size()) return {};
         const Pvi& p = al->pvis[size_t(r)];
         switch (c) {
-        case 0: return formatFixed(p.station, 3);
+        case 0: return formatComma(p.station, 3);
         case 1: return stationText(p.station, al->stationInterval > 0 ? al->stationInterval : 20);
-        case 2: return formatFixed(p.elevation, 3);
+        case 2: return formatComma(p.elevation, 3);
         case 3: {
             if (size_t(r) + 1 >= al->pvis.size()) return {};
             const Pvi& q = al->pvis[size_t(r) + 1];
             if (!(q.station > p.station)) return {};
-            return formatFixed(100 * (q.elevation - p.elevation) / (q.station - p.station), 3);
+            return formatComma(100 * (q.elevation - p.elevation) / (q.station - p.station), 3);
         }
-        case 4: return formatFixed(p.curveLength, 2);
+        case 4: return formatComma(p.curveLength, 2);
         case 5:
         case 6: {
             double z = 0;
             const bool found = terrainAtStation(*e, *al, p.station, z);
             if (c == 5) return terrainText(*e, found, z);
-            return found ? formatFixed(p.elevation - z, 3) : std::string("-");
+            return found ? formatComma(p.elevation - z, 3) : std::string("-");
         }
         default: return {};
         }
@@ -148,21 +148,21 @@ GridTab lineSheet(Editor& ed, const Entity& line) {
         case 1: {
             double d = 0;
             for (size_t k = 1; k <= i; ++k) d += planDistance(v[k - 1], v[k]);
-            return formatFixed(d, 3);
+            return formatComma(d, 3);
         }
-        case 2: return formatFixed(v[i].z, 3);
+        case 2: return formatComma(v[i].z, 3);
         case 3: {
             if (i + 1 >= v.size()) return {};
             const double d = planDistance(v[i], v[i + 1]);
-            return d > 1e-9 ? formatFixed(100 * (v[i + 1].z - v[i].z) / d, 3) : std::string();
+            return d > 1e-9 ? formatComma(100 * (v[i + 1].z - v[i].z) / d, 3) : std::string();
         }
-        case 4: return i + 1 < v.size() ? formatFixed(planDistance(v[i], v[i + 1]), 3) : std::string();
+        case 4: return i + 1 < v.size() ? formatComma(planDistance(v[i], v[i + 1]), 3) : std::string();
         case 5:
         case 6: {
             double z = 0;
             const bool found = terrainAt(*e, v[i].xy(), z);
             if (c == 5) return terrainText(*e, found, z);
-            return found ? formatFixed(v[i].z - z, 3) : std::string("-");
+            return found ? formatComma(v[i].z - z, 3) : std::string("-");
         }
         default: return {};
         }

@@ -21,7 +21,7 @@ bool startScreenAction(Editor& ed, std::string_view a) {
         const std::string path = ed.recent[size_t(i)];
         ed.startScreen->dismissed = true;
         if (!ed.openDrawing(path)) {
-            ed.print("Nao foi possivel abrir " + path + ".");
+            ed.warn("Nao foi possivel abrir " + path + ".");
             ed.startScreen->dismissed = false;
         }
         ed.markChanged(Change::Display);

@@ -87,10 +87,10 @@ void applyPointStyle(Editor& ed, Dialog& d, const std::string& opened) {
     if (d.fields.size() != fCount) return;
     auto value = [&](size_t i) -> const std::string& { return d.fields[i].value; };
     PointStyle s;
-    s.name = value(fName);
+    s.name = nameTyped(d.fields[fName]);
     if (s.name.empty()) return;
     if (s.name != opened && ed.doc.findPointStyle(s.name)) {
-        ed.print("Ja existe um estilo de ponto com esse nome.");
+        ed.warn("Ja existe um estilo de ponto com esse nome.");
         reopenForm(ed, d);
         return;
     }
@@ -161,18 +161,19 @@ void Editor::openPointStyleEditor(const std::string& style, bool isNew) {
     const auto markers = pointMarkerNames();
     const auto units = pointSizeUnitNames();
     std::vector<DialogField>& f = d->fields;
-    f.push_back(textField("Nome do estilo", s.name));
+    f.push_back(nameField("Nome do estilo", s.name));
     f.push_back(headingField("Marcador"));
     f.push_back(choiceField("Simbolo", markers, markers[size_t(std::clamp(s.marker, 0, 7))]));
-    f.push_back(numberField("Tamanho", s.size));
+    f.push_back(numberField("Tamanho", s.size).above(0, 40));
     f.push_back(colorField("Cor do marcador", s.markerColor));
     f.push_back(headingField("Rotulo"));
     f.push_back(checkField("Numero do ponto", s.showNumber));
     f.push_back(checkField("Cota", s.showElevation));
     f.push_back(checkField("Descricao", s.showDescription));
-    f.push_back(numberField("Casas decimais da cota", s.elevationDecimals));
+    f.push_back(numberField("Casas decimais da cota", s.elevationDecimals).within(0, 6, true));
     f.push_back(numberField("Altura do texto (0 = padrao)", s.textHeight,
-                            "Em unidades do desenho; 0 usa a altura de rotulo do desenho"));
+                            "Em unidades do desenho; 0 usa a altura de rotulo do desenho")
+                    .within(0, HUGE_VAL));
     f.push_back(colorField("Cor do numero", s.numberColor));
     f.push_back(colorField("Cor da cota", s.elevationColor));
     f.push_back(colorField("Cor da descricao", s.descriptionColor));

@@ -92,10 +92,10 @@ void readStyle(const Dialog& d, SurfaceStyle& s) {
 
 void applySurfaceStyleForm(Editor& ed, Dialog& d, SurfaceStyle start, const std::string& opened) {
     if (d.fields.size() != fCount) return;
-    const std::string name = d.fields[fName].value;
+    const std::string name = nameTyped(d.fields[fName]);
     if (name.empty()) return;
     if (name != opened && ed.doc.findSurfaceStyle(name)) {
-        ed.print("Ja existe um estilo com esse nome.");
+        ed.warn("Ja existe um estilo com esse nome.");
         reopenForm(ed, d);
         return;
     }
@@ -149,34 +149,35 @@ void Editor::openStyleEditor(const std::string& style, bool isNew) {
         field.tab = tab;
         f.push_back(std::move(field));
     };
-    add(textField("Nome do estilo", s.name), 0);
+    add(nameField("Nome do estilo", s.name), 0);
     add(headingField("Curvas de nivel"), 0);
     add(checkField("Mostrar curvas", s.showContours), 0);
-    add(numberField("Equidistancia normal (m)", s.minorInterval), 0);
-    add(numberField("Equidistancia mestra (m)", s.majorInterval), 0);
+    add(numberField("Equidistancia normal (m)", s.minorInterval).above(0), 0);
+    add(numberField("Equidistancia mestra (m)", s.majorInterval).above(0), 0);
     add(colorField("Cor das normais", s.minorColor), 0);
     add(colorField("Cor das mestras", s.majorColor), 0);
     add(checkField("Rotular mestras", s.labelMajorContours), 0);
-    add(numberField("Altura do rotulo (0 = padrao)", s.labelHeight), 0);
+    add(numberField("Altura do rotulo (0 = padrao)", s.labelHeight).within(0, HUGE_VAL), 0);
     add(headingField("Exibicao"), 0);
     add(checkField("Triangulos", s.showTriangles), 0);
     add(checkField("Borda da superficie", s.showBorder), 0);
     add(checkField("Mapa de elevacao", s.showElevationColours), 0);
     add(choiceField("Esquema de cores", schemes, schemes[size_t(std::clamp(s.colorScheme, 0, 8))]), 0);
-    add(numberField("Faixas de cota (0 = continuo)", s.elevationBands, "Ex.: 10 = analise de elevacao em 10 faixas"),
+    add(numberField("Faixas de cota (0 = continuo)", s.elevationBands, "Ex.: 10 = analise de elevacao em 10 faixas")
+            .within(0, 50, true),
         0);
-    add(numberField("Sombreamento do relevo (0 = chapado, 1 = normal, 2 = forte)", s.reliefShading), 0);
+    add(numberField("Sombreamento do relevo (0 = chapado, 1 = normal, 2 = forte)", s.reliefShading).within(0, 3), 0);
     add(choiceField("Suavizacao das curvas", smoothing, smoothing[size_t(std::clamp(s.smoothingPasses, 0, 3))]), 1);
-    add(numberField("Espessura das normais (mm no papel)", s.minorLineweightMm), 1);
-    add(numberField("Espessura das mestras (mm no papel)", s.majorLineweightMm), 1);
-    add(numberField("Casas decimais do rotulo (-1 = automatico)", s.contourLabelDecimals), 1);
-    add(numberField("Distancia entre rotulos ao longo da curva (m)", s.labelSpacing), 1);
+    add(numberField("Espessura das normais (mm no papel)", s.minorLineweightMm).above(0, 2), 1);
+    add(numberField("Espessura das mestras (mm no papel)", s.majorLineweightMm).above(0, 2), 1);
+    add(numberField("Casas decimais do rotulo (-1 = automatico)", s.contourLabelDecimals).within(-1, 4, true), 1);
+    add(numberField("Distancia entre rotulos ao longo da curva (m)", s.labelSpacing).within(5, HUGE_VAL), 1);
     add(checkField("Rotular tambem as curvas normais", s.labelMinorContours), 1);
     add(colorField("Cor dos triangulos", s.triangleColor), 2);
     add(colorField("Cor da borda", s.borderColor), 2);
     add(checkField("Mostrar vertices do TIN com a cota", s.showVertexElevations), 2);
-    add(numberField("Casas decimais da cota dos vertices", s.vertexElevationDecimals), 2);
-    add(numberField("Opacidade do mapa de elevacao (0 a 1)", s.elevationMapOpacity), 2);
+    add(numberField("Casas decimais da cota dos vertices", s.vertexElevationDecimals).within(0, 4, true), 2);
+    add(numberField("Opacidade do mapa de elevacao (0,1 a 1)", s.elevationMapOpacity).within(0.1, 1), 2);
     d->onOk = [start = s, opened](Editor& e, Dialog& form) { applySurfaceStyleForm(e, form, start, opened); };
     pushDialog(std::move(d));
 }

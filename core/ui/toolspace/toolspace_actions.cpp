@@ -80,7 +80,7 @@ bool groupAction(Editor& ed, std::string_view op, int32_t i) {
 void deletePointStyle(Editor& ed, const std::string& name) {
     Document& doc = ed.doc;
     if (doc.pointStyles.size() <= 1) {
-        ed.print("Mantenha ao menos um estilo de ponto.");
+        ed.warn("Mantenha ao menos um estilo de ponto.");
         return;
     }
     const bool exists = std::any_of(doc.pointStyles.begin(), doc.pointStyles.end(),
@@ -108,11 +108,11 @@ void deleteSurfaceStyle(Editor& ed, const std::string& name) {
     Document& doc = ed.doc;
     for (const Surface& s : doc.surfaces)
         if (s.styleName == name) {
-            ed.print("Estilo em uso por " + s.name + ".");
+            ed.warn("Estilo em uso por " + s.name + ".");
             return;
         }
     if (doc.surfaceStyles.size() <= 1) {
-        ed.print("Mantenha ao menos um estilo.");
+        ed.warn("Mantenha ao menos um estilo.");
         return;
     }
     ed.pushUndo();

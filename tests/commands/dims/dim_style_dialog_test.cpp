@@ -54,7 +54,7 @@ TEST_F(DimStyleDialog, OpensOnTheCurrentStyle) {
     EXPECT_EQ(d.subtitle, "1 cota(s) no desenho, 1 estilo(s). Atual: Padrao");
     ASSERT_EQ(d.fields.size(), 34u);
     EXPECT_EQ(d.fields[0].options.back(), "+ Novo estilo (copia deste)");
-    EXPECT_EQ(d.fields[1].value, "Padrao");
+    EXPECT_EQ(d.fields[1].value, "Padrão"); // the stored "Padrao" shown as its chip shows it
     EXPECT_EQ(d.fields[3].value, "1");
     EXPECT_EQ(d.fields[7].value, "1,5");
     EXPECT_EQ(d.fields[11].value, "0"); // ByLayer shows as Automatica

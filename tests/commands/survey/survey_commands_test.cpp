@@ -413,7 +413,7 @@ TEST_F(Survey, TrianglesPropertiesAndTerrainHeight) {
     line("TRIANGULOS");
     EXPECT_EQ(lastLine(), "Triangulos ocultos.");
     line("PROPSUP");
-    EXPECT_EQ(lastLine(), "COR-EIXO: estilo Padrao, 9 pontos, 8 triangulos, cotas 10.000 a 30.000");
+    EXPECT_EQ(lastLine(), "COR-EIXO: estilo Padrao, 9 pontos, 8 triangulos, cotas 10,000 a 30,000");
     line("COTATN"); // every surface is derived: the first one answers
     line("5,5");
     EXPECT_EQ(lastLine(), "E 5,000  N 5,000  Z 15,000");

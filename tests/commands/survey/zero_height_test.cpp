@@ -73,7 +73,7 @@ TEST_F(ZeroHeights, PointsWithoutAHeightStayOutOfEverySurfaceUnlessAsked) {
         const size_t from = mark();
         importAndBuild();
         ASSERT_EQ(ed->doc.surfaces.size(), 1u);
-        EXPECT_TRUE(printedSince(from, "Superficie TN: 25 pontos, 32 triangulos, cotas 720.000 a 728.463"))
+        EXPECT_TRUE(printedSince(from, "Superficie TN: 25 pontos, 32 triangulos, cotas 720,000 a 728,463"))
             << (since(from).empty() ? "" : since(from).back());
         EXPECT_TRUE(printedSince(from,
                                  "Aviso: 2 ponto(s) sem cota (cota 0) deixados de fora da superfície; para "

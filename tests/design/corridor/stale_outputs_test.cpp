@@ -417,6 +417,7 @@ TEST_F(StaleOutputs, APlatformAndALevellingAreMarkedWholeNeverHalf) {
         EXPECT_EQ(after.size(), drawn.size());
         EXPECT_TRUE(after == drawn) << "left as it was, whole";
         EXPECT_EQ(said(c.message), 1u) << lastLine();
+        EXPECT_TRUE(warnedOf(c.message)) << "an output out of date warns: " << c.message;
         EXPECT_TRUE(kz::isOutOfDate(ed->doc, key));
         if (!c.again) continue;
         c.again(*this);
@@ -426,6 +427,7 @@ TEST_F(StaleOutputs, APlatformAndALevellingAreMarkedWholeNeverHalf) {
         ed->history.clear();
         editPoint(100, 60, "103");
         EXPECT_EQ(said(c.message), 1u) << lastLine();
+        EXPECT_TRUE(warnedOf(c.message)) << "an output out of date warns: " << c.message;
     }
 }
 
@@ -606,6 +608,7 @@ TEST_F(StaleOutputs, OnceMadeDrawingsAreMarkedWhenWhatTheyWereMadeFromChanges) {
         paint();
         EXPECT_TRUE(made() == drawn) << "left as it was";
         EXPECT_EQ(said(c.message), 1u) << lastLine();
+        EXPECT_TRUE(warnedOf(c.message)) << "an output out of date warns: " << c.message;
         c.change(*this);
         EXPECT_EQ(said("desatualizado"), 1u) << "said once";
     }

@@ -31,6 +31,17 @@ public:
         for (const std::string& l : ed->history) n += l.find(part) != std::string::npos;
         return n;
     }
+    // Whether a line holds `part` and every one that does was given the warning kind by its writer.
+    bool warnedOf(const std::string& part) const {
+        if (ed->historyMarks.size() != ed->history.size()) return false;
+        bool any = false;
+        for (size_t k = 0; k < ed->history.size(); ++k) {
+            if (ed->history[k].find(part) == std::string::npos) continue;
+            if (ed->historyMarks[k].kind != kz::LineKind::Warning) return false;
+            any = true;
+        }
+        return any;
+    }
 
 protected:
     // 13 x 13 points 20 m apart around a 200 m axis along y = 0, on a plane rising across it:

@@ -237,8 +237,8 @@ TEST_F(Calculators, ManningDialogContractAndBounds) {
         EXPECT_EQ(d.fields[7].value, "0,75");
         EXPECT_EQ(d.fields[8].value, "0");
     }
-    // A gutter without cross slope has no wetted area: capacity 0 and the flow does not fit; n of
-    // 0 is stored as 0.0001 and shown so at the next opening.
+    // A gutter without cross slope has no wetted area: capacity 0 and the flow does not fit. An n
+    // of 0 is refused with its range, never moved to 0.0001; typed as 0,0001 it is taken.
     top().fields[0].value = "Sarjeta triangular";
     top().fields[3].value = "0";
     top().fields[6].value = "0";
@@ -247,6 +247,11 @@ TEST_F(Calculators, ManningDialogContractAndBounds) {
     ASSERT_EQ(ed->dialogs.size(), 1u);
     EXPECT_TRUE(top().fields[5].invalid);
     top().fields[5].value = ""; // keeps 0.5
+    ed->dialogAction("dlg:ok");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_TRUE(top().fields[3].invalid);
+    EXPECT_EQ(lastLine(), "Valor fora do intervalo em \"Rugosidade n de Manning\": 0 (de 0,0001 ou mais).");
+    top().fields[3].value = "0,0001";
     const size_t from = ed->history.size();
     ed->dialogAction("dlg:ok");
     const std::vector<std::string> want = {

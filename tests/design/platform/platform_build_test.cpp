@@ -284,6 +284,8 @@ TEST_F(PlatformBuild, FailuresLeaveNoTrace) {
     setCurrentPlatform(*ed, p);
     runVolAxis(*ed, false, {0, 0});
     EXPECT_EQ(ed->history.back(), "Linha de centro muito curta.");
+    ASSERT_EQ(ed->historyMarks.size(), ed->history.size());
+    EXPECT_EQ(ed->historyMarks.back().kind, LineKind::Warning);
     EXPECT_EQ(ed->undoStack.size(), 1u);
     EXPECT_EQ(ed->doc.entities.size(), entities);
     EXPECT_EQ(ed->doc.meta, before.meta);
@@ -296,6 +298,9 @@ TEST_F(PlatformBuild, FailuresLeaveNoTrace) {
     platformModule().currentVolAxis.axis = 999;
     runVolAxis(*ed, false, {0, 0});
     EXPECT_EQ(ed->history.back(), "Linha de centro nao encontrada.");
+    // Refusals their writer says are failures: shown as warnings.
+    ASSERT_EQ(ed->historyMarks.size(), ed->history.size());
+    EXPECT_EQ(ed->historyMarks.back().kind, LineKind::Warning);
     EXPECT_EQ(ed->undoStack.size(), 1u);
 }
 

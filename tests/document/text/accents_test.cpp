@@ -26,7 +26,7 @@ struct AccentState {
 };
 
 TEST(Accents, WordTableIsWellFormed) {
-    ASSERT_EQ(kz::detail::kAccentWordCount, 423u);
+    ASSERT_EQ(kz::detail::kAccentWordCount, 424u);
     std::set<std::string> keys;
     int selfMapped = 0;
     for (size_t i = 0; i < kz::detail::kAccentWordCount; ++i) {
@@ -220,8 +220,50 @@ TEST(Accents, WordsTheInterfaceWroteWithoutAccents) {
         {"esta camada", "esta camada"},
         {"vante para esta)", "vante para esta)"},
         {"Esta lista", "Esta lista"},
+        // The two catalog descriptions that wrote the verb without its accent.
+        {"Importa pontos GNSS (CSV da coletora com precisoes) ou le o cabecalho RINEX",
+         "Importa pontos GNSS (CSV da coletora com precisões) ou lê o cabeçalho RINEX"},
+        {"com a ponte qb (le o desenho e devolve comandos)", "com a ponte qb (lê o desenho e devolve comandos)"},
+        // The structures' own words.
+        {"Ø6,3 c/ 10 (vao menor) / Ø5 c/ 8 (vao maior)", "Ø6,3 c/ 10 (vão menor) / Ø5 c/ 8 (vão maior)"},
+        {"Ø6,3 c/ 10 (vao menor) / Ø5 c/ 20 (distribuicao)", "Ø6,3 c/ 10 (vão menor) / Ø5 c/ 20 (distribuição)"},
+        {"OK (armadura minima)", "OK (armadura mínima)"},
+        {"Tubulao", "Tubulão"},
     };
     for (const auto& c : cases) EXPECT_EQ(kz::accentuate(c.in), c.out) << c.in;
+}
+
+// A text the program writes around names the user gave: its words are accented, each name put in
+// as given, whatever a word of it would become ("nivel", "area", "estacao" are names here).
+TEST(Accents, TheUsersNamesArePutInAfterTheWordsAreAccented) {
+    const struct {
+        const char* pattern;
+        std::vector<std::string> names;
+        const char* out;
+    } cases[] = {
+        {"NIVELAMENTO GEOMETRICO - {}", {"nivel"}, "NIVELAMENTO GEOMÉTRICO - nivel"},
+        {"PONTOS GNSS - {}", {"estacao"}, "PONTOS GNSS - estacao"},
+        {"POLIGONAL - {}", {"poligonal area"}, "POLIGONAL - poligonal area"},
+        {"VOLUMES - {} / {}  (area da secao em m2)", {"nivel", "Plato"}, "VOLUMES - nivel / Plato  (área da seção em m2)"},
+        {"{} TN", {"Funcao"}, "Funcao TN"},
+        {"Estacao {} sem cota", {}, "Estação {} sem cota"}, // no name left: the slot stays
+        {"sem nome", {"area"}, "sem nome"},                  // no slot: the name goes nowhere
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string_view> views(c.names.begin(), c.names.end());
+        std::string out;
+        switch (views.size()) {
+        case 0: out = kz::accentuateAround(c.pattern, {}); break;
+        case 1: out = kz::accentuateAround(c.pattern, {views[0]}); break;
+        default: out = kz::accentuateAround(c.pattern, {views[0], views[1]}); break;
+        }
+        EXPECT_EQ(out, c.out) << c.pattern;
+    }
+    // As an OwnText: shown accented around the name, written as given for a record made of it.
+    const kz::OwnText title("NIVELAMENTO GEOMETRICO - {}", {"nivel"});
+    EXPECT_EQ(title.shown(), "NIVELAMENTO GEOMÉTRICO - nivel");
+    EXPECT_EQ(title.words(), "NIVELAMENTO GEOMETRICO - nivel");
+    EXPECT_EQ(kz::OwnText("QUADRO DE AREAS").shown(), "QUADRO DE ÁREAS");
 }
 
 TEST(Accents, SwitchesTurnAccentuationOff) {

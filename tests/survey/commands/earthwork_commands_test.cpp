@@ -86,6 +86,7 @@ TEST_F(EarthworkCommands, VolumeReportWritesPdfAndCsv) {
     line(pdf);
     EXPECT_FALSE(running());
     EXPECT_TRUE(printedSince(from, "Volume nao calculado: Sem base: superficie base \"NADA\" nao encontrada."));
+    EXPECT_EQ(kindOf("Volume nao calculado: Sem base: superficie base \"NADA\" nao encontrada."), kz::LineKind::Warning);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(lastLine(), "Relatorio de volumes gravado: " + pdf +
                               " (2 volume(s); corte 7200,0 m3, aterro 120000,0 m3) e planilha .csv ao lado.");

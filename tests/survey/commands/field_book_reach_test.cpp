@@ -79,12 +79,25 @@ TEST_F(FieldBookReach, ComputedCoordinatesOutOfRangeNeverReachTheDrawing) {
         refused = refused ||
             l.rfind("Poligonal nao calculada: coordenada calculada fora do alcance do programa (ponto E", 0) == 0;
     EXPECT_TRUE(refused) << said.back();
+    // A traverse not computed is a failure its writer says: shown as a warning.
+    EXPECT_EQ(kindOf("Poligonal nao calculada: coordenada calculada fora do alcance do programa (ponto E", true),
+              kz::LineKind::Warning);
     EXPECT_TRUE(ed->doc.points.empty());
     EXPECT_TRUE(ed->doc.entities.empty());
     EXPECT_EQ(ed->undoStack.size(), undo);
     // The same traverse within range is drawn.
     run(write("curta.csv", straightBook(8, "12900000")));
     EXPECT_GE(ed->doc.points.size(), 8u); // its stations
+}
+
+// A book whose starting station has no coordinates is refused, said as the failure it is.
+TEST_F(FieldBookReach, AStartWithoutCoordinatesIsAWarning) {
+    std::string book = straightBook(3, "100");
+    book.erase(0, book.find('\n') + 1); // no PC line: E1 has no coordinates
+    run(write("sem_partida.csv", book));
+    EXPECT_EQ(kindOf("Poligonal nao calculada: a estacao de partida E1 precisa de coordenadas", true),
+              kz::LineKind::Warning);
+    EXPECT_TRUE(ed->doc.points.empty());
 }
 
 } // namespace

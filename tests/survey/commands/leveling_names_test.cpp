@@ -277,6 +277,22 @@ TEST_F(LevelingNames, FilesOfOneNameAreAskedForByTheirPaths) {
     EXPECT_DOUBLE_EQ(ed->doc.points[3].elevation, 696.2); // b's 7
 }
 
+// A turning point, where the staff stood only while the level moved on, is in no drawing: that a
+// name of one has no point is every levelling's ordinary case, said plain. A sighted point the
+// drawing does not hold is what the user may have named otherwise: it warns.
+TEST_F(LevelingNames, ATurningPointTheDrawingLacksIsOrdinary) {
+    const size_t from = mark();
+    line("NIVGEOMETRICO");
+    line(writeFile(dir, "tp.csv", "5;1.500;;;0\nTP1;1.200;0.800;;50\n7;;0.300;;60\nTP2;;;0.900;30\n"));
+    if (running()) line("700");
+    if (running()) line("");
+    ASSERT_FALSE(running());
+    EXPECT_TRUE(printedSince(from, "Pontos de mudança da caderneta, sem ponto no desenho: TP1."));
+    EXPECT_EQ(kindOf("Pontos de mudança da caderneta, sem ponto no desenho: TP1."), kz::LineKind::Plain);
+    EXPECT_TRUE(printedSince(from, "Aviso: nomes da caderneta sem ponto no desenho: 5, 7, TP2."));
+    EXPECT_EQ(kindOf("Aviso: nomes da caderneta sem ponto no desenho: 5, 7, TP2."), kz::LineKind::Warning);
+}
+
 // A benchmark typed as point 10 described RN1, and a copy of it the user pasted (point 11, the
 // same description), with the notebook's RN2 typed once: both answer to RN1, and nothing recorded
 // tells which the notebook levels. The command asks, naming both, and writes onto the chosen one.

@@ -505,6 +505,8 @@ TEST_F(SurveySession, MemorialSaysWhichPointsItsVerticesTookByDistance) {
                         "origem, a 0,004 m)."),
               std::string::npos)
         << note;
+    // Two points within reach of a vertex, the nearest taken: the line warns, as its writer says.
+    EXPECT_EQ(kindOf(note), kz::LineKind::Warning);
 }
 
 TEST_F(SurveySession, MemorialWithoutDialogsWritesPdfRtfLabelsAndTables) {

@@ -181,6 +181,53 @@ TEST_F(CrsDialog, TypingAnEpsgCodeFillsAtTheFifthDigitAndOkIsOneUndoStep) {
     EXPECT_EQ(kz::drawingCrs(ed->doc).datum, 1);
 }
 
+// The zone field opens focused: a code typed there is taken as a code (as the command line takes
+// 31983), and a zone outside 1 to 60 is said as such while typed and refused at OK with the range,
+// the field kept for correction and the drawing's system as it was, never moved into the range.
+TEST_F(CrsDialog, AZoneOutsideItsRangeIsRefusedAndACodeThereIsTakenAsACode) {
+    const struct {
+        const char* typed;
+        bool refused;
+        const char* zone;    // the zone field after typing
+        const char* summary; // the summary after typing
+    } cases[] = {
+        {"31983", false, "23", "SIRGAS 2000 / UTM fuso 23S (MC -45)  |  EPSG 31983"},
+        {"61", true, "61", "Fuso 61 fora do intervalo (inteiro de 1 a 60): corrija o fuso ou digite um codigo EPSG"},
+        {"0", true, "0", "Fuso 0 fora do intervalo (inteiro de 1 a 60): corrija o fuso ou digite um codigo EPSG"},
+        {"22,5", true, "22,5",
+         "Fuso 22,5 fora do intervalo (inteiro de 1 a 60): corrija o fuso ou digite um codigo EPSG"},
+        {"3198", true, "3198",
+         "Fuso 3198 fora do intervalo (inteiro de 1 a 60): corrija o fuso ou digite um codigo EPSG"},
+        {"24", false, "24", "SIRGAS 2000 / UTM fuso 24S (MC -39)  |  EPSG 31984"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kz::CrsDef local;
+        local.kind = 9;
+        kz::setDrawingCrs(ed->doc, local);
+        ed->dialogs.clear();
+        open();
+        ed->dialogs.back()->fields[kZone].value.clear();
+        ed->dialogAction("dlg:f:" + std::to_string(kZone));
+        type(c.typed);
+        EXPECT_EQ(value(kZone), c.zone);
+        EXPECT_EQ(value(kSummary), c.summary);
+        ed->dialogAction("dlg:ok");
+        if (!c.refused) {
+            EXPECT_TRUE(ed->dialogs.empty());
+            EXPECT_EQ(kz::drawingCrs(ed->doc).kind, 0);
+            EXPECT_EQ(kz::drawingCrs(ed->doc).zone, std::stoi(c.zone));
+            continue;
+        }
+        ASSERT_EQ(ed->dialogs.size(), 1u) << "kept for correction";
+        EXPECT_TRUE(ed->dialogs.back()->fields[kZone].invalid);
+        EXPECT_EQ(value(kZone), c.typed);
+        EXPECT_EQ(lastLine(), "Valor fora do intervalo em \"Fuso UTM (1 a 60)\": " + std::string(c.typed) +
+                                  " (inteiro de 1 a 60).");
+        EXPECT_EQ(kz::drawingCrs(ed->doc).kind, 9) << "the drawing's system as it was";
+    }
+}
+
 TEST_F(CrsDialog, KindAndDatumChoicesRefillTheParametersAndTheCode) {
     kz::setDrawingCrs(ed->doc, epsg(31983));
     addSegment({330000, 7390000}, {331000, 7391000});

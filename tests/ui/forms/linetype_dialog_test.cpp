@@ -93,7 +93,9 @@ TEST(LinetypeDialog, WithNothingSelectedTheChosenLayerTakesTheLinetype) {
         const char* printed;
     };
     const Case cases[] = {
-        {"0", 3, true, "CONTINUOUS", "Camada MURO: tipo de linha CONTINUOUS."}, // 0 keeps the scale
+        // A scale is above 0: 0 is refused with its range, nothing of the dialog applied.
+        {"0", 3, true, "BORDER", "Valor fora do intervalo em \"Escala global (LTSCALE)\": 0 (maior que 0)."},
+        {"0,5", 0.5, true, "CONTINUOUS", "Camada MURO: tipo de linha CONTINUOUS."},
         {"abc", 3, false, "BORDER",                                             // a word is refused
          "Valor invalido em \"Escala global (LTSCALE)\": \"abc\" nao e um numero."},
         {"1,5", 1.5, false, "", nullptr},

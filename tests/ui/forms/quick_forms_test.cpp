@@ -93,6 +93,16 @@ TEST(QuickForms, LabelHeightAndExaggerationAreSetDirectly) {
     top(*ed).fields[0].value = "0";
     top(*ed).fields[1].value = "NE";
     ed->dialogAction("dlg:ok");
+    // An exaggeration is above 0: 0 is refused with its range, the form kept open on it and the
+    // view left as it was.
+    EXPECT_EQ(ed->cam3dExaggeration, 2);
+    EXPECT_FALSE(ed->view3dActive);
+    EXPECT_TRUE(top(*ed).fields[0].invalid);
+    EXPECT_EQ(ed->history.back(), "Valor fora do intervalo em \"Exagero vertical\": 0 (maior que 0 e até " +
+                                      top(*ed).fields[0].rangeText().substr(std::string("maior que 0 e até ").size()) +
+                                      ").");
+    top(*ed).fields[0].value = "2";
+    ed->dialogAction("dlg:ok");
     EXPECT_EQ(ed->cam3dExaggeration, 2);
     EXPECT_TRUE(ed->view3dActive);
     EXPECT_NEAR(ed->cam3dYaw, 3.14159265358979323846 / 4, 1e-12);

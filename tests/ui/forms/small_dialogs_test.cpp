@@ -45,15 +45,24 @@ TEST(LegendDialog, FieldsShowTheSettingsAndOkStoresThemClamped) {
     EXPECT_EQ(ed->doc.legend.title, "");
     EXPECT_TRUE(ed->modified);
 
+    // A count of decimals is whole, 0 to 4: any other text is refused, the dialog kept open on it
+    // and the legend as it was.
     struct Case {
         const char* typed;
+        bool refused;
         int32_t stored;
-    } cases[] = {{"2,7", 2}, {"9", 4}, {"-1", 0}, {"abc", 0}};
+    } cases[] = {{"2,7", true, 2}, {"9", true, 2}, {"-1", true, 2}, {"abc", true, 2}, {"4", false, 4}, {"0", false, 0}};
     for (const Case& c : cases) {
+        ed->doc.legend.decimals = 2;
         ed->openLegendDialog();
         top(*ed).fields[3].value = c.typed;
         ed->dialogAction("dlg:ok");
         EXPECT_EQ(ed->doc.legend.decimals, c.stored) << c.typed;
+        EXPECT_EQ(ed->dialogs.size(), c.refused ? 1u : 0u) << c.typed;
+        if (!c.refused) continue;
+        EXPECT_TRUE(top(*ed).fields[3].invalid) << c.typed;
+        EXPECT_EQ(top(*ed).fields[3].value, c.typed);
+        ed->dialogAction("dlg:cancel");
     }
 }
 
@@ -102,14 +111,19 @@ TEST(PointTypeDialog, SubtitleCountsPointsAndOkKeepsABadSize) {
     d.preview(*ed, rec, d, 10, 20, 300, 40);
     EXPECT_FALSE(rec.ops().empty());
 
+    // A size in percent of the screen is above 0 and at most 100: -2 is refused with the range,
+    // the dialog kept open on it and nothing of it applied.
+    const int32_t display = ed->doc.pointDisplay;
+    const double size = ed->doc.pointSize;
     d.fields[0].value = "Quadrado";
     d.fields[1].value = "-2";
     ed->dialogAction("dlg:ok");
-    EXPECT_EQ(ed->doc.pointDisplay, 5);
-    EXPECT_EQ(ed->doc.pointSize, 2);
-    EXPECT_EQ(ed->history.back(), "Pontos CAD: Quadrado, tamanho -2 % da tela.");
+    EXPECT_EQ(ed->doc.pointDisplay, display);
+    EXPECT_EQ(ed->doc.pointSize, size);
+    EXPECT_EQ(ed->history.back(), "Valor fora do intervalo em \"Tamanho\": -2 (maior que 0 e até 100).");
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_TRUE(top(*ed).fields[1].invalid);
 
-    ed->openPointTypeDialog();
     top(*ed).fields[1].value = "2,5";
     top(*ed).fields[2].value = "Unidades";
     ed->dialogAction("dlg:ok");
@@ -118,8 +132,9 @@ TEST(PointTypeDialog, SubtitleCountsPointsAndOkKeepsABadSize) {
     EXPECT_EQ(ed->history.back(), "Pontos CAD: Quadrado, tamanho 2,5 unid..");
 }
 
-// A size in percent of the screen is at most the whole screen; one in units stays within the
-// program's range of sizes (1e10).
+// A size in percent of the screen is above 0 and at most the whole screen; one in units stays
+// within the program's range of sizes (below 1e10). The field's range follows the unit chosen; a
+// size outside it is refused with the range, the dialog kept open on it and the size as it was.
 TEST(PointTypeDialog, SizesTakeTheRangeOfTheirUnit) {
     struct Case {
         double before;
@@ -127,33 +142,36 @@ TEST(PointTypeDialog, SizesTakeTheRangeOfTheirUnit) {
         const char* typed;
         const char* unit;
         double stored;
-        const char* said;
+        const char* said; // empty: refused out of the range
     } cases[] = {
         {2, false, "100", "% da tela", 100, "Pontos CAD: X, tamanho 100 % da tela."},
-        {2, false, "9223372036854775808", "% da tela", 100, "Pontos CAD: X, tamanho 100 % da tela."},
-        {2, false, "100,5", "% da tela", 100, "Pontos CAD: X, tamanho 100 % da tela."},
+        {2, false, "9223372036854775808", "% da tela", 2, ""},
+        {2, false, "100,5", "% da tela", 2, ""},
         {2, false, "150", "Unidades", 150, "Pontos CAD: X, tamanho 150 unid.."},
         {2, false, "9999999999", "Unidades", 9999999999, "Pontos CAD: X, tamanho 9999999999 unid.."},
-        {2, false, "1e10", "Unidades", 2, "Pontos CAD: X, tamanho 1e10 unid.."},
-        {500, true, "abc", "% da tela", 500, "Valor invalido em \"Tamanho\": \"abc\" nao e um numero."}, // refused
+        {2, false, "1e10", "Unidades", 2, ""},
+        {150, true, "150", "% da tela", 150, ""},
+        {500, true, "abc", "% da tela", 500, "Valor invalido em \"Tamanho\": \"abc\" nao e um numero."},
     };
     for (const Case& c : cases) {
         auto ed = panelEditor();
         ed->doc.pointSize = c.before;
         ed->doc.pointSizeAbsolute = c.beforeAbsolute;
         ed->openPointTypeDialog();
-        top(*ed).fields[1].value = c.typed;
-        top(*ed).fields[2].value = c.unit;
+        Dialog& d = top(*ed);
+        d.fields[1].value = c.typed;
+        d.fields[2].value = c.unit;
+        if (d.onChange) d.onChange(*ed, d, 2); // the unit picked
         ed->dialogAction("dlg:ok");
         EXPECT_EQ(ed->doc.pointSize, c.stored) << c.typed;
-        EXPECT_EQ(ed->history.back(), c.said) << c.typed;
+        const bool refused = !*c.said || std::string(c.said).rfind("Valor", 0) == 0;
+        EXPECT_EQ(ed->dialogs.size(), refused ? 1u : 0u) << c.typed;
+        if (*c.said) EXPECT_EQ(ed->history.back(), c.said) << c.typed;
+        else
+            EXPECT_EQ(ed->history.back(), "Valor fora do intervalo em \"Tamanho\": " + std::string(c.typed) + " (" +
+                                              top(*ed).fields[1].rangeText() + ").")
+                << c.typed;
     }
-    auto ed = panelEditor();
-    ed->openPointTypeDialog();
-    top(*ed).fields[1].value = "1e10";
-    top(*ed).fields[2].value = "Unidades";
-    ed->dialogAction("dlg:ok");
-    EXPECT_EQ(ed->history[ed->history.size() - 2], "Tamanho fora do intervalo: 1e10");
 }
 
 TEST(PointTypeDialog, TheCommandAndItsAliasOpenIt) {
@@ -187,21 +205,25 @@ TEST(LineweightDialog, NoSelectionSetsTheCurrentWeightAndDisplay) {
     EXPECT_EQ(d.fields[1].value, "0");
     EXPECT_EQ(d.fields[2].value, "1");
     d.fields[0].value = "PorCamada";
-    d.fields[5].value = "25";
+    d.fields[5].value = "10";
     ed->dialogAction("dlg:ok");
     EXPECT_EQ(ed->doc.currentLineweight, -1);
     EXPECT_EQ(ed->lwScale, 10);
     EXPECT_EQ(ed->history.back(), "Espessura: PorCamada.");
 
+    // The display scale is above 0 and at most 10: any other text is refused, the dialog kept.
     struct Case {
         const char* typed;
+        bool refused;
         double stored;
-    } cases[] = {{"0", 10}, {"0,5", 0.5}, {"x", 0.5}};
+    } cases[] = {{"0", true, 10}, {"25", true, 10}, {"0,5", false, 0.5}, {"x", true, 0.5}};
     for (const Case& c : cases) {
         ed->openLineweightDialog();
         top(*ed).fields[5].value = c.typed;
         ed->dialogAction("dlg:ok");
         EXPECT_EQ(ed->lwScale, c.stored) << c.typed;
+        EXPECT_EQ(ed->dialogs.size(), c.refused ? 1u : 0u) << c.typed;
+        if (c.refused) ed->dialogAction("dlg:cancel");
     }
 }
 

@@ -104,6 +104,14 @@ TEST(SurfaceProps, OkAppliesNameStyleLayerAndClampedOptions) {
     set(*ed, "Angulo minimo na borda (graus, 0 = nao remover)", "60");
     set(*ed, "Cota maxima aceita (vazio = sem limite)", "2e8");
     ed->dialogAction("dlg:ok");
+    // An angle beyond 45 degrees is refused with its range, the dialog kept open on it and the
+    // surface as it was; typed again inside the range, everything of the dialog is applied.
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_EQ(ed->history.back(),
+              "Valor fora do intervalo em \"Angulo minimo na borda (graus, 0 = nao remover)\": 60 (de 0 a 45).");
+    EXPECT_EQ(ed->doc.surfaces[0].name, "TN");
+    set(*ed, "Angulo minimo na borda (graus, 0 = nao remover)", "45");
+    ed->dialogAction("dlg:ok");
     const Surface& s = ed->doc.surfaces[0];
     EXPECT_EQ(s.name, "Terreno");
     EXPECT_EQ(s.styleName, "Outro");
@@ -117,7 +125,9 @@ TEST(SurfaceProps, OkAppliesNameStyleLayerAndClampedOptions) {
     EXPECT_EQ(valueLabelled(top(*ed), "Cota maxima aceita (vazio = sem limite)"), "");
     set(*ed, "Angulo minimo na borda (graus, 0 = nao remover)", "-5");
     ed->dialogAction("dlg:ok");
-    EXPECT_EQ(ed->doc.surfaces[0].minAngle, 0);
+    EXPECT_EQ(ed->doc.surfaces[0].minAngle, 45) << "refused, never moved to 0";
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    ed->dialogAction("dlg:cancel");
     ed->undo();
     ed->undo();
     EXPECT_EQ(ed->doc.surfaces[0].name, "TN");

@@ -113,9 +113,13 @@ TEST_F(CommandLineTest, LineColoursFollowTheirFirstMatchingRule) {
     auto ed = panelEditor();
     ed->cmdRows = 8;
     ed->fitCommandRows();
-    for (const char* line :
-         {"Comando: LINHA", "Erro: x", "houve um erro", "ERRO grave", "<2 objetos>", "comum", "Comando: CIRCULO"})
-        ed->print(line);
+    // Each line of the kind its writer gives it: "Erro: x" and "ERRO grave" are said warnings.
+    for (const char* line : {"Comando: LINHA", "Erro: x", "houve um erro", "ERRO grave", "<2 objetos>", "comum",
+                             "Comando: CIRCULO"}) {
+        const std::string text = line;
+        if (text == "Erro: x" || text == "ERRO grave") ed->warn(text);
+        else ed->print(text);
+    }
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawCommandLine(p);
@@ -134,8 +138,9 @@ TEST_F(CommandLineTest, LineColoursFollowTheirFirstMatchingRule) {
     }
 }
 
-// A line is a warning by what it says or what its printer said of it, never by its first word:
-// a closure within its tolerance opens with "Erro" and is a figure.
+// A line no writer of ours made (what a routine prints) is a warning by what it says, never by its
+// first word: a closure within its tolerance opens with "Erro" and is a figure. A line of ours is
+// what its printer said of it.
 TEST_F(CommandLineTest, AWarningIsWhatTheLineSaysNotItsFirstWord) {
     auto ed = panelEditor();
     ed->cmdRows = 20;
@@ -171,7 +176,7 @@ TEST_F(CommandLineTest, AWarningIsWhatTheLineSaysNotItsFirstWord) {
     };
     for (const auto& c : cases) {
         if (c.said) ed->print(c.line, *c.said);
-        else ed->print(c.line);
+        else ed->printAsStored(c.line);
     }
     ed->print("comum");
     FixedMetric metric;
@@ -184,8 +189,8 @@ TEST_F(CommandLineTest, AWarningIsWhatTheLineSaysNotItsFirstWord) {
     }
 }
 
-// What the user typed is theirs: an answer echoed after a prompt is a warning only when the
-// program's own words before it say so, never by what was typed ("ERRO", "fora do intervalo").
+// What the user typed is theirs: an answer echoed after a prompt is a warning only where the writer
+// of the prompt or refusal before it says so, never by what was typed ("ERRO", "fora do intervalo").
 TEST_F(CommandLineTest, ATypedAnswerNeverMakesItsEchoAWarning) {
     auto ed = panelEditor();
     ed->cmdRows = 12;
@@ -203,7 +208,8 @@ TEST_F(CommandLineTest, ATypedAnswerNeverMakesItsEchoAWarning) {
         {"Numero fora do intervalo: ", "1e400", warning},
         {"Coordenada fora do intervalo: ", "1e300,0", warning},
     };
-    for (const auto& c : cases) ed->echoTyped(c.prefix, c.typed);
+    for (const auto& c : cases)
+        ed->echoTyped(c.prefix, c.typed, c.color == warning ? LineKind::Warning : LineKind::Plain);
     // What a routine prints has no prefix and is read by its own words: the engine's error stays
     // a warning, a plain result plain.
     ed->printAsStored("; erro LISP: divisao por zero\n(12.5 3.0)");

@@ -11,8 +11,8 @@
 namespace kz::test {
 namespace {
 
-// A warning is printed so that it stands out: every line that warns or fails shares the warning
-// colour, whatever words it opens with, and an ordinary report line does not take it.
+// A warning is printed so that it stands out: every line its writer says warns or fails shares
+// the warning colour, whatever words it opens with, and an ordinary report line does not take it.
 TEST(CommandLineWarnings, WarningsStandOutFromOrdinaryLines) {
     const struct {
         const char* line;
@@ -32,7 +32,8 @@ TEST(CommandLineWarnings, WarningsStandOutFromOrdinaryLines) {
     uint32_t warning = 0, plain = 0;
     for (const auto& c : cases) {
         auto ed = panelEditor();
-        ed->print(c.line);
+        if (c.warns) ed->warn(c.line);
+        else ed->print(c.line);
         ed->print("Digite um comando"); // the line looked at is not the newest, drawn brighter
         FixedMetric metric;
         RecPainter rec(metric);

@@ -183,27 +183,35 @@ TEST(SettingsDialog, LightLooksShowATreeOfGroupsAndAPropertyGrid) {
     }
 }
 
-TEST(SettingsDialog, TypedTextsAreParsedAndClampedThroughTheKeyTable) {
+// A typed value inside its key's range is stored as typed; one outside it (or a fraction where the
+// setting is whole) is refused with the range, the dialog kept open on the field and the setting as
+// it was, never moved to the nearest end.
+TEST(SettingsDialog, TypedTextsOutsideTheirKeysRangeAreRefused) {
     struct Case {
         const char* label;
         const char* text;
-        double expected;
+        bool refused;
+        double expected; // what the setting holds after OK when it is taken
     } cases[] = {
-        {"Passo do zoom pela roda do mouse (%)", "abc", 50},
-        {"Passo do zoom pela roda do mouse (%)", "1", 2},
-        {"Passo do zoom pela roda do mouse (%)", "12,5", 12.5},
-        {"Zona UTM do desenho (0 = nao definida)", "-1", 22},
-        {"Zona UTM do desenho (0 = nao definida)", "61", 22},
-        {"Zona UTM do desenho (0 = nao definida)", "23.9", 23},
-        {"Linhas quando expandida (F2)", "3", 12},
-        {"Linhas quando expandida (F2)", "50", 20},
-        {"Escala padrao (1:N)", "0.5", 500},
-        {"Escala padrao (1:N)", "750.9", 750},
-        {"Tamanho das alcas (pixels, 3 a 20)", "99", 20},
-        {"Linha principal a cada", "500", 100},
-        {"Abertura do snap (pixels)", "1", 10},
-        {"Tamanho da letra (10 a 18)", "30", 18},
-        {"Casas decimais das cotas (Z)", "9.7", 6},
+        {"Passo do zoom pela roda do mouse (%)", "abc", true, 0},
+        {"Passo do zoom pela roda do mouse (%)", "1", true, 0},
+        {"Passo do zoom pela roda do mouse (%)", "12,5", false, 12.5},
+        {"Zona UTM do desenho (0 = nao definida)", "-1", true, 0},
+        {"Zona UTM do desenho (0 = nao definida)", "61", true, 0},
+        {"Zona UTM do desenho (0 = nao definida)", "23.9", true, 0},
+        {"Zona UTM do desenho (0 = nao definida)", "23", false, 23},
+        {"Linhas quando expandida (F2)", "3", true, 0},
+        {"Linhas quando expandida (F2)", "50", true, 0},
+        {"Escala padrao (1:N)", "0.5", true, 0},
+        {"Escala padrao (1:N)", "750.9", true, 0},
+        {"Escala padrao (1:N)", "750", false, 750},
+        {"Tamanho das alcas (pixels, 3 a 20)", "99", true, 0},
+        {"Tamanho das alcas (pixels, 3 a 20)", "20", false, 20},
+        {"Linha principal a cada", "500", true, 0},
+        {"Abertura do snap (pixels)", "1", true, 0},
+        {"Tamanho da letra (10 a 18)", "30", true, 0},
+        {"Tamanho da letra (10 a 18)", "18", false, 18},
+        {"Casas decimais das cotas (Z)", "9.7", true, 0},
     };
     for (const Case& c : cases) {
         auto ed = panelEditor();
@@ -211,26 +219,31 @@ TEST(SettingsDialog, TypedTextsAreParsedAndClampedThroughTheKeyTable) {
         ed->doc.utmZone = 22;
         ed->scaleDef = 500;
         ed->aperture = 10;
+        const auto stored = [&](const std::string& label) {
+            return label.rfind("Passo", 0) == 0 ? ed->wheelStep
+                : label.rfind("Zona", 0) == 0     ? double(ed->doc.utmZone)
+                : label.rfind("Linhas q", 0) == 0 ? double(ed->cmdRowsExpanded)
+                : label.rfind("Escala", 0) == 0   ? double(ed->scaleDef)
+                : label.rfind("Tamanho das", 0) == 0 ? double(ed->gripSize)
+                : label.rfind("Linha p", 0) == 0     ? double(ed->gridMajor)
+                : label.rfind("Abertura", 0) == 0    ? double(ed->aperture)
+                : label.rfind("Tamanho da l", 0) == 0 ? ed->cmdFont
+                                                      : double(ed->zDec);
+        };
+        const double before = stored(c.label);
         Dialog& d = openOn(*ed, 0);
+        const size_t dialogs = ed->dialogs.size();
         const size_t i = indexOf(d, c.label);
         ASSERT_LT(i, d.fields.size()) << c.label;
         d.fields[i].value = c.text;
         ed->dialogAction("dlg:ok");
-        const double stored[] = {
-            ed->wheelStep,        double(ed->doc.utmZone), double(ed->cmdRowsExpanded), double(ed->scaleDef),
-            double(ed->gripSize), double(ed->gridMajor),   double(ed->aperture),        ed->cmdFont,
-            double(ed->zDec)};
-        const std::string label = c.label;
-        const double got = label.rfind("Passo", 0) == 0 ? stored[0]
-            : label.rfind("Zona", 0) == 0               ? stored[1]
-            : label.rfind("Linhas q", 0) == 0           ? stored[2]
-            : label.rfind("Escala", 0) == 0             ? stored[3]
-            : label.rfind("Tamanho das", 0) == 0        ? stored[4]
-            : label.rfind("Linha p", 0) == 0            ? stored[5]
-            : label.rfind("Abertura", 0) == 0           ? stored[6]
-            : label.rfind("Tamanho da l", 0) == 0       ? stored[7]
-                                                        : stored[8];
-        EXPECT_EQ(got, c.expected) << c.label << " <- " << c.text;
+        EXPECT_EQ(stored(c.label), c.refused ? before : c.expected) << c.label << " <- " << c.text;
+        if (!c.refused) continue;
+        ASSERT_EQ(ed->dialogs.size(), dialogs) << "kept open: " << c.label << " <- " << c.text;
+        EXPECT_TRUE(ed->dialogs.back()->fields[i].invalid) << c.label;
+        EXPECT_EQ(ed->dialogs.back()->fields[i].value, c.text) << "kept for correction";
+        const std::string& said = ed->history.back();
+        EXPECT_NE(said.find(std::string(" em \"") + c.label + "\""), std::string::npos) << said;
     }
 }
 

@@ -494,7 +494,9 @@ TEST(EditorPaint, CommandLineShowsTheNewestRowsAndErrorsInAmber) {
     ed.windowHeight = 800;
     ed.cmdRows = 3;
     ed.fitCommandRows();
-    for (const char* line : {"um", "dois", "sete", "Erro: quatro falhou", "cinco"}) ed.print(line);
+    for (const char* line : {"um", "dois", "sete"}) ed.print(line);
+    ed.warn("Erro: quatro falhou");
+    ed.print("cinco");
     DrawingPainter p;
     p.engine.clear();
     ed.paint(p);

@@ -74,7 +74,7 @@ TEST_F(DesignTabs, TheTableTabEditsTitleHeightHeadersAndCells) {
     ASSERT_EQ(g.columns.size(), 3u);
     EXPECT_EQ(g.columns[2].header, "Coluna 3");
     EXPECT_EQ(g.rows, 6);
-    EXPECT_EQ(g.cell(0, 1), "1.00");
+    EXPECT_EQ(g.cell(0, 1), "1,00");
     EXPECT_FALSE(write(0, 1, "0"));
     EXPECT_FALSE(write(0, 1, "alto"));
     EXPECT_TRUE(write(0, 1, "2,5"));
@@ -135,7 +135,7 @@ TEST_F(DesignTabs, GradeToolsOnAnAlignmentAndALine) {
     ASSERT_EQ(p.size(), 4u);
     EXPECT_DOUBLE_EQ(p[1].station, 50);
     EXPECT_DOUBLE_EQ(p[1].elevation, 15);
-    EXPECT_EQ(grid().cell(0, 3), "10.000"); // 100 x (15 - 10) / 50
+    EXPECT_EQ(grid().cell(0, 3), "10,000"); // 100 x (15 - 10) / 50
     EXPECT_TRUE(write(0, 0, "-20"));        // clamped to the start
     EXPECT_DOUBLE_EQ(ed->doc.alignments[0].pvis[0].station, 0);
     EXPECT_TRUE(write(0, 4, "-5"));
@@ -160,7 +160,7 @@ TEST_F(DesignTabs, GradeToolsOnAnAlignmentAndALine) {
     EXPECT_TRUE(write(0, 3, "10"));
     EXPECT_DOUBLE_EQ(ed->doc.findEntity(id)->vertices[1].z, 8);
     EXPECT_EQ(grid().cell(0, 0), "V1");
-    EXPECT_EQ(grid().cell(2, 1), "20.000");
+    EXPECT_EQ(grid().cell(2, 1), "20,000");
     ed->tableWindow->gradeTargetId = 0;
     EXPECT_EQ(grid().columns.size(), 1u);
     EXPECT_EQ(grid().columns[0].header, "Cotas");
@@ -178,8 +178,8 @@ TEST_F(DesignTabs, TheTerrainIsTheFirstSurfaceThatIsNoDesign) {
     line.type = EntPolyline;
     line.vertices = {{0, 0, 52}, {10, 0, 53}};
     ed->openGradeTable(ed->doc.addEntity(line).id);
-    EXPECT_EQ(grid().cell(0, 5), "50.000");
-    EXPECT_EQ(grid().cell(1, 6), "3.000");
+    EXPECT_EQ(grid().cell(0, 5), "50,000");
+    EXPECT_EQ(grid().cell(1, 6), "3,000");
     ed->tableAction("tb:etn");
     EXPECT_DOUBLE_EQ(ed->doc.entities.back().vertices[1].z, 50);
 }

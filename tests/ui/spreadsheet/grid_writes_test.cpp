@@ -11,6 +11,7 @@
 #include "core/document/editor/editor.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
+#include "core/document/text/typed_values.h"
 #include "core/host/process_state.h"
 #include "core/tables/window/table_window_state.h"
 #include "core/ui/spreadsheet/grid_tab.h"
@@ -166,8 +167,8 @@ TEST(GridWrites, CellTextsOfTheObjectTabs) {
     const kz::GridTab surfaces = kz::specOf(ed, 3, "");
     EXPECT_EQ(surfaces.cell(0, 2), "4");
     EXPECT_EQ(surfaces.cell(0, 3), "2");
-    EXPECT_EQ(surfaces.cell(0, 4), "10.000");
-    EXPECT_EQ(surfaces.cell(0, 5), "15.000");
+    EXPECT_EQ(surfaces.cell(0, 4), "10,000");
+    EXPECT_EQ(surfaces.cell(0, 5), "15,000");
     EXPECT_EQ(surfaces.cell(1, 4), ""); // no points
     const kz::GridTab layers = kz::specOf(ed, 5, "");
     EXPECT_EQ(layers.cell(1, 5), "1");
@@ -185,6 +186,56 @@ TEST(GridWrites, CellTextsOfTheObjectTabs) {
     EXPECT_EQ(points.cell(2, 5), "(nenhum)"); // held only by the all-points group
     EXPECT_EQ(kz::specOf(ed, 0, "NADA").rows, 0);
     EXPECT_EQ(kz::specOf(ed, 0, "NADA").hint, "Mostrando so o grupo NADA.");
+    kz::resetProcessState();
+}
+
+// Every figure a tab shows a person has the decimal comma, as the dialogs show it, and the
+// cell's text typed back is the same value; the stations keep their own "0+000,00"-free form.
+TEST(GridWrites, FiguresOfTheTabsHaveTheDecimalComma) {
+    kz::resetProcessState();
+    kz::Editor ed;
+    drawing(ed);
+    ed.doc.surfaces[0].maxEdge = 12.5;
+    ed.doc.alignments[0].startStation = 1000.25;
+    ed.doc.alignments[0].stationInterval = 20.5;
+    ed.doc.points[0].easting = 333000.125;
+    ed.doc.points[0].northing = 7394000.5;
+    ed.doc.points[0].elevation = 702.25;
+    ed.doc.addPointStyle("Campo", 1, 7, 0, true, true, true, "");
+    ed.doc.pointStyles.back().size = 2.5;
+    ed.doc.pointStyles.back().textHeight = 1.25;
+    int32_t style = -1;
+    const kz::GridTab styles = kz::specOf(ed, 2, "");
+    for (int32_t r = 0; r < styles.rows; ++r)
+        if (styles.cell(r, 0) == "Campo") style = r;
+    ASSERT_GE(style, 0);
+    const struct {
+        const char* what;
+        int32_t tab, row, col;
+        const char* text;
+    } cases[] = {
+        {"surface max. edge", 3, 0, 6, "12,50"},
+        {"alignment length", 4, 0, 1, nullptr},
+        {"alignment start station", 4, 0, 2, "1000,250"},
+        {"alignment interval", 4, 0, 3, "20,50"},
+        {"point style size", 2, style, 2, "2,5"},
+        {"point style text height", 2, style, 9, "1,25"},
+        {"point easting", 0, 0, 1, nullptr},
+        {"point northing", 0, 0, 2, nullptr},
+        {"point elevation", 0, 0, 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        const kz::GridTab tab = kz::specOf(ed, c.tab, "");
+        const std::string cell = tab.cell(c.row, c.col);
+        if (c.text) {
+            EXPECT_EQ(cell, c.text) << c.what;
+        }
+        EXPECT_EQ(cell.find('.'), std::string::npos) << c.what << ": " << cell;
+        double v = 0;
+        EXPECT_TRUE(kz::parseNum(cell, v)) << c.what;
+        // Typed back unchanged, the cell writes nothing.
+        EXPECT_FALSE(kz::writeGridCell(ed, tab, c.row, c.col, cell)) << c.what;
+    }
     kz::resetProcessState();
 }
 

@@ -128,7 +128,7 @@ TEST_F(TableWindow, ACellIsEditedInPlaceAndCommittedWithEnterAsOneUndoStep) {
     ed->openTableWindow(0);
     click("dlg:tc:1:1");
     EXPECT_EQ(ed->inlineEdit->mode, 5);
-    EXPECT_EQ(ed->inlineEdit->text, "200.000");
+    EXPECT_EQ(ed->inlineEdit->text, "200,000");
     EXPECT_EQ(window().selected, 1);
     const size_t undo = ed->undoStack.size();
     type("12,5");

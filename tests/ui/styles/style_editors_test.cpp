@@ -1,13 +1,17 @@
 #include "core/commands/api/dialog.h"
+#include "core/commands/settings/module_services.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
+#include "core/document/model/record_names.h"
+#include "core/document/text/accents.h"
 #include "core/host/host.h"
 #include "core/paint/recording_painter.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace kz::test {
@@ -18,6 +22,98 @@ DialogField& field(Editor& ed, const std::string& label) {
         if (f.label == label) return f;
     ADD_FAILURE() << "no field " << label;
     return ed.dialogs.back()->fields.front();
+}
+
+// A style's name field shows the stored name as its chip and every list show it ("Padrão" for the
+// default stored as "Padrao"), and OK with the name untouched keeps the stored name: no renaming
+// to the shown form, no second record.
+TEST(StyleEditors, ANameFieldShowsTheNameAsTheChipDoesAndKeepsItsRecord) {
+    const struct {
+        const char* what;
+        void (*open)(Editor&);
+        const char* label;
+        size_t (*count)(const Document&);
+        bool (*stored)(Document&);
+    } cases[] = {
+        {"ESTILOCOTA", [](Editor& e) { openDimStyleDialog(e, "Padrao"); }, "Nome",
+         [](const Document& d) { return d.dimStyles.size(); },
+         [](Document& d) { return d.findDimStyle("Padrao") != nullptr; }},
+        {"ESTILOPONTO", [](Editor& e) { e.openPointStyleEditor("Padrao", false); }, "Nome do estilo",
+         [](const Document& d) { return d.pointStyles.size(); },
+         [](Document& d) { return d.findPointStyle("Padrao") != nullptr; }},
+        {"EDITESTILO", [](Editor& e) { e.openStyleEditor("Padrao", false); }, "Nome do estilo",
+         [](const Document& d) { return d.surfaceStyles.size(); },
+         [](Document& d) { return d.findSurfaceStyle("Padrao") != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto ed = panelEditor();
+        ASSERT_TRUE(c.stored(ed->doc));
+        const size_t before = c.count(ed->doc);
+        c.open(*ed);
+        ASSERT_FALSE(ed->dialogs.empty());
+        EXPECT_EQ(field(*ed, c.label).value, shownName("Padrao"));
+        EXPECT_EQ(field(*ed, c.label).value, "Padrão");
+        ed->uiAction("dlg:ok");
+        EXPECT_TRUE(c.stored(ed->doc));
+        EXPECT_EQ(c.count(ed->doc), before);
+    }
+}
+
+// A style the user named with words the accent rule knows ("secao", "nivel") is shown and drawn
+// in its editor exactly as named, and OK keeps that one record.
+TEST(StyleEditors, AStyleNamedWithWordsIsShownAsTheUserNamedIt) {
+    for (const std::string name : {"secao", "nivel"}) {
+        const struct {
+            const char* what;
+            std::function<void(Editor&, const std::string&)> make;
+            std::function<void(Editor&, const std::string&)> open;
+            const char* label;
+        } cases[] = {
+            {"ESTILOCOTA",
+             [](Editor& e, const std::string& n) {
+                 DimStyle s = e.doc.dimStyles.front();
+                 s.name = n;
+                 e.doc.dimStyles.push_back(s);
+             },
+             [](Editor& e, const std::string& n) { openDimStyleDialog(e, n); }, "Nome"},
+            {"ESTILOPONTO",
+             [](Editor& e, const std::string& n) {
+                 PointStyle s = e.doc.pointStyles.front();
+                 s.name = n;
+                 e.doc.pointStyles.push_back(s);
+             },
+             [](Editor& e, const std::string& n) { e.openPointStyleEditor(n, false); }, "Nome do estilo"},
+            {"EDITESTILO",
+             [](Editor& e, const std::string& n) {
+                 SurfaceStyle s = e.doc.surfaceStyles.front();
+                 s.name = n;
+                 e.doc.surfaceStyles.push_back(s);
+             },
+             [](Editor& e, const std::string& n) { e.openStyleEditor(n, false); }, "Nome do estilo"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + name);
+            auto ed = panelEditor();
+            c.make(*ed, name);
+            c.open(*ed, name);
+            ASSERT_FALSE(ed->dialogs.empty());
+            EXPECT_EQ(field(*ed, c.label).value, name);
+            FixedMetric metric;
+            RecPainter p(metric);
+            ed->drawDialogs(p);
+            bool drawn = false;
+            for (const RecPainter::Op& op : p.ops())
+                if (op.kind == RecPainter::kText) {
+                    drawn = drawn || op.text == name;
+                    EXPECT_NE(op.text, accentuate(name)); // the name, never its accented form
+                }
+            EXPECT_TRUE(drawn) << "the name field draws " << name;
+            ed->uiAction("dlg:ok");
+            EXPECT_TRUE(ed->history.empty() || ed->history.back().find(accentuate(name)) == std::string::npos)
+                << ed->history.back();
+        }
+    }
 }
 
 TEST(PointStyleEditor, NewStyleTakesTheFirstFreeNameAndIsCreatedWithOneUndoStep) {
@@ -34,8 +130,8 @@ TEST(PointStyleEditor, NewStyleTakesTheFirstFreeNameAndIsCreatedWithOneUndoStep)
     EXPECT_EQ(field(*ed, "Nome do estilo").value, "Estilo de ponto 3");
     EXPECT_EQ(field(*ed, "Aplicar as descricoes").value, "");
     field(*ed, "Usar como estilo ativo").value = "1";
-    field(*ed, "Tamanho").value = "55";
-    field(*ed, "Casas decimais da cota").value = "9";
+    field(*ed, "Tamanho").value = "40";
+    field(*ed, "Casas decimais da cota").value = "6";
     const size_t undoBefore = ed->undoStack.size();
     const size_t styles = ed->doc.pointStyles.size();
     ed->uiAction("dlg:ok");
@@ -66,6 +162,12 @@ TEST(PointStyleEditor, RenamingTheCurrentStyleMovesTheCurrentNameAndItsGroups) {
     field(*ed, "Nome do estilo").value = "Campo";
     field(*ed, "Usar como estilo ativo").value = "0";
     field(*ed, "Tamanho").value = "0";
+    ed->uiAction("dlg:ok");
+    // A size of 0 is refused with its range: nothing renamed, the editor kept open on it.
+    ASSERT_EQ(ed->dialogs.size(), 1u);
+    EXPECT_TRUE(field(*ed, "Tamanho").invalid);
+    EXPECT_NE(ed->doc.findPointStyle("Levantamento"), nullptr);
+    field(*ed, "Tamanho").value = "7";
     ed->uiAction("dlg:ok");
     EXPECT_EQ(ed->doc.findPointStyle("Levantamento"), nullptr);
     ASSERT_NE(ed->doc.findPointStyle("Campo"), nullptr);
@@ -156,23 +258,30 @@ TEST(SurfaceStyleEditor, NewStyleNamesAndCreation) {
     EXPECT_EQ(field(*ed, "Nome do estilo").value, "Estilo 3");
 }
 
-TEST(SurfaceStyleEditor, TypedValuesAreClampedOrKept) {
+// A value outside its field's range is refused with the range, the dialog kept open on it and the
+// style as it was; a value inside it is taken as typed, never moved to the nearest end.
+TEST(SurfaceStyleEditor, TypedValuesOutsideTheirRangeAreRefused) {
     struct Case {
         const char* label;
         const char* text;
-        double expected;
+        double expected; // what the style holds after OK: the typed value, or the one it had
+        bool refused;
     } cases[] = {
-        {"Faixas de cota (0 = continuo)", "120", 50},
-        {"Faixas de cota (0 = continuo)", "7.9", 7},
-        {"Faixas de cota (0 = continuo)", "-3", 4},
-        {"Casas decimais do rotulo (-1 = automatico)", "-5", -1},
-        {"Casas decimais do rotulo (-1 = automatico)", "9", 4},
-        {"Distancia entre rotulos ao longo da curva (m)", "4.9", 150},
-        {"Distancia entre rotulos ao longo da curva (m)", "5", 5},
-        {"Opacidade do mapa de elevacao (0 a 1)", "0", 0.1},
-        {"Opacidade do mapa de elevacao (0 a 1)", "1.5", 1},
-        {"Espessura das normais (mm no papel)", "0", 0.18},
-        {"Espessura das normais (mm no papel)", "3.5", 2},
+        {"Faixas de cota (0 = continuo)", "120", 4, true},
+        {"Faixas de cota (0 = continuo)", "7.9", 4, true}, // a count is whole
+        {"Faixas de cota (0 = continuo)", "-3", 4, true},
+        {"Faixas de cota (0 = continuo)", "50", 50, false},
+        {"Casas decimais do rotulo (-1 = automatico)", "-5", 2, true},
+        {"Casas decimais do rotulo (-1 = automatico)", "9", 2, true},
+        {"Casas decimais do rotulo (-1 = automatico)", "-1", -1, false},
+        {"Distancia entre rotulos ao longo da curva (m)", "4.9", 150, true},
+        {"Distancia entre rotulos ao longo da curva (m)", "5", 5, false},
+        {"Opacidade do mapa de elevacao (0,1 a 1)", "0", 0.6, true},
+        {"Opacidade do mapa de elevacao (0,1 a 1)", "1.5", 0.6, true},
+        {"Opacidade do mapa de elevacao (0,1 a 1)", "0,1", 0.1, false},
+        {"Espessura das normais (mm no papel)", "0", 0.18, true},
+        {"Espessura das normais (mm no papel)", "3.5", 0.18, true},
+        {"Espessura das normais (mm no papel)", "2", 2, false},
     };
     for (const Case& c : cases) {
         auto ed = panelEditor();
@@ -180,11 +289,20 @@ TEST(SurfaceStyleEditor, TypedValuesAreClampedOrKept) {
         start.name = "Teste";
         start.elevationBands = 4;
         start.contourLabelDecimals = 2;
+        start.elevationMapOpacity = 0.6;
         ed->doc.surfaceStyles.push_back(start);
         ed->uiAction("pros:stedit:Teste");
         EXPECT_EQ(ed->dialogs.back()->subtitle, "0 superficie(s) usam este estilo");
         field(*ed, c.label).value = c.text;
         ed->uiAction("dlg:ok");
+        EXPECT_EQ(ed->dialogs.size(), c.refused ? 1u : 0u) << c.label << " <- " << c.text;
+        if (c.refused) {
+            EXPECT_TRUE(field(*ed, c.label).invalid) << c.label;
+            EXPECT_EQ(field(*ed, c.label).value, c.text) << "kept for correction";
+            EXPECT_NE(ed->history.back().find("fora do intervalo em \"" + std::string(c.label) + "\""),
+                      std::string::npos)
+                << ed->history.back();
+        }
         const SurfaceStyle& s = *ed->doc.findSurfaceStyle("Teste");
         const std::string label = c.label;
         const double got = label.rfind("Faixas", 0) == 0 ? s.elevationBands

@@ -45,7 +45,7 @@ std::unique_ptr<Command> cLevelGrid() {
     LevelGridValues& v = processState().levelGrid;
     c->onStart = [](Editor& ed) {
         if (terrainSurfaceIndex(ed) < 0) {
-            ed.print("Precisa de uma superficie de terreno (SUPERFICIE).");
+            ed.warn("Precisa de uma superficie de terreno (SUPERFICIE).");
             return false;
         }
         if (ed.selection.size() == 1 && isOpenAxis(ed.doc, *ed.selection.begin())) {
@@ -125,7 +125,7 @@ std::unique_ptr<Command> cPlateau() {
     PlateauValues& v = processState().plateau;
     c->onStart = [self](Editor& ed) {
         if (terrainSurfaceIndex(ed) < 0) {
-            ed.print("Precisa de uma superficie de terreno (SUPERFICIE).");
+            ed.warn("Precisa de uma superficie de terreno (SUPERFICIE).");
             return false;
         }
         self->firstStep = 0;
@@ -133,7 +133,7 @@ std::unique_ptr<Command> cPlateau() {
             const Entity* e = ed.doc.findEntity(id);
             if (e && e->group == 0 && plateauOutline(e, self->outline)) {
                 // A bow-tie selected is said at once; the pick then asks for another outline.
-                if (ringCrossesItself(self->outline)) ed.print(kPlateauCrossingOutline);
+                if (ringCrossesItself(self->outline)) ed.warn(kPlateauCrossingOutline);
                 else {
                     self->firstStep = 1;
                     self->outlineId = id;
@@ -152,7 +152,7 @@ std::unique_ptr<Command> cPlateau() {
                 return kStay;
             }
             if (ringCrossesItself(self->outline)) {
-                ed.print(kPlateauCrossingOutline);
+                ed.warn(kPlateauCrossingOutline);
                 return kStay;
             }
             self->outlineId = in.objectId;

@@ -18,12 +18,12 @@ namespace kz {
 
 void Editor::openCutFillMapDialog() {
     if (doc.surfaces.size() < 2) {
-        print("Precisa de duas superficies (terreno e projeto).");
+        warn("Precisa de duas superficies (terreno e projeto).");
         return;
     }
     const std::vector<std::string> candidates = cutFillCandidates(doc);
     if (candidates.empty()) {
-        print("Todas as superficies sao mapas de volume (VOL-): crie ou importe o terreno e o projeto.");
+        warn("Todas as superficies sao mapas de volume (VOL-): crie ou importe o terreno e o projeto.");
         return;
     }
     // The last candidate, unless surfaces are selected: then the selected one of highest id that
@@ -129,7 +129,7 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
     if (made == FollowResult::Forgotten) made = redrawCutFillMap(*this, r, true, surface, why);
     if (made != FollowResult::Drawn && (why == kMapSurfacesApart || !doc.findSurfaceByName("VOL-" + r.name))) {
         checkpoint.drop();
-        print("; As superficies nao se sobrepoem.");
+        warn("; As superficies nao se sobrepoem.");
         return;
     }
     if (made != FollowResult::Drawn) {

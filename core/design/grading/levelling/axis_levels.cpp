@@ -66,7 +66,7 @@ void openAxisLevelForm(Editor& ed, const std::vector<int32_t>& axisIds) {
     d->fields.push_back(numberField("Cota inicial (m)", startElevation(ed, axisIds.front()), 2, ""));
     d->fields.push_back(numberField("Rampa (%)", 0, 3, ""));
     d->fields.push_back(numberField("Altura sobre o terreno (m)", 0, 2, ""));
-    d->fields.push_back(numberField("Greide automatico: rampa maxima (%)", 8, 2, ""));
+    d->fields.push_back(numberField("Greide automatico: rampa maxima (%)", 8, 2, "").within(0.1, HUGE_VAL));
     d->fields.push_back(checkField("Depois, gerar a malha lateral de nivelamento", false));
     d->fields.push_back(checkField("Depois, criar um corredor neste eixo", false));
     d->onOk = [ids = axisIds](Editor& e, Dialog& dialog) { applyAxisLevels(e, dialog, ids); };
@@ -82,7 +82,7 @@ void applyAxisLevels(Editor& ed, const Dialog& d, const std::vector<int32_t>& id
     const int32_t t = terrainSurfaceIndex(ed);
     // The form opens only with a terrain; one deleted meanwhile leaves nothing to sample.
     if ((mode == 2 || mode == 3) && t < 0) {
-        ed.print("Nenhuma superficie de terreno: as cotas nao foram aplicadas.");
+        ed.warn("Nenhuma superficie de terreno: as cotas nao foram aplicadas.");
         return;
     }
     ed.pushUndo();
@@ -161,7 +161,7 @@ void applyAxisLevels(Editor& ed, const Dialog& d, const std::vector<int32_t>& id
 
 void openLevelCenter(Editor& ed) {
     if (ed.doc.surfaces.empty()) {
-        ed.print("Precisa de uma superficie de terreno (SUPERFICIE).");
+        ed.warn("Precisa de uma superficie de terreno (SUPERFICIE).");
         return;
     }
     std::vector<int32_t> areas, axes;

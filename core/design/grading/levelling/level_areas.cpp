@@ -98,7 +98,7 @@ void buildPendingSurfaces(Editor& ed, const std::vector<std::string>& names) {
     for (size_t i = 0; i < pending.size(); ++i)
         if (failed[i]) lost.push_back(pending[i]->name);
     for (const std::string& name : lost) {
-        ed.print("; " + name + ": terreno modificado nao construido (memoria insuficiente).");
+        ed.warn("; " + name + ": terreno modificado nao construido (memoria insuficiente).");
         std::erase_if(ed.doc.surfaces, [&](const Surface& s) { return s.name == name; });
     }
 }
@@ -157,13 +157,13 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
         const bool isCircle = e->type == EntCircle;
         std::vector<Vec3> outline = isCircle ? circleOutline(*e) : e->vertices;
         if (!isCircle && crossesItself(outline)) {
-            ed.print("; Area " + std::to_string(areaIds[i]) + ": o contorno se cruza (poligono invalido) - ignorada.");
+            ed.warn("; Area " + std::to_string(areaIds[i]) + ": o contorno se cruza (poligono invalido) - ignorada.");
             continue;
         }
         for (const Vec3& p : outline) box.add(p);
         LevelResult r = applyLevel(ed, settings, std::move(outline), number++, isCircle, true);
         if (!r.ok) {
-            ed.print("; Area " + std::to_string(areaIds[i]) + " fora da superficie - ignorada.");
+            ed.warn("; Area " + std::to_string(areaIds[i]) + " fora da superficie - ignorada.");
             continue;
         }
         cutSum += r.cutVolume;
@@ -174,8 +174,9 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
                  (compensated ? " (compensada)" : "") + ", area " + formatComma(r.area, 1) + " m2, corte " +
                  formatComma(r.cutVolume, 1) + " m3, aterro " + formatComma(r.fillVolume, 1) + " m3.");
         // A volume row that could not be computed reads 0: say so rather than let 0 pass for a result.
-        if (!r.volumeError.empty()) ed.print("; " + r.surfaceName + ": " + r.volumeError + ".");
-        for (const std::string& note : r.notes) ed.print("; " + r.surfaceName + ": " + note);
+        if (!r.volumeError.empty()) ed.warn("; " + r.surfaceName + ": " + r.volumeError + ".");
+        // What the levelling left out (slopes short of the terrain, an outline off it).
+        for (const std::string& note : r.notes) ed.warn("; " + r.surfaceName + ": " + note);
         rows.push_back({r.surfaceName, formatComma(r.area, 1), formatComma(r.designLevel, 3),
                         formatComma(r.cutVolume, 1), formatComma(r.fillVolume, 1),
                         formatComma(netVolume(r.cutVolume, r.fillVolume), 1)});
@@ -186,7 +187,7 @@ void levelAreas(Editor& ed, const Dialog& dialog, const std::vector<int32_t>& ar
 
     if (levelled.empty()) {
         checkpoint.restore();
-        ed.print("Nenhuma area nivelada: o desenho ficou como estava.");
+        ed.warn("Nenhuma area nivelada: o desenho ficou como estava.");
         return;
     }
     checkpoint.keep();

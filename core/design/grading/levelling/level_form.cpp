@@ -113,11 +113,11 @@ void openAreaLevelForm(Editor& ed, const std::vector<int32_t>& areaIds) {
     f.push_back(onTab(numberField("Declividade em X / Leste (%)", settings.slopeX, 3, ""), 1));
     f.push_back(onTab(numberField("Declividade em Y / Norte (%)", settings.slopeY, 3, ""), 1));
     f.push_back(onTab(numberField("Altura sobre o terreno (m)", settings.heightOverTerrain, 3, ""), 1));
-    f.push_back(onTab(numberField("Espacamento da malha (m)", settings.gridSpacing, 2, ""), 1));
+    f.push_back(onTab(numberField("Espacamento da malha (m)", settings.gridSpacing, 2, "").within(0.25, HUGE_VAL), 1));
     f.push_back(onTab(checkField("Projetar taludes ate o terreno", settings.slopesToTerrain), 2));
-    f.push_back(onTab(numberField("Talude de corte (H para 1 V)", settings.cutSlope, 2, ""), 2));
-    f.push_back(onTab(numberField("Talude de aterro (H para 1 V)", settings.fillSlope, 2, ""), 2));
-    f.push_back(onTab(numberField("Fator corte -> aterro (empolamento)", settings.swellFactor, 3, ""), 2));
+    f.push_back(onTab(numberField("Talude de corte (H para 1 V)", settings.cutSlope, 2, "").within(0.05, HUGE_VAL), 2));
+    f.push_back(onTab(numberField("Talude de aterro (H para 1 V)", settings.fillSlope, 2, "").within(0.05, HUGE_VAL), 2));
+    f.push_back(onTab(numberField("Fator corte -> aterro (empolamento)", settings.swellFactor, 3, "").within(0.1, HUGE_VAL), 2));
     f.push_back(onTab(checkField("Rotulos na malha (terreno, projeto, corte/aterro)", settings.gridLabels), 3));
     f.push_back(onTab(checkField("Criar terreno modificado (terreno + projeto)", settings.modifiedTerrain), 3));
     f.push_back(onTab(checkField("Inserir quadro-resumo", settings.summaryTable), 3));
@@ -125,9 +125,9 @@ void openAreaLevelForm(Editor& ed, const std::vector<int32_t>& areaIds) {
         checkField("Secoes transversais com graficos (corte/aterro, como na PLATAFORMA)", settings.sectionGraphs), 3));
     f.push_back(onTab(
         choiceField("Direcao das secoes", names(sectionDirectionNames), sectionDirectionNames[size_t(direction)]), 3));
-    f.push_back(onTab(numberField("Intervalo entre secoes (m; 0 = automatico)", settings.sectionInterval, 2, ""), 3));
-    f.push_back(onTab(numberField("Numero de secoes radiais", settings.radialCount, 0, ""), 3));
-    f.push_back(onTab(numberField("Exagero vertical das secoes (0 = automatico)", settings.sectionExaggeration, 2, ""), 3));
+    f.push_back(onTab(numberField("Intervalo entre secoes (m; 0 = automatico)", settings.sectionInterval, 2, "").within(0, HUGE_VAL), 3));
+    f.push_back(onTab(numberField("Numero de secoes radiais", settings.radialCount, 0, "").within(1, 36, true), 3));
+    f.push_back(onTab(numberField("Exagero vertical das secoes (0 = automatico)", settings.sectionExaggeration, 2, "").within(0, HUGE_VAL), 3));
     f.push_back(onTab(infoField("Estilo", "ESTILOSECAO muda cores, escala, grade e rotulos dos graficos"), 3));
     d->onOk = [ids = areaIds](Editor& e, Dialog& dialog) { levelAreas(e, dialog, ids); };
     d->onChange = [](Editor&, Dialog& dialog, int changed) { fillFromTemplate(dialog, changed); };

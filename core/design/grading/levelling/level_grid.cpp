@@ -91,7 +91,7 @@ int32_t levelGridOn(Editor& ed, const std::vector<Vec2>& outline, const std::str
                     const SourceReading& reading) {
     const int32_t terrainIndex = terrainSurfaceIndex(ed);
     if (terrainIndex < 0 || outline.size() < 3) {
-        ed.print("Nenhum no da malha sobre o terreno dentro da area.");
+        ed.warn("Nenhum no da malha sobre o terreno dentro da area.");
         return kFinish;
     }
     const Surface& terrain = ed.doc.surfaces[size_t(terrainIndex)];
@@ -107,7 +107,7 @@ int32_t levelGridOn(Editor& ed, const std::vector<Vec2>& outline, const std::str
         (candidatesInBox(b, g) > double(kMaxLevelGridNodes) &&
          nodesInside(outline, b, g, kMaxLevelGridNodes) > kMaxLevelGridNodes);
     if (tooMany) {
-        ed.print("Malha com mais de " + std::to_string(kMaxLevelGridNodes) + " nos: use um espacamento de pelo menos " +
+        ed.warn("Malha com mais de " + std::to_string(kMaxLevelGridNodes) + " nos: use um espacamento de pelo menos " +
                  formatComma(spacingThatFits(outline, b, g), 2) + " m.");
         return kFinish;
     }
@@ -124,7 +124,7 @@ int32_t levelGridOn(Editor& ed, const std::vector<Vec2>& outline, const std::str
         }
     }
     if (nodes.empty()) {
-        ed.print("Nenhum no da malha sobre o terreno dentro da area.");
+        ed.warn("Nenhum no da malha sobre o terreno dentro da area.");
         return kFinish;
     }
 
@@ -185,7 +185,7 @@ int32_t levelGridOn(Editor& ed, const std::vector<Vec2>& outline, const std::str
         ed.print("Nivelamento: " + std::to_string(nodes.size()) + " nós, cota de projeto " + level +
                  " no centro, corte " + formatComma(cut, 2) + " m3, aterro " + formatComma(fill, 2) +
                  " m3 (por malha).");
-        if (compensated && !balanced) ed.print("; " + unbalancedText(verdict, "Corte e aterro"));
+        if (compensated && !balanced) ed.warn("; " + unbalancedText(verdict, "Corte e aterro"));
     }
     // Made from the terrain and the outline: marked out of date when either changes.
     recordDrawingSince(doc, firstId, "NIVELAMENTO", "malha de nivelamento", "NIVELAMENTO", reading);

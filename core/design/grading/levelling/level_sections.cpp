@@ -358,7 +358,7 @@ void drawLevelSectionSheets(Editor& editor, const std::vector<LevelResult>& resu
                             r.radialSections ? formatComma(s.station, 1) : stationText(s.station),
                             formatComma(s.cutArea, 2), formatComma(s.fillArea, 2)});
         const std::vector<double> widths{7, 9, 9, 9};
-        insertTableBeside(editor, {rightmost + 10, y}, {corner.x, lowest, rightmost, y}, "AREAS DAS SECOES - " + N,
+        insertTableBeside(editor, {rightmost + 10, y}, {corner.x, lowest, rightmost, y}, OwnText("AREAS DAS SECOES - {}", {N}),
                     {"Secao", r.radialSections ? "Azimute" : "Estaca", "A.corte m2", "A.aterro m2"}, rows, widths, m,
                     txt);
         y = lowest - 8;

@@ -78,11 +78,11 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
     Document& doc = editor.doc;
     const int terrainIndex = terrainSurfaceIndex(doc);
     if (terrainIndex < 0) {
-        editor.print("; Precisa de uma superficie de terreno (SUPERFICIE).");
+        editor.warn("; Precisa de uma superficie de terreno (SUPERFICIE).");
         return false;
     }
     if (ringCrossesItself(outline)) {
-        editor.print(kPlateauCrossingOutline);
+        editor.warn(kPlateauCrossingOutline);
         return false;
     }
     Surface& terrain = doc.surfaces[size_t(terrainIndex)];
@@ -97,7 +97,7 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
         compensated = true;
         double lo = 0, hi = 0;
         if (!terrainRangeUnder(terrain, outline, lo, hi)) {
-            editor.print("O plato precisa estar sobre a superficie.");
+            editor.warn("O plato precisa estar sobre a superficie.");
             return false;
         }
         // Cut minus fill need not fall steadily as the level rises: corner slopes that stop
@@ -127,9 +127,9 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
     if (stopped || (!r.ok && !(outlineAreaOverTerrain(terrain, outline) > 0))) {
         // No level of the search could be measured: say so, at the level it ended on.
         if (stopped)
-            editor.print("; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste " +
+            editor.warn("; Cota compensada nao encontrada: os taludes nao foram projetados na cota de teste " +
                          formatComma(level, 3) + ".");
-        editor.print("Nao foi possivel projetar os taludes (verifique se o plato esta sobre a superficie).");
+        editor.warn("Nao foi possivel projetar os taludes (verifique se o plato esta sobre a superficie).");
         return false;
     }
 
@@ -223,11 +223,11 @@ bool designPlateau(Editor& editor, const std::vector<Vec2>& outline, const std::
                  formatComma(row.cut, 2) + " m3, aterro " + formatComma(row.fill, 2) + " m3, liquido " +
                  kNetVolumeSign + " " + formatComma(netVolume(row.cut, row.fill), 2) +
                  " m3. Superficies PLATO e TN+PLATO criadas; volume no painel (PLANILHA > Volumes).");
-    if (compensated && row.valid && !balanced) editor.print("; " + unbalancedText(verdict, "Corte e aterro"));
+    if (compensated && row.valid && !balanced) editor.warn("; " + unbalancedText(verdict, "Corte e aterro"));
     // What the volume leaves out and where the slopes end short of the terrain, said beside it.
-    if (!offTerrain.empty()) editor.print("; " + offTerrain);
-    if (const std::string census = slopeCensusText(r.census); !census.empty()) editor.print("; " + census);
-    if (!row.valid) editor.print("; Volume \"" + row.name + "\" nao calculado: " + volumeError);
+    if (!offTerrain.empty()) editor.warn("; " + offTerrain);
+    if (const std::string census = slopeCensusText(r.census); !census.empty()) editor.warn("; " + census);
+    if (!row.valid) editor.warn("; Volume \"" + row.name + "\" nao calculado: " + volumeError);
     return true;
 }
 

@@ -56,7 +56,7 @@ struct SurfEditCommand : W {
 
 bool needSurface(Editor& e) {
     if (!e.doc.surfaces.empty()) return true;
-    e.print("Nao ha superficie.");
+    e.warn("Nao ha superficie.");
     return false;
 }
 
@@ -92,7 +92,7 @@ constexpr CommandRow kSurfEditCommands[] = {
 int32_t applySurfEdit(Editor& e, bool boundaryMode, bool hide) {
     const int32_t index = targetSurface(e);
     if (index < 0) {
-        e.print("Nao ha superficie.");
+        e.warn("Nao ha superficie.");
         return kFinish;
     }
     RunCheckpoint checkpoint(e);
@@ -104,7 +104,7 @@ int32_t applySurfEdit(Editor& e, bool boundaryMode, bool hide) {
         if (!x || (x->type != EntLine && x->type != EntPolyline) || x->vertices.size() < 2) continue;
         if (boundaryMode) {
             if (!opensOnItself(*x)) {
-                e.print("Limite precisa ser polilinha fechada (ignorada uma linha aberta).");
+                e.warn("Limite precisa ser polilinha fechada (ignorada uma linha aberta).");
                 continue;
             }
             std::vector<Vec2> ring;

@@ -48,7 +48,8 @@ void Editor::volumePanelAction(const std::string& action, int32_t row) {
             if (computeVolume(r, &error)) ++computed;
             else failed = true;
         }
-        print(std::to_string(computed) + " volume(s) calculado(s)" + (failed ? " - " + error : std::string(".")));
+        print(std::to_string(computed) + " volume(s) calculado(s)" + (failed ? " - " + error : std::string(".")),
+              failed ? LineKind::Warning : LineKind::Plain);
         markChanged();
     } else if (action == "del" && selected) {
         pushUndo();
@@ -70,14 +71,14 @@ void Editor::volumePanelAction(const std::string& action, int32_t row) {
                   " criada (vermelho = aterro, azul = corte; curva 0 = linha de passagem).");
         } else if (stale) {
             checkpoint.drop();
-            print("Mapa VOL-" + definition.name +
+            warn("Mapa VOL-" + definition.name +
                   " desatualizado, ficou como estava. Para desenhá-lo de novo: MAPACORTE.");
         } else if (why != kMapSurfacesApart && doc.findSurfaceByName("VOL-" + definition.name)) {
             checkpoint.keep();
             sayOutOfDate(*this, key, "mapa de corte e aterro VOL-" + definition.name, why, "MAPACORTE");
         } else {
             checkpoint.drop();
-            print("Nao foi possivel criar a superficie de volume.");
+            warn("Nao foi possivel criar a superficie de volume.");
         }
     }
 }

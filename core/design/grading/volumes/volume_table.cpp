@@ -46,14 +46,14 @@ void Editor::insertVolumeTable(Vec2 corner) {
     recordDrawingSince(doc, firstId, "TABVOLUME", "quadro de volumes", "TABVOLUME", reading);
     // A definition that could not be computed is still listed with the values it held, so the
     // user is told which ones those are.
-    for (const std::string& f : failures) print("; Volume nao calculado, quadro com os valores anteriores - " + f);
+    for (const std::string& f : failures) warn("; Volume nao calculado, quadro com os valores anteriores - " + f);
 }
 
 std::unique_ptr<Command> volTableCmd() {
     auto c = std::make_unique<W>();
     c->onStart = [](Editor& e) {
         if (!e.doc.volumeRows.empty()) return true;
-        e.print("Nenhum volume no painel (PLANILHA > Volumes).");
+        e.warn("Nenhum volume no painel (PLANILHA > Volumes).");
         return false;
     };
     c->addP("Canto superior esquerdo do quadro de volumes", [](Editor& e, const Input& in) -> int32_t {

@@ -63,7 +63,7 @@ void exportVolumesCsvAsked(Editor& editor) {
         state.lastVolumesCsv = path;
         editor.print("Volumes exportados: " + path);
     } else {
-        editor.print("Erro: " + error);
+        editor.warn("Erro: " + error);
     }
 }
 

@@ -38,7 +38,7 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
     const bool valid = parseNum(value, n);
     // No number of the grid (a coordinate, a size, a station) lies beyond the program's range.
     const bool inRange = valid && inCoordinateRange(n);
-    auto outOfRange = [&] { print("Valor fora do intervalo: " + value); };
+    auto outOfRange = [&] { warn("Valor fora do intervalo: " + value); };
 
     // Settings: a positive number, kept undoably and marking the drawing changed like any edit.
     double* setting = key == "labelH" ? &doc.labelHeight
@@ -65,25 +65,25 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
             if (ids.empty()) return;
             if (sub == "num") {
                 if (!valid) {
-                    print("Valor invalido: " + value);
+                    warn("Valor invalido: " + value);
                     return;
                 }
                 // A number names one point: it is given to one point at a time, and never one
                 // another point holds or one beyond a 32-bit number (as the spreadsheet refuses).
                 if (ids.size() != 1) {
-                    print("O numero de ponto e dado a um ponto por vez (" + std::to_string(ids.size()) +
+                    warn("O numero de ponto e dado a um ponto por vez (" + std::to_string(ids.size()) +
                           " selecionados).");
                     return;
                 }
                 const std::string refused = pointNumberRefusal(doc.points, n, &doc.points[ids.front()]);
                 if (!refused.empty()) {
-                    print(refused);
+                    warn(refused);
                     return;
                 }
                 if (doc.points[ids.front()].number == int32_t(std::trunc(n))) return; // no undo step for no change
             } else if (sub != "desc") {
                 if (!valid) {
-                    print("Valor invalido: " + value);
+                    warn("Valor invalido: " + value);
                     return;
                 }
                 if (!inRange) return outOfRange();
@@ -104,7 +104,7 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
             if (ids.size() != 1 || sub != "name" || value.empty() || doc.surfaces[ids[0]].name == value) return;
             const std::string refused = surfaceNameRefusal(doc, ids[0], value);
             if (!refused.empty()) {
-                print(refused);
+                warn(refused);
                 return;
             }
             pushUndo();
@@ -119,7 +119,7 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
                 if (doc.alignments[ids[0]].name == value) return;
                 const std::string refused = alignmentNameRefusal(doc, ids[0], value);
                 if (!refused.empty()) {
-                    print(refused);
+                    warn(refused);
                     return;
                 }
             }
@@ -146,11 +146,11 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
     if (key == "hpat") {
         typed = upperAscii(value);
         if (!knownPattern(doc, typed)) {
-            print("Padrao desconhecido: " + value);
+            warn("Padrao desconhecido: " + value);
             return;
         }
     } else if (entityKeyWantsNumber(key) && !valid) {
-        print("Valor invalido: " + value);
+        warn("Valor invalido: " + value);
         return;
     } else if (entityKeyWantsNumber(key) && !inRange) {
         return outOfRange();

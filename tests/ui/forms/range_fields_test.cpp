@@ -1,0 +1,209 @@
+// Every number field of the program's dialogs and quick forms that has a range refuses a value
+// just outside it at OK: the dialog stays open, the field is marked and keeps what was typed, and
+// the line says the field and its range. Nothing is moved into the range.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/commands/api/dialog.h"
+#include "core/commands/hatch/hatch_commands.h"
+#include "core/design/drainage/drainage_commands.h"
+#include "core/design/drainage/drn_dialogs.h"
+#include "core/design/featurelines/line_slope.h"
+#include "core/design/hydrology/calculator_dialogs.h"
+#include "core/design/platform/platform_dialog.h"
+#include "core/struct/struct_dialog.h"
+#include "core/commands/settings/module_services.h"
+#include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
+#include "core/document/text/number_text.h"
+#include "core/host/host.h"
+#include "tests/ui/panels/panel_support.h"
+
+namespace kz::test {
+namespace {
+
+// A drawing with a surface and the default styles, so every dialog below opens.
+std::unique_ptr<Editor> drawingEditor(Host& host) {
+    auto ed = panelEditor();
+    ed->host = &host;
+    Surface s;
+    s.name = "TN";
+    s.fromPoints = false;
+    s.vertices = {{0, 0, 100}, {10, 0, 100}, {10, 10, 102}, {0, 10, 102}};
+    s.build({}, 0.0);
+    ed->doc.surfaces.push_back(s);
+    if (!ed->doc.findSurfaceStyle("Padrao")) ed->doc.surfaceStyles.push_back(SurfaceStyle{});
+    return ed;
+}
+
+// A text just outside the field's range: its low end when that is excluded, one below it or
+// one above its top, or a fraction for a whole number; empty when the field takes any number.
+std::string outside(const DialogField& f) {
+    const auto text = [](double v) { return withDecimalComma(significantText(v, 12)); };
+    if (f.lowExcluded) return text(f.low);
+    if (f.low > -HUGE_VAL) return text(f.low - 1);
+    if (f.high < HUGE_VAL) return text(f.high + 1);
+    if (f.whole) return "0,5";
+    return {};
+}
+
+struct OpenedDialog {
+    const char* what;
+    std::function<void(Editor&)> open;
+};
+
+// Each dialog of the list opened afresh per ranged field: a value just outside the range typed
+// there is refused at OK with the range, the dialog stays open, the field marked and kept.
+void expectOutOfRangeRefused(const std::vector<OpenedDialog>& dialogs,
+                             const std::function<std::unique_ptr<Editor>(Host&)>& editorFor) {
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.what);
+        Host host;
+        size_t ranged = 0, fields = 0;
+        {
+            auto ed = editorFor(host);
+            d.open(*ed);
+            ASSERT_FALSE(ed->dialogs.empty());
+            fields = ed->dialogs.back()->fields.size();
+        }
+        for (size_t i = 0; i < fields; ++i) {
+            auto ed = editorFor(host);
+            d.open(*ed);
+            Dialog& dialog = *ed->dialogs.back();
+            const DialogField f = dialog.fields[i];
+            if (f.kind != DialogField::kNumber || !f.hasRange()) continue;
+            const std::string typed = outside(f);
+            if (typed.empty()) continue;
+            ++ranged;
+            dialog.fields[i].value = typed;
+            const size_t open = ed->dialogs.size();
+            ed->dialogAction("dlg:ok");
+            ASSERT_EQ(ed->dialogs.size(), open) << f.label << " <- " << typed;
+            EXPECT_TRUE(ed->dialogs.back()->fields[i].invalid) << f.label;
+            EXPECT_EQ(ed->dialogs.back()->fields[i].value, typed) << f.label;
+            ASSERT_FALSE(ed->history.empty());
+            EXPECT_EQ(ed->history.back(),
+                      "Valor fora do intervalo em \"" + f.label + "\": " + typed + " (" + f.rangeText() + ").");
+        }
+        EXPECT_GT(ranged, 0u) << "a dialog of this table holds a field with a range";
+    }
+}
+
+
+std::vector<OpenedDialog> baseDialogs() {
+    return {
+        {"CONFIGURAR", [](Editor& e) { e.openSettings(0); }},
+        {"MAPCORD", [](Editor& e) { e.openUtmDialog(); }},
+        {"PDMODE", [](Editor& e) { e.openPointTypeDialog(); }},
+        {"ESPESSURA", [](Editor& e) { e.openLineweightDialog(); }},
+        {"TIPOLINHA", [](Editor& e) { e.openLinetypeDialog(); }},
+        {"LEGENDA", [](Editor& e) { e.openLegendDialog(); }},
+        {"Propriedades da superficie", [](Editor& e) { e.openSurfaceProps(0); }},
+        {"ESTILOPONTO", [](Editor& e) { e.openPointStyleEditor("Padrao", false); }},
+        {"EDITESTILO", [](Editor& e) { e.openStyleEditor("Padrao", false); }},
+        {"ESTILOCOTA", [](Editor& e) { openDimStyleDialog(e, "Padrao"); }},
+        {"CURVAS", [](Editor& e) { e.openFormDialog("CURVAS"); }},
+        {"SUPERFICIE", [](Editor& e) { e.openFormDialog("SUPERFICIE"); }},
+        {"EXAGERO3D", [](Editor& e) { e.openFormDialog("EXAGERO3D"); }},
+        {"ROTULO", [](Editor& e) { e.openFormDialog("ROTULO"); }},
+        {"TEXTO", [](Editor& e) { e.openFormDialog("TEXTO"); }},
+    
+    };
+}
+
+TEST(RangeFields, EveryFieldWithARangeRefusesAValueOutsideIt) { expectOutOfRangeRefused(baseDialogs(), drawingEditor); }
+
+// The drawing above with an alignment along the surface and a line on it: the design dialogs
+// (corridor, profile, platform, slope from a line) open on it.
+std::unique_ptr<Editor> designEditor(Host& host) {
+    auto ed = drawingEditor(host);
+    Alignment a;
+    a.name = "E1";
+    a.pis = {{1, 5}, {9, 5}};
+    ed->doc.alignments.push_back(a);
+    Entity line = makeEntity(EntLine, "0");
+    line.vertices = {{2, 2, 100}, {8, 2, 100}};
+    ed->doc.addEntity(line);
+    return ed;
+}
+
+// The design and calculation dialogs with ranged fields, opened on designEditor's drawing.
+std::vector<OpenedDialog> designDialogs() {
+    return {
+        {"CORREDOR", [](Editor& e) { e.openCorridorDialog(-1); }},
+        {"PERFIL", [](Editor& e) { e.openProfileDialog(); }},
+        {"ESTILOSECAO", [](Editor& e) { e.openSectionStyleDialog(); }},
+        {"PLATAFORMA", [](Editor& e) { openPlatformDialog(e); }},
+        {"HACHURA", [](Editor& e) { openHatchDialogFor(e, 0); }},
+        {"MANNING", [](Editor& e) { openManningDialog(e); }},
+        {"RACIONAL", [](Editor& e) { openRationalDialog(e); }},
+        {"ESTRUTURA viga", [](Editor& e) { openStructDialog(e, 0, -1); }},
+        {"TALUDE da linha", [](Editor& e) { openLineSlopeDialog(e, e.doc.entities.back().id); }},
+        {"DRENREDE", [](Editor& e) { offerNetworkDialog(e); }},
+        {"DRENCAIXA", [](Editor& e) { offerNodeDialog(e, DrnNodeChoice{}); }},
+        {"MAPABASE", [](Editor& e) { openBaseMapDialog(e); }},
+    };
+}
+
+TEST(RangeFields, DesignDialogsRefuseAValueOutsideTheirRanges) {
+    expectOutOfRangeRefused(designDialogs(), designEditor);
+}
+
+// A number inside the field's range with a fraction, written with the decimal comma; empty for a
+// whole-number field.
+std::string insideWithComma(const DialogField& f) {
+    if (f.whole) return {};
+    const bool low = f.low > -HUGE_VAL, high = f.high < HUGE_VAL;
+    double v = low && high ? (f.low + f.high) / 2 : low ? f.low + 2.5 : high ? f.high - 2.5 : 2.5;
+    if (v == std::floor(v)) v += f.takes(v + 0.25) ? 0.25 : -0.25;
+    if (!f.takes(v)) return {};
+    const std::string text = withDecimalComma(significantText(v, 12));
+    return text.find(',') == std::string::npos ? std::string() : text;
+}
+
+// A number typed with the decimal comma ("2,5") inside a field's range is taken as that number:
+// OK never refuses it as no number nor as out of range.
+TEST(RangeFields, ADecimalCommaInsideTheRangeIsTaken) {
+    const struct {
+        std::vector<OpenedDialog> dialogs;
+        std::function<std::unique_ptr<Editor>(Host&)> editorFor;
+    } lists[] = {{baseDialogs(), drawingEditor}, {designDialogs(), designEditor}};
+    size_t typedFields = 0;
+    for (const auto& list : lists)
+        for (const auto& d : list.dialogs) {
+            SCOPED_TRACE(d.what);
+            Host host;
+            size_t fields = 0;
+            {
+                auto ed = list.editorFor(host);
+                d.open(*ed);
+                ASSERT_FALSE(ed->dialogs.empty());
+                fields = ed->dialogs.back()->fields.size();
+            }
+            for (size_t i = 0; i < fields; ++i) {
+                auto ed = list.editorFor(host);
+                d.open(*ed);
+                Dialog& dialog = *ed->dialogs.back();
+                const DialogField f = dialog.fields[i];
+                if (f.kind != DialogField::kNumber || !f.hasRange()) continue;
+                const std::string typed = insideWithComma(f);
+                if (typed.empty()) continue;
+                ++typedFields;
+                dialog.fields[i].value = typed;
+                EXPECT_EQ(fieldRefusal(dialog.fields[i]), "") << f.label << " <- " << typed;
+                ed->history.clear();
+                ed->dialogAction("dlg:ok");
+                for (const std::string& l : ed->history)
+                    EXPECT_EQ(l.find("em \"" + f.label + "\""), std::string::npos) << l;
+            }
+        }
+    EXPECT_GT(typedFields, 20u) << "fields with a fraction in their range, over both lists";
+}
+
+} // namespace
+} // namespace kz::test
