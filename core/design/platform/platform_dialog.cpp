@@ -315,7 +315,7 @@ void confirmPlatformDialog(Editor& editor, const Dialog& dialog, const std::vect
     } else {
         const bool usable = p.side == 1 ? p.wl > 0 : p.side == 2 ? p.wr > 0 : p.wl + p.wr > 0;
         if (!usable) {
-            editor.print(p.side != 0 ? "Informe a largura do lado escolhido." : "Informe as distancias aos lados.");
+            editor.warn(p.side != 0 ? "Informe a largura do lado escolhido." : "Informe as distancias aos lados.");
             return;
         }
         rebuild = m.editingPlatform;

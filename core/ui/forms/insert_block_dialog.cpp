@@ -37,7 +37,7 @@ void insertChosen(Editor& e, Dialog& d) {
         if (name.empty()) return; // its failure is printed
     }
     if (!findBlock(e.doc, name)) {
-        e.print("Escolha um bloco.");
+        e.warn("Escolha um bloco.");
         return;
     }
     e.blockInsert->lastBlock = name;

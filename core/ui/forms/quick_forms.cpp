@@ -168,7 +168,7 @@ void importForm(Editor& e) {
     d->onOk = [](Editor& ed, Dialog& f) {
         const std::string path = f.fields[0].value;
         if (path.empty()) {
-            ed.print("Informe o arquivo.");
+            ed.warn("Informe o arquivo.");
             return;
         }
         std::string format = f.fields[1].value;

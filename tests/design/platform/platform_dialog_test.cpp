@@ -217,12 +217,14 @@ TEST_F(PlatformDialog, FixedWidthsNeedTheChosenSide) {
     open(p);
     confirm();
     EXPECT_EQ(lastLine(), "Informe a largura do lado escolhido.");
+    EXPECT_EQ(kindOf(lastLine()), kz::LineKind::Warning); // refused: nothing was built
     EXPECT_EQ(running(), "");
     p.side = 0;
     p.wr = 0;
     open(p);
     confirm();
     EXPECT_EQ(lastLine(), "Informe as distancias aos lados.");
+    EXPECT_EQ(kindOf(lastLine()), kz::LineKind::Warning);
     EXPECT_EQ(current().wl, 0);
 }
 

@@ -104,7 +104,7 @@ void Editor::applyCutFillMap(const Dialog& dialog) {
     r.base = dialog.fields.size() > 0 ? dialog.fields[0].value : std::string();
     r.comparison = dialog.fields.size() > 1 ? dialog.fields[1].value : std::string();
     if (r.comparison == r.base) {
-        print("Escolha superficies diferentes.");
+        warn("Escolha superficies diferentes.");
         return;
     }
     r.name = r.comparison + " x " + r.base;
