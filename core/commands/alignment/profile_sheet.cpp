@@ -547,7 +547,7 @@ bool drawProfile(Editor& editor, int32_t index, const Surface& surface, Vec2 bas
     const SourceReading reading(doc); // what the sheet is drawn from
     if (!drawProfileSheet(editor, index, surface, base, exaggeration, fresh)) return false;
     if (!discarded.empty())
-        editor.print("O perfil anterior do eixo " + name +
+        editor.warn("O perfil anterior do eixo " + name +
                      " foi substituído pelo novo; o que foi feito nele não foi mantido: " + discarded + ".");
     Alignment& done = doc.alignments[size_t(index)];
     eraseIds(doc, old);

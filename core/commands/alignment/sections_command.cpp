@@ -174,7 +174,7 @@ void keepSheet(Editor& e, int32_t index, const SectionSheetDef& def, bool volume
     if (wasDef != e.doc.meta.end() && readSectionSheetDef(wasDef->second, was)) {
         const std::string done = userWorkText(readUserWork(std::as_const(e.doc), key, was.base));
         if (!done.empty())
-            e.print(volume ? "O quadro de volumes anterior do eixo " + name +
+            e.warn(volume ? "O quadro de volumes anterior do eixo " + name +
                             " foi substituído pelo novo; o que foi feito nele não foi mantido: " + done + "."
                            : "A folha de seções anterior do eixo " + name +
                             " foi substituída pela nova; o que foi feito nela não foi mantido: " + done + ".");

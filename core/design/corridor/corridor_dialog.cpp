@@ -510,7 +510,7 @@ void applyCorridorDialog(Editor& ed, const Dialog& d, const CorridorDialogCaptur
              std::to_string(w.sectionCount) + " secoes em " + formatComma(w.length, 2) + " m; corte " +
              formatComma(w.cutVolume, 1) + " m3, aterro " + formatComma(w.fillVolume, 1) +
              " m3 (semissoma das areas). Superficie " + corridorSurfaceName(w) + " criada.");
-    if (const std::string skipped = corridorSkipMessage(doc, w); !skipped.empty()) ed.print(skipped);
+    if (const std::string skipped = corridorSkipMessage(doc, w); !skipped.empty()) ed.warn(skipped);
     if (!w.regions.empty()) ed.print(std::to_string(w.regions.size()) + " trecho(s) com outra secao-tipo.");
     if (w.surfacingThickness + w.baseThickness + w.subbaseThickness > 0)
         ed.print("Pavimento: area " + formatComma(w.pavementArea, 1) + " m2; revestimento " +

@@ -213,7 +213,7 @@ int32_t pickCorridorEdge(CorridorEdgeCommand& c, Editor& ed, const Input& in, bo
              (work.leftEdgeId != 0 ? "segue a polilinha" : "largura fixa") + ", direito " +
              (work.rightEdgeId != 0 ? "segue a polilinha" : "largura fixa") + ". Corte " +
              formatComma(work.cutVolume, 1) + " m3, aterro " + formatComma(work.fillVolume, 1) + " m3.");
-    if (const std::string skipped = corridorSkipMessage(ed.doc, work); !skipped.empty()) ed.print(skipped);
+    if (const std::string skipped = corridorSkipMessage(ed.doc, work); !skipped.empty()) ed.warn(skipped);
     return kFinish;
 }
 
@@ -358,7 +358,7 @@ int32_t Editor::insertCorridorVolumeTable(const Input& in) {
             return kFinish;
         }
         const std::string skipped = corridorSkipMessage(doc, doc.corridors[size_t(index)]);
-        if (!skipped.empty()) print(skipped);
+        if (!skipped.empty()) warn(skipped);
     }
     checkpoint.keep();
     const Corridor& c = doc.corridors[size_t(index)];
