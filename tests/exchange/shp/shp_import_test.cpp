@@ -336,9 +336,10 @@ TEST(ShpImport, APrjThatDoesNotReadIsSaidAndTheCoordinatesStayAsTheyAre) {
         std::string prj;
         const char* why;
     } cases[] = {
-        {"letra", std::string(wkt).replace(cm, 3, "-45X"),
+        {"letra", wkt.substr(0, cm) + "-45X" + wkt.substr(cm + 3),
          "linha 1: parâmetro Central_Meridian \"-45X\" não é um número"},
-        {"letra_so", std::string(wkt).replace(cm, 3, "Z"), "linha 1: parâmetro Central_Meridian \"Z\" não é um número"},
+        {"letra_so", wkt.substr(0, cm) + "Z" + wkt.substr(cm + 3),
+         "linha 1: parâmetro Central_Meridian \"Z\" não é um número"},
         {"cortado", wkt.substr(0, cm + 2), "linha 1: parâmetro Central_Meridian sem fim: o texto acaba no número"},
         {"nad83", "PROJCS[\"NAD83 / UTM zone 18N\",GEOGCS[\"NAD83\",DATUM[\"North_American_Datum_1983\"]]]",
          "datum que não é SIRGAS 2000, SAD 69, Córrego Alegre nem WGS 84"},

@@ -16,6 +16,7 @@
 #include "core/document/model/document.h"
 #include "core/document/model/point_source.h"
 #include "core/exchange/shp/shp_layout.h"
+#include "core/geometry/base/geom2d.h"
 #include "core/io/clipboard/clipboard_text.h"
 #include "core/survey/fieldbook/closing_sight.h"
 #include "core/survey/fieldbook/field_book.h"
@@ -251,7 +252,7 @@ TEST_F(BookMeetsDrawing, AControlNameTwoPointsAnswerToIsAsked) {
              // names A and R.
              const kz::Vec2 r = shifted("R"), a = shifted("A"), e1{a.x, a.y - 50};
              const auto sight = [&e1](kz::Vec2 to) {
-                 double az = std::atan2(to.x - e1.x, to.y - e1.y) * 180 / M_PI;
+                 double az = std::atan2(to.x - e1.x, to.y - e1.y) * 180 / kz::kPi;
                  if (az < 0) az += 360;
                  const long s = std::lround(az * 3600);
                  char text[32];
@@ -412,7 +413,7 @@ TEST_F(BookMeetsDrawing, ATypedNumberAndAnotherBooksRecordedNameAreAsked) {
     // The earlier book: one station 50 m south of 300 m east of 101, its side shots 101 (north,
     // 50 m) and 102.
     const kz::Vec2 e1{a.east + 300, a.north - 50}, r2{r.east + 300, r.north};
-    double az = std::atan2(r2.x - e1.x, r2.y - e1.y) * 180 / M_PI;
+    double az = std::atan2(r2.x - e1.x, r2.y - e1.y) * 180 / kz::kPi;
     if (az < 0) az += 360;
     const long sec = std::lround(az * 3600);
     char hz[32];
