@@ -202,7 +202,7 @@ void Editor::statusText(Painter& p) {
     p.fillRect(0, T, e - 4, 1, ui.divider);
     const std::string where = view3dActive
         ? orbitReadout(cam3dYaw, cam3dPitch, cam3dExaggeration)
-        : "E " + formatFixed(cursorPoint.x, coordDec) + "   N " + formatFixed(cursorPoint.y, coordDec);
+        : "E " + formatComma(cursorPoint.x, coordDec) + "   N " + formatComma(cursorPoint.y, coordDec);
     const std::string shown = shortenToWidth(p, where, e - 20, 11.5, kCutMark, 1, 2);
     if (e - 20 > 0) p.text(10, T + 17, shown, 11.5, 0, ui.textSecondary);
 }

@@ -54,7 +54,7 @@ TEST_P(WindowLayout, PanelsTileTheWindowAtEverySize) {
         rig_->resize(s.w, s.h);
         ASSERT_TRUE(rig_->frame([&](Painter& p) {
             ed.paint(p);
-            readout = p.textWidth("E 512345.678   N 7412345.678", 11.5);
+            readout = p.textWidth("E 512345,678   N 7412345,678", 11.5);
         }));
         const ScreenMemo& memo = screenMemo(ed);
         const Box window{0, 0, double(s.w), double(s.h)};

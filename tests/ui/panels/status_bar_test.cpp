@@ -130,7 +130,7 @@ TEST_F(StatusBarTest, NarrowWindowsKeepBothCoordinatesWhole) {
         ed->statusText(p);
         EXPECT_NE(findText(p, c.label), nullptr) << c.width << " " << c.layer;
         if (c.width >= 800) {
-            EXPECT_NE(findText(p, "E 512345.678   N 7412345.678"), nullptr) << c.width << " " << c.layer;
+            EXPECT_NE(findText(p, "E 512345,678   N 7412345,678"), nullptr) << c.width << " " << c.layer;
         }
     }
 }
