@@ -32,7 +32,16 @@ template <class Where, class Read> bool withinMemory(std::string& error, Where&&
         early.reserve(early.size() + std::strlen(text));
         reserve.reset(new char[kOutOfMemoryReserve]);
     } catch (const std::bad_alloc&) {
-        // Not even room to begin: the read would fail at its first allocation all the same.
+        // Not even room to begin: the read would fail at its first allocation all the same. The
+        // place and the text go into the room taken for them when that was had (only the reserve
+        // did not fit); else what the place held is given back first, so that the text can be
+        // made in its stead.
+        if (early.capacity() >= early.size() + std::strlen(text)) {
+            early.append(text);
+            error.swap(early);
+            return false;
+        }
+        std::string().swap(early);
         try {
             error = text;
         } catch (const std::bad_alloc&) {

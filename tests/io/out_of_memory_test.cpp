@@ -258,6 +258,25 @@ TEST(OutOfMemory, TheFailureNeedsNoMemoryOfItsOwn) {
     EXPECT_TRUE(doc.blocks.empty());
 }
 
+// Memory that runs out as the guard begins, with room for the place it names but not for the
+// message beside it (IMPLAS under a cap once printed "Erro: " and nothing else): the place is
+// given back and the message is made in its stead.
+TEST(OutOfMemory, AGuardWithNoRoomToBeginStillSaysSo) {
+    const std::string place = "/dados/levantamento/nuvem.las: ";
+    for (const size_t more : {size_t(64), size_t(80), size_t(96)}) {
+        SCOPED_TRACE(more);
+        std::string error;
+        bool ok = true, ran = false;
+        {
+            FailHoldingMoreThan cap(more);
+            ok = readWithinMemory(error, [&] { return place; }, [&] { return ran = true; });
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(ran);
+        EXPECT_TRUE(outOfMemory(error)) << error;
+    }
+}
+
 // The LandXML reader runs under the guard too: a file of many points that does not fit says so
 // (10^8 points ended the program with an uncaught bad_alloc).
 TEST(OutOfMemory, TheLandXmlReaderFailsWithAMessage) {
