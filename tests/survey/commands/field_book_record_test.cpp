@@ -451,6 +451,8 @@ TEST_F(FieldBookRecord, TheBookIsWhatItObserved) {
         return ext;
     };
     const std::string edited = "Pontos do desenho desenhados por obra";
+    // The drawn book named by its whole path, as the system writes it.
+    const std::string wholePath = "Pontos do desenho desenhados por " + (dir.path() / "campo").string();
     const WhichBookCase cases[] = {
         {"read again", [](const std::string& first, const std::string&) { return first; }, nullptr, nullptr, true, 0},
         {"copied with other line ends into another folder",
@@ -483,7 +485,7 @@ TEST_F(FieldBookRecord, TheBookIsWhatItObserved) {
              return writeFile(dir, "copia/obra" + ext, readFile(sixFormats("irradiada_editada_desenho" + ext)));
          },
          // Another obra in another folder: the drawn one named by its whole path.
-         "Pontos do desenho desenhados por /", "Esta", true, 1},
+         wholePath.c_str(), "Esta", true, 1},
         {"edited where it was, said to be another book",
          [this](const std::string&, const std::string& ext) {
              return writeFile(dir, "campo/obra" + ext, readFile(sixFormats("irradiada_editada_desenho" + ext)));
