@@ -227,47 +227,47 @@ TEST(WinHostQuestions, AQuestionBoxIsAWindowOfThePlatformWhileItIsUp) {
     shell.messageBox = nullptr;
 }
 
+// What the dialog found as it came up: read and cancelled on the interface thread itself, from
+// the hook the system calls as the dialog is activated (its own event), with no thread looking.
+struct DialogSeen {
+    bool seen = false, up = false;
+    std::string asking;
+    HHOOK hook = nullptr;
+};
+DialogSeen* dialogSeen = nullptr;
+
+LRESULT CALLBACK cancelFileDialog(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && dialogSeen && !dialogSeen->seen) {
+        const HWND w = reinterpret_cast<HWND>(wParam);
+        wchar_t kind[16] = {};
+        GetClassNameW(w, kind, 16);
+        if (std::wstring(kind) == L"#32770") {
+            // The interface thread is inside the dialog's own loop: nothing of ours changes meanwhile.
+            dialogSeen->up = platformWindowUp();
+            dialogSeen->asking = processState().fileDialogAsking;
+            dialogSeen->seen = true;
+            PostMessageW(w, WM_COMMAND, IDCANCEL, 0); // as a user cancels it
+        }
+    }
+    return CallNextHookEx(dialogSeen ? dialogSeen->hook : nullptr, code, wParam, lParam);
+}
+
 // A file dialog is a window of the platform until it closes, cancelled here: while it is up the
 // program knows it and the command line says its title; after it, neither.
 TEST(WinHostDialogs, AFileDialogIsAWindowOfThePlatformUntilItCloses) {
     WinHost host;
     const std::string title = "Modelo oficial do SIGEF para preencher (Cancelar = nao usar)";
-    const DWORD thread = GetCurrentThreadId();
-    std::atomic<bool> seen{false};
-    bool up = false;
-    std::string asking;
-    // The dialog's window, found among this thread's, is cancelled as a user cancels it.
-    std::thread user([&] {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!seen && std::chrono::steady_clock::now() < deadline) {
-            HWND dialog = nullptr;
-            EnumThreadWindows(
-                thread,
-                [](HWND w, LPARAM found) {
-                    wchar_t kind[16] = {};
-                    GetClassNameW(w, kind, 16);
-                    if (std::wstring(kind) != L"#32770" || !IsWindowVisible(w)) return TRUE;
-                    *reinterpret_cast<HWND*>(found) = w;
-                    return FALSE;
-                },
-                LPARAM(&dialog));
-            if (!dialog) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                continue;
-            }
-            // The interface thread waits inside the dialog's own loop: nothing of ours changes meanwhile.
-            up = platformWindowUp();
-            asking = processState().fileDialogAsking;
-            seen = true;
-            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-        }
-    });
+    DialogSeen seen;
+    dialogSeen = &seen;
+    seen.hook = SetWindowsHookExW(WH_CBT, cancelFileDialog, nullptr, GetCurrentThreadId());
+    ASSERT_NE(seen.hook, nullptr);
     const std::string chosen = host.openFileDialog(title, "Planilha ODS (*.ods)|*.ods");
-    user.join();
-    ASSERT_TRUE(seen) << "no file dialog came up within 60 s";
+    UnhookWindowsHookEx(seen.hook);
+    dialogSeen = nullptr;
+    ASSERT_TRUE(seen.seen) << "no file dialog came up";
     EXPECT_EQ(chosen, "");
-    EXPECT_TRUE(up);
-    EXPECT_EQ(asking, title);
+    EXPECT_TRUE(seen.up);
+    EXPECT_EQ(seen.asking, title);
     EXPECT_FALSE(platformWindowUp());
     EXPECT_EQ(processState().fileDialogAsking, "");
 }
