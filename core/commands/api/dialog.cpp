@@ -33,7 +33,7 @@ DialogField DialogField::within(double lowest, double highest, bool wholeOnly) c
     DialogField f = *this;
     f.low = lowest;
     f.high = highest;
-    f.lowExcluded = false;
+    f.lowExcluded = f.highExcluded = false;
     f.whole = wholeOnly;
     return f;
 }
@@ -43,26 +43,50 @@ DialogField DialogField::above(double lowest, double highest) const {
     f.low = lowest;
     f.high = highest;
     f.lowExcluded = true;
+    f.highExcluded = false;
     f.whole = false;
     return f;
 }
 
-bool DialogField::takes(double v) const {
-    if (!std::isfinite(v)) return false;
-    if (lowExcluded ? !(v > low) : !(v >= low)) return false;
-    if (!(v <= high)) return false;
-    return !whole || v == std::floor(v);
+DialogField DialogField::below(double top) const {
+    DialogField f = *this;
+    f.high = top;
+    f.highExcluded = true;
+    return f;
 }
+
+DialogField DialogField::orZero() const {
+    DialogField f = *this;
+    f.zeroToo = true;
+    return f;
+}
+
+namespace {
+
+// Whether v is within the field's range proper, 0 besides it left out.
+bool inRange(const DialogField& f, double v) {
+    if (!std::isfinite(v)) return false;
+    if (f.lowExcluded ? !(v > f.low) : !(v >= f.low)) return false;
+    if (f.highExcluded ? !(v < f.high) : !(v <= f.high)) return false;
+    return !f.whole || v == std::floor(v);
+}
+
+} // namespace
+
+bool DialogField::takes(double v) const { return (zeroToo && v == 0) || inRange(*this, v); }
 
 std::string DialogField::rangeText() const {
     // Every figure the range holds, never rounded to another (0,0001 is no "0").
-    const auto n = [](double v) { return withDecimalComma(significantText(v, 12)); };
+    const auto n = [](double v) { return groupedFigureText(v, 12); };
     const bool bottom = low > -HUGE_VAL, top = high < HUGE_VAL;
-    std::string text = whole ? "inteiro " : "";
-    if (lowExcluded) text += "maior que " + n(low) + (top ? " e até " + n(high) : "");
-    else if (bottom && top) text += "de " + n(low) + " a " + n(high);
+    const std::string upTo = highExcluded ? "menor que " : "até ";
+    std::string text = zeroToo && !inRange(*this, 0) ? "0 ou " : "";
+    if (whole) text += "inteiro ";
+    if (lowExcluded) text += "maior que " + n(low) + (top ? " e " + upTo + n(high) : "");
+    else if (bottom && top) text += highExcluded ? "de " + n(low) + " ou mais e menor que " + n(high)
+                                                 : "de " + n(low) + " a " + n(high);
     else if (bottom) text += "de " + n(low) + " ou mais";
-    else if (top) text += "até " + n(high);
+    else if (top) text += upTo + n(high);
     else text += "qualquer";
     return text;
 }

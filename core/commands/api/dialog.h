@@ -43,16 +43,23 @@ struct DialogField {
     // A number field's range: a value outside it is refused at OK with the range and the field kept
     // for correction, never moved into it.
     double low = -HUGE_VAL, high = HUGE_VAL;
-    bool lowExcluded = false; // the value must be above low ("maior que 0")
-    bool whole = false;       // whole numbers only
+    bool lowExcluded = false;  // the value must be above low ("maior que 0")
+    bool highExcluded = false; // the value must be below high ("menor que 10.000.000.000")
+    bool whole = false;        // whole numbers only
+    bool zeroToo = false;      // 0 is taken besides the range (a field where 0 means "automatic")
 
     // This field taking only values from low to high, whole numbers only with `wholeOnly`.
     DialogField within(double lowest, double highest, bool wholeOnly = false) const;
     // This field taking only values above low, up to high.
     DialogField above(double lowest, double highest = HUGE_VAL) const;
-    bool hasRange() const { return lowExcluded || whole || low > -HUGE_VAL || high < HUGE_VAL; }
-    // The range as a person reads it: "de 1 a 60", "inteiro de 0 a 6", "maior que 0", "maior que
-    // 0 e até 40", "de 0 ou mais", "até 100".
+    // This field's range with its top excluded: only values below `top` are taken.
+    DialogField below(double top) const;
+    // This field's range with 0 taken besides it.
+    DialogField orZero() const;
+    bool hasRange() const { return lowExcluded || highExcluded || whole || low > -HUGE_VAL || high < HUGE_VAL; }
+    // The range as a person reads it, its figures by kz::groupedFigureText: "de 1 a 60", "inteiro
+    // de 0 a 6", "maior que 0", "maior que 0 e até 40", "maior que 0 e menor que 10.000.000.000",
+    // "de 0 ou mais", "até 100", "menor que 10.000.000.000", "0 ou de 0,005 a 10.000.000".
     std::string rangeText() const;
     // Whether the number fits the range.
     bool takes(double v) const;

@@ -69,6 +69,16 @@ std::string significantText(double value, int digits) {
     return fmtNumTrim(value, decimals);
 }
 
+std::string groupedFigureText(double value, int digits) {
+    std::string text = withDecimalComma(significantText(value, digits));
+    if (!std::isfinite(value)) return text;
+    const size_t first = text[0] == '-' ? 1 : 0;
+    size_t end = text.find(',');
+    if (end == std::string::npos) end = text.size();
+    for (size_t at = end; at > first + 3; at -= 3) text.insert(at - 3, 1, '.');
+    return text;
+}
+
 std::string wholeNumberText(double value) { return formatFixed(std::round(value) + 0.0, 0); }
 
 std::string formatDms(double a) {

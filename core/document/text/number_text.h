@@ -44,6 +44,11 @@ std::string scaleRatioText(double n);
 // fmtNumTrim(v, 0).
 std::string significantText(double value, int digits);
 
+// significantText as a person reads a figure: the decimal comma and the whole part's thousands
+// grouped by "." from 1.000 on ("10.000.000.000", "1.234,5", "0,0001", "-20.000"). For texts that
+// are read, never typed back: parseNum reads "1.000" as one.
+std::string groupedFigureText(double value, int digits);
+
 // The value rounded to a whole number (halves away from zero) as its digits, for any finite
 // double and without a negative zero ("12", "-3", "0"); "nan", "inf" or "-inf" otherwise. Where a
 // count such as a station number is written, a conversion of the rounded value to an integer

@@ -30,7 +30,7 @@ int32_t symbolIndex(const std::string& name) {
 // The size field's range follows its unit: a percent of the screen's height up to the whole
 // screen, a size in units as any size is read.
 DialogField sizedFor(const DialogField& size, bool absolute) {
-    return size.above(0, absolute ? std::nextafter(kCoordinateLimit, 0.0) : kScreenPercentMax);
+    return absolute ? size.above(0).below(kCoordinateLimit) : size.above(0, kScreenPercentMax);
 }
 
 } // namespace

@@ -28,8 +28,6 @@ namespace {
 const size_t kSectionAnswerFields[] = {0, 1, 3, 4, 5, 6};
 
 const char* const kAllPoints = "(todos os pontos)";
-// The largest size parseSize reads: below the coordinate limit.
-const double kSizeLimit = std::nextafter(kCoordinateLimit, 0.0);
 const char* const kNoGroup = "(nenhum)";
 const char* const kNewGroup = "+ Novo grupo com o nome do arquivo";
 
@@ -201,7 +199,7 @@ void importForm(Editor& e) {
 void exaggerationForm(Editor& e) {
     auto d = newForm("EXAGERO3D");
     d->title = "Vista 3D";
-    d->fields.push_back(numberField("Exagero vertical", e.cam3dExaggeration).above(0, kSizeLimit));
+    d->fields.push_back(numberField("Exagero vertical", e.cam3dExaggeration).above(0).below(kCoordinateLimit));
     d->fields.push_back(choiceField("Vista", {"SO", "SE", "NE", "NO"}, "SO"));
     d->onOk = [](Editor& ed, Dialog& f) {
         double v = 0;
@@ -215,7 +213,7 @@ void exaggerationForm(Editor& e) {
 void labelForm(Editor& e) {
     auto d = newForm("ROTULO");
     d->title = "Rotulos topograficos";
-    d->fields.push_back(numberField("Altura dos rotulos (unid.)", e.doc.labelTextHeight()).above(0, kSizeLimit));
+    d->fields.push_back(numberField("Altura dos rotulos (unid.)", e.doc.labelTextHeight()).above(0).below(kCoordinateLimit));
     d->onOk = [](Editor& ed, Dialog& f) {
         double v = 0;
         if (parseSize(f.fields[0].value, v)) {

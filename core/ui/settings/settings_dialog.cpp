@@ -220,7 +220,7 @@ void buildFields(const Editor& ed, Dialog& d) {
     b.num("Casas decimais (coordenadas e distancias)", "coordDec");
     b.choice("Formato do azimute", {"Graus min seg", "Graus decimais"}, ed.angFormat != 0);
     b.add(numberField("Altura dos rotulos topograficos", ed.doc.labelTextHeight())
-              .above(0, std::nextafter(kCoordinateLimit, 0.0)));
+              .above(0).below(kCoordinateLimit));
 
     b.tab = 3;
     b.check("Virgula ou Tab passam para o campo seguinte (E -> N, distancia -> angulo)", "dynComma");

@@ -317,3 +317,17 @@ TEST(FmtG6, WritesAsPercentPointSixG) {
 }
 
 } // namespace
+
+TEST(GroupedFigureText, ThousandsGroupedTheBrazilianWay) {
+    const struct {
+        double value;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {1e10, 12, "10.000.000.000"}, {1e7, 12, "10.000.000"},  {1000, 12, "1.000"},
+        {999, 12, "999"},             {1234.5, 12, "1.234,5"},  {-20000, 6, "-20.000"},
+        {0.0001, 12, "0,0001"},       {0.00617284, 6, "0,00617284"}, {0, 12, "0"},
+        {-0.5, 12, "-0,5"},           {123456.789, 12, "123.456,789"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kz::groupedFigureText(c.value, c.digits), c.text) << c.value;
+}

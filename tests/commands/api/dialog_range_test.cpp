@@ -1,0 +1,84 @@
+// A number field's range as a person reads it and as OK applies it: the text says exactly what
+// is taken, each end included or excluded as said, the figures with the decimal comma and the
+// thousands grouped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/commands/api/dialog.h"
+#include "core/geometry/base/coordinate_range.h"
+
+namespace kz::test {
+namespace {
+
+struct RangeCase {
+    DialogField field;
+    const char* text;
+    std::vector<double> taken, refused;
+};
+
+DialogField field() { return numberField("Valor", 1); }
+
+TEST(DialogRange, TheTextSaysWhatIsTaken) {
+    const RangeCase cases[] = {
+        {field().within(1, 60), "de 1 a 60", {1, 60, 30.5}, {0.999, 60.001}},
+        {field().within(0, 6, true), "inteiro de 0 a 6", {0, 6}, {2.5, 7, -1}},
+        {field().above(0), "maior que 0", {1e-9, 1e300}, {0, -1}},
+        {field().above(0, 40), "maior que 0 e até 40", {40}, {0, 40.0001}},
+        {field().within(0, HUGE_VAL), "de 0 ou mais", {0, 1e12}, {-1e-9}},
+        {field().within(-HUGE_VAL, 100), "até 100", {-1e6, 100}, {100.5}},
+        {field().within(0.0001, HUGE_VAL), "de 0,0001 ou mais", {0.0001}, {0.00009}},
+        {field().within(1, 1e7), "de 1 a 10.000.000", {1e7}, {1e7 + 1}},
+        {field().within(-1e7, 1e7), "de -10.000.000 a 10.000.000", {-1e7, 1e7}, {-1e7 - 1}},
+        {field().within(1000, 1234.5), "de 1.000 a 1.234,5", {1000, 1234.5}, {999, 1234.51}},
+        // The coordinate limit excluded: the largest size below it taken, the limit refused.
+        {field().above(0).below(kCoordinateLimit), "maior que 0 e menor que 10.000.000.000",
+         {9999999999, std::nextafter(kCoordinateLimit, 0.0)}, {kCoordinateLimit, 0}},
+        {field().below(kCoordinateLimit), "menor que 10.000.000.000", {-1e12, 9999999999.5}, {1e10}},
+        {field().within(2, HUGE_VAL).below(10), "de 2 ou mais e menor que 10", {2, 9.99}, {10, 1.99}},
+        // 0 taken besides a range that starts above it.
+        {field().within(0.005, 1e7).orZero(), "0 ou de 0,005 a 10.000.000", {0, 0.005, 1e7},
+         {0.0049, -0.005, 1e7 + 1}},
+        {field().within(0, 1e7).orZero(), "de 0 a 10.000.000", {0, 5}, {-1}},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_TRUE(c.field.hasRange());
+        EXPECT_EQ(c.field.rangeText(), c.text);
+        for (double v : c.taken) EXPECT_TRUE(c.field.takes(v)) << v;
+        for (double v : c.refused) EXPECT_FALSE(c.field.takes(v)) << v;
+    }
+}
+
+// OK refuses the excluded top itself, typed as a person types it, with the range that says so.
+TEST(DialogRange, TheExcludedTopTypedIsRefusedWithTheRange) {
+    struct Case {
+        const char* typed;
+        const char* refusal; // empty: taken
+    };
+    const Case cases[] = {
+        {"10000000000", "Valor fora do intervalo em \"Altura\": 10000000000 (maior que 0 e menor que 10.000.000.000)."},
+        {"1e10", "Valor fora do intervalo em \"Altura\": 1e10 (maior que 0 e menor que 10.000.000.000)."},
+        {"9999999999", ""},
+        {"9999999999,99", ""},
+    };
+    for (const Case& c : cases) {
+        DialogField f = numberField("Altura", 1).above(0).below(kCoordinateLimit);
+        f.value = c.typed;
+        EXPECT_EQ(fieldRefusal(f), c.refusal) << c.typed;
+    }
+}
+
+// A new range replaces the whole of the one before, its excluded ends included.
+TEST(DialogRange, ANewRangeReplacesTheExcludedEnds) {
+    const DialogField f = field().above(0).below(10).within(0, 10);
+    EXPECT_FALSE(f.lowExcluded);
+    EXPECT_FALSE(f.highExcluded);
+    EXPECT_TRUE(f.takes(10));
+    EXPECT_EQ(f.rangeText(), "de 0 a 10");
+}
+
+} // namespace
+} // namespace kz::test
