@@ -114,13 +114,16 @@ void fitToSideLines(const Document& doc, const VolAxisParams& p, PlatformAxis& a
     }
 }
 
-// Multiples of spacing below L - 1e-6, the spacing raised when they would be too many.
+// Multiples of spacing below L - 1e-6, the spacing raised when they would be too many: a stored
+// spacing the dialog would refuse now, as for a centre line lengthened after it was typed. The
+// note says so, with the figures.
 void addMultiples(std::vector<double>& out, double L, double spacing, const char* what, std::string& note) {
     if (!(spacing > 0)) return;
     if (L / spacing > kMaxPlatformStations) {
         const double raised = L / kMaxPlatformStations;
-        note += "; Espacamento " + std::string(what) + " de " + formatComma(spacing, 4) + " m elevado para " +
-            formatComma(raised, 4) + " m (secoes demais).\n";
+        note += std::string(note.empty() ? "" : " ") + "Espaçamento " + what + " de " + groupedFigureText(spacing, 6) +
+            " m elevado para " + groupedFigureText(raised, 6) + " m: o eixo de " + formatComma(L, 3) +
+            " m teria mais de " + groupedFigureText(kMaxPlatformStations, 6) + " seções.";
         spacing = raised;
     }
     for (int64_t k = 0;; ++k) {
@@ -163,9 +166,9 @@ bool buildPlatformAxis(const Document& doc, const VolAxisParams& p, PlatformAxis
     a.step = p.step > 0 ? p.step : std::clamp(L / 40, 0.5, 5.0);
 
     std::vector<double> st;
-    addMultiples(st, L, a.step, "de calculo", a.note);
+    addMultiples(st, L, a.step, "das seções de cálculo", a.note);
     st.push_back(L);
-    if (p.sections) addMultiples(st, L, p.secInt, "das secoes", a.note);
+    if (p.sections) addMultiples(st, L, p.secInt, "das seções transversais", a.note);
     addMultiples(st, L, p.stInt, "das estacas", a.note);
     if (p.sections && !p.secList.empty())
         for (const PlatformSectionSpec& entry : parseSectionList(p.secList))

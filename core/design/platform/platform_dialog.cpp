@@ -63,28 +63,59 @@ DialogField choice(const char* label, const std::vector<std::string>& options, i
     return onTab(choiceField(label, options, options[size_t(std::clamp(index, 0, last))]), tab);
 }
 
-std::vector<DialogField> platformFields(const VolAxisParams& p) {
+// Plan length of the centre line; 0 without one.
+double centreLineLength(const Document& doc, int32_t id) {
+    const Entity* e = doc.findEntity(id);
+    double length = 0;
+    for (size_t i = 1; e && i < e->vertices.size(); ++i)
+        length += std::hypot(e->vertices[i].x - e->vertices[i - 1].x, e->vertices[i].y - e->vertices[i - 1].y);
+    return length;
+}
+
+// The smallest spacing that gives a centre line of this plan length no more than
+// kMaxPlatformStations sections, as a figure of at most 6 significant digits: the value its text
+// reads back to is the one tested, so that the figure the range says is taken. 0 without a line.
+double sectionSpacingFloor(double length) {
+    if (!(length > 0.01) || !std::isfinite(length)) return 0; // too short to build
+    const double exact = length / kMaxPlatformStations;
+    const int decimals = std::max(0, 5 - int(std::floor(std::log10(exact))));
+    const double unit = std::pow(10.0, -decimals);
+    for (double k = std::floor(exact / unit);; k += 1) {
+        double v = 0;
+        if (!parseNum(formatFixed(k * unit, decimals), v)) v = k * unit;
+        if (v > 0 && !(length / v > kMaxPlatformStations)) return v;
+    }
+}
+
+// The fields' ranges are what the build takes (platformValuesError, kMaxPlatformValue); a
+// section spacing must also leave the centre line of `length` no more than kMaxPlatformStations
+// sections. A value outside is refused at OK, never moved into its range.
+std::vector<DialogField> platformFields(const VolAxisParams& p, double length) {
     const int32_t widthMode = p.contour ? 2 : p.lines ? 1 : 0;
+    const double spacing = sectionSpacingFloor(length);
+    const double big = kMaxPlatformValue;
     return {
-        number("Cota inicial (m)", p.z0, 3, 0),
-        number("Caimento ao longo do eixo (%; positivo desce, negativo sobe)", p.slope, 3, 0),
+        number("Cota inicial (m)", p.z0, 3, 0).within(-big, big),
+        number("Caimento ao longo do eixo (%; positivo desce, negativo sobe)", p.slope, 3, 0).within(-big, big),
         choice("Caimento transversal", crossFallModeNames(), p.cross, 0),
-        number("Caimento transversal (%)", p.xs, 3, 0).within(0, HUGE_VAL),
+        number("Caimento transversal (%)", p.xs, 3, 0).within(0, big),
         choice("Largura", widthModeNames(), widthMode, 0),
         choice("Lados (largura fixa)", sideModeNames(), p.side, 0),
-        number("Distancia do eixo ao lado esquerdo (m)", p.wl, 2, 0).within(0, HUGE_VAL),
-        number("Distancia do eixo ao lado direito (m)", p.wr, 2, 0).within(0, HUGE_VAL),
+        number("Distancia do eixo ao lado esquerdo (m)", p.wl, 2, 0).within(0, big),
+        number("Distancia do eixo ao lado direito (m)", p.wr, 2, 0).within(0, big),
         check("Inverter o sentido (cota inicial na outra ponta)", false, 0),
-        number("Passo das secoes de calculo (m; 0 = automatico)", p.step, 2, 0).within(0, kMaxPlatformValue),
+        number("Passo das secoes de calculo (m; 0 = automatico)", p.step, 2, 0).within(spacing, big).orZero(),
         check("Taludes nas bordas ate o terreno", p.talude, 0),
-        number("Talude de corte (H para 1 V)", p.tCut, 2, 0).within(0.1, HUGE_VAL),
-        number("Talude de aterro (H para 1 V)", p.tFill, 2, 0).within(0.1, HUGE_VAL),
-        number("Intervalo das estacas (m)", p.stInt, 2, 1).within(1, kMaxPlatformValue),
+        number("Talude de corte (H para 1 V)", p.tCut, 2, 0).within(0.1, big),
+        number("Talude de aterro (H para 1 V)", p.tFill, 2, 0).within(0.1, big),
+        number("Intervalo das estacas (m)", p.stInt, 2, 1).within(std::max(1.0, spacing), big),
         check("Estacas e setas das secoes na planta", p.plan, 1),
         check("Perfis longitudinais (eixo e as duas bordas)", p.profile, 1),
         number("Exagero vertical do perfil (0 = automatico)", p.exag, 1, 1).within(0, HUGE_VAL),
         check("Secoes transversais", p.sections, 1),
-        number("Intervalo das secoes transversais (m; 0 = o das estacas)", p.secInt, 2, 1).within(0, kMaxPlatformValue),
+        number("Intervalo das secoes transversais (m; 0 = o das estacas)", p.secInt, 2, 1)
+            .within(spacing, big)
+            .orZero(),
         number("Exagero vertical das secoes", p.secExag, 1, 1).within(0.5, HUGE_VAL),
         check("Tabela resumo (totais)", p.tSum, 2),
         check("Tabela de volumes por estaca", p.tVol, 2),
@@ -93,7 +124,7 @@ std::vector<DialogField> platformFields(const VolAxisParams& p) {
         choice("Estilo dos desenhos", platformStyleNames(), p.style, 2),
         check("Superficie de comparacao projeto x TN (mapa de corte/aterro)", p.cmp, 2),
         check("Criar folha A1 com os desenhos enquadrados (plot adaptavel)", p.sheet || !p.sheetName.empty(), 2),
-        number("Altura do texto dos desenhos (m; 0 = automatica pelo tamanho do plato)", p.txtH, 3, 1).within(0, HUGE_VAL),
+        number("Altura do texto dos desenhos (m; 0 = automatica pelo tamanho do plato)", p.txtH, 3, 1).within(0, big),
         check("Taludes tambem nas pontas (todas as extremidades)", p.tEnds, 0),
         check("Cota inicial compensada (corte = aterro)", p.bal, 0),
         number("Largura extra das secoes para cada lado (m; 0 = automatica; mostra platos e taludes vizinhos)",
@@ -136,48 +167,28 @@ private:
     const std::vector<std::string>& shown_;
 };
 
-// A non-negative value of a field whose rule is "parsed: not above 0 becomes 0; else fallback".
-void readNonNegative(const FieldReader& f, size_t i, double& value, double fallback) {
+// A changed number field's value as typed, the fallback for an empty field (left to the dialog:
+// OK refused any other text that is no number, and every number outside the field's range).
+void readNumber(const FieldReader& f, size_t i, double& value, double fallback) {
     double v = 0;
     bool parsed = false;
-    if (!f.edited(i, v, parsed)) return;
-    value = parsed ? std::max(v, 0.0) : fallback;
+    if (f.edited(i, v, parsed)) value = parsed ? v : fallback;
 }
 
-// A spacing the build would refuse is not taken.
-bool spacingUsable(Editor& editor, const char* what, double v) {
-    if (v <= kMaxPlatformValue) return true;
-    editor.warn(std::string(what) + " acima de " + formatComma(kMaxPlatformValue, 0) + " m: mantido o anterior.");
-    return false;
-}
-
-// A section spacing raised as the build raises it, so that the centre line holds no more than
-// kMaxPlatformStations of them; said to the user.
-double boundedSectionSpacing(Editor& editor, const char* what, double v, double length) {
-    if (!(v > 0) || !(length / v > kMaxPlatformStations)) return v;
-    const double raised = length / kMaxPlatformStations;
-    editor.warn("Espacamento " + std::string(what) + " de " + formatComma(v, 4) + " m elevado para " +
-                 formatComma(raised, 4) + " m (secoes demais).");
-    return raised;
-}
-
-// Plan length of the centre line; 0 without one.
-double centreLineLength(const Document& doc, int32_t id) {
-    const Entity* e = doc.findEntity(id);
-    double length = 0;
-    for (size_t i = 1; e && i < e->vertices.size(); ++i)
-        length += std::hypot(e->vertices[i].x - e->vertices[i - 1].x, e->vertices[i].y - e->vertices[i - 1].y);
-    return length;
+// The refusal OK gives the first changed field whose text it refuses; empty when none. The same
+// rule for a confirmation that did not come through OK.
+std::string firstRefusal(const Dialog& d, const FieldReader& f) {
+    for (size_t i = 0; i < d.fields.size(); ++i)
+        if (f.changed(i))
+            if (std::string refusal = fieldRefusal(d.fields[i]); !refusal.empty()) return refusal;
+    return {};
 }
 
 void applyFields(Editor& editor, const FieldReader& f, VolAxisParams& p) {
     const bool oldBal = p.bal;
     const double oldZ0 = p.z0;
-    double v = 0;
-    bool parsed = false;
-
-    if (f.edited(kFieldZ0, v, parsed) && parsed) p.z0 = v;
-    if (f.edited(kFieldSlope, v, parsed) && parsed) p.slope = v;
+    readNumber(f, kFieldZ0, p.z0, p.z0);
+    readNumber(f, kFieldSlope, p.slope, p.slope);
 
     switch (f.option(kFieldWidthMode)) {
     case 2:
@@ -196,42 +207,28 @@ void applyFields(Editor& editor, const FieldReader& f, VolAxisParams& p) {
         break;
     }
 
-    readNonNegative(f, kFieldLeftWidth, p.wl, 10);
-    readNonNegative(f, kFieldRightWidth, p.wr, 10);
+    readNumber(f, kFieldLeftWidth, p.wl, 10);
+    readNumber(f, kFieldRightWidth, p.wr, 10);
     if (f.ticked(kFieldReverse)) p.rev = !p.rev;
 
-    const double length = centreLineLength(editor.doc, p.axis);
-    if (f.edited(kFieldStep, v, parsed)) {
-        const double step = parsed ? std::max(v, 0.0) : 0;
-        if (spacingUsable(editor, "Passo das secoes de calculo", step))
-            p.step = boundedSectionSpacing(editor, "de calculo", step, length);
-    }
+    readNumber(f, kFieldStep, p.step, 0);
     p.talude = f.ticked(kFieldSlopes);
-    for (const auto& [i, slope] : {std::pair{size_t(kFieldCutSlope), &p.tCut}, {size_t(kFieldFillSlope), &p.tFill}})
-        if (f.changed(i)) {
-            double ratio = 0;
-            if (parseScale(f.text(i), ratio)) *slope = ratio;
-            *slope = std::max(*slope, 0.1);
-        }
-    if (f.edited(kFieldStationInterval, v, parsed)) {
-        const double interval = parsed ? std::max(v, 1.0) : 20;
-        if (spacingUsable(editor, "Intervalo das estacas", interval)) p.stInt = interval;
-    }
+    readNumber(f, kFieldCutSlope, p.tCut, p.tCut);
+    readNumber(f, kFieldFillSlope, p.tFill, p.tFill);
+    readNumber(f, kFieldStationInterval, p.stInt, 20);
     p.plan = f.ticked(kFieldPlan);
     p.profile = f.ticked(kFieldProfile);
-    readNonNegative(f, kFieldProfileExag, p.exag, 0);
+    readNumber(f, kFieldProfileExag, p.exag, 0);
     p.sections = f.ticked(kFieldSections);
-    if (f.edited(kFieldSectionInterval, v, parsed)) {
-        double interval = parsed ? std::max(v, 0.0) : 20;
-        if (spacingUsable(editor, "Intervalo das secoes transversais", interval)) {
-            interval = boundedSectionSpacing(editor, "das secoes", interval, length);
-            // The user's own sections were placed for the old interval.
-            if (std::fabs(interval - p.secInt) > 1e-9) p.secList.clear(), p.secDel.clear();
-            p.secInt = interval;
-        }
+    if (f.changed(kFieldSectionInterval)) {
+        double interval = p.secInt;
+        readNumber(f, kFieldSectionInterval, interval, 20);
+        // The user's own sections were placed for the old interval.
+        if (std::fabs(interval - p.secInt) > 1e-9) p.secList.clear(), p.secDel.clear();
+        p.secInt = interval;
     }
     if (!(p.secInt > 0)) p.secInt = p.stInt;
-    if (f.edited(kFieldSectionExag, v, parsed)) p.secExag = parsed ? std::max(v, 0.5) : 2;
+    readNumber(f, kFieldSectionExag, p.secExag, 2);
     p.tSum = f.ticked(kFieldSummaryTable);
     p.tVol = f.ticked(kFieldVolumeTable);
     p.tCot = f.ticked(kFieldElevationTable);
@@ -240,12 +237,12 @@ void applyFields(Editor& editor, const FieldReader& f, VolAxisParams& p) {
     p.cmp = f.ticked(kFieldComparison);
     p.sheet = f.ticked(kFieldSheet);
     if (!p.sheet) p.sheetName.clear();
-    readNonNegative(f, kFieldTextHeight, p.txtH, 0);
+    readNumber(f, kFieldTextHeight, p.txtH, 0);
     p.tEnds = f.ticked(kFieldEndSlopes);
     p.bal = f.ticked(kFieldBalanced);
-    readNonNegative(f, kFieldSectionExtra, p.secExt, 0);
+    readNumber(f, kFieldSectionExtra, p.secExt, 0);
     p.secBands = f.ticked(kFieldSectionBands);
-    readNonNegative(f, kFieldBandInterval, p.secBandInt, 0);
+    readNumber(f, kFieldBandInterval, p.secBandInt, 0);
     p.loc = f.ticked(kFieldStakeout);
     p.secFit = f.ticked(kFieldSectionFit);
 
@@ -256,7 +253,7 @@ void applyFields(Editor& editor, const FieldReader& f, VolAxisParams& p) {
     }
     p.side = f.option(kFieldSide);
     p.cross = f.option(kFieldCross);
-    readNonNegative(f, kFieldCrossPercent, p.xs, 2);
+    readNumber(f, kFieldCrossPercent, p.xs, 2);
 }
 
 } // namespace
@@ -284,7 +281,7 @@ void openPlatformDialog(Editor& editor) {
     d->width = 660;
     d->tabs = {"Projeto", "Estacas e desenhos", "Tabelas, estilo e folha"};
     d->okLabel = editing ? "Refazer" : "Calcular";
-    d->fields = platformFields(p);
+    d->fields = platformFields(p, centreLineLength(editor.doc, p.axis));
     std::vector<std::string> shown;
     for (const DialogField& f : d->fields) shown.push_back(f.value);
     const int tab = liveTabNumber(editor);
@@ -303,8 +300,13 @@ void confirmPlatformDialog(Editor& editor, const Dialog& dialog, const std::vect
         editor.warn("O dialogo da plataforma foi aberto em outro desenho: volte a ele e rode o comando de novo.");
         return;
     }
+    const FieldReader fields(dialog, shown);
+    if (const std::string refusal = firstRefusal(dialog, fields); !refusal.empty()) {
+        editor.warn(refusal);
+        return;
+    }
     VolAxisParams p = m.currentVolAxis;
-    applyFields(editor, FieldReader(dialog, shown), p);
+    applyFields(editor, fields, p);
     setCurrentPlatform(editor, p);
 
     bool rebuild = false;

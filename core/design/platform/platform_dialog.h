@@ -65,7 +65,8 @@ void openPlatformDialog(Editor& editor);
 // The confirmation of a dialog opened in the drawing of tab number tabNumber, whose number fields
 // showed the texts shown: only number fields whose text differs from what they showed are read
 // back, so untouched values keep every decimal; choices and checks are always read. Refused with a
-// message when another drawing is live now.
+// message when another drawing is live now, or with the line OK gives when a changed field holds
+// a text OK refuses (no number, or a number outside the field's range): nothing is changed then.
 void confirmPlatformDialog(Editor& editor, const Dialog& dialog, const std::vector<std::string>& shown,
                            int tabNumber);
 

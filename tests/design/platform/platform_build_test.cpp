@@ -393,3 +393,29 @@ TEST_F(PlatformBuild, SlopesThatLeaveTheTerrainAreSaid) {
     build(axis, 1, 120);
     for (const std::string& l : ed->history) EXPECT_EQ(l.find("taludes das seções"), std::string::npos) << l;
 }
+
+// A stored spacing too close for its centre line (one lengthened after the spacing was typed) is
+// raised by the build so that the line holds no more than kMaxPlatformStations sections, and the
+// user is warned with the figures; a spacing that fits is used as stored, unsaid.
+TEST_F(PlatformBuild, AStoredSpacingRaisedIsSaidAsAWarning) {
+    const int32_t axis = axisLine(100);
+    VolAxisParams p = platformModule().currentVolAxis;
+    p.sections = false;
+    p.step = 0.004; // 25000 sections over 100 m
+    setCurrentPlatform(*ed, p);
+    ed->history.clear();
+    build(axis);
+    const std::string said = "Espaçamento das seções de cálculo de 0,004 m elevado para 0,005 m: o eixo de "
+                             "100,000 m teria mais de 20.000 seções.";
+    ASSERT_TRUE(printed(said));
+    EXPECT_EQ(kindOf(said), LineKind::Warning);
+    ASSERT_EQ(ed->doc.meta.count("VOLEIXO:1"), 1u);
+    EXPECT_DOUBLE_EQ(readVolAxisParams(ed->doc.meta["VOLEIXO:1"]).step, 0.004); // as the user typed it
+
+    p = platformModule().currentVolAxis;
+    p.step = 0.5;
+    setCurrentPlatform(*ed, p);
+    ed->history.clear();
+    build(axis, 1);
+    for (const std::string& l : ed->history) EXPECT_EQ(l.find("elevado"), std::string::npos) << l;
+}

@@ -90,7 +90,8 @@ TEST_F(PlatformDialog, FieldsTabsAndTexts) {
     EXPECT_EQ(current().z0, 100);
 }
 
-// Each field by its index: the text typed and what the record holds after the confirmation.
+// Each field by its index: the text typed and what the record holds after the confirmation. A
+// text OK refuses (no number, a number outside the field's range) changes nothing.
 TEST_F(PlatformDialog, EachFieldReadBackByItsIndex) {
     struct Case {
         int field;
@@ -102,28 +103,32 @@ TEST_F(PlatformDialog, EachFieldReadBackByItsIndex) {
         {kFieldZ0, "abc", [](VolAxisParams&) {}},
         {kFieldSlope, "-2.5", [](VolAxisParams& p) { p.slope = -2.5; }},
         {kFieldCross, crossFallModeNames()[3], [](VolAxisParams& p) { p.cross = 3; }},
-        {kFieldCrossPercent, "-1", [](VolAxisParams& p) { p.xs = 0; }},
-        {kFieldCrossPercent, "x", [](VolAxisParams& p) { p.xs = 2; }},
+        {kFieldCrossPercent, "-1", [](VolAxisParams&) {}},
+        {kFieldCrossPercent, "x", [](VolAxisParams&) {}},
         {kFieldSide, sideModeNames()[2], [](VolAxisParams& p) { p.side = 2; }},
         {kFieldLeftWidth, "4.5", [](VolAxisParams& p) { p.wl = 4.5; }},
         {kFieldLeftWidth, "", [](VolAxisParams& p) { p.wl = 10; }},
-        {kFieldRightWidth, "-3", [](VolAxisParams& p) { p.wr = 0; }},
+        {kFieldRightWidth, "-3", [](VolAxisParams&) {}},
         {kFieldReverse, "1", [](VolAxisParams& p) { p.rev = true; }},
         {kFieldStep, "2.5", [](VolAxisParams& p) { p.step = 2.5; }},
         {kFieldSlopes, "1", [](VolAxisParams& p) { p.talude = true; }},
-        {kFieldCutSlope, "1:2", [](VolAxisParams& p) { p.tCut = 2; }},
-        {kFieldCutSlope, "0.05", [](VolAxisParams& p) { p.tCut = 0.1; }},
+        {kFieldCutSlope, "1:2", [](VolAxisParams&) {}},
+        {kFieldCutSlope, "2", [](VolAxisParams& p) { p.tCut = 2; }},
+        {kFieldCutSlope, "0.05", [](VolAxisParams&) {}},
+        {kFieldCutSlope, "0.1", [](VolAxisParams& p) { p.tCut = 0.1; }},
         {kFieldCutSlope, "-1", [](VolAxisParams&) {}},
         {kFieldFillSlope, "3", [](VolAxisParams& p) { p.tFill = 3; }},
-        {kFieldStationInterval, "0.5", [](VolAxisParams& p) { p.stInt = 1; }},
-        {kFieldStationInterval, "?", [](VolAxisParams& p) { p.stInt = 20; }},
+        {kFieldStationInterval, "0.5", [](VolAxisParams&) {}},
+        {kFieldStationInterval, "1", [](VolAxisParams& p) { p.stInt = 1; }},
+        {kFieldStationInterval, "?", [](VolAxisParams&) {}},
+        {kFieldStationInterval, "", [](VolAxisParams& p) { p.stInt = 20; }},
         {kFieldPlan, "0", [](VolAxisParams& p) { p.plan = false; }},
         {kFieldProfile, "0", [](VolAxisParams& p) { p.profile = false; }},
         {kFieldProfileExag, "12.5", [](VolAxisParams& p) { p.exag = 12.5; }},
         {kFieldSections, "0", [](VolAxisParams& p) { p.sections = false; }},
         {kFieldSectionInterval, "0", [](VolAxisParams& p) { p.secInt = 20; }}, // the station interval
         {kFieldSectionInterval, "40", [](VolAxisParams& p) { p.secInt = 40; }},
-        {kFieldSectionExag, "0.2", [](VolAxisParams& p) { p.secExag = 0.5; }},
+        {kFieldSectionExag, "0.2", [](VolAxisParams&) {}},
         {kFieldSummaryTable, "0", [](VolAxisParams& p) { p.tSum = false; }},
         {kFieldVolumeTable, "0", [](VolAxisParams& p) { p.tVol = false; }},
         {kFieldElevationTable, "0", [](VolAxisParams& p) { p.tCot = false; }},
@@ -183,20 +188,99 @@ TEST_F(PlatformDialog, SectionIntervalChangeDropsTheUsersSections) {
     EXPECT_EQ(out.secList, "A@10/");
 }
 
-TEST_F(PlatformDialog, SpacingsBoundedAsTheBuildBoundsThem) {
-    VolAxisParams out = confirmed(base(), {{kFieldStep, "1e8"}});
-    EXPECT_EQ(out.step, 0);
-    EXPECT_TRUE(printed("Passo das secoes de calculo acima de 10000000 m: mantido o anterior."));
-    // 100 m of centre line hold at most 20000 calculation sections.
-    out = confirmed(base(), {{kFieldStep, "0.000001"}});
-    EXPECT_DOUBLE_EQ(out.step, 0.005);
-    EXPECT_TRUE(printed("Espacamento de calculo de 0,0000 m elevado para 0,0050 m (secoes demais)."));
-    out = confirmed(base(), {{kFieldSectionInterval, "0.0001"}});
-    EXPECT_DOUBLE_EQ(out.secInt, 0.005);
-    out = confirmed(base(), {{kFieldSectionInterval, "2e7"}});
-    EXPECT_EQ(out.secInt, 20);
-    out = confirmed(base(), {{kFieldStationInterval, "1e9"}});
-    EXPECT_EQ(out.stInt, 20);
+// A value outside a field's range is refused at OK: the dialog stays open, the field marked and
+// kept as typed, the line says the range, and the record is left as it was. A section spacing's
+// range starts where the centre line would hold more than kMaxPlatformStations sections (its plan
+// length over that count), a figure the range says and takes; 0 (automatic) is taken besides.
+TEST_F(PlatformDialog, ValuesOutsideTheirRangesAreRefusedAtOk) {
+    struct Case {
+        double length; // of the centre line along y = 100 from x = 50
+        int field;
+        const char* typed;
+        const char* range; // empty: taken
+        double stored;     // what the record holds afterwards
+    };
+    const Case cases[] = {
+        {100, kFieldStep, "0,0049", "0 ou de 0,005 a 10.000.000", 0},
+        {100, kFieldStep, "0,005", "", 0.005},
+        {100, kFieldStep, "0", "", 0},
+        {100, kFieldStep, "1e8", "0 ou de 0,005 a 10.000.000", 0},
+        {123.4567, kFieldStep, "0,00617283", "0 ou de 0,00617284 a 10.000.000", 0},
+        {123.4567, kFieldStep, "0,00617284", "", 0.00617284},
+        {100, kFieldSectionInterval, "0,0001", "0 ou de 0,005 a 10.000.000", 20},
+        {100, kFieldSectionInterval, "0,005", "", 0.005},
+        {100, kFieldSectionInterval, "2e7", "0 ou de 0,005 a 10.000.000", 20},
+        {100, kFieldStationInterval, "0,5", "de 1 a 10.000.000", 20},
+        {100, kFieldStationInterval, "1e9", "de 1 a 10.000.000", 20},
+        {30000, kFieldStationInterval, "1,4", "de 1,5 a 10.000.000", 20},
+        {30000, kFieldStationInterval, "1,5", "", 1.5},
+        {100, kFieldSectionExag, "0,2", "de 0,5 ou mais", 2},
+        {100, kFieldCutSlope, "0,05", "de 0,1 a 10.000.000", 1.5},
+        {100, kFieldFillSlope, "0", "de 0,1 a 10.000.000", 2},
+        {100, kFieldCrossPercent, "-1", "de 0 a 10.000.000", 2},
+        {100, kFieldLeftWidth, "-3", "de 0 a 10.000.000", 10},
+        {100, kFieldRightWidth, "2e7", "de 0 a 10.000.000", 10},
+        {100, kFieldProfileExag, "-1", "de 0 ou mais", 0},
+        {100, kFieldTextHeight, "-0,1", "de 0 a 10.000.000", 0},
+        {100, kFieldSectionExtra, "-5", "de 0 ou mais", 0},
+        {100, kFieldBandInterval, "-0,5", "de 0 ou mais", 0},
+        {100, kFieldZ0, "-2e7", "de -10.000.000 a 10.000.000", 100},
+    };
+    const auto value = [](const VolAxisParams& p, int field) {
+        switch (field) {
+        case kFieldStep: return p.step;
+        case kFieldSectionInterval: return p.secInt;
+        case kFieldStationInterval: return p.stInt;
+        case kFieldSectionExag: return p.secExag;
+        case kFieldCutSlope: return p.tCut;
+        case kFieldFillSlope: return p.tFill;
+        case kFieldCrossPercent: return p.xs;
+        case kFieldLeftWidth: return p.wl;
+        case kFieldRightWidth: return p.wr;
+        case kFieldProfileExag: return p.exag;
+        case kFieldTextHeight: return p.txtH;
+        case kFieldSectionExtra: return p.secExt;
+        case kFieldBandInterval: return p.secBandInt;
+        default: return p.z0;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " m, field " + std::to_string(c.field) + " <- " + c.typed);
+        axis = line({50, 100}, {50 + c.length, 100});
+        open(base());
+        ASSERT_TRUE(top());
+        const std::string label = top()->fields[size_t(c.field)].label;
+        top()->fields[size_t(c.field)].value = c.typed;
+        const size_t lines = ed->history.size();
+        ed->dialogAction("dlg:ok");
+        if (*c.range) {
+            ASSERT_TRUE(top());
+            EXPECT_TRUE(top()->fields[size_t(c.field)].invalid);
+            EXPECT_EQ(top()->fields[size_t(c.field)].value, c.typed);
+            EXPECT_EQ(lastLine(),
+                      "Valor fora do intervalo em \"" + label + "\": " + c.typed + " (" + c.range + ").");
+            EXPECT_EQ(kindOf(lastLine()), kz::LineKind::Warning);
+            ed->dialogs.clear();
+        } else {
+            EXPECT_FALSE(top());
+        }
+        EXPECT_DOUBLE_EQ(value(current(), c.field), c.stored);
+        for (size_t i = lines; i < ed->history.size(); ++i)
+            EXPECT_EQ(ed->history[i].find("elevado"), std::string::npos) << ed->history[i];
+        ed->cancelCommand();
+    }
+}
+
+// A confirmation that did not come through OK refuses the same texts, with the same line.
+TEST_F(PlatformDialog, AConfirmationOutsideOkRefusesAsOkDoes) {
+    const VolAxisParams before = base();
+    open(before);
+    const std::string label = top()->fields[kFieldStep].label;
+    top()->fields[kFieldStep].value = "0,001";
+    confirm();
+    EXPECT_EQ(lastLine(), "Valor fora do intervalo em \"" + label + "\": 0,001 (0 ou de 0,005 a 10.000.000).");
+    EXPECT_EQ(current(), before);
+    EXPECT_EQ(running(), "");
 }
 
 TEST_F(PlatformDialog, TypedStartElevationSwitchesCompensationOff) {
