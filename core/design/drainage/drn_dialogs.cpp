@@ -52,22 +52,23 @@ double fieldNumber(const Dialog& d, size_t i, double fallback) {
     return i < d.fields.size() && parseNum(d.fields[i].value, v) ? v : fallback;
 }
 
+double positiveOrZero(double v) { return v > 0 ? v : 0; }
+
 } // namespace
 
 DrnReach drnReachFromDialog(const Dialog& d) {
     DrnReach r;
     r.vx = 0;
     r.t = d.choiceAt(0);
-    // The ranged fields hold what their ranges take: OK refuses anything else before this.
-    r.D = fieldNumber(d, 1, 0.6);
-    r.b = fieldNumber(d, 2, 0.5);
-    r.h = fieldNumber(d, 3, 0.5);
-    r.z = fieldNumber(d, 4, 1);
+    r.D = std::max(fieldNumber(d, 1, 0.6), 0.05);
+    r.b = std::max(fieldNumber(d, 2, 0.5), 0.05);
+    r.h = std::max(fieldNumber(d, 3, 0.5), 0.02);
+    r.z = positiveOrZero(fieldNumber(d, 4, 1));
     r.rv = d.choiceAt(5);
-    r.n = fieldNumber(d, 6, 0);
-    r.A = fieldNumber(d, 7, 0);
+    r.n = positiveOrZero(fieldNumber(d, 6, 0));
+    r.A = positiveOrZero(fieldNumber(d, 7, 0));
     r.C = fieldNumber(d, 8, -1);
-    r.Qx = fieldNumber(d, 9, 0);
+    r.Qx = positiveOrZero(fieldNumber(d, 9, 0));
     r.inv = d.choiceAt(10);
     r.el = d.choiceAt(11);
     r.zi = fieldNumber(d, 12, 0);
@@ -151,7 +152,7 @@ bool offerNodeDialog(Editor& ed, const DrnNodeChoice& choice) {
         DrnNodeChoice c;
         c.point = point;
         c.type = dialog.choiceAt(0);
-        c.size = fieldNumber(dialog, 1, 0);
+        c.size = positiveOrZero(fieldNumber(dialog, 1, 0));
         c.name = dialog.fields[2].value;
         applyDrainageNode(editor, c, true);
     };

@@ -19,8 +19,8 @@ bool offerNodeDialog(Editor& editor, const DrnNodeChoice& choice);
 // DRENREDE's criteria.
 bool offerNetworkDialog(Editor& editor);
 
-// The reach dialog's fields read back as OK let them through (within their ranges; an empty one
-// at its fallback); vx is 0, the apply keeps an existing reach's own.
+// The reach dialog's fields read back (fallbacks for texts that are no numbers, dimensions held
+// to their least values); vx is 0, the apply keeps an existing reach's own.
 DrnReach drnReachFromDialog(const Dialog& dialog);
 // A new section type chosen in the reach dialog resets the dimensions, the lining and n.
 void drnReachDialogChanged(Dialog& dialog, int32_t field);

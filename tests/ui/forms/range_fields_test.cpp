@@ -14,7 +14,6 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/commands/hatch/hatch_commands.h"
-#include "core/commands/ortho/orthophoto_list.h"
 #include "core/design/drainage/drn_records.h"
 #include "core/design/grading/levelling/axis_levels.h"
 #include "core/design/grading/levelling/level_center.h"
@@ -209,8 +208,8 @@ int32_t openLine(const Editor& ed) {
 }
 
 // The design drawing with a closed polyline on the surface (a block to divide, a polygon to
-// describe or level), a sheet, an orthophoto read from a tiny image in a scratch folder, and a
-// host offering dialogs; the scratch folder and the host live as long as the factory.
+// describe or level), a sheet, an orthophoto loaded from a 2,5 kB image copied into a scratch
+// folder, and a host offering dialogs; the folder and the host live as long as the factory.
 std::function<std::unique_ptr<Editor>(Host&)> fullEditor() {
     auto folder = std::make_shared<kztest::TempFolder>();
     const std::string image = *folder / "foto.tif";
@@ -226,7 +225,7 @@ std::function<std::unique_ptr<Editor>(Host&)> fullEditor() {
         Sheet sheet;
         sheet.name = "F1";
         ed->doc.sheets.push_back(sheet);
-        writeOrthophotoList(ed->doc, {{image, 0.5, true}});
+        insertOrthophoto(*ed, image); // as ORTOFOTO loads it
         return ed;
     };
 }
