@@ -61,14 +61,27 @@ DialogField DialogField::orZero() const {
     return f;
 }
 
+DialogField DialogField::notZero() const {
+    DialogField f = *this;
+    f.zeroRefused = true;
+    return f;
+}
+
 namespace {
 
 // Whether v is within the field's range proper, 0 besides it left out.
 bool inRange(const DialogField& f, double v) {
-    if (!std::isfinite(v)) return false;
+    if (!std::isfinite(v) || (f.zeroRefused && v == 0)) return false;
     if (f.lowExcluded ? !(v > f.low) : !(v >= f.low)) return false;
     if (f.highExcluded ? !(v < f.high) : !(v <= f.high)) return false;
     return !f.whole || v == std::floor(v);
+}
+
+// Whether the range proper would hold 0, were 0 not refused in it.
+bool inRangeButZero(const DialogField& f) {
+    DialogField open = f;
+    open.zeroRefused = false;
+    return inRange(open, 0);
 }
 
 } // namespace
@@ -87,7 +100,9 @@ std::string DialogField::rangeText() const {
                                                  : "de " + n(low) + " a " + n(high);
     else if (bottom) text += "de " + n(low) + " ou mais";
     else if (top) text += upTo + n(high);
+    else if (zeroRefused) return text + "diferente de 0";
     else text += "qualquer";
+    if (zeroRefused && inRangeButZero(*this)) text += ", diferente de 0";
     return text;
 }
 

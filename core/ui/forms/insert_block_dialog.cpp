@@ -41,8 +41,7 @@ void insertChosen(Editor& e, Dialog& d) {
         return;
     }
     e.blockInsert->lastBlock = name;
-    const double sx = typedOr(d.fields[kScaleX].value, 1);
-    e.blockInsert->scaleX = sx == 0 ? 1 : sx;
+    e.blockInsert->scaleX = typedOr(d.fields[kScaleX].value, 1); // its range refuses 0
     e.blockInsert->scaleY = typedOr(d.fields[kScaleY].value, 0); // its range takes none below 0
     e.blockInsert->rotation = typedOr(d.fields[kRotation].value, 0);
     e.blockInsert->explode = d.fields[kExplode].value == "1";
@@ -67,7 +66,7 @@ void Editor::openInsertDialog() {
     DialogField block = choiceField("Bloco", names, current);
     block.raw = true; // block names are shown as they are
     d->fields.push_back(std::move(block));
-    d->fields.push_back(numberField("Escala X", blockInsert->scaleX, 4, {}));
+    d->fields.push_back(numberField("Escala X", blockInsert->scaleX, 4, {}).notZero());
     d->fields.push_back(numberField("Escala Y (0 = igual a X)", blockInsert->scaleY, 4, {}).within(0, HUGE_VAL));
     d->fields.push_back(numberField("Rotacao (graus)", blockInsert->rotation, 2, {}));
     d->fields.push_back(checkField("Explodir ao inserir", blockInsert->explode));

@@ -42,6 +42,10 @@ TEST(DialogRange, TheTextSaysWhatIsTaken) {
         {field().within(0.005, 1e7).orZero(), "0 ou de 0,005 a 10.000.000", {0, 0.005, 1e7},
          {0.0049, -0.005, 1e7 + 1}},
         {field().within(0, 1e7).orZero(), "de 0 a 10.000.000", {0, 5}, {-1}},
+        // A scale: any number but 0 (a negative one mirrors).
+        {field().notZero(), "diferente de 0", {-2, 0.001, 1e6}, {0, -0.0}},
+        {field().within(-10, 10).notZero(), "de -10 a 10, diferente de 0", {-10, 10}, {0, 11}},
+        {field().within(1, 10).notZero(), "de 1 a 10", {1}, {0, 0.5}},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.text);

@@ -55,6 +55,7 @@ std::unique_ptr<Editor> drawingEditor(Host& host) {
 // one above its top, or a fraction for a whole number; empty when the field takes any number.
 std::string outside(const DialogField& f) {
     const auto text = [](double v) { return withDecimalComma(significantText(v, 12)); };
+    if (f.zeroRefused && f.low <= 0 && f.high >= 0) return "0";
     if (f.lowExcluded) return text(f.low);
     if (f.low > -HUGE_VAL) return text(f.low - 1);
     if (f.high < HUGE_VAL) return text(f.high + 1);
@@ -263,7 +264,8 @@ std::vector<OpenedDialog> moreDialogs() {
              e.openTableWindow(11);
              e.tableAction("tb:padd");
          }},
-        {"INSERIR", [](Editor& e) { e.openInsertDialog(); }},
+        // A scale of 0 was taken as 1; a negative one mirrors and stays taken.
+        {"INSERIR", [](Editor& e) { e.openInsertDialog(); }, {{"Escala X", "0"}}},
         {"NORMAS",
          [](Editor& e) { openNormsDialog(e); },
          {{"Velocidade diretriz (km/h)", "10"},
