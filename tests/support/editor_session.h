@@ -41,6 +41,9 @@ protected:
         ed->keyDown(kz::Key::Enter);
     }
 
+    // The object picked where the command asks for one, the cursor at `at`.
+    void pick(int32_t id, kz::Vec2 at = {}) { ed->deliverInput(kz::Input{kz::kInputPicked, at, {}, id, false}); }
+
     std::string lastLine() const { return ed->history.empty() ? std::string() : ed->history.back(); }
     bool printed(const std::string& text) const {
         for (const std::string& l : ed->history)
