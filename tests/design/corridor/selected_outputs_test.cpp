@@ -18,13 +18,8 @@ using SelectedOutputs = TerrainSite;
 
 TEST_F(SelectedOutputs, EachHighlightStaysOnItsDrawing) {
     site(); // draws the profile sheet
-    const std::vector<std::string> sections = {"20", "30", "7", "2", "1", "1.5"};
-    line("-SECOES");
-    answer(sections);
-    line("0,-300");
-    line("-VOLUME");
-    answer(sections);
-    line("400,-300");
+    sections();
+    volumeTable();
     answer({"BRUCKNER", "", "300,-600"});
     paint();
     ed->windowWidth = 1400;
