@@ -86,9 +86,7 @@ public:
     void serviceNote() { typeLines({"NOTASERVICO", "", "", "", "", "", "", "300,-900", ""}); }
     void towers() { typeLines({"TORRES", "T1,0", "T2,100", "T3,200", ""}); }
     // The map of the corridor over the terrain, by the terrain's name as it is then.
-    void cutFillMap() {
-        mapOver(ed->doc.surfaces[0].name);
-    }
+    void cutFillMap() { mapOver(ed->doc.surfaces[0].name); }
     void memorial() { drawMemorial(); }
     void levelGrid() { levelGridOn({{80, -40, 0}, {120, -40, 0}, {120, -10, 0}, {80, -10, 0}}); }
     void plateau() { drawPlateau(); }

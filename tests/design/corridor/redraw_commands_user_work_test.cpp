@@ -178,9 +178,7 @@ std::vector<Redraw> redraws() {
              t.type({"TABPONTOS", "", "-400,300"});
          },
          [](RedrawCommands& t) { return t.inGroupsOf("TABELAS"); },
-         [](RedrawCommands& t) {
-             t.addPoint(1000, -300, -300, 90);
-         },
+         [](RedrawCommands& t) { t.addPoint(1000, -300, -300, 90); },
          [](RedrawCommands& t) {
              kz::refreshLivePointTables(t.editor());
              t.paint();

@@ -456,7 +456,9 @@ TEST_F(StaleOutputs, OnceMadeDrawingsAreMarkedWhenWhatTheyWereMadeFromChanges) {
     auto terrain = [](StaleOutputs& t) { t.editPoint(100, 20, "103"); };
     const std::vector<Case> cases = {
         {"levelling grid",
-         [](StaleOutputs& t) { t.levelGridOn({{80, 0, 0}, {120, 0, 0}, {120, 40, 0}, {80, 40, 0}}); },
+         [](StaleOutputs& t) {
+             t.levelGridOn({{80, 0, 0}, {120, 0, 0}, {120, 40, 0}, {80, 40, 0}});
+         },
          terrain, "Desenho desatualizado: malha de nivelamento (a superfície TN, de que foi feito, mudou)"},
         {"towers",
          [](StaleOutputs& t) {
