@@ -81,10 +81,7 @@ TEST_F(CommandLineTest, ACommandWithoutAPromptYetIsNamed) {
     };
     for (const auto& c : cases) {
         auto ed = panelEditor();
-        auto cmd = std::make_unique<WaitingCommand>();
-        cmd->name = c.name;
-        cmd->shownName = c.shownName;
-        ed->activeCommand = std::move(cmd);
+        startWaiting(*ed, c.name, {}, c.shownName);
         ed->lastCommand = c.lastCommand;
         FixedMetric metric;
         RecPainter p(metric);
@@ -233,10 +230,7 @@ TEST_F(CommandLineTest, ATypedAnswerNeverMakesItsEchoAWarning) {
 
 TEST_F(CommandLineTest, PromptOptionsAreClickableAndSendTheirKeys) {
     auto ed = panelEditor();
-    auto cmd = std::make_unique<WaitingCommand>();
-    cmd->prompt = "Apagar [Sim/Nao/Todos os dois/Raio=5]";
-    WaitingCommand* raw = cmd.get();
-    ed->activeCommand = std::move(cmd);
+    WaitingCommand* raw = &startWaiting(*ed, {}, "Apagar [Sim/Nao/Todos os dois/Raio=5]");
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawCommandLine(p);
@@ -260,9 +254,7 @@ TEST_F(CommandLineTest, PromptOptionsAreClickableAndSendTheirKeys) {
 
 TEST_F(CommandLineTest, OptionsSharingAFirstLetterSendTheirWholeText) {
     auto ed = panelEditor();
-    auto cmd = std::make_unique<WaitingCommand>();
-    cmd->prompt = "Fechar [Sim/salvar]";
-    ed->activeCommand = std::move(cmd);
+    startWaiting(*ed, {}, "Fechar [Sim/salvar]");
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawCommandLine(p);
@@ -311,10 +303,7 @@ TEST_F(CommandLineTest, WhileAFileDialogIsOpenTheLineSaysWhatItAsks) {
         SCOPED_TRACE(c.what);
         auto ed = panelEditor();
         if (*c.name) {
-            auto cmd = std::make_unique<WaitingCommand>();
-            cmd->name = c.name;
-            cmd->prompt = c.prompt;
-            ed->activeCommand = std::move(cmd);
+            startWaiting(*ed, c.name, c.prompt);
         }
         processState().fileDialogAsking = "Salvar relatorio da poligonal";
         FixedMetric metric;
