@@ -17,6 +17,13 @@ protected:
     void TearDown() override { resetProcessState(); }
 };
 
+// The history line is drawn, in the colour.
+void expectDrawnIn(const RecPainter& p, const std::string& line, uint32_t color) {
+    const RecPainter::Op* op = findText(p, line);
+    ASSERT_NE(op, nullptr) << line;
+    EXPECT_EQ(op->color, color) << line;
+}
+
 TEST_F(CommandLineTest, FewLinesSitAtTheBottomOfTheHistory) {
     auto ed = panelEditor();
     ed->cmdRows = 8;
@@ -128,11 +135,7 @@ TEST_F(CommandLineTest, LineColoursFollowTheirFirstMatchingRule) {
                  {"houve um erro", ui.textSecondary},    {"ERRO grave", rgba(180, 90, 0)},
                  {"<2 objetos>", rgba(0, 120, 70)},      {"comum", ui.textSecondary},
                  {"Comando: CIRCULO", rgba(0, 70, 170)}};
-    for (const auto& c : cases) {
-        const RecPainter::Op* op = findText(p, c.line);
-        ASSERT_NE(op, nullptr) << c.line;
-        EXPECT_EQ(op->color, c.color) << c.line;
-    }
+    for (const auto& c : cases) expectDrawnIn(p, c.line, c.color);
 }
 
 // A line no writer of ours made (what a routine prints) is a warning by what it says, never by its
@@ -179,11 +182,7 @@ TEST_F(CommandLineTest, AWarningIsWhatTheLineSaysNotItsFirstWord) {
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawCommandLine(p);
-    for (const auto& c : cases) {
-        const RecPainter::Op* op = findText(p, c.line);
-        ASSERT_NE(op, nullptr) << c.line;
-        EXPECT_EQ(op->color, c.color) << c.line;
-    }
+    for (const auto& c : cases) expectDrawnIn(p, c.line, c.color);
 }
 
 // What the user typed is theirs: an answer echoed after a prompt is a warning only where the writer
