@@ -72,13 +72,7 @@ public:
     }
     // A COGO point more, said changed (the surface made of the points rebuilds at the next frame).
     void addPoint(int32_t number, double e, double n, double z) {
-        kz::CogoPoint p;
-        p.number = number;
-        p.easting = e;
-        p.northing = n;
-        p.elevation = z;
-        ed->doc.points.push_back(p);
-        ed->doc.assignIds();
+        addCogo(number, e, n, z);
         ed->markChanged();
     }
     // The dialog the command opened, filled and confirmed.
