@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/coords/prj_text.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -268,7 +269,7 @@ std::unique_ptr<Command> cExport(bool shapefile) {
                                          : "Arquivo .geojson de saida (usa a selecao ou o desenho todo)");
         },
         [shapefile](Editor& ed, const Input& in) -> int32_t {
-            if (in.kind == kInputText && !in.text.empty()) exportGis(ed, shapefile, in.text);
+            if (typedText(in)) exportGis(ed, shapefile, in.text);
             return kFinish;
         });
     return c;

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/drawing_crs.h"
@@ -151,7 +152,7 @@ std::unique_ptr<Command> cMemorialLotes() {
     c->addStep(
         kStepText, [] { return std::string("Arquivo .txt de saida"); },
         [self](Editor& ed, const Input& in) -> int32_t {
-            if (in.kind == kInputText && !in.text.empty()) {
+            if (typedText(in)) {
                 self->path = in.text;
                 writeLotMemorials(ed, self->path);
             }

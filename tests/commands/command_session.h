@@ -41,16 +41,6 @@ protected:
         e.vertices = {p};
         return addEntity(std::move(e));
     }
-    void addCogo(int32_t number, double e, double n, double z, const std::string& d = {}) {
-        kz::CogoPoint p;
-        p.number = number;
-        p.easting = e;
-        p.northing = n;
-        p.elevation = z;
-        p.description = d;
-        ed->doc.points.push_back(p);
-        ed->doc.assignIds();
-    }
     // A plane z = a + b x + c y sampled on an n x n grid of spacing h from the origin.
     void addPlanePoints(int n, double h, double a, double b, double c) {
         int32_t number = 1;

@@ -369,16 +369,35 @@ TEST(OutOfMemory, AGeoidGridsHeaderIsHeldToItsBytesBeforeAnyRoomIsMade) {
 
 // A levelling notebook of many lines that does not fit says so, through NIVGEOMETRICO as well:
 // the reading ended the command with "erro interno: std::bad_alloc".
-class OutOfMemoryCommand : public kztest::EditorSession {};
-
-TEST_F(OutOfMemoryCommand, TheLevellingNotebookFailsWithAMessage) {
-    const kztest::TempFolder scratch;
-    const std::string path = (scratch.path() / "nivelamento.csv").string();
-    {
+class OutOfMemoryCommand : public kztest::EditorSession {
+protected:
+    // A levelling notebook of 40001 lines written in the folder: its path.
+    static std::string writeLongNotebook(const kztest::TempFolder& scratch) {
+        const std::string path = (scratch.path() / "nivelamento.csv").string();
         std::ofstream out(path, std::ios::binary);
         out << "RN;1,500;;;0\n";
         for (int i = 1; i <= 40000; ++i) out << "P" << i << ";1,2;1,3;;30\n";
+        return path;
     }
+    // A new drawing on UTM zone `zone` S, no undo, holding point 7 "P7" at 3.25 m.
+    void drawingWithPoint7(int32_t zone) {
+        ed->doc = Document{};
+        ed->undoStack.clear();
+        ed->redoStack.clear();
+        ed->doc.utmZone = zone;
+        ed->doc.utmSouth = true;
+        CogoPoint named;
+        named.number = 7;
+        named.description = "P7";
+        named.elevation = 3.25;
+        ed->doc.points.push_back(named);
+        ed->doc.assignIds();
+    }
+};
+
+TEST_F(OutOfMemoryCommand, TheLevellingNotebookFailsWithAMessage) {
+    const kztest::TempFolder scratch;
+    const std::string path = writeLongNotebook(scratch);
     std::vector<LevelLine> lines;
     std::string error;
     std::string text;
@@ -417,12 +436,7 @@ TEST_F(OutOfMemoryCommand, TheLevellingNotebookFailsWithAMessage) {
 // its points' heights and its undo history as they were; with memory again they draw.
 TEST_F(OutOfMemoryCommand, TablesThatDoNotFitChangeNothing) {
     const kztest::TempFolder scratch;
-    const std::string notebook = (scratch.path() / "nivelamento.csv").string();
-    {
-        std::ofstream out(notebook, std::ios::binary);
-        out << "RN;1,500;;;0\n";
-        for (int i = 1; i <= 40000; ++i) out << "P" << i << ";1,2;1,3;;30\n";
-    }
+    const std::string notebook = writeLongNotebook(scratch);
     const std::string list = (scratch.path() / "coletora.csv").string();
     {
         std::ofstream out(list, std::ios::binary);
@@ -447,17 +461,7 @@ TEST_F(OutOfMemoryCommand, TablesThatDoNotFitChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ed->doc = Document{};
-        ed->undoStack.clear();
-        ed->redoStack.clear();
-        ed->doc.utmZone = 23;
-        ed->doc.utmSouth = true;
-        CogoPoint named;
-        named.number = 7;
-        named.description = "P7";
-        named.elevation = 3.25;
-        ed->doc.points.push_back(named);
-        ed->doc.assignIds();
+        drawingWithPoint7(23);
         for (const bool capped : {true, false}) {
             ed->history.clear();
             for (size_t k = 0; k + 1 < c.typed.size(); ++k) line(c.typed[k]);
@@ -578,17 +582,7 @@ TEST_F(OutOfMemoryCommand, EveryShortageLeavesTheDrawingWholeOrChangedWhole) {
          0},
     };
     const auto fresh = [&](int32_t zone) {
-        ed->doc = Document{};
-        ed->undoStack.clear();
-        ed->redoStack.clear();
-        ed->doc.utmZone = zone;
-        ed->doc.utmSouth = true;
-        CogoPoint named;
-        named.number = 7;
-        named.description = "P7";
-        named.elevation = 3.25;
-        ed->doc.points.push_back(named);
-        ed->doc.assignIds();
+        drawingWithPoint7(zone);
         ed->modified = false;
         ed->history.clear();
     };

@@ -36,7 +36,6 @@ protected:
     void answer(const std::vector<std::string>& lines) {
         for (const std::string& l : lines) line(l);
     }
-    void pick(int32_t id) { ed->deliverInput(kz::Input{kz::kInputPicked, {0, 0}, {}, id, false}); }
     void click(kz::Vec2 p) { ed->deliverInput(kz::Input{kz::kInputPoint, p, {}, 0, false}); }
     size_t mark() const { return ed->history.size(); }
     std::vector<std::string> since(size_t from) const {

@@ -23,6 +23,16 @@ using Op = kz::RecPainter::Op;
 class PlotPreview : public kztest::EditorSession {
 protected:
     kz::NullPainter measure{0.55};
+    // The one sheet of the drawing named so, at 1:500, and PLOTAR's dialog opened on it.
+    void plotSheetNamed(const std::string& name) {
+        kz::Sheet s;
+        s.name = name;
+        s.scale = 500;
+        ed->doc.sheets = {s};
+        ed->dialogs.clear();
+        ed->openPlotDialog();
+        ASSERT_FALSE(ed->dialogs.empty());
+    }
 };
 
 // The recorded panel: the box of its caption (its one text) and the box of everything the page
@@ -59,13 +69,8 @@ bool overlap(const kz::Box& a, const kz::Box& b) {
 TEST_F(PlotPreview, TheCaptionStandsAboveThePageAndFitsThePanel) {
     const std::string longName = "Planta de situação do loteamento São José da Boa Vista, gleba 12, matrícula 4.521";
     for (const std::string& name : {std::string("Planta"), longName}) {
-        kz::Sheet s;
-        s.name = name;
-        s.scale = 500;
-        ed->doc.sheets = {s};
-        ed->dialogs.clear();
-        ed->openPlotDialog();
-        ASSERT_FALSE(ed->dialogs.empty());
+        plotSheetNamed(name);
+        if (HasFatalFailure()) return;
         kz::Dialog& d = *ed->dialogs.back();
         ASSERT_TRUE(d.panel);
         kz::RecPainter first(measure);
@@ -111,13 +116,8 @@ TEST_F(PlotPreview, EmptyAndLongNamesInPanelsTooSmall) {
     std::string accented;
     for (int i = 0; i < 75; ++i) accented += "ção "; // 300 characters
     for (const std::string& name : {std::string(), accented}) {
-        kz::Sheet s;
-        s.name = name;
-        s.scale = 500;
-        ed->doc.sheets = {s};
-        ed->dialogs.clear();
-        ed->openPlotDialog();
-        ASSERT_FALSE(ed->dialogs.empty());
+        plotSheetNamed(name);
+        if (HasFatalFailure()) return;
         kz::Dialog& d = *ed->dialogs.back();
         kz::RecPainter first(measure);
         d.panel(*ed, first, d, 0, 0, 680, 248, false);

@@ -11,6 +11,7 @@
 #include "core/commands/api/command.h"
 #include "core/commands/api/key.h"
 #include "core/document/editor/editor.h"
+#include "core/document/model/document.h"
 #include "core/host/process_state.h"
 
 namespace kztest {
@@ -39,6 +40,21 @@ protected:
         ed->commandText.clear();
         type(text);
         ed->keyDown(kz::Key::Enter);
+    }
+
+    // The object picked where the command asks for one, the cursor at `at`.
+    void pick(int32_t id, kz::Vec2 at = {}) { ed->deliverInput(kz::Input{kz::kInputPicked, at, {}, id, false}); }
+
+    // A COGO point of the drawing, numbered and described so.
+    void addCogo(int32_t number, double e, double n, double z, const std::string& d = {}) {
+        kz::CogoPoint p;
+        p.number = number;
+        p.easting = e;
+        p.northing = n;
+        p.elevation = z;
+        p.description = d;
+        ed->doc.points.push_back(p);
+        ed->doc.assignIds();
     }
 
     std::string lastLine() const { return ed->history.empty() ? std::string() : ed->history.back(); }

@@ -5,6 +5,8 @@
 // leave pixels. A stroke reaches past its points by half its pen and, at a join, by the mitre
 // of its two sides: w / (2 sin(a / 2)) along the bisector, taken here without the limit an
 // engine may or may not keep to.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "core/paint/null_painter.h"
 #include "core/paint/recorded_extents.h"
 #include "core/paint/recording_painter.h"
+#include "core/paint/stroke_figures.h"
 
 namespace kztest {
 
@@ -114,6 +117,20 @@ inline std::vector<DrawnCall> addedCalls(const std::vector<DrawnCall>& with, con
     for (const DrawnCall& c : with)
         if (--drawn[key(c)] < 0) out.push_back(c);
     return out;
+}
+
+// How many points the calls reach beyond the screen box from a (top left) to b, grown by each
+// call's pen reach and two pixels of smoothing; the first three are reported, after `what`.
+inline size_t pointsOffBox(const std::vector<DrawnCall>& calls, kz::Vec2 a, kz::Vec2 b, const std::string& what) {
+    size_t off = 0;
+    for (const DrawnCall& call : calls) {
+        const double m = kz::kJoinReach * call.pen + 2;
+        for (kz::Vec2 p : reachedPoints(call))
+            if (!(p.x >= a.x - m && p.x <= b.x + m && p.y >= a.y - m && p.y <= b.y + m) && off++ < 3)
+                ADD_FAILURE() << what << "a call of kind " << call.op.kind << " reaches " << p.x << ", " << p.y
+                              << " off the box " << a.x << ", " << a.y << " to " << b.x << ", " << b.y;
+    }
+    return off;
 }
 
 } // namespace kztest

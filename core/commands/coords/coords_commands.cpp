@@ -6,6 +6,7 @@
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/commands/snap/dynamic_input.h"
 #include "core/coords/crs_def.h"
 #include "core/coords/utm_grs80.h"
@@ -134,7 +135,7 @@ std::unique_ptr<Command> cMapCord() {
             int32_t zone = 23;
             if (self->zone >= 1 && self->zone < 61) zone = int32_t(self->zone);
             else if (e.doc.utmZone >= 1 && e.doc.utmZone <= 60) zone = e.doc.utmZone;
-            const bool north = in.kind == kInputText && !in.text.empty() && (in.text[0] == 'N' || in.text[0] == 'n');
+            const bool north = typedText(in) && (in.text[0] == 'N' || in.text[0] == 'n');
             CrsDef crs;
             crs.zone = zone;
             crs.south = !north;

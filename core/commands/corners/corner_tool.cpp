@@ -5,6 +5,7 @@
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/commands/corners/corner_commands.h"
 #include "core/document/editor/editor.h"
 #include "core/document/input/picking.h"
@@ -174,7 +175,7 @@ bool typedLength(Editor& ed, const std::string& text, double& d) {
 
 int32_t firstValue(C& c, Editor& ed, const Input& in) {
     CornerCommandValues& v = cornerCommandValues();
-    if (in.kind == kInputText && !in.text.empty()) {
+    if (typedText(in)) {
         double d = 0;
         if (!typedLength(ed, in.text, d)) return kStay;
         if (!c.chamfer) {
@@ -190,7 +191,7 @@ int32_t firstValue(C& c, Editor& ed, const Input& in) {
 
 int32_t chamferLength(Editor& ed, const Input& in) {
     CornerCommandValues& v = cornerCommandValues();
-    if (in.kind == kInputText && !in.text.empty()) {
+    if (typedText(in)) {
         double d = 0;
         if (!typedLength(ed, in.text, d)) return kStay;
         v.chamferLength = d;
@@ -263,8 +264,7 @@ std::unique_ptr<Command> cCorner(bool chamfer) {
         kStepNumber,
         [] { return "Aparar os objetos [Sim/Nao] <" + std::string(cornerCommandValues().trim ? "Sim" : "Nao") + ">"; },
         [](Editor&, const Input& in) -> int32_t {
-            if (in.kind == kInputText && !in.text.empty())
-                cornerCommandValues().trim = !(in.text[0] == 'N' || in.text[0] == 'n');
+            if (typedText(in)) cornerCommandValues().trim = !(in.text[0] == 'N' || in.text[0] == 'n');
             return 0;
         });
     W::Step& length = c->addNum("Comprimento do chanfro no primeiro objeto", &cornerCommandValues().chamferLength);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/commands/dims/dim_builders.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
@@ -183,7 +184,7 @@ std::unique_ptr<Command> leaderCommand() {
         return kNext;
     });
     c->addStep(kStepText, [] { return std::string("Texto da chamada"); }, [self](Editor& ed, const Input& in) {
-        if (in.kind == kInputText && !in.text.empty()) makeLeader(ed, *self, in.text);
+        if (typedText(in)) makeLeader(ed, *self, in.text);
         return kFinish;
     });
     c->previewFn = [self](Editor& ed, Painter& p, Vec2 cursor) {

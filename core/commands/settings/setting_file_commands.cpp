@@ -5,6 +5,7 @@
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/imagery/base_map_settings.h"
 #include "core/commands/settings/module_services.h"
 #include "core/document/editor/editor.h"
@@ -79,7 +80,7 @@ std::unique_ptr<Command> cOrthophoto() {
     c->addStep(
         kStepText, [] { return std::string("Arquivo da ortofoto (GeoTIFF ou JPG/PNG com .jgw/.pgw/.tfw)"); },
         [](Editor& editor, const Input& in) {
-            if (in.kind == kInputText && !in.text.empty()) insertOrthophoto(editor, unquoted(in.text));
+            if (typedText(in)) insertOrthophoto(editor, unquoted(in.text));
             return kFinish;
         });
     return c;

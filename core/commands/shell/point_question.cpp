@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/commands/api/typed_answer.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/run_checkpoint.h"
@@ -14,14 +15,6 @@
 namespace kz {
 
 namespace {
-
-std::string joined(const std::vector<std::string>& options) {
-    std::string out;
-    for (size_t i = 0; i < options.size(); ++i) out += (i ? "/" : "") + options[i];
-    return out;
-}
-
-bool typed(const Input& answer) { return answer.kind == kInputText && !answer.text.empty(); }
 
 // The question as said where nobody answers it: its text without the options to type.
 void sayRule(Editor& editor, PointQuestion& q) {
@@ -36,6 +29,12 @@ void sayRule(Editor& editor, PointQuestion& q) {
 }
 
 } // namespace
+
+std::string optionList(const std::vector<std::string>& options) {
+    std::string out;
+    for (size_t i = 0; i < options.size(); ++i) out += (i ? "/" : "") + options[i];
+    return out;
+}
 
 PointQuestion* nextQuestion(std::vector<PointQuestion>& questions) {
     for (PointQuestion& q : questions)
@@ -63,11 +62,11 @@ int32_t addQuestions(W* command, std::vector<PointQuestion>* questions, std::fun
     const int32_t index = int32_t(command->steps.size());
     auto promptFn = [questions] {
         const PointQuestion* q = nextQuestion(*questions);
-        return q ? q->text + " [" + joined(q->options) + "]" : std::string();
+        return q ? q->text + " [" + optionList(q->options) + "]" : std::string();
     };
     auto handler = [questions, then = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
         if (PointQuestion* q = nextQuestion(*questions)) {
-            const int chosen = typed(answer) ? matchOption(q->options, answer.text) : -1;
+            const int chosen = typedText(answer) ? matchOption(q->options, answer.text) : -1;
             if (chosen < 0) {
                 editor.warn("Opcao invalida.");
                 return kStay;

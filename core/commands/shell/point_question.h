@@ -39,6 +39,9 @@ PointQuestion* nextQuestion(std::vector<PointQuestion>& questions);
 // the first one it begins; -1 when none.
 int matchOption(const std::vector<std::string>& options, const std::string& answer);
 
+// The options as a prompt lists them: "A/B/C".
+std::string optionList(const std::vector<std::string>& options);
+
 // True while the command runs for a routine that cannot be asked what only the drawing's user
 // knows: a Lisp routine or expression, a Python script's replay, the assistant's commands.
 bool cannotBeAsked(const Editor& editor);

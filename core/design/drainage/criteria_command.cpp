@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_dialogs.h"
 #include "core/design/drainage/drn_network.h"
@@ -76,7 +77,7 @@ std::unique_ptr<Command> cDrnNet() {
         kStepText,
         [self] { return std::string("Dimensionar automaticamente [Sim/Nao] <") + (self->answer == 0 ? "Sim" : "Nao") + ">"; },
         [self](Editor& ed, const Input& in) -> int32_t {
-            if (in.kind == kInputText && !in.text.empty()) {
+            if (typedText(in)) {
                 const char first = char(std::toupper(static_cast<unsigned char>(in.text[0])));
                 if (first != 'S' && first != 'N') {
                     ed.warn("Opcao invalida.");

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_calc.h"
 #include "core/design/drainage/drn_labels.h"
@@ -201,7 +202,7 @@ std::unique_ptr<Command> cDrnReport() {
     c->addStep(
         kStepText, [] { return std::string("Arquivo PDF do memorial de calculo"); },
         [self](Editor& ed, const Input& in) -> int32_t {
-            if (in.kind == kInputText && !in.text.empty()) {
+            if (typedText(in)) {
                 self->path = in.text;
                 // No one to ask: only a sheet of this memorial is replaced.
                 writeDrainageMemorial(ed, self->path, false);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_calc.h"
 #include "core/design/drainage/drn_network.h"
@@ -81,7 +82,7 @@ std::unique_ptr<Command> cDrnNode() {
                 drnNodeTypeName(self->choice.type) + ">";
         },
         [self](Editor& ed, const Input& in) -> int32_t {
-            if (in.kind == kInputText && !in.text.empty()) {
+            if (typedText(in)) {
                 const std::string word = upperAscii(in.text);
                 int32_t found = -1;
                 for (int32_t k = 0; k < 8; ++k)
@@ -102,7 +103,7 @@ std::unique_ptr<Command> cDrnNode() {
                 ")";
         },
         [self](Editor& ed, const Input& in) -> int32_t {
-            if (in.kind == kInputText && !in.text.empty()) self->choice.name = in.text;
+            if (typedText(in)) self->choice.name = in.text;
             applyDrainageNode(ed, self->choice, false);
             return kFinish;
         });

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_network.h"
 #include "core/design/drainage/drn_pen.h"
@@ -92,7 +93,7 @@ std::unique_ptr<Command> cReach() {
     c->addStep(
         kStepText, [self] { return sectionPrompt(self->chosen); },
         [self](Editor& ed, const Input& in) -> int32_t {
-            if (in.kind == kInputText && !in.text.empty()) {
+            if (typedText(in)) {
                 const std::string word = upperAscii(in.text);
                 int32_t found = -1;
                 for (size_t k = 0; k < drnSectionKeywords.size(); ++k)

@@ -6,6 +6,7 @@
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/design/featurelines/axis_level_command.h"
 #include "core/design/featurelines/calculator_commands.h"
 #include "core/design/featurelines/constant_grade.h"
@@ -207,7 +208,7 @@ std::unique_ptr<Command> cDrawFeatureLine() {
     c->addStep(kStepNumber, [self] { return "Cota do vertice <" + W::defaultText(self->draft.proposedElevation, false) + ">"; },
                [self, placedAt](Editor& ed, const Input& in) -> int32_t {
                    double z = self->draft.proposedElevation;
-                   if (in.kind == kInputText && !in.text.empty() && !(parseNum(in.text, z) && std::isfinite(z))) {
+                   if (typedText(in) && !(parseNum(in.text, z) && std::isfinite(z))) {
                        ed.warn("Cota invalida.");
                        return kStay;
                    }

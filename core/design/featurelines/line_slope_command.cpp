@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/design/featurelines/line_slope.h"
 #include "core/document/editor/editor.h"
 #include "core/document/editor/surface_rebuild.h"
@@ -109,7 +110,7 @@ std::unique_ptr<Command> lineSlopeCommand() {
                    const Entity* e = ed.doc.findEntity(self->objectId);
                    const bool withZ = e && !e->vertices.empty() && hasElevations(ed, self->objectId);
                    int32_t next = kStay;
-                   if (in.kind == kInputText && !in.text.empty()) {
+                   if (typedText(in)) {
                        switch (std::toupper(static_cast<unsigned char>(in.text[0]))) {
                        case 'L':
                            if (!withZ) {

@@ -599,14 +599,19 @@ void restoreOver(Document& live, const Current& current, const UndoSnapshot& tar
     live = std::move(rest);
 }
 
+// A step not laid out in blocks put back whole; the live drawing keeps its file and recovery copy.
+void restoreWholeOver(Document& live, const UndoSnapshot& target) {
+    Document whole = restoreSnapshot(target);
+    whole.filePath = live.filePath;
+    whole.recoveryNumber = live.recoveryNumber;
+    live = std::move(whole);
+}
+
 } // namespace
 
 void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const UndoSnapshot& target) {
     if (!laidOutInBlocks(target)) {
-        Document whole = restoreSnapshot(target);
-        whole.filePath = live.filePath;
-        whole.recoveryNumber = live.recoveryNumber;
-        live = std::move(whole);
+        restoreWholeOver(live, target);
         return;
     }
     Document rest = target.document;
@@ -615,10 +620,7 @@ void restoreSnapshotOver(Document& live, const UndoSnapshot& current, const Undo
 
 void restoreSnapshotOver(Document& live, const HeldBlocks& current, UndoSnapshot&& target) {
     if (!laidOutInBlocks(target)) {
-        Document whole = restoreSnapshot(target);
-        whole.filePath = live.filePath;
-        whole.recoveryNumber = live.recoveryNumber;
-        live = std::move(whole);
+        restoreWholeOver(live, target);
         return;
     }
     // The step goes once it is put back: its document is taken, not copied, and given back

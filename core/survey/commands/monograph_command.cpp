@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/coords/crs_def.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/cogo_point.h"
@@ -415,7 +416,7 @@ std::unique_ptr<Command> cMonograph() {
                 "Foto (arquivo JPG/PNG ou pasta com fotos nomeadas pelo numero do ponto; Enter = sem foto)");
         },
         [self, write](Editor& ed, const Input& in) -> int32_t {
-            if (in.kind == kInputText && !in.text.empty()) self->photo = in.text;
+            if (typedText(in)) self->photo = in.text;
             if (self->photo.size() >= 2 && self->photo.front() == '"' && self->photo.back() == '"')
                 self->photo = self->photo.substr(1, self->photo.size() - 2);
             if (self->dialogs && ed.askReportPath("Salvar monografia", "PDF (*.pdf)|*.pdf", "pdf", self->out, write))

@@ -1,5 +1,6 @@
 #include "core/survey/commands/survey_steps.h"
 
+#include "core/commands/api/typed_answer.h"
 #include "core/document/editor/editor.h"
 #include "core/document/text/number_text.h"
 #include "core/document/text/typed_values.h"
@@ -11,18 +12,6 @@
 
 namespace kz::survey {
 
-namespace {
-
-std::string joined(const std::vector<std::string>& options) {
-    std::string out;
-    for (size_t i = 0; i < options.size(); ++i) out += (i ? "/" : "") + options[i];
-    return out;
-}
-
-bool typed(const Input& answer) { return answer.kind == kInputText && !answer.text.empty(); }
-
-} // namespace
-
 std::string upperAscii(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -33,10 +22,10 @@ void addOpt(W* command, const std::string& prompt, const std::vector<std::string
             std::function<int(Editor&)> then) {
     auto promptFn = [prompt, options, index] {
         const size_t at = *index >= 0 && size_t(*index) < options.size() ? size_t(*index) : 0;
-        return prompt + " [" + joined(options) + "] <" + (options.empty() ? std::string() : options[at]) + ">";
+        return prompt + " [" + optionList(options) + "] <" + (options.empty() ? std::string() : options[at]) + ">";
     };
     auto handler = [options, index, then = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
-        if (typed(answer)) {
+        if (typedText(answer)) {
             const int chosen = matchOption(options, answer.text);
             if (chosen < 0) {
                 editor.warn("Opcao invalida.");
@@ -53,7 +42,7 @@ int32_t addOutOfToleranceStep(W* command, const std::string& question, std::func
     const int32_t index = int32_t(command->steps.size());
     auto handler = [apply = std::move(apply)](Editor& editor, const Input& answer) -> int32_t {
         static const std::vector<std::string> options = {"Nao", "Sim"};
-        const int chosen = typed(answer) ? matchOption(options, answer.text) : 0;
+        const int chosen = typedText(answer) ? matchOption(options, answer.text) : 0;
         if (chosen < 0) {
             editor.warn("Opcao invalida.");
             return kStay;
@@ -69,7 +58,7 @@ int32_t addOutOfToleranceStep(W* command, const std::string& question, std::func
 void addTxt(W* command, const std::string& prompt, std::string* value, std::function<int(Editor&)> then) {
     auto promptFn = [prompt, value] { return value->empty() ? prompt : prompt + " <" + *value + ">"; };
     auto handler = [value, then = std::move(then)](Editor& editor, const Input& answer) -> int32_t {
-        if (typed(answer)) *value = answer.text;
+        if (typedText(answer)) *value = answer.text;
         return then ? then(editor) : kNext;
     };
     command->addStep(kStepText, std::move(promptFn), std::move(handler));
@@ -79,7 +68,7 @@ void addCheckedTxt(W* command, const std::string& prompt, std::string* value,
                    std::function<std::string(const std::string&)> check) {
     auto promptFn = [prompt, value] { return value->empty() ? prompt : prompt + " <" + *value + ">"; };
     auto handler = [value, check = std::move(check)](Editor& editor, const Input& answer) -> int32_t {
-        if (!typed(answer)) return kNext;
+        if (!typedText(answer)) return kNext;
         if (const std::string refused = check(answer.text); !refused.empty()) {
             editor.warn(refused);
             return kStay;
@@ -93,7 +82,7 @@ void addCheckedTxt(W* command, const std::string& prompt, std::string* value,
 void addSaveStep(W* command, const std::string& prompt, std::string* path, const std::function<void(Editor&)>& action,
                  const std::string* readPath) {
     auto handler = [path, action, readPath](Editor& editor, const Input& answer) -> int32_t {
-        if (!typed(answer)) return kFinish;
+        if (!typedText(answer)) return kFinish;
         *path = answer.text;
         if (samePath(*path, editor.doc.filePath) || (readPath && samePath(*path, *readPath))) {
             editor.warn("Erro ao gravar " + *path + " (e o desenho aberto ou o arquivo lido)");
@@ -139,7 +128,7 @@ void fileFirst(W* command, const std::string& title, const std::string& filter, 
         return true;
     };
     auto handler = [path, then](Editor& editor, const Input& answer) -> int32_t {
-        if (!typed(answer)) return kFinish;
+        if (!typedText(answer)) return kFinish;
         *path = answer.text;
         return then(editor);
     };

@@ -5,6 +5,7 @@
 
 #include "core/commands/api/dialog.h"
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
@@ -223,7 +224,7 @@ std::unique_ptr<Command> makeMemorialTool(const std::string& name) {
         kStepText, [] { return std::string("Arquivo PDF do memorial (Enter = so no desenho)"); },
         [self](Editor& ed, const Input& in) -> int32_t {
             if (ed.dialogsAllowed()) return kFinish;
-            const bool typed = in.kind == kInputText && !in.text.empty();
+            const bool typed = typedText(in);
             MemorialOutputs outputs;
             outputs.rtf = typed;
             outputs.sheet = false;

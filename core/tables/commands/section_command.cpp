@@ -6,6 +6,7 @@
 
 #include "core/commands/api/make_command.h"
 #include "core/commands/api/step_machine.h"
+#include "core/commands/api/typed_answer.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/text/typed_values.h"
@@ -76,7 +77,7 @@ std::unique_ptr<Command> cPlatformSection() {
         [] { return std::string("Clique em qualquer ponto ao longo do eixo do plato para a nova secao  [Mover]"); },
         {});
     add.machineHandler = [](W&, Editor& e, const Input& in) -> int32_t {
-        if (in.kind == kInputText && !in.text.empty() && (in.text[0] == 'M' || in.text[0] == 'm')) return 1;
+        if (typedText(in) && (in.text[0] == 'M' || in.text[0] == 'm')) return 1;
         if (!isPoint(in)) return kFinish;
         const AxisAt a = axisAt(e);
         if (!a.found) {

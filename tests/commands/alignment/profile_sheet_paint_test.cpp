@@ -9,7 +9,6 @@
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/document/model/document.h"
 #include "core/document/model/extents.h"
-#include "core/paint/stroke_figures.h"
 #include "support/selection_paint.h"
 #include "tests/commands/alignment/alignment_fixture.h"
 
@@ -73,16 +72,7 @@ TEST_F(ProfileSheetPaint, TheHighlightOfASelectedOrHoveredSheetStaysOnIt) {
         const std::vector<DrawnCall> added = addedCalls(shown, plain);
         ASSERT_GT(added.size(), 10u);
         const kz::Vec2 a = ed->worldToScreen({box.xmin, box.ymax}), b = ed->worldToScreen({box.xmax, box.ymin});
-        size_t off = 0;
-        for (const DrawnCall& call : added) {
-            // The reach of the pen and two pixels of smoothing.
-            const double m = kz::kJoinReach * call.pen + 2;
-            for (kz::Vec2 p : reachedPoints(call))
-                if (!(p.x >= a.x - m && p.x <= b.x + m && p.y >= a.y - m && p.y <= b.y + m) && off++ < 3)
-                    ADD_FAILURE() << "a call of kind " << call.op.kind << " reaches " << p.x << ", " << p.y
-                                  << " off the sheet's box " << a.x << ", " << a.y << " to " << b.x << ", " << b.y;
-        }
-        EXPECT_EQ(off, 0u);
+        EXPECT_EQ(pointsOffBox(added, a, b, "the sheet's: "), 0u);
     }
 }
 

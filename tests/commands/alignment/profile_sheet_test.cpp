@@ -15,7 +15,20 @@
 namespace kztest {
 namespace {
 
-using ProfileSheet = AlignmentSession;
+class ProfileSheet : public AlignmentSession {
+protected:
+    // An axis past station 12345 with PIVs over 1000 m high, one on a curve and two half a metre
+    // apart, over flat ground at 1234, labelled at text height 1 and true scale: the terrain.
+    const kz::Surface& pviLabelsAtLength() {
+        kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}}, 0, 246900);
+        al.pvis = {{246900, 1234.5, 0}, {246910, 1232.25, 12}, {246910.5, 1232.5, 0}, {247000, 1236.75, 0}};
+        const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double, double) { return 1234; });
+        ed->doc.labelHeight = 1;
+        ed->doc.profileStyle.adaptiveExaggeration = false;
+        ed->doc.profileStyle.pviLabels = true;
+        return s;
+    }
+};
 
 TEST_F(ProfileSheet, NiceIntervals) {
     struct Case {
@@ -161,12 +174,7 @@ TEST_F(ProfileSheet, LabelsStandApartAndReadTheirLevels) {
 // the frame: the title and the scale line stand over the tallest; two PIVs half a metre apart
 // keep one label.
 TEST_F(ProfileSheet, PviLabelsStandUnderTheTitle) {
-    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}}, 0, 246900);
-    al.pvis = {{246900, 1234.5, 0}, {246910, 1232.25, 12}, {246910.5, 1232.5, 0}, {247000, 1236.75, 0}};
-    const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double, double) { return 1234; });
-    ed->doc.labelHeight = 1;
-    ed->doc.profileStyle.adaptiveExaggeration = false;
-    ed->doc.profileStyle.pviLabels = true;
+    const kz::Surface& s = pviLabelsAtLength();
     ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 500}, 5));
     std::vector<kz::Entity> texts;
     size_t pvis = 0;
@@ -185,12 +193,7 @@ TEST_F(ProfileSheet, PviLabelsStandUnderTheTitle) {
 // The PIV label of two PIVs half a metre apart that finds no free place is left out, and the sheet
 // says which and where.
 TEST_F(ProfileSheet, APviLabelLeftOutIsSaid) {
-    kz::Alignment& al = makeAlignment({{0, 0}, {100, 0}}, 0, 246900);
-    al.pvis = {{246900, 1234.5, 0}, {246910, 1232.25, 12}, {246910.5, 1232.5, 0}, {247000, 1236.75, 0}};
-    const kz::Surface& s = addPlane("TN", -10, -50, 110, 50, [](double, double) { return 1234; });
-    ed->doc.labelHeight = 1;
-    ed->doc.profileStyle.adaptiveExaggeration = false;
-    ed->doc.profileStyle.pviLabels = true;
+    const kz::Surface& s = pviLabelsAtLength();
     const size_t before = ed->history.size();
     ASSERT_TRUE(kz::drawProfile(*ed, 0, s, {0, 500}, 5));
     const std::string dropped = "PIV " + kz::stationTextShort(246910.5) + "  cota 1232,500";
@@ -198,7 +201,7 @@ TEST_F(ProfileSheet, APviLabelLeftOutIsSaid) {
     std::string said;
     for (size_t i = before; i < ed->history.size(); ++i)
         if (ed->history[i].find("rótulos de PIV") != std::string::npos) said = ed->history[i];
-    EXPECT_EQ(said.rfind("Aviso: 1 rótulos de PIV do perfil " + al.name +
+    EXPECT_EQ(said.rfind("Aviso: 1 rótulos de PIV do perfil " + ed->doc.alignments.back().name +
                              " ficaram de fora, sem lugar livre (medido pelas caixas dos rótulos de PIV postos antes): \"" +
                              dropped + "\" (E ",
                          0),

@@ -17,7 +17,18 @@
 namespace kztest {
 namespace {
 
-using SectionSheet = AlignmentSession;
+class SectionSheet : public AlignmentSession {
+protected:
+    // An empty drawing, a straight axis 300 m long and the default section style but for its text
+    // height: the axis.
+    kz::Alignment& freshAxis(double textHeight) {
+        ed->doc.entities.clear();
+        kz::Alignment& al = makeAlignment({{0, 0}, {300, 0}});
+        ed->doc.sectionStyle = kz::SectionStyle{};
+        ed->doc.sectionStyle.textHeight = textHeight;
+        return al;
+    }
+};
 
 // A ditch either side, 0.5 m vertices at the shoulders, the axis at the middle: offsets and
 // heights above z0 of the design line.
@@ -104,11 +115,8 @@ TEST_F(SectionSheet, LabelsStandApartAndKeepOffTheCaption) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ed->doc.entities.clear();
-        kz::Alignment& al = makeAlignment({{0, 0}, {300, 0}});
+        kz::Alignment& al = freshAxis(c.textHeight);
         kz::SectionStyle& st = ed->doc.sectionStyle;
-        st = kz::SectionStyle{};
-        st.textHeight = c.textHeight;
         st.verticalExaggeration = c.exaggeration;
         st.adaptiveExaggeration = c.adaptive;
         st.horizontalScale = c.hs;
@@ -200,11 +208,8 @@ TEST_F(SectionSheet, EveryFrameReadsALevelAndNoElevationLeavesIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ed->doc.entities.clear();
-        kz::Alignment& al = makeAlignment({{0, 0}, {300, 0}});
+        kz::Alignment& al = freshAxis(c.textHeight);
         kz::SectionStyle& st = ed->doc.sectionStyle;
-        st = kz::SectionStyle{};
-        st.textHeight = c.textHeight;
         st.verticalExaggeration = c.exaggeration;
         kz::drawSections(*ed, al, {sectionOf(20, c.terrain, c.design)}, c.halfWidth, {500000, 7500000},
                          "SEC-EIXO-1");
@@ -295,11 +300,8 @@ TEST_F(SectionSheet, EveryDesignElevationIsDrawnOrSaid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ed->doc.entities.clear();
-        kz::Alignment& al = makeAlignment({{0, 0}, {300, 0}});
+        kz::Alignment& al = freshAxis(c.textHeight);
         kz::SectionStyle& st = ed->doc.sectionStyle;
-        st = kz::SectionStyle{};
-        st.textHeight = c.textHeight;
         st.adaptiveExaggeration = false;
         const size_t before = ed->history.size();
         kz::drawSections(*ed, al, {sectionOf(20, c.terrain, c.design)}, 8, c.base, "SEC-EIXO-1");

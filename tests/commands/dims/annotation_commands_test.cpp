@@ -23,7 +23,6 @@ protected:
         for (size_t i = before; i < ed->doc.entities.size(); ++i) out.push_back(&std::as_const(ed->doc.entities)[i]);
         return out;
     }
-    void pick(int32_t id, Vec2 p = {}) { ed->deliverInput(kz::Input{kz::kInputPicked, p, {}, id, false}); }
 };
 
 TEST_F(AnnotationCommands, LeaderToTheRightAndToTheLeft) {

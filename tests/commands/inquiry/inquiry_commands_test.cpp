@@ -100,10 +100,7 @@ TEST_F(Inquiry, AreaOfAPickedObject) {
         line("AREA");
         line("o");
         ASSERT_EQ(ed->activeCommand->kind, kz::kStepPick);
-        kz::Input in;
-        in.kind = kz::kInputPicked;
-        in.objectId = p.id;
-        ed->deliverInput(in);
+        pick(p.id);
         EXPECT_EQ(lastLine(), p.expected);
         EXPECT_EQ(running(), "");
     }

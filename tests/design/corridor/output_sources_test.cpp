@@ -29,36 +29,12 @@ namespace {
 
 class OutputSources : public TerrainSite {
 public:
-    kz::Editor& editor() { return *ed; }
-    void typeLines(const std::vector<std::string>& lines) { answer(lines); }
-    std::string lastSaid() const { return ed->history.empty() ? std::string() : ed->history.back(); }
     // The owner keys recorded with sources whose keys begin with the prefix.
     std::vector<std::string> recorded(const std::string& prefix) const {
         std::vector<std::string> out;
         for (const std::string& key : kz::recordedDrawings(ed->doc))
             if (key.rfind(prefix, 0) == 0) out.push_back(key);
         return out;
-    }
-    int32_t polyline(const std::vector<kz::Vec3>& vertices, const std::string& layer = "0") {
-        kz::Entity e = kz::makeEntity(kz::EntPolyline, layer);
-        e.vertices = vertices;
-        e.closed = true;
-        return ed->doc.addEntity(e).id;
-    }
-    void pick(int32_t id) {
-        kz::Input in;
-        in.kind = kz::kInputPicked;
-        in.objectId = id;
-        ed->deliverInput(in);
-    }
-    void select(int32_t id) {
-        ed->selection = {id};
-    }
-    void setProperty(int32_t id, const std::string& key, const std::string& value) {
-        ed->selection = {id};
-        ed->setPropertyValue(key, value);
-        ed->selection.clear();
-        paint();
     }
     void erase(int32_t id) {
         ed->selection = {id};
@@ -79,12 +55,7 @@ public:
     void memorial() {
         ed->doc.utmZone = 23; // the SIGEF model's geodetic coordinates need the drawing's system
         ed->doc.utmSouth = true;
-        ed->doc.memorial.model = 2;
-        ed->doc.memorial.neighbours = "Rua A\nRua A\nRua A\nRua A";
-        memorialSquare = polyline({{0, -100, 0}, {40, -100, 0}, {40, -60, 0}, {0, -60, 0}});
-        line("MEMORIAL");
-        pick(memorialSquare);
-        line("");
+        memorialSquare = drawMemorial();
     }
     // Two lots of 600 m2, the first named by its label.
     int32_t lot = 0, lotLabel = 0;
@@ -107,18 +78,8 @@ public:
         typeLines({"COTARLOTES", ""});
     }
     int32_t outline = 0;
-    void levelGrid() {
-        outline = polyline({{80, 0, 0}, {120, 0, 0}, {120, 40, 0}, {80, 40, 0}});
-        line("NIVELAMENTO");
-        pick(outline);
-        typeLines({"10", "", "0", "0"});
-    }
-    void plateau() {
-        outline = polyline({{60, -100, 0}, {100, -100, 0}, {100, -60, 0}, {60, -60, 0}});
-        select(outline);
-        typeLines({"PLATOSIMPLES", "98", "1", "1.5"});
-        ed->selection.clear();
-    }
+    void levelGrid() { outline = levelGridOn({{80, 0, 0}, {120, 0, 0}, {120, 40, 0}, {80, 40, 0}}); }
+    void plateau() { outline = drawPlateau(); }
     void structures() {
         ed->doc.structMembers.push_back(kz::StructMember{});
         typeLines({"QUADROESTRUTURA", "700,700"});
@@ -127,10 +88,6 @@ public:
         change(ed->doc.structMembers[0]);
         ed->markChanged();
         paint();
-    }
-    void corridorTable() {
-        ed->corridorModule->currentCorridor = 0;
-        typeLines({"QUADROCORREDOR", "600,300"});
     }
     // EDITARCORREDOR with its "Excluir" box ticked.
     void deleteCorridor() {
@@ -147,7 +104,7 @@ public:
     void eraseAlignment() { erase(ed->doc.alignments[0].id); }
     // Nothing said out of date, and no recorded drawing marked.
     void expectAllCurrent() const {
-        EXPECT_EQ(said("desatualizado"), 0u) << lastSaid();
+        EXPECT_EQ(said("desatualizado"), 0u) << lastLine();
         for (const std::string& key : kz::recordedDrawings(ed->doc))
             EXPECT_FALSE(kz::isOutOfDate(ed->doc, key)) << key;
     }
@@ -249,14 +206,10 @@ TEST_F(OutputSources, EveryOutputIsMarkedWhenWhatItReadChangesOrGoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        freshSite();
+        freshWith([&] { c.make(*this); });
         if (HasFatalFailure()) return;
-        c.make(*this);
-        if (HasFatalFailure()) return;
-        ASSERT_FALSE(ed->activeCommand) << prompt();
-        paint();
         const std::vector<std::string> keys = recorded(c.prefix);
-        ASSERT_EQ(keys.size(), 1u) << lastSaid();
+        ASSERT_EQ(keys.size(), 1u) << lastLine();
         const std::string key = keys.front();
         EXPECT_FALSE(kz::isOutOfDate(ed->doc, key));
         const std::vector<kz::Entity> drawn = objectsOf(key);
@@ -266,7 +219,7 @@ TEST_F(OutputSources, EveryOutputIsMarkedWhenWhatItReadChangesOrGoes) {
         if (HasFatalFailure()) return;
         paint();
         EXPECT_TRUE(kz::isOutOfDate(ed->doc, key));
-        EXPECT_EQ(said(std::string("Desenho desatualizado: ") + c.message), 1u) << lastSaid();
+        EXPECT_EQ(said(std::string("Desenho desatualizado: ") + c.message), 1u) << lastLine();
         EXPECT_TRUE(objectsOf(key) == drawn) << "left as it was";
         ed->markChanged();
         paint();
@@ -298,7 +251,7 @@ TEST_F(OutputSources, WhatAnOutputReadHoldsAcrossADrawingFile) {
             ed->markChanged();
             paint();
         }
-        EXPECT_EQ(said("Desenho desatualizado: rótulos e quadros do memorial"), 1u) << lastSaid();
+        EXPECT_EQ(said("Desenho desatualizado: rótulos e quadros do memorial"), 1u) << lastLine();
     }
 }
 
@@ -324,13 +277,10 @@ TEST_F(OutputSources, ASourceErasedAndUndoneAcrossAFileLeavesTheOutputCurrentThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        freshSite();
+        freshWith([&] { c.make(*this); });
         if (HasFatalFailure()) return;
-        c.make(*this);
-        if (HasFatalFailure()) return;
-        paint();
         const std::vector<std::string> keys = recorded(c.prefix);
-        ASSERT_EQ(keys.size(), 1u) << lastSaid();
+        ASSERT_EQ(keys.size(), 1u) << lastLine();
         const std::string key = keys.front();
         const std::vector<kz::Entity> drawn = objectsOf(key);
         ASSERT_FALSE(drawn.empty());
@@ -356,7 +306,7 @@ TEST_F(OutputSources, ASourceErasedAndUndoneAcrossAFileLeavesTheOutputCurrentThe
         EXPECT_EQ(reopened.size(), drawn.size());
         erase(source);
         EXPECT_TRUE(kz::isOutOfDate(ed->doc, key));
-        EXPECT_EQ(said(std::string("Desenho desatualizado: ") + c.message), 1u) << lastSaid();
+        EXPECT_EQ(said(std::string("Desenho desatualizado: ") + c.message), 1u) << lastLine();
         EXPECT_TRUE(objectsOf(key) == reopened) << "left as it was";
     }
 }
@@ -370,7 +320,7 @@ TEST_F(OutputSources, ACorridorWhoseAlignmentIsGoneIsMarked) {
     eraseAlignment();
     paint();
     EXPECT_EQ(said("Desenho desatualizado: corredor COR-1 (o eixo EIXO-1, de que foi feito, não existe mais)"), 1u)
-        << lastSaid();
+        << lastLine();
     EXPECT_EQ(ed->doc.corridors[0].cutVolume, cut);
 }
 
@@ -419,22 +369,10 @@ TEST_F(OutputSources, AnOutOfDateOutputShowsWhereItIsUsedUntilDrawnAgain) {
     ed->setPropertyValue("pt:z", "103");
     ed->selection.clear();
     paint();
-    ASSERT_TRUE(kz::isOutOfDate(ed->doc, key)) << lastSaid();
+    ASSERT_TRUE(kz::isOutOfDate(ed->doc, key)) << lastLine();
     const std::string what = "perfil do eixo " + ed->doc.alignments[0].name;
 
-    auto stateRows = [&](int32_t id) {
-        ed->selection = {id};
-        std::vector<kz::PropertyRow> out;
-        bool in = false;
-        for (const kz::PropertyRow& r : kz::gatherProperties(*ed)) {
-            if (r.kind == kz::PropertyRow::Section) in = r.label == "Desenho desatualizado";
-            if (r.kind == kz::PropertyRow::ClearBar) in = false;
-            if (in) out.push_back(r);
-        }
-        ed->selection.clear();
-        return out;
-    };
-    const std::vector<kz::PropertyRow> rows = stateRows(moved);
+    const std::vector<kz::PropertyRow> rows = staleRows(moved);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[1].label, "Desenho");
     EXPECT_EQ(rows[1].value, what);
@@ -445,7 +383,7 @@ TEST_F(OutputSources, AnOutOfDateOutputShowsWhereItIsUsedUntilDrawnAgain) {
     for (const kz::Entity& e : ed->doc.entities.items())
         if (e.layer.rfind("PRF-", 0) != 0 && e.layer.rfind("COR-", 0) != 0) other = e.id;
     ASSERT_NE(other, 0);
-    EXPECT_TRUE(stateRows(other).empty()) << "not part of an output";
+    EXPECT_TRUE(staleRows(other).empty()) << "not part of an output";
 
     const std::vector<kz::OutOfDateDrawing> listed = kz::outOfDateDrawings(ed->doc);
     ASSERT_EQ(listed.size(), 1u);
@@ -471,13 +409,13 @@ TEST_F(OutputSources, AnOutOfDateOutputShowsWhereItIsUsedUntilDrawnAgain) {
         return said("Aviso: o PDF " + path + " mostra um desenho desatualizado: " + what + " (" + kz::kEditedApart +
                     "; para desenhá-lo de novo: PERFIL).");
     };
-    EXPECT_EQ(plot(0, "perfil.pdf"), 1u) << lastSaid();
-    EXPECT_EQ(plot(1, "longe.pdf"), 0u) << lastSaid();
+    EXPECT_EQ(plot(0, "perfil.pdf"), 1u) << lastLine();
+    EXPECT_EQ(plot(1, "longe.pdf"), 0u) << lastLine();
     // PLOTAR typed: every sheet, one warning for the drawing.
     ed->history.clear();
     line("PLOTAR");
     if (ed->activeCommand) line(folder / "todas.pdf");
-    EXPECT_EQ(said("mostra um desenho desatualizado: " + what), 1u) << lastSaid();
+    EXPECT_EQ(said("mostra um desenho desatualizado: " + what), 1u) << lastLine();
 
     // Drawn again: current, and nothing shows or warns of it.
     answer({"-PERFIL", "0,300", ""});
@@ -486,9 +424,9 @@ TEST_F(OutputSources, AnOutOfDateOutputShowsWhereItIsUsedUntilDrawnAgain) {
     EXPECT_TRUE(kz::outOfDateDrawings(ed->doc).empty());
     const int32_t drawnAgain = profileText();
     ASSERT_NE(drawnAgain, 0);
-    EXPECT_TRUE(stateRows(drawnAgain).empty());
-    EXPECT_EQ(plot(0, "de-novo.pdf"), 0u) << lastSaid();
-    EXPECT_EQ(said("desatualizado"), 0u) << lastSaid();
+    EXPECT_TRUE(staleRows(drawnAgain).empty());
+    EXPECT_EQ(plot(0, "de-novo.pdf"), 0u) << lastLine();
+    EXPECT_EQ(said("desatualizado"), 0u) << lastLine();
 }
 
 // Renamed, the corridor's alignment is the same source: the corridor's diagram and volume table,

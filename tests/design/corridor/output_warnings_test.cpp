@@ -27,14 +27,8 @@ public:
     // The map of the corridor over the terrain, mirrored by the user and then left out of date by
     // a point edit under it (a mirror is not carried to a fresh map).
     int32_t staleMap() {
-        ed->openCutFillMapDialog();
-        EXPECT_FALSE(ed->dialogs.empty());
-        if (ed->dialogs.empty()) return 0;
-        std::unique_ptr<kz::Dialog> d = std::move(ed->dialogs.back());
-        ed->dialogs.pop_back();
-        d->fields[0].value = "TN";
-        d->fields[1].value = "COR-1";
-        d->onOk(*ed, *d);
+        mapOver("TN");
+        if (HasFatalFailure()) return 0;
         const kz::Surface* map = ed->doc.findSurfaceByName("VOL-COR-1 x TN");
         EXPECT_TRUE(map);
         if (!map) return 0;
@@ -47,21 +41,6 @@ public:
         editPoint(100, 0, "100.4");
         EXPECT_TRUE(kz::isOutOfDate(ed->doc, kz::cutFillMapKey("COR-1 x TN")));
         return id;
-    }
-    // The last history line, for a failure's message (none when nothing was said).
-    std::string lastSaid() const { return ed->history.empty() ? std::string() : ed->history.back(); }
-    // The properties panel's "Desenho desatualizado" rows for the selection.
-    std::vector<kz::PropertyRow> staleRows(int32_t id) {
-        ed->selection = {id};
-        std::vector<kz::PropertyRow> out;
-        bool in = false;
-        for (const kz::PropertyRow& r : kz::gatherProperties(*ed)) {
-            if (r.kind == kz::PropertyRow::Section) in = r.label == "Desenho desatualizado";
-            if (r.kind == kz::PropertyRow::ClearBar) in = false;
-            if (in) out.push_back(r);
-        }
-        ed->selection.clear();
-        return out;
     }
     // A sheet whose main view shows the map, mirrored about x = -1000.
     void sheetOverTheMap() {
@@ -100,13 +79,13 @@ TEST_F(OutputWarnings, AStaleMapIsSaidInItsPropertiesAndWhereverItIsPlotted) {
         std::string error;
         const std::string path = folder / ("folha" + std::to_string(sheet) + ".pdf");
         ASSERT_TRUE(kz::plotSheetsToPdf(*ed, path, {sheet}, 1, error)) << error;
-        EXPECT_EQ(said("Aviso: o PDF " + path + warning), sheet == 0 ? 1u : 0u) << lastSaid();
+        EXPECT_EQ(said("Aviso: o PDF " + path + warning), sheet == 0 ? 1u : 0u) << lastLine();
     }
     // PLOTAR typed: every sheet, one warning.
     ed->history.clear();
     line("PLOTAR");
     if (ed->activeCommand) line(folder / "todas.pdf");
-    EXPECT_EQ(said(warning), 1u) << lastSaid();
+    EXPECT_EQ(said(warning), 1u) << lastLine();
     // The plot dialog, the map's sheet chosen.
     ed->history.clear();
     ed->openPlotDialog();
@@ -118,7 +97,7 @@ TEST_F(OutputWarnings, AStaleMapIsSaidInItsPropertiesAndWhereverItIsPlotted) {
         if (f.label == "Arquivo PDF") f.value = folder / "dialogo.pdf";
     }
     d->onOk(*ed, *d);
-    EXPECT_EQ(said(warning), 1u) << lastSaid();
+    EXPECT_EQ(said(warning), 1u) << lastLine();
 
     // Drawn again by MAPACORTE: nothing shows or warns of it.
     ed->openCutFillMapDialog();
@@ -151,7 +130,7 @@ TEST_F(OutputWarnings, ACorridorSaysWhatItSkippedWhenItIsMade) {
     std::unique_ptr<kz::Dialog> d = std::move(ed->dialogs.back());
     ed->dialogs.pop_back();
     d->onOk(*ed, *d);
-    ASSERT_FALSE(ed->doc.corridors[0].skippedStations.empty()) << lastSaid();
+    ASSERT_FALSE(ed->doc.corridors[0].skippedStations.empty()) << lastLine();
     const std::string skipped = kz::corridorSkipMessage(ed->doc, ed->doc.corridors[0]);
     ASSERT_FALSE(skipped.empty());
     EXPECT_EQ(said(skipped), 1u) << "said as it is made";
@@ -212,7 +191,7 @@ TEST_F(OutputWarnings, ASheetDrawnAnewSaysWhatItThrowsAway) {
             // Run again with nothing done to it: nothing to say.
             ed->history.clear();
             answer(c.draw);
-            EXPECT_EQ(said("foi substitu"), 0u) << lastSaid();
+            EXPECT_EQ(said("foi substitu"), 0u) << lastLine();
             // Moved and three texts erased (drawn again as the user left it), then run again.
             objects(ids, texts);
             ed->selection = {ids.begin(), ids.end()};
@@ -231,8 +210,8 @@ TEST_F(OutputWarnings, ASheetDrawnAnewSaysWhatItThrowsAway) {
             }
             ed->history.clear();
             answer(c.draw);
-            EXPECT_EQ(said(std::string(c.said) + " pel"), 1u) << lastSaid();
-            EXPECT_EQ(said("movido 50,00 m, 3 de seus "), 1u) << lastSaid();
+            EXPECT_EQ(said(std::string(c.said) + " pel"), 1u) << lastLine();
+            EXPECT_EQ(said("movido 50,00 m, 3 de seus "), 1u) << lastLine();
         }
 }
 

@@ -38,21 +38,12 @@ constexpr double kFarE = 520, kFarN = 0;
 
 class RecordedReads : public TerrainSite {
 public:
-    void typeLines(const std::vector<std::string>& lines) { answer(lines); }
-    kz::Editor& editor() { return *ed; }
     // The corridor's volumes as shown, in m3 to so many decimals.
     int volumeDecimals = 6;
     // A COGO point added at (e, n), `above` over the site's plane there; the terrain rebuilds.
     void newPoint(double e, double n, double above) {
         ed->pushUndo();
-        kz::CogoPoint p;
-        p.number = 5000 + int32_t(ed->doc.points.size());
-        p.easting = e;
-        p.northing = n;
-        p.elevation = 100 + 0.05 * n + above;
-        ed->doc.points.push_back(p);
-        ed->doc.assignIds();
-        ed->markChanged();
+        addPoint(5000 + int32_t(ed->doc.points.size()), e, n, 100 + 0.05 * n + above);
         paint();
     }
     size_t pointIndex(double e, double n) const { return pointAt(e, n); }
@@ -63,37 +54,11 @@ public:
             if (d.key == key) return d.why;
         return {};
     }
-    int32_t polyline(const std::vector<kz::Vec3>& vertices, const std::string& layer = "0") {
-        kz::Entity e = kz::makeEntity(kz::EntPolyline, layer);
-        e.vertices = vertices;
-        e.closed = true;
-        return ed->doc.addEntity(e).id;
-    }
-    void pick(int32_t id) {
-        kz::Input in;
-        in.kind = kz::kInputPicked;
-        in.objectId = id;
-        ed->deliverInput(in);
-    }
     void click(kz::Vec2 p) {
         kz::Input in;
         in.kind = kz::kInputPoint;
         in.point = p;
         ed->deliverInput(in);
-    }
-    void setProperty(int32_t id, const std::string& key, const std::string& value) {
-        ed->selection = {id};
-        ed->setPropertyValue(key, value);
-        ed->selection.clear();
-        paint();
-    }
-    // A dialog the command opened, answered and confirmed.
-    void confirm(const std::function<void(kz::Dialog&)>& fill) {
-        ASSERT_FALSE(ed->dialogs.empty());
-        std::unique_ptr<kz::Dialog> d = std::move(ed->dialogs.back());
-        ed->dialogs.pop_back();
-        fill(*d);
-        d->onOk(*ed, *d);
     }
 
     // The site of TerrainSite with a curve of 80 m on its axis (its PI at 100,40, where ESPIRAL
@@ -111,90 +76,20 @@ public:
         ed->doc.assignIds();
         ed->doc.utmZone = 23;
         ed->doc.utmSouth = true;
-        answer({"SUPERFICIE", "TN", "", ""});
-        ASSERT_EQ(ed->doc.surfaces.size(), 1u);
-        kz::Entity axis = kz::makeEntity(kz::EntPolyline, "0");
-        axis.vertices = {{0, 0, 0}, {100, 40, 0}, {200, 0, 0}};
-        ed->selection = {ed->doc.addEntity(axis).id};
-        answer({"ALINHAMENTO", "80", "0"});
-        ASSERT_EQ(ed->doc.alignments.size(), 1u);
+        siteOn({{0, 0, 0}, {100, 40, 0}, {200, 0, 0}}, "80");
+        if (HasFatalFailure()) return;
         ASSERT_GE(ed->doc.alignments[0].elements.size(), 3u);
-        ed->selection = {ed->doc.alignments[0].id};
-        answer({"COTAEIXO", "101", "1"});
-        ASSERT_EQ(ed->doc.alignments[0].pvis.size(), 2u);
-        ed->selection.clear();
-        answer({"-PERFIL", "0,300", ""});
-        ASSERT_TRUE(ed->doc.alignments[0].profilePlaced);
-        addCorridor("COR-1", ed->doc.alignments[0].name, "TN");
-        std::string error;
-        ASSERT_TRUE(ed->rebuildCorridor(ed->doc.corridors[0], &error)) << error;
-        paint();
-        ed->history.clear();
     }
 
     // ---- the outputs ----
-    void sections() { typeLines({"-SECOES", "20", "30", "7", "2", "1", "1.5", "0,-300"}); }
-    void volumeTable() { typeLines({"-VOLUME", "20", "30", "7", "2", "1", "1.5", "400,-300"}); }
     void bruckner() { typeLines({"BRUCKNER", "", "300,-600"}); }
     void serviceNote() { typeLines({"NOTASERVICO", "", "", "", "", "", "", "300,-900", ""}); }
-    void corridorTable() {
-        ed->corridorModule->currentCorridor = 0;
-        typeLines({"QUADROCORREDOR", "600,300"});
-    }
     void towers() { typeLines({"TORRES", "T1,0", "T2,100", "T3,200", ""}); }
     // The map of the corridor over the terrain, by the terrain's name as it is then.
-    void cutFillMap() {
-        const std::string terrain = ed->doc.surfaces[0].name;
-        ed->openCutFillMapDialog();
-        confirm([&terrain](kz::Dialog& d) {
-            d.fields[0].value = terrain;
-            d.fields[1].value = "COR-1";
-        });
-    }
-    void memorial() {
-        ed->doc.memorial.model = 2; // SIGEF: geodetic coordinates and ellipsoidal heights
-        ed->doc.memorial.neighbours = "Rua A\nRua A\nRua A\nRua A";
-        const int32_t square = polyline({{0, -100, 0}, {40, -100, 0}, {40, -60, 0}, {0, -60, 0}});
-        line("MEMORIAL");
-        pick(square);
-        line("");
-    }
-    void levelAreas() {
-        ed->selection = {polyline({{120, -90, 0}, {160, -90, 0}, {160, -50, 0}, {120, -50, 0}})};
-        line("NIVELAR");
-        // Strings moved in, not literals copied: MinGW's GCC 12 takes the inlined copy of a
-        // one-letter literal for an overlapping one (-Wrestrict).
-        confirm([](kz::Dialog& d) {
-            d.fields[kz::grading::kFormSectionGraphs].value = std::string("1");
-            d.fields[kz::grading::kFormSummaryTable].value = std::string("1");
-        });
-        ed->selection.clear();
-    }
-    void platform() {
-        kz::Entity axis = kz::makeEntity(kz::EntPolyline, "0");
-        axis.vertices = {{40, 60, 0}, {160, 60, 0}};
-        kz::VolAxisParams p;
-        p.axis = ed->doc.addEntity(axis).id;
-        p.z0 = 103;
-        p.slope = 0.5;
-        p.talude = true;
-        p.bal = true;
-        p.cmp = false;
-        p.step = 5;
-        kz::setCurrentPlatform(*ed, p);
-        kz::runVolAxis(*ed, true, {600, 600});
-    }
-    void levelGrid() {
-        const int32_t outline = polyline({{80, -40, 0}, {120, -40, 0}, {120, -10, 0}, {80, -10, 0}});
-        line("NIVELAMENTO");
-        pick(outline);
-        typeLines({"10", "", "0", "0"});
-    }
-    void plateau() {
-        ed->selection = {polyline({{60, -100, 0}, {100, -100, 0}, {100, -60, 0}, {60, -60, 0}})};
-        typeLines({"PLATOSIMPLES", "98", "1", "1.5"});
-        ed->selection.clear();
-    }
+    void cutFillMap() { mapOver(ed->doc.surfaces[0].name); }
+    void memorial() { drawMemorial(); }
+    void levelGrid() { levelGridOn({{80, -40, 0}, {120, -40, 0}, {120, -10, 0}, {80, -10, 0}}); }
+    void plateau() { drawPlateau(); }
     void drainage() {
         const int32_t a = polyline({{0, 100, 0}, {40, 100, 0}});
         const int32_t b = polyline({{40, 100, 0}, {80, 100, 0}});

@@ -27,7 +27,6 @@ namespace {
 
 class RedrawCommands : public TerrainSite {
 public:
-    kz::Editor& editor() { return *ed; }
     void type(const std::vector<std::string>& lines) { answer(lines); }
     std::vector<Seen> seen(const std::vector<int32_t>& ids) const { return seenOf(ed->doc, ids); }
     static void expectSame(const std::vector<Seen>& got, const std::vector<Seen>& want, const std::string& what) {
@@ -179,16 +178,7 @@ std::vector<Redraw> redraws() {
              t.type({"TABPONTOS", "", "-400,300"});
          },
          [](RedrawCommands& t) { return t.inGroupsOf("TABELAS"); },
-         [](RedrawCommands& t) {
-             kz::CogoPoint p;
-             p.number = 1000;
-             p.easting = -300;
-             p.northing = -300;
-             p.elevation = 90;
-             t.editor().doc.points.push_back(p);
-             t.editor().doc.assignIds();
-             t.editor().markChanged();
-         },
+         [](RedrawCommands& t) { t.addPoint(1000, -300, -300, 90); },
          [](RedrawCommands& t) {
              kz::refreshLivePointTables(t.editor());
              t.paint();

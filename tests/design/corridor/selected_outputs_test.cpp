@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/document/model/extents.h"
-#include "core/paint/stroke_figures.h"
 #include "support/selection_paint.h"
 #include "tests/design/corridor/terrain_site.h"
 
@@ -18,13 +17,8 @@ using SelectedOutputs = TerrainSite;
 
 TEST_F(SelectedOutputs, EachHighlightStaysOnItsDrawing) {
     site(); // draws the profile sheet
-    const std::vector<std::string> sections = {"20", "30", "7", "2", "1", "1.5"};
-    line("-SECOES");
-    answer(sections);
-    line("0,-300");
-    line("-VOLUME");
-    answer(sections);
-    line("400,-300");
+    sections();
+    volumeTable();
     answer({"BRUCKNER", "", "300,-600"});
     paint();
     ed->windowWidth = 1400;
@@ -61,16 +55,8 @@ TEST_F(SelectedOutputs, EachHighlightStaysOnItsDrawing) {
             const std::vector<DrawnCall> added = addedCalls(viewCalls(*ed), plain);
             EXPECT_GT(added.size(), 5u);
             const kz::Vec2 a = ed->worldToScreen({box.xmin, box.ymax}), b = ed->worldToScreen({box.xmax, box.ymin});
-            size_t off = 0;
-            for (const DrawnCall& call : added) {
-                const double m = kz::kJoinReach * call.pen + 2;
-                for (kz::Vec2 p : reachedPoints(call))
-                    if (!(p.x >= a.x - m && p.x <= b.x + m && p.y >= a.y - m && p.y <= b.y + m) && off++ < 3)
-                        ADD_FAILURE() << "zoomed to " << part << ": a call of kind " << call.op.kind << " reaches "
-                                      << p.x << ", " << p.y << " off the box " << a.x << ", " << a.y << " to " << b.x
-                                      << ", " << b.y;
-            }
-            EXPECT_EQ(off, 0u) << "zoomed to " << part;
+            EXPECT_EQ(pointsOffBox(added, a, b, "zoomed to " + std::to_string(part) + ": "), 0u)
+                << "zoomed to " << part;
         }
     }
 }

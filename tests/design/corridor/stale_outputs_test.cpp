@@ -32,8 +32,6 @@ namespace {
 
 class StaleOutputs : public TerrainSite {
 public:
-    void typeLines(const std::vector<std::string>& lines) { answer(lines); }
-    kz::Editor& editor() { return *ed; }
     // The owner keys of the drawings recorded under the prefix, in key order.
     std::vector<std::string> keys(const std::string& prefix) const {
         std::vector<std::string> out;
@@ -68,43 +66,14 @@ public:
         ASSERT_FALSE(ed->activeCommand);
     }
     // A compensated platform with slopes beside the axis, its report drawn away from the plan.
-    void platform() {
-        kz::Entity axis = kz::makeEntity(kz::EntPolyline, "0");
-        axis.vertices = {{40, 60, 0}, {160, 60, 0}};
-        kz::VolAxisParams p;
-        p.axis = ed->doc.addEntity(axis).id;
-        p.z0 = 103;
-        p.slope = 0.5;
-        p.talude = true;
-        p.bal = true;
-        p.cmp = false;
-        p.step = 5;
-        kz::setCurrentPlatform(*ed, p);
-        kz::runVolAxis(*ed, true, {600, 600});
+    void compensatedPlatform() {
+        platform();
         ASSERT_EQ(ed->doc.meta.count("VOLOBJ:1"), 1u);
-    }
-    void level() {
-        kz::Entity area = kz::makeEntity(kz::EntPolyline, "0");
-        area.vertices = {{120, -90, 0}, {160, -90, 0}, {160, -50, 0}, {120, -50, 0}};
-        area.closed = true;
-        ed->selection = {ed->doc.addEntity(area).id};
-        line("NIVELAR");
-        ASSERT_FALSE(ed->dialogs.empty());
-        std::unique_ptr<kz::Dialog> d = std::move(ed->dialogs.back());
-        ed->dialogs.pop_back();
-        d->fields[kz::grading::kFormSectionGraphs].value = "1";
-        d->fields[kz::grading::kFormSummaryTable].value = "1";
-        d->onOk(*ed, *d);
     }
     // The map of the corridor over the terrain, named by the terrain's name as it is then.
     void cutFillMap(const std::string& terrain = "TN") {
-        ed->openCutFillMapDialog();
-        ASSERT_FALSE(ed->dialogs.empty());
-        std::unique_ptr<kz::Dialog> d = std::move(ed->dialogs.back());
-        ed->dialogs.pop_back();
-        d->fields[0].value = terrain;
-        d->fields[1].value = "COR-1";
-        d->onOk(*ed, *d);
+        mapOver(terrain);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(ed->doc.findSurfaceByName("VOL-COR-1 x " + terrain));
     }
     // The map, whatever the terrain was called when it was made.
@@ -377,7 +346,7 @@ TEST_F(StaleOutputs, APlatformAndALevellingAreMarkedWholeNeverHalf) {
         std::function<void(StaleOutputs&)> again;
     };
     const std::vector<Case> cases = {
-        {"platform", [](StaleOutputs& t) { t.platform(); }, "owner.PLAT.",
+        {"platform", [](StaleOutputs& t) { t.compensatedPlatform(); }, "owner.PLAT.",
          "Desenho desatualizado: plataforma NIV-EIXO-1 (a superfície TN, de que foi feito, mudou)",
          [](StaleOutputs& t) {
              kz::VolAxisParams p = kz::readVolAxisParams(t.editor().doc.meta["VOLEIXO:1"]);
@@ -385,16 +354,13 @@ TEST_F(StaleOutputs, APlatformAndALevellingAreMarkedWholeNeverHalf) {
              kz::setCurrentPlatform(t.editor(), p);
              kz::runVolAxis(t.editor(), true, {600, 600});
          }},
-        {"levelling", [](StaleOutputs& t) { t.level(); }, "owner.NIVELAR.",
+        {"levelling", [](StaleOutputs& t) { t.levelAreas(); }, "owner.NIVELAR.",
          "Desenho desatualizado: nivelamento de 1 área(s), com seus cortes e quadro (", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        freshSite();
+        freshWith([&] { c.make(*this); });
         if (HasFatalFailure()) return;
-        c.make(*this);
-        if (HasFatalFailure()) return;
-        paint();
         EXPECT_EQ(keys(c.prefix).size(), 1u);
         const std::string key = keys(c.prefix).empty() ? std::string() : keys(c.prefix).front();
         std::vector<kz::Entity> drawn;
@@ -438,7 +404,7 @@ TEST_F(StaleOutputs, DrawingsWhoseTerrainIsGoneAreLeftAsTheyWere) {
     if (HasFatalFailure()) return;
     answer({"NOTASERVICO", "", "", "", "", "", "", "300,-600", ""});
     cutFillMap();
-    platform();
+    compensatedPlatform();
     if (HasFatalFailure()) return;
     paint();
     std::vector<kz::Entity> drawn(ed->doc.entities.items());
@@ -491,16 +457,7 @@ TEST_F(StaleOutputs, OnceMadeDrawingsAreMarkedWhenWhatTheyWereMadeFromChanges) {
     const std::vector<Case> cases = {
         {"levelling grid",
          [](StaleOutputs& t) {
-             kz::Entity area = kz::makeEntity(kz::EntPolyline, "0");
-             area.vertices = {{80, 0, 0}, {120, 0, 0}, {120, 40, 0}, {80, 40, 0}};
-             area.closed = true;
-             const int32_t id = t.editor().doc.addEntity(area).id;
-             t.typeLines({"NIVELAMENTO"});
-             kz::Input in;
-             in.kind = kz::kInputPicked;
-             in.objectId = id;
-             t.editor().deliverInput(in);
-             t.typeLines({"10", "", "0", "0"});
+             t.levelGridOn({{80, 0, 0}, {120, 0, 0}, {120, 40, 0}, {80, 40, 0}});
          },
          terrain, "Desenho desatualizado: malha de nivelamento (a superfície TN, de que foi feito, mudou)"},
         {"towers",
@@ -563,14 +520,7 @@ TEST_F(StaleOutputs, OnceMadeDrawingsAreMarkedWhenWhatTheyWereMadeFromChanges) {
          },
          [](StaleOutputs& t) {
              // A point more: the table needs another row, which a rewrite of its cells cannot give.
-             kz::CogoPoint p;
-             p.number = 1000 + int32_t(t.editor().doc.points.size());
-             p.easting = -300;
-             p.northing = -300;
-             p.elevation = 90;
-             t.editor().doc.points.push_back(p);
-             t.editor().doc.assignIds();
-             t.editor().markChanged();
+             t.addPoint(1000 + int32_t(t.editor().doc.points.size()), -300, -300, 90);
              kz::refreshPointTables(t.editor());
          },
          "Desenho desatualizado: tabela de pontos (objetos seus foram editados ou movidos em separado); ficou como "
@@ -578,12 +528,8 @@ TEST_F(StaleOutputs, OnceMadeDrawingsAreMarkedWhenWhatTheyWereMadeFromChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        freshSite();
+        freshWith([&] { c.make(*this); });
         if (HasFatalFailure()) return;
-        c.make(*this);
-        if (HasFatalFailure()) return;
-        ASSERT_FALSE(ed->activeCommand) << prompt();
-        paint();
         // An edit away from what it was made from leaves it current.
         ed->history.clear();
         const kz::Entity far = [&] {

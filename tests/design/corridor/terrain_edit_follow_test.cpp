@@ -84,28 +84,21 @@ TEST_F(TerrainEditFollow, APointElevationEditRefreshesTheProfileAndTheCorridor) 
 // The section sheet, the volume table along the axis and the corridor's volume table, drawn
 // before an edit, equal after it and the next paint what a fresh run of each command draws.
 TEST_F(TerrainEditFollow, DrawnSectionsAndVolumeTablesFollowAPointEdit) {
-    const std::vector<std::string> sections = {"20", "30", "7", "2", "1", "1.5"};
     for (const Edit& c : kEdits) {
         SCOPED_TRACE(c.what);
         freshSite();
         if (HasFatalFailure()) return;
         const std::string name = ed->doc.alignments[0].name;
         auto drawSheets = [&] {
-            line("-SECOES");
-            answer(sections);
-            line("0,-300");
-            line("-VOLUME");
-            answer(sections);
-            line("400,-300");
+            sections();
+            volumeTable();
         };
         drawSheets();
-        ed->corridorModule->currentCorridor = 0;
-        line("QUADROCORREDOR");
-        line("600,300");
+        corridorTable();
         ASSERT_FALSE(ed->activeCommand);
         kz::NullPainter painter;
         ed->paint(painter);
-        auto corridorTable = [&] {
+        auto corridorRows = [&] {
             for (const kz::TableEntry& t : kz::listTables(*ed)) {
                 kz::TableSpec stored;
                 if (kz::storedTable(*ed, t.id, stored) && stored.title == "VOLUMES DO CORREDOR COR-1")
@@ -115,7 +108,7 @@ TEST_F(TerrainEditFollow, DrawnSectionsAndVolumeTablesFollowAPointEdit) {
         };
         const std::vector<std::string> sheet = drawnOn(*ed, "SEC-" + name + "-"),
                                        volume = drawnOn(*ed, "VOL-" + name + "-");
-        const std::vector<std::vector<std::string>> table = corridorTable();
+        const std::vector<std::vector<std::string>> table = corridorRows();
         ASSERT_FALSE(sheet.empty());
         ASSERT_FALSE(volume.empty());
         ASSERT_FALSE(table.empty());
@@ -131,7 +124,7 @@ TEST_F(TerrainEditFollow, DrawnSectionsAndVolumeTablesFollowAPointEdit) {
 
         const std::vector<std::string> sheetAfter = drawnOn(*ed, "SEC-" + name + "-"),
                                        volumeAfter = drawnOn(*ed, "VOL-" + name + "-");
-        const std::vector<std::vector<std::string>> tableAfter = corridorTable();
+        const std::vector<std::vector<std::string>> tableAfter = corridorRows();
         EXPECT_EQ(sheetAfter != sheet, c.sheetMoves);
         EXPECT_EQ(volumeAfter != volume, c.sheetMoves);
         EXPECT_EQ(tableAfter != table, c.volumesMove);

@@ -2,11 +2,21 @@
 // The everyday total-station round the refresh tests share: COGO points, a surface built from
 // them, an alignment with its grade and profile and a corridor on both.
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/commands/api/dialog.h"
 #include "core/design/corridor/corridor_commands.h"
+#include "core/design/corridor/corridor_state.h"
+#include "core/design/grading/levelling/level_center.h"
+#include "core/design/platform/platform_build.h"
+#include "core/design/platform/platform_state.h"
+#include "core/document/records/vol_axis_params.h"
 #include "core/paint/null_painter.h"
+#include "core/ui/panels/right/property_rows.h"
 #include "tests/design/corridor/corridor_fixture.h"
 
 namespace kztest {
@@ -43,6 +53,129 @@ public:
         return any;
     }
 
+    kz::Editor& editor() { return *ed; }
+    // The lines typed one after the other, for the functions of a table of cases.
+    void typeLines(const std::vector<std::string>& lines) { answer(lines); }
+    // A closed polyline on the layer.
+    int32_t polyline(const std::vector<kz::Vec3>& vertices, const std::string& layer = "0") {
+        kz::Entity e = kz::makeEntity(kz::EntPolyline, layer);
+        e.vertices = vertices;
+        e.closed = true;
+        return ed->doc.addEntity(e).id;
+    }
+    // The object's property typed in the properties, then a frame.
+    void setProperty(int32_t id, const std::string& key, const std::string& value) {
+        ed->selection = {id};
+        ed->setPropertyValue(key, value);
+        ed->selection.clear();
+        paint();
+    }
+    // A COGO point more, said changed (the surface made of the points rebuilds at the next frame).
+    void addPoint(int32_t number, double e, double n, double z) {
+        addCogo(number, e, n, z);
+        ed->markChanged();
+    }
+    // The dialog the command opened, filled and confirmed.
+    void confirm(const std::function<void(kz::Dialog&)>& fill) {
+        ASSERT_FALSE(ed->dialogs.empty());
+        std::unique_ptr<kz::Dialog> d = std::move(ed->dialogs.back());
+        ed->dialogs.pop_back();
+        fill(*d);
+        d->onOk(*ed, *d);
+    }
+    // The properties panel's "Desenho desatualizado" rows for the object selected.
+    std::vector<kz::PropertyRow> staleRows(int32_t id) {
+        ed->selection = {id};
+        std::vector<kz::PropertyRow> out;
+        bool in = false;
+        for (const kz::PropertyRow& r : kz::gatherProperties(*ed)) {
+            if (r.kind == kz::PropertyRow::Section) in = r.label == "Desenho desatualizado";
+            if (r.kind == kz::PropertyRow::ClearBar) in = false;
+            if (in) out.push_back(r);
+        }
+        ed->selection.clear();
+        return out;
+    }
+    // A fresh site with what `make` draws on it, its command finished and a frame drawn.
+    void freshWith(const std::function<void()>& make) {
+        freshSite();
+        if (HasFatalFailure()) return;
+        make();
+        if (HasFatalFailure()) return;
+        ASSERT_FALSE(ed->activeCommand) << prompt();
+        paint();
+    }
+
+    // ---- drawings made from the site, as the user asks for them ----
+    void sections() { answer({"-SECOES", "20", "30", "7", "2", "1", "1.5", "0,-300"}); }
+    void volumeTable() { answer({"-VOLUME", "20", "30", "7", "2", "1", "1.5", "400,-300"}); }
+    void corridorTable() {
+        ed->corridorModule->currentCorridor = 0;
+        answer({"QUADROCORREDOR", "600,300"});
+    }
+    // MAPACORTE's map of the corridor over the terrain named.
+    void mapOver(const std::string& terrain) {
+        ed->openCutFillMapDialog();
+        confirm([&terrain](kz::Dialog& d) {
+            d.fields[0].value = terrain;
+            d.fields[1].value = "COR-1";
+        });
+    }
+    // The memorial of a square over four points of the site, on the SIGEF model (geodetic
+    // coordinates and ellipsoidal heights); the square's id.
+    int32_t drawMemorial() {
+        ed->doc.memorial.model = 2;
+        ed->doc.memorial.neighbours = "Rua A\nRua A\nRua A\nRua A";
+        const int32_t square = polyline({{0, -100, 0}, {40, -100, 0}, {40, -60, 0}, {0, -60, 0}});
+        line("MEMORIAL");
+        pick(square);
+        line("");
+        return square;
+    }
+    // The levelling grid of NIVELAMENTO over the outline; the outline's id.
+    int32_t levelGridOn(const std::vector<kz::Vec3>& outline) {
+        const int32_t id = polyline(outline);
+        line("NIVELAMENTO");
+        pick(id);
+        answer({"10", "", "0", "0"});
+        return id;
+    }
+    // PLATOSIMPLES on a square beside the axis; the square's id.
+    int32_t drawPlateau() {
+        const int32_t id = polyline({{60, -100, 0}, {100, -100, 0}, {100, -60, 0}, {60, -60, 0}});
+        ed->selection = {id};
+        answer({"PLATOSIMPLES", "98", "1", "1.5"});
+        ed->selection.clear();
+        return id;
+    }
+    // NIVELAR on a square beside the axis, with its section graphs and summary table.
+    void levelAreas() {
+        ed->selection = {polyline({{120, -90, 0}, {160, -90, 0}, {160, -50, 0}, {120, -50, 0}})};
+        line("NIVELAR");
+        // Strings moved in, not literals copied: MinGW's GCC 12 takes the inlined copy of a
+        // one-letter literal for an overlapping one (-Wrestrict).
+        confirm([](kz::Dialog& d) {
+            d.fields[kz::grading::kFormSectionGraphs].value = std::string("1");
+            d.fields[kz::grading::kFormSummaryTable].value = std::string("1");
+        });
+        ed->selection.clear();
+    }
+    // A compensated platform with slopes beside the axis, its report drawn away from the plan.
+    void platform() {
+        kz::Entity axis = kz::makeEntity(kz::EntPolyline, "0");
+        axis.vertices = {{40, 60, 0}, {160, 60, 0}};
+        kz::VolAxisParams p;
+        p.axis = ed->doc.addEntity(axis).id;
+        p.z0 = 103;
+        p.slope = 0.5;
+        p.talude = true;
+        p.bal = true;
+        p.cmp = false;
+        p.step = 5;
+        kz::setCurrentPlatform(*ed, p);
+        kz::runVolAxis(*ed, true, {600, 600});
+    }
+
 protected:
     // 13 x 13 points 20 m apart around a 200 m axis along y = 0, on a plane rising across it:
     // 169 points, more than the corridor's stamp samples one by one.
@@ -66,13 +199,18 @@ protected:
     // and a corridor on both.
     void site() {
         points();
+        siteOn({{0, 0, 0}, {200, 0, 0}}, "0");
+    }
+    // The site on the points there are: the surface, the axis through the vertices with the
+    // curves' radius, its grade, its profile and the corridor.
+    void siteOn(const std::vector<kz::Vec3>& axisVertices, const std::string& radius) {
         answer({"SUPERFICIE", "TN", "", ""});
         ASSERT_EQ(ed->doc.surfaces.size(), 1u);
         ASSERT_TRUE(ed->doc.surfaces[0].fromPoints);
         kz::Entity axis = kz::makeEntity(kz::EntPolyline, "0");
-        axis.vertices = {{0, 0, 0}, {200, 0, 0}};
+        axis.vertices = axisVertices;
         ed->selection = {ed->doc.addEntity(axis).id};
-        answer({"ALINHAMENTO", "0", "0"});
+        answer({"ALINHAMENTO", radius, "0"});
         ASSERT_EQ(ed->doc.alignments.size(), 1u);
         ed->selection = {ed->doc.alignments[0].id};
         answer({"COTAEIXO", "101", "1"});

@@ -44,6 +44,21 @@ protected:
         in.point = p;
         ed->deliverInput(in);
     }
+    // DRENPERFIL along the longest path, its corner at (1000, 0).
+    void drawProfile() {
+        line("DRENPERFIL");
+        line("");
+        click({1000, 0});
+    }
+    // The profile's level labels: its texts one text height left of its frame's edge at x = 1000.
+    std::vector<kz::Entity> levelLabels() const {
+        const double X = ed->doc.labelTextHeight();
+        std::vector<kz::Entity> labels;
+        for (const kz::Entity& e : ed->doc.entities.items())
+            if (e.type == kz::EntText && e.layer == "DRN-PERFIL" && std::fabs(e.vertices[0].x - (1000 - X)) < 1e-9)
+                labels.push_back(e);
+        return labels;
+    }
     size_t count(const std::string& layer) const {
         size_t n = 0;
         for (const kz::Entity& e : ed->doc.entities.items()) n += e.layer == layer;
@@ -240,9 +255,7 @@ TEST_F(DrainageOutputs, ProfileCaptionKeepsTheExaggeration) {
                                       {"10", "EXAGERO VERTICAL 10x"},
                                       {"1.25", "EXAGERO VERTICAL 1,25x"}}) {
         ed->doc.meta["DRN:CFG"] = std::string("ex=") + ex;
-        line("DRENPERFIL");
-        line("");
-        click({1000, 0});
+        drawProfile();
         const kz::Entity* found = nullptr;
         for (const kz::Entity& e : ed->doc.entities.items())
             if (e.type == kz::EntText && e.text.rfind("EXAGERO VERTICAL ", 0) == 0) found = &e;
@@ -258,14 +271,8 @@ TEST_F(DrainageOutputs, ProfileElevationLabelsStandApart) {
     for (const char* ex : {"1", "2", "10"}) {
         SCOPED_TRACE(ex);
         ed->doc.meta["DRN:CFG"] = std::string("ex=") + ex;
-        line("DRENPERFIL");
-        line("");
-        click({1000, 0});
-        const double X = ed->doc.labelTextHeight();
-        std::vector<kz::Entity> labels;
-        for (const kz::Entity& e : ed->doc.entities.items())
-            if (e.type == kz::EntText && e.layer == "DRN-PERFIL" && std::fabs(e.vertices[0].x - (1000 - X)) < 1e-9)
-                labels.push_back(e);
+        drawProfile();
+        const std::vector<kz::Entity> labels = levelLabels();
         ASSERT_GE(labels.size(), 2u);
         const std::vector<std::string> covering = kztest::textsCovering(labels);
         EXPECT_TRUE(covering.empty()) << covering.size() << " pairs, first " << covering.front();
@@ -298,9 +305,7 @@ TEST_F(DrainageOutputs, ABoxNameWithNoFreePlaceIsSaid) {
         SCOPED_TRACE(height);
         ed->doc.labelHeight = height;
         const size_t before = ed->history.size();
-        line("DRENPERFIL");
-        line("");
-        click({1000, 0});
+        drawProfile();
         std::set<std::string> labels;
         for (const auto& n : computed().nodes) labels.insert(n.label);
         std::vector<kz::Entity> names;
@@ -329,14 +334,8 @@ TEST_F(DrainageOutputs, AShallowProfileReadsALevel) {
     ed->doc.surfaces[0] = drntest::planeSurface("Terreno", -50, -50, 300, 10, 107, -0.02, 0);
     ed->doc.labelHeight = 10;
     ed->doc.meta["DRN:CFG"] = "ex=1";
-    line("DRENPERFIL");
-    line("");
-    click({1000, 0});
-    const double X = ed->doc.labelTextHeight();
-    std::vector<kz::Entity> labels;
-    for (const kz::Entity& e : ed->doc.entities.items())
-        if (e.type == kz::EntText && e.layer == "DRN-PERFIL" && std::fabs(e.vertices[0].x - (1000 - X)) < 1e-9)
-            labels.push_back(e);
+    drawProfile();
+    const std::vector<kz::Entity> labels = levelLabels();
     const kz::Entity* frame = nullptr;
     for (const kz::Entity& e : ed->doc.entities.items())
         if (e.type == kz::EntPolyline && e.layer == "DRN-PERFIL" && e.closed) frame = &e;

@@ -28,7 +28,6 @@ protected:
         ed->doc.assignIds();
         return ed->doc.alignments.back();
     }
-    void pick(int32_t id, kz::Vec2 at = {}) { ed->deliverInput(kz::Input{kz::kInputPicked, at, {}, id, false}); }
     size_t count(int32_t type) const {
         size_t n = 0;
         for (const kz::Entity& e : ed->doc.entities.items()) n += e.type == type ? 1 : 0;

@@ -23,7 +23,6 @@ protected:
         return ed->doc.addEntity(e).id;
     }
     void click(kz::Vec2 p) { ed->deliverInput(kz::Input{kz::kInputPoint, p, {}, 0, false}); }
-    void pick(int32_t id, kz::Vec2 at = {}) { ed->deliverInput(kz::Input{kz::kInputPicked, at, {}, id, false}); }
     const kz::Entity& entity(int32_t id) { return *ed->doc.findEntity(id); }
 };
 

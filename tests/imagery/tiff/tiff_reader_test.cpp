@@ -14,6 +14,7 @@
 #include "core/imagery/tiff/tiff_directory.h"
 #include "support/peer_table.h"
 #include "support/temp_folder.h"
+#include "tests/imagery/tiff/damaged_copies.h"
 
 namespace {
 
@@ -620,11 +621,12 @@ TEST(TiffReader, DamagedBlocksAreLostWhateverTheirCompression) {
     ASSERT_TRUE(gdal.found);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string name = c.file;
-        const std::string original = name.substr(0, name.rfind('_'));
-        const bool tiled = original.find("_blocos") != std::string::npos;
+        const kztest::DamagedCopy copy = kztest::damagedCopy(c.file);
+        const std::string& name = copy.name;
+        const std::string& original = copy.original;
+        const bool tiled = copy.tiled;
         // The original reads whole, here and in GDAL.
-        EXPECT_NE(std::find(gdal.lines.begin(), gdal.lines.end(), original + "\tle"), gdal.lines.end());
+        EXPECT_TRUE(kztest::gdalReads(gdal, original));
         const Read whole = read(kztest::readWhole(kztest::dataPath("tiff/broken/" + original + ".tif")));
         ASSERT_TRUE(whole.ok) << whole.error;
         ASSERT_EQ(whole.image.info, "37 x 23 px, EPSG 31983");
@@ -652,9 +654,7 @@ TEST(TiffReader, DamagedBlocksAreLostWhateverTheirCompression) {
     // The zero-filled copies GDAL refuses too, and so every such block in LZW, Deflate and PackBits.
     for (const char* zeroed : {"img_lzw_faixas_zerado", "img_lzw_blocos_zerado", "img_deflate_faixas_zerado",
                                "img_packbits_faixas_zerado", "img_packbits_blocos_zerado"}) {
-        bool refused = false;
-        for (const std::string& line : gdal.lines) refused |= line.rfind(std::string(zeroed) + "\trecusa: ", 0) == 0;
-        EXPECT_TRUE(refused) << zeroed;
+        EXPECT_TRUE(kztest::gdalRefuses(gdal, zeroed)) << zeroed;
     }
 }
 

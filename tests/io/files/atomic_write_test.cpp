@@ -651,6 +651,19 @@ TEST_F(AtomicWrite, ATemporaryWhoseIdNowNamesAThreadIsALeftover) {
 // "erro do sistema 17" or "nome de arquivo invalido"). Run by tools/full_disk_check.sh, which
 // mounts a small file system, fills it and names it in KZ_FULL_DISK, natively and under Wine.
 #ifdef __linux__
+// What the child process wrote to the pipe (its writing end is the child's alone) up to its end,
+// the child waited for.
+std::string toldByChild(int fds[2], pid_t child) {
+    close(fds[1]);
+    std::string told;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return told;
+}
+
 // Runs check(folder) in a child process that has a full disk of its own at folder: a 64 KB tmpfs
 // mounted in a mount namespace of the child's own (inside a user namespace of its own where the
 // process is not root), filled to its last byte. True with what check answered ("" when every
@@ -694,13 +707,7 @@ bool onAFullDisk(const fs::path& folder, const std::function<std::string(const f
         }
         say("OK:" + check(folder));
     }
-    close(fds[1]);
-    std::string told;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::string told = toldByChild(fds, child);
     if (told.rfind("OK:", 0) == 0) {
         answer = told.substr(3);
         return true;
@@ -772,14 +779,8 @@ TEST_F(AtomicWrite, AFileSizeLimitIsSaidSo) {
         (void)!write(fds[1], told.data(), told.size());
         _exit(0);
     }
-    close(fds[1]);
-    std::string told;
-    char buffer[1024];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) told.append(buffer, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(told, "nao foi possivel gravar " + at("grande.kzd") + " (arquivo grande demais para o disco)");
+    EXPECT_EQ(toldByChild(fds, child),
+              "nao foi possivel gravar " + at("grande.kzd") + " (arquivo grande demais para o disco)");
     EXPECT_FALSE(fs::exists(dir / "grande.kzd"));
     EXPECT_TRUE(temporariesIn(dir).empty());
 #else

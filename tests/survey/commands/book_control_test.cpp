@@ -24,14 +24,11 @@
 #include "core/survey/traverse/traverse.h"
 #include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
+#include "survey/six_formats.h"
 #include "support/temp_folder.h"
 
 namespace kztest {
 namespace {
-
-const char* const kFormats[] = {".csv", ".jxl", ".gsi", ".sdr", ".raw", ".rw5"};
-
-std::string sixFormats(const std::string& name) { return std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/" + name; }
 
 std::string fixed(double v, int decimals) {
     char text[64];
@@ -41,11 +38,6 @@ std::string fixed(double v, int decimals) {
 
 class BookMeetsDrawing : public SurveySession {
 protected:
-    kz::TraverseResult alone(const std::string& name, kz::FieldBook& book) {
-        std::string error;
-        EXPECT_TRUE(kz::loadFieldBook(sixFormats(name), book, error)) << error;
-        return kz::adjustTraverse(book, ed->traverseParams(0));
-    }
     const kz::CogoPoint* described(const std::string& description) const {
         for (const kz::CogoPoint& p : ed->doc.points)
             if (p.description == description) return &p;
@@ -110,7 +102,7 @@ std::string lonLat(kz::Vec2 at) {
 // points were judged by the 2 mm rule and the traverse said open.
 TEST_F(BookMeetsDrawing, ControlFromEveryImportIsControl) {
     kz::FieldBook open;
-    const kz::TraverseResult run = alone("aberta.csv", open);
+    const kz::TraverseResult run = traverseAlone(*ed, "aberta.csv", open);
     ASSERT_TRUE(run.ok) << run.error;
     ASSERT_EQ(run.kind, 0);
     kz::Vec2 b{run.points.back().east + 0.001, run.points.back().north};
@@ -170,7 +162,7 @@ TEST_F(BookMeetsDrawing, ControlFromEveryImportIsControl) {
          }},
     };
     for (const ImportCase& k : cases) {
-        for (const char* ext : kFormats) {
+        for (const char* ext : kBookFormats) {
             SCOPED_TRACE(std::string(k.name) + " " + ext);
             ed->doc = kz::Document();
             ed->history.clear(); // the command line keeps its last lines only
@@ -239,7 +231,7 @@ struct TwoPointsCase {
 // over the typed control silently and the traverse drawn 300 m off.
 TEST_F(BookMeetsDrawing, AControlNameTwoPointsAnswerToIsAsked) {
     kz::FieldBook given;
-    const kz::TraverseResult want = alone("irradiada.csv", given);
+    const kz::TraverseResult want = traverseAlone(*ed, "irradiada.csv", given);
     ASSERT_TRUE(want.ok);
     const auto shifted = [&given](const std::string& name) {
         const kz::KnownPoint* k = given.findPoint(name);
@@ -288,7 +280,7 @@ TEST_F(BookMeetsDrawing, AControlNameTwoPointsAnswerToIsAsked) {
          "sem arquivo de origem"},
     };
     for (const TwoPointsCase& c : cases) {
-        for (const char* ext : kFormats) {
+        for (const char* ext : kBookFormats) {
             for (const bool typedChosen : {true, false}) {
                 SCOPED_TRACE(std::string(c.name) + " " + ext + (typedChosen ? ", the typed control chosen" : ", the other chosen"));
                 ed->doc = kz::Document();
@@ -381,7 +373,7 @@ TEST_F(BookMeetsDrawing, AControlNameTwoPointsAnswerToIsAsked) {
 // typed marks chosen, the traverse stands on them.
 TEST_F(BookMeetsDrawing, ATypedNumberAndAnotherBooksRecordedNameAreAsked) {
     kz::FieldBook given;
-    const kz::TraverseResult want = alone("irradiada.csv", given);
+    const kz::TraverseResult want = traverseAlone(*ed, "irradiada.csv", given);
     ASSERT_TRUE(want.ok);
     // irradiada_desenho with A named 101 and R named 102.
     std::string numbered;
@@ -456,9 +448,9 @@ TEST_F(BookMeetsDrawing, ATypedNumberAndAnotherBooksRecordedNameAreAsked) {
 // nothing twice, the copy closes it on itself, as the user said.
 TEST_F(BookMeetsDrawing, APastedCopyOfTheBooksPointIsAsked) {
     kz::FieldBook given;
-    const kz::TraverseResult want = alone("irradiada.csv", given);
+    const kz::TraverseResult want = traverseAlone(*ed, "irradiada.csv", given);
     ASSERT_TRUE(want.ok);
-    for (const char* ext : kFormats) {
+    for (const char* ext : kBookFormats) {
         for (const bool ownChosen : {true, false}) {
             SCOPED_TRACE(std::string(ext) + (ownChosen ? ", the book's own B" : ", the pasted copy"));
             ed->doc = kz::Document();
@@ -512,7 +504,7 @@ struct NearCase {
 // where a shot goes kept the shot from being drawn, without a word.
 TEST_F(BookMeetsDrawing, NothingTheBookObservedIsLeftOutForStandingNextToAPoint) {
     kz::FieldBook given;
-    const kz::TraverseResult want = alone("irradiada.csv", given);
+    const kz::TraverseResult want = traverseAlone(*ed, "irradiada.csv", given);
     ASSERT_TRUE(want.ok);
     const size_t all = want.points.size() + want.radiated.size();
     const NearCase cases[] = {
@@ -521,7 +513,7 @@ TEST_F(BookMeetsDrawing, NothingTheBookObservedIsLeftOutForStandingNextToAPoint)
         {"4 mm from station T2", "T2", 0.004},
         {"where the first station A is", "A", 0},
     };
-    for (const char* ext : kFormats) {
+    for (const char* ext : kBookFormats) {
         SCOPED_TRACE(ext);
         ed->doc = kz::Document();
         ed->history.clear(); // the command line keeps its last lines only

@@ -19,6 +19,7 @@
 #include "core/survey/traverse/traverse.h"
 #include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
+#include "survey/six_formats.h"
 #include "support/temp_folder.h"
 
 namespace kztest {
@@ -72,9 +73,6 @@ protected:
         line(sixFormats("poligonal_desenho" + ext));
         line("");
         return from;
-    }
-    static std::string sixFormats(const std::string& name) {
-        return std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/" + name;
     }
     const kz::Entity* polyline() const {
         for (const kz::Entity& e : ed->doc.entities)
@@ -283,7 +281,7 @@ TEST_F(FieldBookCommand, AClosedTraverseClosesFromEveryFormat) {
         ed->doc = kz::Document();
         const size_t from = mark();
         line("CADERNETA");
-        line(std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/fechada" + ext);
+        line(sixFormats(std::string("fechada") + ext));
         line("");
         EXPECT_FALSE(running());
         bool title = false, angular = false, linear = false;

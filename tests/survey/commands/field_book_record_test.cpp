@@ -23,23 +23,14 @@
 #include "core/survey/traverse/traverse.h"
 #include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
+#include "survey/six_formats.h"
 #include "support/temp_folder.h"
 
 namespace kztest {
 namespace {
 
-const char* const kFormats[] = {".csv", ".jxl", ".gsi", ".sdr", ".raw", ".rw5"};
-
-std::string sixFormats(const std::string& name) { return std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/" + name; }
-
 class FieldBookRecord : public SurveySession {
 protected:
-    // The traverse of a fixture book alone (its own known points), with the drawing's tolerances.
-    kz::TraverseResult alone(const std::string& name, kz::FieldBook& book) {
-        std::string error;
-        EXPECT_TRUE(kz::loadFieldBook(sixFormats(name), book, error)) << error;
-        return kz::adjustTraverse(book, ed->traverseParams(0));
-    }
     kz::CogoPoint* described(const std::string& description) {
         for (kz::CogoPoint& p : ed->doc.points)
             if (p.description == description) return &p;
@@ -108,7 +99,7 @@ struct ReadCase {
 // RELPOLIGONAL gives the one open report with no verdict, and only the first draws points.
 TEST_F(FieldBookRecord, TheSameOpenTraverseGivesOneReportHoweverOftenItIsRead) {
     kz::FieldBook given;
-    const kz::TraverseResult want = alone("irradiada.csv", given);
+    const kz::TraverseResult want = traverseAlone(*ed, "irradiada.csv", given);
     ASSERT_TRUE(want.ok) << want.error;
     ASSERT_EQ(want.kind, 0);
     const std::string openNote = "Relatorio da poligonal gravado: " + pdf() + kz::traverseVerdictNote(want);
@@ -121,7 +112,7 @@ TEST_F(FieldBookRecord, TheSameOpenTraverseGivesOneReportHoweverOftenItIsRead) {
         {"control in the drawing, points 1..30 of another job", true, 30},
         {"control in the drawing from a point file, points 1..30 of another job", true, 30, true},
     };
-    for (const char* ext : kFormats) {
+    for (const char* ext : kBookFormats) {
         for (const ReadCase& c : cases) {
             SCOPED_TRACE(std::string(ext) + " " + c.name);
             ed->doc = kz::Document();
@@ -175,7 +166,7 @@ struct BetweenCase {
 // save and open, undo and redo, a cut and a paste into a new drawing.
 TEST_F(FieldBookRecord, TheRecordIsKeptBySavingUndoAndTheClipboard) {
     kz::FieldBook given;
-    const kz::TraverseResult want = alone("irradiada.csv", given);
+    const kz::TraverseResult want = traverseAlone(*ed, "irradiada.csv", given);
     ASSERT_TRUE(want.ok);
     const BetweenCase cases[] = {
         {"saved and opened again",
@@ -204,7 +195,7 @@ TEST_F(FieldBookRecord, TheRecordIsKeptBySavingUndoAndTheClipboard) {
              kz::pasteClipboardDocument(e.doc, clip, {0, 0});
          }},
     };
-    for (const char* ext : kFormats) {
+    for (const char* ext : kBookFormats) {
         for (const BetweenCase& c : cases) {
             SCOPED_TRACE(std::string(ext) + " " + c.name);
             ed->doc = kz::Document();
@@ -244,7 +235,7 @@ TEST_F(FieldBookRecord, RealControlStaysControlAtAnyDistance) {
         {"typed, 3 cm away", 0.03, false},
     };
     kz::FieldBook open;
-    const kz::TraverseResult run = alone("aberta.csv", open);
+    const kz::TraverseResult run = traverseAlone(*ed, "aberta.csv", open);
     ASSERT_TRUE(run.ok) << run.error;
     ASSERT_EQ(run.kind, 0);
     const kz::Vec2 b{run.points.back().east, run.points.back().north};
@@ -260,7 +251,7 @@ TEST_F(FieldBookRecord, RealControlStaysControlAtAnyDistance) {
         const kz::TraverseResult want = kz::adjustTraverse(tied, ed->traverseParams(0));
         ASSERT_TRUE(want.ok) << want.error;
         ASSERT_EQ(want.kind, 2) << k.name;
-        for (const char* ext : kFormats) {
+        for (const char* ext : kBookFormats) {
             SCOPED_TRACE(std::string(ext) + " " + k.name);
             ed->doc = kz::Document();
             if (k.imported) {
@@ -312,7 +303,7 @@ struct SavedBeforeCase {
 // tied to them, the rest drawn. A routine that answers is told which it took.
 TEST_F(FieldBookRecord, ADrawingSavedBeforeAsksWhetherItsPointsAreTheBooksEarlierDrawing) {
     kz::FieldBook given;
-    const kz::TraverseResult want = alone("irradiada.csv", given);
+    const kz::TraverseResult want = traverseAlone(*ed, "irradiada.csv", given);
     ASSERT_TRUE(want.ok);
     const SavedBeforeCase cases[] = {
         {"the book's start in the book, its earlier drawing", false, "Anterior", false},
@@ -321,7 +312,7 @@ TEST_F(FieldBookRecord, ADrawingSavedBeforeAsksWhetherItsPointsAreTheBooksEarlie
         {"the book's start in the drawing, other points", true, "Outros", false},
         {"the book's start in the drawing, its earlier drawing, from a routine", true, "Anterior", true},
     };
-    for (const char* ext : kFormats) {
+    for (const char* ext : kBookFormats) {
         for (const SavedBeforeCase& c : cases) {
             SCOPED_TRACE(std::string(ext) + " " + c.name);
             ed->doc = kz::Document();
@@ -444,10 +435,10 @@ struct WhichBookCase {
 // the path that held other bytes.
 TEST_F(FieldBookRecord, TheBookIsWhatItObserved) {
     kz::FieldBook given;
-    ASSERT_TRUE(alone("irradiada.csv", given).ok);
+    ASSERT_TRUE(traverseAlone(*ed, "irradiada.csv", given).ok);
     const auto nextFormat = [](const std::string& ext) {
-        for (size_t i = 0; i < std::size(kFormats); ++i)
-            if (ext == kFormats[i]) return std::string(kFormats[(i + 1) % std::size(kFormats)]);
+        for (size_t i = 0; i < std::size(kBookFormats); ++i)
+            if (ext == kBookFormats[i]) return std::string(kBookFormats[(i + 1) % std::size(kBookFormats)]);
         return ext;
     };
     const std::string edited = "Pontos do desenho desenhados por obra";
@@ -507,7 +498,7 @@ TEST_F(FieldBookRecord, TheBookIsWhatItObserved) {
          },
          "26 ponto(s) do desenho foram desenhados por este arquivo (obra", "Outra", false, 0, true},
     };
-    for (const char* ext : kFormats) {
+    for (const char* ext : kBookFormats) {
         for (const WhichBookCase& c : cases) {
             SCOPED_TRACE(std::string(ext) + " " + c.name);
             ed->doc = kz::Document();

@@ -15,6 +15,7 @@
 #include "core/io/clipboard/clipboard_text.h"
 #include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
+#include "survey/six_formats.h"
 #include "support/temp_folder.h"
 
 namespace kztest {
@@ -23,10 +24,6 @@ namespace {
 // From benchmark 5 to benchmark 7, 1.2 m up, run open ("A" at the arrival, whose known height
 // the drawing's 7 would otherwise close it on).
 const char* kBenchmarks = "ponto;re;vante;intermediaria;distancia\n5;1.500;;;0\n7;;0.300;;60\n";
-
-std::string sixFormats(const std::string& name) {
-    return std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/" + name;
-}
 
 // A height as the prompt proposes it: whole heights bare, others to the millimetre.
 std::string proposed(double v) { return kz::W::defaultText(v, false); }

@@ -61,10 +61,7 @@ protected:
         const std::string out = dir / "lote.ods";
         std::filesystem::remove(out);
         line("PLANILHASIGEF");
-        kz::Input in;
-        in.kind = kz::kInputPicked;
-        in.objectId = id;
-        ed->deliverInput(in);
+        pick(id);
         answer({"", "", "", "", ""});
         line(out);
         EXPECT_FALSE(running());

@@ -42,12 +42,6 @@ protected:
         e.closed = true;
         return ed->doc.addEntity(e).id;
     }
-    void pick(int32_t id) {
-        kz::Input in;
-        in.kind = kz::kInputPicked;
-        in.objectId = id;
-        ed->deliverInput(in);
-    }
     TempFolder folder;
     ScriptedTileHost tiles;
 };

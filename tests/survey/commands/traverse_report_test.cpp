@@ -17,6 +17,7 @@
 #include "support/peer_table.h"
 #include "survey/commands/survey_files.h"
 #include "survey/commands/survey_session.h"
+#include "survey/six_formats.h"
 
 namespace kztest {
 namespace {
@@ -146,7 +147,7 @@ struct LevellingRowCase {
 
 TEST_F(TraverseReport, TheTrigonometricLevellingRowSaysWhenNoCheckWasMade) {
     // The closed traverse of the six-format fixtures misses its start height by some millimetres.
-    const std::string book = readFile(std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/fechada.csv");
+    const std::string book = readFile(sixFormats("fechada.csv"));
     kz::FieldBook parsed;
     std::string error;
     ASSERT_TRUE(kz::readFieldBookCsv(book, parsed, error, true)) << error;
@@ -191,7 +192,7 @@ struct DrawingLimitCase {
 // RELPOLIGONAL with the drawing's limits, some of them none: every verdict comes from a check
 // made, and a check not made is named.
 TEST_F(TraverseReport, AVerdictOnlyWhereACheckWasMade) {
-    const std::string closed = readFile(std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/fechada.csv");
+    const std::string closed = readFile(sixFormats("fechada.csv"));
     // The square's last leg measured 10 degrees above the level: its horizontal length is still
     // 100 m, its height difference 17.6 m that nothing else accounts for.
     std::string risen = squareBook("101.5427");
@@ -254,7 +255,7 @@ struct LimitAsSetCase {
 // the conclusion names only the checks that were made: a height limit with no height at either
 // end of the traverse is a check not made, not one passed.
 TEST_F(TraverseReport, LimitsAreSaidAsSetAndTheConclusionNamesTheChecksMade) {
-    const std::string closed = readFile(std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/fechada.csv");
+    const std::string closed = readFile(sixFormats("fechada.csv"));
     std::string heightless = closed;
     const std::string control = "PC;F1;250300.000;7500500.000;712.000";
     heightless.replace(heightless.find(control), control.size(), "PC;F1;250300.000;7500500.000");

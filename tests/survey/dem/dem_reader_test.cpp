@@ -17,6 +17,7 @@
 #include "core/imagery/tiff/tiff_source.h"
 #include "support/peer_table.h"
 #include "support/work_threads.h"
+#include "tests/imagery/tiff/damaged_copies.h"
 
 namespace {
 
@@ -419,12 +420,11 @@ TEST(DemReader, DamagedBlocksLeaveTheirCellsOut) {
     ASSERT_TRUE(gdal.found);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string name = c.file;
-        const std::string original = name.substr(0, name.rfind('_'));
-        const bool tiled = original.find("_blocos") != std::string::npos;
-        bool refused = false;
-        for (const std::string& line : gdal.lines) refused |= line.rfind(name + "\trecusa: ", 0) == 0;
-        EXPECT_TRUE(refused);
+        const kztest::DamagedCopy copy = kztest::damagedCopy(c.file);
+        const std::string& name = copy.name;
+        const std::string& original = copy.original;
+        const bool tiled = copy.tiled;
+        EXPECT_TRUE(kztest::gdalRefuses(gdal, name));
         std::vector<kz::Vec3> whole, points;
         kz::DemInfo wholeInfo, info;
         std::string error;

@@ -8,21 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "core/survey/fieldbook/field_book.h"
-#include "core/survey/fieldbook/field_book_csv.h"
-#include "core/survey/fieldbook/field_book_gsi.h"
-#include "core/survey/fieldbook/field_book_jobxml.h"
-#include "core/survey/fieldbook/field_book_raw.h"
-#include "core/survey/fieldbook/field_book_rw5.h"
-#include "core/survey/fieldbook/field_book_sdr.h"
+#include "tests/survey/fieldbook/book_readers.h"
 
 namespace {
 
-using Reader = bool (*)(std::string_view, kz::FieldBook&, std::string&);
+using Reader = kztest::BookReader;
+using kztest::readCsv;
 
-bool readCsvDecimal(std::string_view text, kz::FieldBook& book, std::string& error) {
-    return kz::readFieldBookCsv(text, book, error, false);
-}
 bool readCsvPacked(std::string_view text, kz::FieldBook& book, std::string& error) {
     return kz::readFieldBookCsv(text, book, error, true);
 }
@@ -42,11 +34,11 @@ struct Book {
 };
 
 const Book kBooks[] = {
-    {"CSV Hz", readCsvDecimal, [](const std::string& a) { return "E1;E0;0;90;100\nE1;PA;" + a + ";90;41\n"; }, 2,
+    {"CSV Hz", readCsv, [](const std::string& a) { return "E1;E0;0;90;100\nE1;PA;" + a + ";90;41\n"; }, 2,
      "angulo horizontal invalido"},
     {"CSV Hz DMS", readCsvPacked, [](const std::string& a) { return "E1;E0;0;90;100\nE1;PA;" + a + ";90;41\n"; }, 2,
      "angulo horizontal invalido"},
-    {"CSV Z", readCsvDecimal, [](const std::string& a) { return "E1;E0;0;90;100\nE1;PA;10;" + a + ";22\n"; }, 2,
+    {"CSV Z", readCsv, [](const std::string& a) { return "E1;E0;0;90;100\nE1;PA;10;" + a + ";22\n"; }, 2,
      "angulo zenital invalido"},
     {"CSV azimute", readCsvPacked, [](const std::string& a) { return "AZ;E1;E0;" + a + "\nE1;E0;0;90;100\n"; }, 1,
      "azimute invalido"},

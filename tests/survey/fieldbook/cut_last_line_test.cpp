@@ -12,17 +12,11 @@
 #include <vector>
 
 #include "core/io/files/atomic_write.h"
-#include "core/survey/fieldbook/field_book.h"
-#include "core/survey/fieldbook/field_book_csv.h"
-#include "core/survey/fieldbook/field_book_gsi.h"
-#include "core/survey/fieldbook/field_book_jobxml.h"
-#include "core/survey/fieldbook/field_book_raw.h"
-#include "core/survey/fieldbook/field_book_rw5.h"
-#include "core/survey/fieldbook/field_book_sdr.h"
+#include "tests/survey/fieldbook/book_readers.h"
 
 namespace {
 
-using Reader = bool (*)(std::string_view, kz::FieldBook&, std::string&);
+using Reader = kztest::BookReader;
 
 bool readCsvPacked(std::string_view text, kz::FieldBook& book, std::string& error) {
     return kz::readFieldBookCsv(text, book, error, true);

@@ -8,12 +8,12 @@
 
 #include "core/survey/fieldbook/field_book_load.h"
 #include "tests/support/temp_folder.h"
+#include "tests/survey/six_formats.h"
 
 namespace {
 
-const char* const kFormats[] = {".csv", ".jxl", ".gsi", ".sdr", ".raw", ".rw5"};
-
-std::string fixture(const std::string& name) { return std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/" + name; }
+using kztest::kBookFormats;
+using kztest::sixFormats;
 
 kz::FieldBook load(const std::string& path) {
     kz::FieldBook book;
@@ -45,18 +45,18 @@ TEST(FieldBookIdentity, ABookIsWhatItObservedInEveryFormat) {
         {"another day's book", "irradiada_dia2_desenho", false, 0},
         {"another traverse", "poligonal_desenho", false, 0},
     };
-    const kz::FieldBook csv = load(fixture("irradiada_desenho.csv"));
+    const kz::FieldBook csv = load(sixFormats("irradiada_desenho.csv"));
     ASSERT_EQ(csv.observations.size(), 31u);
     const std::string identity = kz::observedIdentity(csv);
     ASSERT_EQ(identity.rfind("obs1:", 0), 0u);
     ASSERT_EQ(identity.size(), 21u);
-    for (const char* ext : kFormats) {
+    for (const char* ext : kBookFormats) {
         SCOPED_TRACE(ext);
-        const kz::FieldBook book = load(fixture(std::string("irradiada_desenho") + ext));
+        const kz::FieldBook book = load(sixFormats(std::string("irradiada_desenho") + ext));
         EXPECT_EQ(kz::observedIdentity(book), identity);
         for (const SameBookCase& c : cases) {
             SCOPED_TRACE(c.name);
-            const kz::FieldBook other = load(fixture(std::string(c.other) + ext));
+            const kz::FieldBook other = load(sixFormats(std::string(c.other) + ext));
             EXPECT_EQ(kz::observedIdentity(other) == identity, c.same);
             EXPECT_EQ(kz::sharedObservations(kz::observationDigests(book), kz::observationDigests(other)), c.shared);
         }
@@ -67,9 +67,9 @@ TEST(FieldBookIdentity, ABookIsWhatItObservedInEveryFormat) {
 // book; a reading changed by 0.1" or 0.1 mm is another observation.
 TEST(FieldBookIdentity, LineEndsAreNoObservationAReadingIs) {
     kztest::TempFolder dir;
-    for (const char* ext : kFormats) {
+    for (const char* ext : kBookFormats) {
         SCOPED_TRACE(ext);
-        const std::string original = bytesOf(fixture(std::string("irradiada_desenho") + ext));
+        const std::string original = bytesOf(sixFormats(std::string("irradiada_desenho") + ext));
         std::string other;
         const bool crlf = original.find("\r\n") != std::string::npos;
         for (char c : original) {
@@ -79,9 +79,10 @@ TEST(FieldBookIdentity, LineEndsAreNoObservationAReadingIs) {
         }
         const std::string path = dir / (std::string("outra") + ext);
         std::ofstream(path, std::ios::binary) << other;
-        EXPECT_EQ(kz::observedIdentity(load(path)), kz::observedIdentity(load(fixture(std::string("irradiada_desenho") + ext))));
+        EXPECT_EQ(kz::observedIdentity(load(path)),
+                  kz::observedIdentity(load(sixFormats(std::string("irradiada_desenho") + ext))));
     }
-    kz::FieldBook book = load(fixture("irradiada_desenho.csv"));
+    kz::FieldBook book = load(sixFormats("irradiada_desenho.csv"));
     const std::string identity = kz::observedIdentity(book);
     const std::vector<uint64_t> digests = kz::observationDigests(book);
     struct Change {

@@ -8,23 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/survey/fieldbook/field_book.h"
-#include "core/survey/fieldbook/field_book_csv.h"
-#include "core/survey/fieldbook/field_book_gsi.h"
-#include "core/survey/fieldbook/field_book_jobxml.h"
-#include "core/survey/fieldbook/field_book_raw.h"
-#include "core/survey/fieldbook/field_book_rw5.h"
-#include "core/survey/fieldbook/field_book_sdr.h"
 #include "core/survey/levelling/level_book.h"
 #include "core/survey/text/field_numbers.h"
+#include "tests/survey/fieldbook/book_readers.h"
 
 namespace {
 
-using Reader = bool (*)(std::string_view, kz::FieldBook&, std::string&);
-
-bool readCsv(std::string_view text, kz::FieldBook& book, std::string& error) {
-    return kz::readFieldBookCsv(text, book, error, false);
-}
+using Reader = kztest::BookReader;
+using kztest::readCsv;
 
 std::string jobXml(const std::string& edm, const std::string& theodolite = "1.5") {
     return "<JOBFile>\n<FieldBook>\n<StationRecord ID=\"1\"><StationName>E1</StationName><TheodoliteHeight>" +

@@ -194,11 +194,22 @@ TEST(GnssCsv, ALastLineTheEndOfTheFileCutIsLeftOut) {
     }
 }
 
+// A list of every numeric column, its point A good.
+const std::string kHeader = "nome;E;N;h;sigma e;sigma n;sigma h;antenna height\n";
+const std::string kGood = "A;500000;7400000;10;0,01;0,01;0,02;1,5\n";
+
+// The list with the line given after A refused with the error, nothing appended.
+void expectRefused(const std::string& line, const std::string& error, size_t* unread = nullptr) {
+    std::vector<kz::GnssPoint> points;
+    std::string why;
+    EXPECT_FALSE(kz::readGnssCsv(kHeader + kGood + line + "\n", points, why, unread)) << line;
+    EXPECT_EQ(why, error) << line;
+    EXPECT_TRUE(points.empty()) << line;
+}
+
 // A number no receiver gives, in any numeric column, is refused at its line, as the field books
 // refuse one: a point 1e300 m up or a precision the size of the Earth never reaches the drawing.
 TEST(GnssCsv, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
-    const std::string header = "nome;E;N;h;sigma e;sigma n;sigma h;antenna height\n";
-    const std::string good = "A;500000;7400000;10;0,01;0,01;0,02;1,5\n";
     const struct {
         const char* line;
         const char* error;
@@ -213,13 +224,7 @@ TEST(GnssCsv, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
         {"B;500000;7400000;10;0;0;1e300;0", "linha 3: precisao além do tamanho da Terra (1e+300 m)"},
         {"B;500000;7400000;10;0;0;0;1e300", "linha 3: altura da antena além do tamanho da Terra (1e+300 m)"},
     };
-    for (const auto& c : cases) {
-        std::vector<kz::GnssPoint> points;
-        std::string error;
-        EXPECT_FALSE(kz::readGnssCsv(header + good + c.line + "\n", points, error)) << c.line;
-        EXPECT_EQ(error, c.error) << c.line;
-        EXPECT_TRUE(points.empty());
-    }
+    for (const auto& c : cases) expectRefused(c.line, c.error);
     // A horizontal precision, split between east and north; the same in a geographic list, its
     // blank lines counted.
     std::vector<kz::GnssPoint> split;
@@ -237,8 +242,6 @@ TEST(GnssCsv, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
 // a height, a precision or an antenna height was taken as 0, and a point of an unreadable
 // coordinate dropped with only a count.
 TEST(GnssCsv, ANumberThatIsNoneIsRefusedAtItsLine) {
-    const std::string header = "nome;E;N;h;sigma e;sigma n;sigma h;antenna height\n";
-    const std::string good = "A;500000;7400000;10;0,01;0,01;0,02;1,5\n";
     const struct {
         const char* line;
         const char* error;
@@ -254,12 +257,8 @@ TEST(GnssCsv, ANumberThatIsNoneIsRefusedAtItsLine) {
         {"B;500000;-;10;0;0;0;0", "linha 3: coordenada N invalida"},
     };
     for (const auto& c : cases) {
-        std::vector<kz::GnssPoint> points;
-        std::string error;
         size_t unread = 0;
-        EXPECT_FALSE(kz::readGnssCsv(header + good + c.line + "\n", points, error, &unread)) << c.line;
-        EXPECT_EQ(error, c.error) << c.line;
-        EXPECT_TRUE(points.empty());
+        expectRefused(c.line, c.error, &unread);
     }
     for (const auto& [text, error] : std::vector<std::pair<std::string, std::string>>{
              {"nome;lat;lon\nA;-23,5;-46,5\nB;x;-46,5\n", "linha 3: latitude invalida"},
@@ -276,7 +275,8 @@ TEST(GnssCsv, ANumberThatIsNoneIsRefusedAtItsLine) {
     std::vector<kz::GnssPoint> points;
     std::string error;
     size_t unread = 0;
-    ASSERT_TRUE(kz::readGnssCsv(header + good + "B;500000;7400000;;;;;\nC;;;10;;;;\n", points, error, &unread)) << error;
+    ASSERT_TRUE(kz::readGnssCsv(kHeader + kGood + "B;500000;7400000;;;;;\nC;;;10;;;;\n", points, error, &unread))
+        << error;
     ASSERT_EQ(points.size(), 2u);
     EXPECT_TRUE(std::isnan(points[1].height));
     EXPECT_EQ(points[1].antennaHeight, 0);

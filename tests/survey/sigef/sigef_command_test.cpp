@@ -40,12 +40,6 @@ protected:
         e.vertices = {{kE, kN, 0}, {kE + 100, kN, 0}, {kE + 100, kN + 100, 0}, {kE, kN + 120, 0}, {kE, kN, 0}};
         return ed->doc.addEntity(std::move(e)).id;
     }
-    void pick(int32_t id) {
-        kz::Input in;
-        in.kind = kz::kInputPicked;
-        in.objectId = id;
-        ed->deliverInput(in);
-    }
     // Runs the command without dialogs, all defaults but the ones given, writing `out`.
     void run(int32_t id, const std::string& out, const std::vector<std::string>& answers = {"", "", "", "", ""}) {
         line("PLANILHASIGEF");

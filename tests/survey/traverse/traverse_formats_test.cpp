@@ -9,15 +9,16 @@
 
 #include "core/survey/fieldbook/field_book_load.h"
 #include "core/survey/traverse/traverse.h"
+#include "tests/survey/six_formats.h"
 
 namespace {
 
-std::string dataPath(const std::string& name) { return std::string(KZ_TEST_DATA) + "/traverse/seis_formatos/" + name; }
+using kztest::sixFormats;
 
 kz::FieldBook load(const std::string& name) {
     kz::FieldBook book;
     std::string error;
-    EXPECT_TRUE(kz::loadFieldBook(dataPath(name), book, error)) << name << ": " << error;
+    EXPECT_TRUE(kz::loadFieldBook(sixFormats(name), book, error)) << name << ": " << error;
     return book;
 }
 

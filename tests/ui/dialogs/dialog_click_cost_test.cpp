@@ -10,6 +10,7 @@
 #include "core/ui/popups/tool_windows_state.h"
 #include "core/ui/startscreen/start_screen_state.h"
 #include "paint/log_painter.h"
+#include "tests/ui/dialogs/window_host.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,6 @@
 
 namespace kz::test {
 namespace {
-
-class WindowHost : public Host {
-public:
-    bool tools = true;
-    bool supportsToolWindows() override { return tools; }
-};
 
 // A screen that keeps its last frame and the drawing's stored image: the image is drawn again
 // only when a frame asks for it under another stamp. redrawn counts those times, drawingCalls

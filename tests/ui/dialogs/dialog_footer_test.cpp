@@ -5,6 +5,7 @@
 #include "core/host/host.h"
 #include "core/ui/popups/tool_windows_state.h"
 #include "core/ui/startscreen/start_screen_state.h"
+#include "tests/ui/dialogs/window_host.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,6 @@
 
 namespace kz::test {
 namespace {
-
-class WindowHost : public Host {
-public:
-    bool tools = true;
-    bool supportsToolWindows() override { return tools; }
-};
 
 // CONFIGURAR's tab of the interface's looks.
 constexpr int32_t kInterfaceTab = 6;

@@ -4,6 +4,7 @@
 #include "core/host/host.h"
 #include "core/paint/recording_painter.h"
 #include "core/ui/popups/tool_windows_state.h"
+#include "tests/ui/dialogs/window_host.h"
 #include "tests/ui/panels/panel_support.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,6 @@
 
 namespace kz::test {
 namespace {
-
-class WindowHost : public Host {
-public:
-    bool tools = true;
-    int repaints = 0;
-    bool supportsToolWindows() override { return tools; }
-    void repaint() override { ++repaints; }
-};
 
 bool hasAction(const std::vector<HitRegion>& hits, const std::string& prefix) {
     for (const HitRegion& h : hits)

@@ -17,6 +17,13 @@ protected:
     void TearDown() override { resetProcessState(); }
 };
 
+// The history line is drawn, in the colour.
+void expectDrawnIn(const RecPainter& p, const std::string& line, uint32_t color) {
+    const RecPainter::Op* op = findText(p, line);
+    ASSERT_NE(op, nullptr) << line;
+    EXPECT_EQ(op->color, color) << line;
+}
+
 TEST_F(CommandLineTest, FewLinesSitAtTheBottomOfTheHistory) {
     auto ed = panelEditor();
     ed->cmdRows = 8;
@@ -81,10 +88,7 @@ TEST_F(CommandLineTest, ACommandWithoutAPromptYetIsNamed) {
     };
     for (const auto& c : cases) {
         auto ed = panelEditor();
-        auto cmd = std::make_unique<WaitingCommand>();
-        cmd->name = c.name;
-        cmd->shownName = c.shownName;
-        ed->activeCommand = std::move(cmd);
+        startWaiting(*ed, c.name, {}, c.shownName);
         ed->lastCommand = c.lastCommand;
         FixedMetric metric;
         RecPainter p(metric);
@@ -131,11 +135,7 @@ TEST_F(CommandLineTest, LineColoursFollowTheirFirstMatchingRule) {
                  {"houve um erro", ui.textSecondary},    {"ERRO grave", rgba(180, 90, 0)},
                  {"<2 objetos>", rgba(0, 120, 70)},      {"comum", ui.textSecondary},
                  {"Comando: CIRCULO", rgba(0, 70, 170)}};
-    for (const auto& c : cases) {
-        const RecPainter::Op* op = findText(p, c.line);
-        ASSERT_NE(op, nullptr) << c.line;
-        EXPECT_EQ(op->color, c.color) << c.line;
-    }
+    for (const auto& c : cases) expectDrawnIn(p, c.line, c.color);
 }
 
 // A line no writer of ours made (what a routine prints) is a warning by what it says, never by its
@@ -182,11 +182,7 @@ TEST_F(CommandLineTest, AWarningIsWhatTheLineSaysNotItsFirstWord) {
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawCommandLine(p);
-    for (const auto& c : cases) {
-        const RecPainter::Op* op = findText(p, c.line);
-        ASSERT_NE(op, nullptr) << c.line;
-        EXPECT_EQ(op->color, c.color) << c.line;
-    }
+    for (const auto& c : cases) expectDrawnIn(p, c.line, c.color);
 }
 
 // What the user typed is theirs: an answer echoed after a prompt is a warning only where the writer
@@ -233,10 +229,7 @@ TEST_F(CommandLineTest, ATypedAnswerNeverMakesItsEchoAWarning) {
 
 TEST_F(CommandLineTest, PromptOptionsAreClickableAndSendTheirKeys) {
     auto ed = panelEditor();
-    auto cmd = std::make_unique<WaitingCommand>();
-    cmd->prompt = "Apagar [Sim/Nao/Todos os dois/Raio=5]";
-    WaitingCommand* raw = cmd.get();
-    ed->activeCommand = std::move(cmd);
+    WaitingCommand* raw = &startWaiting(*ed, {}, "Apagar [Sim/Nao/Todos os dois/Raio=5]");
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawCommandLine(p);
@@ -260,9 +253,7 @@ TEST_F(CommandLineTest, PromptOptionsAreClickableAndSendTheirKeys) {
 
 TEST_F(CommandLineTest, OptionsSharingAFirstLetterSendTheirWholeText) {
     auto ed = panelEditor();
-    auto cmd = std::make_unique<WaitingCommand>();
-    cmd->prompt = "Fechar [Sim/salvar]";
-    ed->activeCommand = std::move(cmd);
+    startWaiting(*ed, {}, "Fechar [Sim/salvar]");
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawCommandLine(p);
@@ -311,10 +302,7 @@ TEST_F(CommandLineTest, WhileAFileDialogIsOpenTheLineSaysWhatItAsks) {
         SCOPED_TRACE(c.what);
         auto ed = panelEditor();
         if (*c.name) {
-            auto cmd = std::make_unique<WaitingCommand>();
-            cmd->name = c.name;
-            cmd->prompt = c.prompt;
-            ed->activeCommand = std::move(cmd);
+            startWaiting(*ed, c.name, c.prompt);
         }
         processState().fileDialogAsking = "Salvar relatorio da poligonal";
         FixedMetric metric;

@@ -30,6 +30,18 @@ public:
     void input(Editor&, const Input& in) override { answers.push_back(in.text); }
 };
 
+// A WaitingCommand named so at the prompt, made the editor's running command: the command.
+inline WaitingCommand& startWaiting(Editor& ed, const std::string& name, const std::string& prompt = {},
+                                    const std::string& shownName = {}) {
+    auto cmd = std::make_unique<WaitingCommand>();
+    cmd->name = name;
+    cmd->prompt = prompt;
+    cmd->shownName = shownName;
+    WaitingCommand& running = *cmd;
+    ed.activeCommand = std::move(cmd);
+    return running;
+}
+
 // An editor 1200 x 800 with both side panels closed (30-pixel insets) and its command rows fitted.
 inline std::unique_ptr<Editor> panelEditor() {
     auto ed = std::make_unique<Editor>();

@@ -121,10 +121,7 @@ TEST_F(ToolspaceTest, TheRunningCommandsRowIsTheOneTheUserRan) {
     };
     for (const auto& c : cases) {
         auto ed = toolspaceEditor(0);
-        auto cmd = std::make_unique<WaitingCommand>();
-        cmd->name = c.name;
-        cmd->shownName = c.shownName;
-        ed->activeCommand = std::move(cmd);
+        startWaiting(*ed, c.name, {}, c.shownName);
         ed->lastCommand = c.lastCommand;
         FixedMetric metric;
         RecPainter p(metric);

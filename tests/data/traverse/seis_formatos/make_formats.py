@@ -281,6 +281,31 @@ def write_all():
     rw5()
 
 
+def side_shots_traverse(seed):
+    """Sets the globals the writers read to the open traverse of stations A..B, its side shots
+    numbered from 1 with their codes, every reading drawn from the seed; the instrument height and
+    circle of its last setup, B, stay set for a sight added after."""
+    global rnd, points, sights, hi, circle
+    rnd = random.Random(seed)
+    points = tied_points()
+    sights = []
+    shot_number = 0
+    for i, s in enumerate(stations):
+        circle = rnd.uniform(0, 360)
+        hi = round(rnd.uniform(1.45, 1.65), 3)
+        back = stations[i - 1] if i > 0 else "R"
+        fore = stations[i + 1] if i + 1 < len(stations) else "C"
+        es, ns, hs = points[s]
+        sights.append(Sight(s, back, "R", hi, TARGET, "", circle))
+        sights.append(Sight(s, fore, "I", hi, TARGET, "", circle))
+        for k in range(5 if i == 0 else 4):
+            shot_number += 1
+            shot = str(shot_number)
+            r, a = rnd.uniform(10, 50), rnd.uniform(0, 2 * math.pi)
+            points[shot] = (es + r * math.sin(a), ns + r * math.cos(a), hs + rnd.uniform(-2, 2))
+            sights.append(Sight(s, shot, "I", hi, SHOT_TARGET, codes[k], circle))
+
+
 stem = "poligonal"
 write_all()
 
@@ -323,27 +348,10 @@ write_all()
 # An open traverse whose side shots are numbered 1..21, as collectors number them, with the sight
 # of C from B one more side shot: only R and A known. Drawn into a drawing that holds points 1..30
 # of another job it must give what it gives in an empty one.
-rnd = random.Random(2026)
-points = tied_points()
 known = ["R", "A"]
 stations = ["A", "T1", "T2", "T3", "B"]
 codes = ["poste", "cerca", "arvore", "muro", "bueiro"]
-sights = []
-shot_number = 0
-for i, s in enumerate(stations):
-    circle = rnd.uniform(0, 360)
-    hi = round(rnd.uniform(1.45, 1.65), 3)
-    back = stations[i - 1] if i > 0 else "R"
-    fore = stations[i + 1] if i + 1 < len(stations) else "C"
-    es, ns, hs = points[s]
-    sights.append(Sight(s, back, "R", hi, TARGET, "", circle))
-    sights.append(Sight(s, fore, "I", hi, TARGET, "", circle))
-    for k in range(5 if i == 0 else 4):
-        shot_number += 1
-        shot = str(shot_number)
-        r, a = rnd.uniform(10, 50), rnd.uniform(0, 2 * math.pi)
-        points[shot] = (es + r * math.sin(a), ns + r * math.cos(a), hs + rnd.uniform(-2, 2))
-        sights.append(Sight(s, shot, "I", hi, SHOT_TARGET, codes[k], circle))
+side_shots_traverse(2026)
 stem = "irradiada"
 write_all()
 
@@ -361,23 +369,6 @@ write_all()
 
 # Another day's book of the same traverse: the same stations and side-shot names 1..21, every
 # setup, reading and shot of its own. Saved over the first day's file it is another book.
-rnd = random.Random(2027)
-points = tied_points()
-sights = []
-shot_number = 0
-for i, s in enumerate(stations):
-    circle = rnd.uniform(0, 360)
-    hi = round(rnd.uniform(1.45, 1.65), 3)
-    back = stations[i - 1] if i > 0 else "R"
-    fore = stations[i + 1] if i + 1 < len(stations) else "C"
-    es, ns, hs = points[s]
-    sights.append(Sight(s, back, "R", hi, TARGET, "", circle))
-    sights.append(Sight(s, fore, "I", hi, TARGET, "", circle))
-    for k in range(5 if i == 0 else 4):
-        shot_number += 1
-        shot = str(shot_number)
-        r, a = rnd.uniform(10, 50), rnd.uniform(0, 2 * math.pi)
-        points[shot] = (es + r * math.sin(a), ns + r * math.cos(a), hs + rnd.uniform(-2, 2))
-        sights.append(Sight(s, shot, "I", hi, SHOT_TARGET, codes[k], circle))
+side_shots_traverse(2027)
 stem = "irradiada_dia2_desenho"
 write_all()

@@ -69,11 +69,7 @@ TEST_F(RightPanelTest, IdleCommandTabRegistersTabsSearchAndRecentRows) {
 TEST_F(RightPanelTest, RunningCommandShowsChipsThatSendTheWholeKeyword) {
     auto ed = panelEditor();
     ed->rightPanel = true;
-    auto cmd = std::make_unique<WaitingCommand>();
-    WaitingCommand* raw = cmd.get();
-    cmd->name = "PLINHA";
-    cmd->prompt = "Proximo ponto [Desfazer/Distancia/x=1/a b]:";
-    ed->activeCommand = std::move(cmd);
+    WaitingCommand* raw = &startWaiting(*ed, "PLINHA", "Proximo ponto [Desfazer/Distancia/x=1/a b]:");
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawRightPanel(p);
@@ -96,11 +92,8 @@ TEST_F(RightPanelTest, RunningCommandShowsChipsThatSendTheWholeKeyword) {
 TEST_F(RightPanelTest, EveryOptionOfAPromptIsAChipInsideTheCard) {
     auto ed = panelEditor();
     ed->rightPanel = true;
-    auto cmd = std::make_unique<WaitingCommand>();
-    cmd->name = "RELPOLIGONAL";
     const std::vector<std::string> options = {"Memorial", "Resumo", "Completo", "Arquivo", "Planilha", "VP"};
-    cmd->prompt = "Relatorio [Memorial/Resumo/Completo/Arquivo/Planilha/VP]:";
-    ed->activeCommand = std::move(cmd);
+    startWaiting(*ed, "RELPOLIGONAL", "Relatorio [Memorial/Resumo/Completo/Arquivo/Planilha/VP]:");
     FixedMetric metric;
     RecPainter p(metric);
     ed->drawRightPanel(p);
@@ -363,10 +356,7 @@ TEST_F(RightPanelTest, HoveredRecentRowIsDescribedAfterTheMouseLeaves) {
 
 TEST_F(RightPanelTest, ALispRoutineAskingShowsTheCommandItRuns) {
     auto ed = openPanel();
-    auto cmd = std::make_unique<WaitingCommand>();
-    cmd->name = "LISP";
-    cmd->prompt = "Ponto:";
-    ed->activeCommand = std::move(cmd);
+    startWaiting(*ed, "LISP", "Ponto:");
     ed->lastCommand = "MEUTRECHO";
     FixedMetric metric;
     RecPainter p(metric);
@@ -385,10 +375,7 @@ TEST_F(RightPanelTest, TheRunningCardHoldsItsButtonsAndTheirLabels) {
         ed->windowWidth = 1366;
         ed->windowHeight = 768;
         ed->fitCommandRows();
-        auto cmd = std::make_unique<WaitingCommand>();
-        cmd->name = "PLINE";
-        cmd->prompt = prompt;
-        ed->activeCommand = std::move(cmd);
+        startWaiting(*ed, "PLINE", prompt);
         FixedMetric metric;
         RecPainter p(metric);
         ed->drawRightPanel(p);
@@ -422,10 +409,7 @@ TEST_F(RightPanelTest, TheRunningCardHoldsItsButtonsAndTheirLabels) {
 TEST_F(RightPanelTest, ChipsThatDoNotFitRunOnToARowOfTheirOwnAboveTheButtons) {
     const auto confirmTop = [](const std::string& prompt, size_t& chips) {
         auto ed = openPanel();
-        auto cmd = std::make_unique<WaitingCommand>();
-        cmd->name = "X";
-        cmd->prompt = prompt;
-        ed->activeCommand = std::move(cmd);
+        startWaiting(*ed, "X", prompt);
         FixedMetric metric;
         RecPainter p(metric);
         ed->drawRightPanel(p);
