@@ -221,15 +221,18 @@ void updateView(Editor& ed, Painter& p, const Box& area, uint32_t background, ui
     const double started = steadyMs();
     memo.underlayMs = 0;
     bool shown = false, opened = false;
-    BoundedRecorder rec(p, kViewRecordBytes, [&]() -> Painter* {
-        if (p.beginViewCache(stamp)) {
-            shown = true; // the image holds this view already: nothing to draw
-            return nullptr;
-        }
-        opened = true;
-        p.clear(background);
-        return &p;
-    });
+    BoundedRecorder rec(
+        p, kViewRecordBytes,
+        [&]() -> Painter* {
+            if (p.beginViewCache(stamp)) {
+                shown = true; // the image holds this view already: nothing to draw
+                return nullptr;
+            }
+            opened = true;
+            p.clear(background);
+            return &p;
+        },
+        &memo.viewImages);
     drawPlanView(ed, rec, area);
     const uint64_t key = viewCallsKey(ed, p, area, background);
     if (rec.spilled()) {
