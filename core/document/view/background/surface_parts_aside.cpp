@@ -59,7 +59,8 @@ void putInPlace(Editor& ed, SurfacePartsJob& job) {
     for (std::vector<UndoSnapshot>* stack : {&ed.undoBaseline, &ed.undoStack, &ed.redoStack})
         for (UndoSnapshot& step : *stack)
             for (size_t k = 0; k < step.surfaceHeavy.size() && k < step.document.surfaces.size(); ++k)
-                if (step.surfaceHeavy[k] == job.block) step.document.surfaces[k].contourLevelsOverLimit = job.contourLevelsOverLimit;
+                if (step.surfaceHeavy[k] == job.block)
+                    step.document.surfaces[k].contourLevelsOverLimit = job.contourLevelsOverLimit;
     block.borderEdges = std::move(job.borderEdges);
     block.contours = std::move(job.contours);
     block.contourLabels = std::move(job.contourLabels);
@@ -123,18 +124,17 @@ size_t makeSurfacePartsAside(Editor& ed) {
         job->changeCount = s.changeCount;
         aside.pending.push_back(job);
         ++posted;
-        ed.backgroundFrames->worker.post(kSurfacePartsKey + uint64_t(s.id), true,
-                                         [job](const std::atomic<bool>&) {
-                                             {
-                                                 std::lock_guard<std::mutex> locked(job->lock);
-                                                 if (job->claimed) return;
-                                                 job->started = true;
-                                             }
-                                             makeParts(*job, *job->block);
-                                             std::lock_guard<std::mutex> locked(job->lock);
-                                             job->finished = true;
-                                             job->came.notify_all();
-                                         });
+        ed.backgroundFrames->worker.post(kSurfacePartsKey + uint64_t(s.id), true, [job](const std::atomic<bool>&) {
+            {
+                std::lock_guard<std::mutex> locked(job->lock);
+                if (job->claimed) return;
+                job->started = true;
+            }
+            makeParts(*job, *job->block);
+            std::lock_guard<std::mutex> locked(job->lock);
+            job->finished = true;
+            job->came.notify_all();
+        });
     }
     return posted;
 }
