@@ -17,8 +17,10 @@ namespace kz {
 class BoundedRecorder : public Painter {
 public:
     // `open` gives the painter to draw on from the call past the budget on; null draws nothing.
-    BoundedRecorder(Painter& measure, size_t budgetBytes, std::function<Painter*()> open)
-        : rec_(measure, true), budget_(budgetBytes), open_(std::move(open)) {}
+    // With blocks, large images are recorded into the blocks kept there (RecordedImageBlocks).
+    BoundedRecorder(Painter& measure, size_t budgetBytes, std::function<Painter*()> open,
+                    RecordedImageBlocks* blocks = nullptr)
+        : rec_(measure, true, blocks), budget_(budgetBytes), open_(std::move(open)) {}
 
     // The budget was passed: the recording holds only the calls before it.
     bool spilled() const { return spilled_; }

@@ -100,12 +100,36 @@ void RecPainter::popClip() {
     add(std::move(op));
 }
 
+namespace {
+
+// Images of at least this many pixels go into kept blocks, at most this many blocks kept: the
+// model view records its elevation map and its points, each the size of the view.
+constexpr size_t kKeptImagePixels = size_t(1) << 16;
+constexpr size_t kKeptImageBlocks = 4;
+
+std::shared_ptr<const std::vector<uint32_t>> imageBlock(RecordedImageBlocks* kept, const uint32_t* pixels,
+                                                        size_t count) {
+    if (!kept || count < kKeptImagePixels) return std::make_shared<const std::vector<uint32_t>>(pixels, pixels + count);
+    for (std::shared_ptr<std::vector<uint32_t>>& block : kept->blocks)
+        // Held by the kept list alone: no recording reads it any longer.
+        if (block.use_count() == 1 && block->capacity() >= count) {
+            block->assign(pixels, pixels + count);
+            ++kept->reused;
+            return block;
+        }
+    auto block = std::make_shared<std::vector<uint32_t>>(pixels, pixels + count);
+    if (kept->blocks.size() < kKeptImageBlocks) kept->blocks.push_back(block);
+    return block;
+}
+
+} // namespace
+
 bool RecPainter::image(const uint32_t* pixels, int width, int height, double x, double y, double w, double h) {
     // A negative size would turn into a huge copy; there is simply nothing to draw.
     if (!pixels || width <= 0 || height <= 0) return true;
     Op op;
     op.kind = kImage;
-    op.pixels = std::make_shared<const std::vector<uint32_t>>(pixels, pixels + size_t(width) * size_t(height));
+    op.pixels = imageBlock(blocks_, pixels, size_t(width) * size_t(height));
     op.pixelWidth = width;
     op.pixelHeight = height;
     op.a = x;

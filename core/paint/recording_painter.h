@@ -8,6 +8,16 @@
 
 namespace kz {
 
+// The pixel blocks of large recorded images, kept for the recordings that follow: a recording made
+// every frame (the model view's) would otherwise take a fresh block for each image and give it
+// back at the frame's end, and a fresh block is the system's pages afresh (under Wine 3.4 to 6.2 ms
+// for a window-sized image, where the copy into a kept block takes 0.4 to 0.6 ms). A kept block
+// that no recording holds any longer takes the next large image that fits in it.
+struct RecordedImageBlocks {
+    std::vector<std::shared_ptr<std::vector<uint32_t>>> blocks;
+    uint64_t reused = 0; // images recorded into a kept block; the tests read it
+};
+
 // A painter that draws nothing: it keeps every drawing call so that replay can send the same
 // calls, in the same order and with the same arguments, to another painter any number of times.
 // Text widths (with the recorded weight) and the device scale come from the measuring painter (usually the one the
@@ -53,7 +63,9 @@ public:
     // With wholeCalls a polygon with holes and a set of segments are each kept as one call, as the
     // screen painters draw them, so that a replay leaves the pixels the calls themselves leave;
     // without, they are kept as the polygons and lines the defaults of Painter make of them.
-    explicit RecPainter(Painter& measure, bool wholeCalls = false) : measure_(measure), wholeCalls_(wholeCalls) {}
+    // With blocks, a large image is recorded into a block kept there when one is free.
+    explicit RecPainter(Painter& measure, bool wholeCalls = false, RecordedImageBlocks* blocks = nullptr)
+        : measure_(measure), wholeCalls_(wholeCalls), blocks_(blocks) {}
 
     void clear(uint32_t) override {}
     void setPen(uint32_t color, double width, bool dashed) override;
@@ -88,6 +100,7 @@ private:
 
     Painter& measure_;
     bool wholeCalls_;
+    RecordedImageBlocks* blocks_;
     bool bold_ = false, placed_ = false;
     std::vector<Op> ops_;
 };

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 using kz::RecPainter;
 using kz::Vec2;
 using kz::test::LogPainter;
@@ -114,4 +117,48 @@ TEST(RecPainter, EmptyAndDegenerate) {
     EXPECT_EQ(rec.ops().front().kind, RecPainter::kSetAntialias);
     EXPECT_EQ(rec.ops().back().kind, RecPainter::kSetAntialias);
     EXPECT_TRUE(rec.ops().back().flag);
+}
+
+// A recording made every frame takes the blocks of the large images of the one before, once no
+// recording holds them; a block still held, too small, or an image too small to keep takes none.
+TEST(RecPainter, LargeImagesTakeKeptBlocksOnceFree) {
+    struct Case {
+        const char* what;
+        int firstSide, secondSide; // square images, pixels a side
+        bool firstHeld;            // the first recording still lives when the second is made
+        bool reused;
+    };
+    const Case cases[] = {
+        {"the same size, the first recording gone", 300, 300, false, true},
+        {"a smaller image, the first recording gone", 300, 260, false, true},
+        {"the first recording still held", 300, 300, true, false},
+        {"a larger image than the block", 260, 300, false, false},
+        {"images too small to keep", 100, 100, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogPainter measure;
+        kz::RecordedImageBlocks blocks;
+        std::vector<uint32_t> first(size_t(c.firstSide) * size_t(c.firstSide), 0xFF102030u);
+        std::vector<uint32_t> second(size_t(c.secondSide) * size_t(c.secondSide), 0x80405060u);
+        auto one = std::make_unique<RecPainter>(measure, false, &blocks);
+        one->image(first.data(), c.firstSide, c.firstSide, 0, 0, c.firstSide, c.firstSide);
+        const uint32_t* firstBlock = one->ops()[0].pixels->data();
+        if (!c.firstHeld) one.reset();
+        RecPainter two(measure, false, &blocks);
+        two.image(second.data(), c.secondSide, c.secondSide, 0, 0, c.secondSide, c.secondSide);
+        const std::vector<uint32_t>& got = *two.ops()[0].pixels;
+        EXPECT_EQ(got, second); // the second image's own pixels, whatever block holds them
+        // The block is known by the count of reuses: a fresh block may come at the address a
+        // block just given back had.
+        EXPECT_EQ(blocks.reused, c.reused ? 1u : 0u);
+        if (c.reused) {
+            EXPECT_EQ(got.data(), firstBlock);
+        }
+        // Blocks kept after both: none of small images, one when the second took the first's.
+        EXPECT_EQ(blocks.blocks.size(), c.firstSide < 256 && c.secondSide < 256 ? 0u : c.reused ? 1u : 2u);
+        if (one) {
+            EXPECT_EQ(*one->ops()[0].pixels, first); // a held block keeps its pixels
+        }
+    }
 }

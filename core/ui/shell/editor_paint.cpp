@@ -11,6 +11,7 @@
 
 #include "core/commands/api/command.h"
 #include "core/commands/api/dialog.h"
+#include "core/commands/files/open_times.h"
 #include "core/commands/snap/dynamic_input.h"
 #include "core/commands/snap/snap_markers.h"
 #include "core/document/model/aci_color.h"
@@ -221,15 +222,18 @@ void updateView(Editor& ed, Painter& p, const Box& area, uint32_t background, ui
     const double started = steadyMs();
     memo.underlayMs = 0;
     bool shown = false, opened = false;
-    BoundedRecorder rec(p, kViewRecordBytes, [&]() -> Painter* {
-        if (p.beginViewCache(stamp)) {
-            shown = true; // the image holds this view already: nothing to draw
-            return nullptr;
-        }
-        opened = true;
-        p.clear(background);
-        return &p;
-    });
+    BoundedRecorder rec(
+        p, kViewRecordBytes,
+        [&]() -> Painter* {
+            if (p.beginViewCache(stamp)) {
+                shown = true; // the image holds this view already: nothing to draw
+                return nullptr;
+            }
+            opened = true;
+            p.clear(background);
+            return &p;
+        },
+        &memo.viewImages);
     drawPlanView(ed, rec, area);
     const uint64_t key = viewCallsKey(ed, p, area, background);
     if (rec.spilled()) {
@@ -479,6 +483,7 @@ void drawRect(Editor& ed, Painter& p, const Overlays& o, const Box& r, const Box
 } // namespace
 
 void Editor::paint(Painter& p) {
+    const double frameStartMs = steadyMs();
     ++frameState.counter;
     // Nothing this frame draws waits for what the background thread makes.
     struct Framing {
@@ -555,6 +560,12 @@ void Editor::paint(Painter& p) {
     findDamage(*this, p, overlays, viewShown, stamp, damage);
     for (const Box& r : damage.rects()) drawRect(*this, p, overlays, r, area, background, stamp);
     rememberFrame(*this, overlays, viewShown, stamp, damage);
+    // The first frame after an open ends here.
+    OpenTimes& opened = *openTimes;
+    if (opened.openedMs > 0 && opened.firstFrameEndMs == 0) {
+        opened.firstFrameStartMs = frameStartMs;
+        opened.firstFrameEndMs = steadyMs();
+    }
 }
 
 } // namespace kz

@@ -36,6 +36,8 @@ struct ScreenMemo {
     bool viewCallsValid = false;
     uint64_t viewCallsStamp = 0, viewCallsKey = 0;
     DrawnCalls viewCalls;
+    // The blocks the model view's recording records its large images into, kept from frame to frame.
+    RecordedImageBlocks viewImages;
 
     // This frame's panels, recorded by Editor::layoutUi; the recordings are dropped when the
     // frame ends.
