@@ -36,7 +36,7 @@ void Chain::addCogoLeg(Editor& editor, Vec3 p) {
     points.push_back(p);
     setBase(p);
     const double d = std::hypot(p.x - c.x, p.y - c.y);
-    editor.print("Linha: Az " + formatAzimuth(azimuthOf(p.x - c.x, p.y - c.y)) + "  D=" + coordText(d) +
+    editor.print("Linha: Az " + withDecimalComma(formatAzimuth(azimuthOf(p.x - c.x, p.y - c.y))) + "  D=" + coordText(d) +
                  "  -> E=" + coordText(p.x) + "  N=" + coordText(p.y));
 }
 

@@ -151,10 +151,10 @@ int32_t readDistance(const Command& command, Editor& editor, const Input& in, do
 }
 
 std::string coordText(double value) {
-    if (std::isfinite(value) && std::fabs(value) < 1e15) return formatFixed(value, 3);
+    if (std::isfinite(value) && std::fabs(value) < 1e15) return formatComma(value, 3);
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6);
-    return std::string(buffer, result.ptr);
+    return withDecimalComma(std::string(buffer, result.ptr));
 }
 
 } // namespace kz

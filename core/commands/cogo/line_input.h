@@ -45,7 +45,8 @@ bool readStation(const std::string& text, const Alignment& alignment, double& st
 // point. Returns kNext with `distance` set, kStay after printing why, or kFinish on Enter.
 int32_t readDistance(const Command& command, Editor& editor, const Input& in, double& distance);
 
-// A coordinate with 3 decimals; beyond 1e15 in scientific notation, so that the text stays short.
+// A coordinate as a printed line reads it: 3 decimals after a decimal comma; beyond 1e15 in
+// scientific notation, so that the text stays short.
 std::string coordText(double value);
 
 } // namespace kz

@@ -83,7 +83,7 @@ std::unique_ptr<Command> cLineSideShot() {
          const double az = normAngle(azimuthOf(self->backsight.x - s.x, self->backsight.y - s.y) + self->angle);
          const Vec2 t{s.x + self->distance * std::sin(az), s.y + self->distance * std::cos(az)};
          self->shots.push_back(addPlainLine(e, toVec3(s), toVec3(t)));
-         e.print("Irradiacao: Az " + formatAzimuth(az) + "  D=" + coordText(self->distance) +
+         e.print("Irradiacao: Az " + withDecimalComma(formatAzimuth(az)) + "  D=" + coordText(self->distance) +
                  "  -> E=" + coordText(t.x) + "  N=" + coordText(t.y));
          return 2;
      }).acceptsNumber = true;
@@ -219,7 +219,7 @@ std::unique_ptr<Command> cLineTangentPerp(bool tangent) {
             addPlainLine(e, toVec3(self->start), toVec3(target));
             const Vec2 v = target - self->start;
             e.print(std::string("Linha ") + (self->tangent ? "tangente" : "perpendicular") +
-                    ": D=" + coordText(std::hypot(v.x, v.y)) + "  Az " + formatAzimuth(azimuthOf(v.x, v.y)));
+                    ": D=" + coordText(std::hypot(v.x, v.y)) + "  Az " + withDecimalComma(formatAzimuth(azimuthOf(v.x, v.y))));
             self->hasBase = false;
             return 0;
         });

@@ -210,7 +210,7 @@ std::unique_ptr<Command> cDistTopo() {
                       return kFinish;
                   const double ppm = r.gridDistance > 0 ? (r.groundDistance / r.gridDistance - 1) * 1000000 : 0;
                   e.print("Distancia UTM (plano de projecao): " + formatComma(r.gridDistance, 3) +
-                          " m   azimute de quadricula " + angleText(e, r.gridAzimuth));
+                          " m   azimute de quadricula " + withDecimalComma(angleText(e, r.gridAzimuth)));
                   e.print("Fator de escala k medio: " + formatComma(r.meanScale, 8) + "   fator de elevacao (h = " +
                           formatComma(self->height, 2) + " m): " + formatComma(r.heightFactor, 8) +
                           "   fator combinado: " + formatComma(r.combinedFactor, 8));
@@ -218,7 +218,7 @@ std::unique_ptr<Command> cDistTopo() {
                           " m   diferenca " + formatComma((r.groundDistance - r.gridDistance) * 1000, 1) + " mm (" +
                           formatComma(ppm, 0) + " ppm)");
                   e.print("Convergencia meridiana: " + formatComma(r.convergence * 180 / kPi, 5) +
-                          " graus   azimute verdadeiro (aprox.): " + angleText(e, r.trueAzimuth));
+                          " graus   azimute verdadeiro (aprox.): " + withDecimalComma(angleText(e, r.trueAzimuth)));
                   return kFinish;
               });
     return c;

@@ -67,11 +67,11 @@ int32_t transformSelection(Editor& ed, const Xform& x, const std::string& said, 
 
 int32_t rotateSelection(Editor& ed, Vec2 base, double angle) {
     return transformSelection(ed, Xform::rotate(base, angle),
-                              "Rotacionado " + formatFixed(angle * 180 / kPi, 4) + " graus.", normAngle(angle) != 0);
+                              "Rotacionado " + formatComma(angle * 180 / kPi, 4) + " graus.", normAngle(angle) != 0);
 }
 
 int32_t scaleSelection(Editor& ed, Vec2 base, double factor) {
-    return transformSelection(ed, Xform::scale(base, factor), "Escala " + formatFixed(factor, 4) + ".", factor != 1);
+    return transformSelection(ed, Xform::scale(base, factor), "Escala " + formatComma(factor, 4) + ".", factor != 1);
 }
 
 int32_t stretch(W& m, Editor& ed, const Input& in) {

@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kTypeNames[] = {"LINHA", "POLILINHA", "CIRCULO", "ARCO", "TEXTO",
                                       "PONTO", "COTA",      "HACHURA", "BLOCO"};
 
-std::string xy(Vec3 v) { return formatFixed(v.x, 3) + "," + formatFixed(v.y, 3); }
+// With the decimal comma the figures of a position are parted by "; ".
+std::string xy(Vec3 v) { return formatComma(v.x, 3) + "; " + formatComma(v.y, 3); }
 
 } // namespace
 
@@ -26,19 +27,19 @@ std::string listLine(const Entity& e) {
     const Vec3 v0 = e.vertices.empty() ? Vec3{} : e.vertices.front();
     switch (e.type) {
     case EntLine:
-        line += "  comprimento " + formatFixed(e.length(), 3) + "  vertices " + std::to_string(e.vertices.size());
+        line += "  comprimento " + formatComma(e.length(), 3) + "  vertices " + std::to_string(e.vertices.size());
         if (e.vertices.size() >= 2) {
             const Vec3 v1 = e.vertices[1];
-            line += "  azimute " + formatAzimuth(std::atan2(v1.x - v0.x, v1.y - v0.y));
+            line += "  azimute " + withDecimalComma(formatAzimuth(std::atan2(v1.x - v0.x, v1.y - v0.y)));
         }
         break;
     case EntPolyline:
-        line += "  comprimento " + formatFixed(e.length(), 3) + "  vertices " + std::to_string(e.vertices.size());
+        line += "  comprimento " + formatComma(e.length(), 3) + "  vertices " + std::to_string(e.vertices.size());
         break;
     case EntCircle:
-    case EntArc: line += "  centro " + xy(v0) + "  raio " + formatFixed(e.radius, 3); break;
-    case EntText: line += "  \"" + e.text + "\"  altura " + formatFixed(e.height, 3); break;
-    case EntPoint: line += "  " + xy(v0) + "," + formatFixed(v0.z, 3); break;
+    case EntArc: line += "  centro " + xy(v0) + "  raio " + formatComma(e.radius, 3); break;
+    case EntText: line += "  \"" + e.text + "\"  altura " + formatComma(e.height, 3); break;
+    case EntPoint: line += "  " + xy(v0) + "; " + formatComma(v0.z, 3); break;
     default: break;
     }
     return line;

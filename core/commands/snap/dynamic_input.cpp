@@ -221,7 +221,7 @@ void drawTip(Editor& e, Painter& p) {
     std::string text = std::string(e.snapEngine.trackingKind > 0 ? "Rastreamento"
                                        : e.ortho      ? "Orto"
                                                       : "Polar") +
-        ": " + formatFixed(length(d), e.coordDec) + " < " + wholeDegrees(directionOf(d));
+        ": " + formatComma(length(d), e.coordDec) + " < " + wholeDegrees(directionOf(d));
     Vec2 c = e.cursorScreen;
     p.fillRect(c.x + 16, c.y + 14, p.textWidth(text, 11) + 12, 18, 0xDC1A1410);
     p.text(c.x + 22, c.y + 27, text, 11, 0, 0xFFB4E678);

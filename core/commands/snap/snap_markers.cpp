@@ -113,7 +113,7 @@ void drawSnapFeedback(const Editor& e, Painter& p) {
     if (e.snapEngine.kind == int32_t(kSnapExtension)) {
         Vec2 d = st.snapPoint - e.snapEngine.reference;
         double deg = std::fmod(std::round(normAngle(std::atan2(d.y, d.x)) * 180 / kPi), 360.0);
-        tip += ": " + formatFixed(length(d), e.coordDec) + " < " + formatFixed(deg, 0) + "\xC2\xB0";
+        tip += ": " + formatComma(length(d), e.coordDec) + " < " + formatFixed(deg, 0) + "\xC2\xB0";
     }
     double w = p.textWidth(tip, 12) + 10;
     p.fillRect(snap.x + 12, snap.y + 10, w, 19, 0xE61A1410);

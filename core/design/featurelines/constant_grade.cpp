@@ -66,8 +66,8 @@ double applyConstantGrade(Entity& line, int from, int to, double startElevation,
 }
 
 std::string constantGradeReport(double grade, double length, double startElevation, double endElevation) {
-    return "Rampa de " + formatFixed(grade, 3) + "% aplicada em " + formatFixed(length, 2) + " m: cota " +
-           formatFixed(startElevation, 3) + " -> " + formatFixed(endElevation, 3) + ".";
+    return "Rampa de " + formatComma(grade, 3) + "% aplicada em " + formatComma(length, 2) + " m: cota " +
+           formatComma(startElevation, 3) + " -> " + formatComma(endElevation, 3) + ".";
 }
 
 } // namespace kz

@@ -72,7 +72,7 @@ int convert(Editor& ed, GeoidCommand& c) {
     }
     std::string line = std::to_string(converted) + " ponto(s) convertidos para altitude " +
         (toEllipsoidal ? "elipsoidal (h = H + N)" : "ortometrica (H = h - N)");
-    if (converted > 0) line += ", N de " + formatFixed(low, 3) + " a " + formatFixed(high, 3) + " m";
+    if (converted > 0) line += ", N de " + formatComma(low, 3) + " a " + formatComma(high, 3) + " m";
     if (outside > 0) line += "; " + std::to_string(outside) + " fora da grade (sem alteracao)";
     ed.print(line + ". Modelo: " + c.grid.name + ".");
     for (Surface& s : ed.doc.surfaces)

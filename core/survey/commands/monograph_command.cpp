@@ -170,10 +170,10 @@ void drawMonumentSketch(Painter& painter, double x, double y, double w, double h
 MonumentCoordinates monumentCoordinates(const Document& doc, const CogoPoint& p) {
     MonumentCoordinates out;
     // A point at elevation 0 has no height (as a traverse reads it): none is printed for it.
-    const std::string height = isGivenHeight(p.elevation) ? formatFixed(p.elevation, 3) : accentuate("nao informada");
+    const std::string height = isGivenHeight(p.elevation) ? formatComma(p.elevation, 3) : accentuate("nao informada");
     const CrsDef crs = drawingCrs(doc);
     out.title = "COORDENADAS (" + drawingSystemName(doc) + ")";
-    out.rows.push_back({"E (m)", formatFixed(p.easting, 3), "N (m)", formatFixed(p.northing, 3)});
+    out.rows.push_back({"E (m)", formatComma(p.easting, 3), "N (m)", formatComma(p.northing, 3)});
     if (!crs.isGeoreferenced()) {
         out.rows.push_back({"Cota (m)", height, "", ""});
         return out;
@@ -307,7 +307,7 @@ Raster photoOf(const MonographCommand& c, bool folder, bool first, const std::ve
     return shrinkPhoto(decoded);
 }
 
-std::string number3(double v) { return formatFixed(v, 3); }
+std::string number3(double v) { return formatComma(v, 3); }
 
 void writeMonograph(Editor& ed, const MonographCommand& c) {
     std::vector<const CogoPoint*> monuments;

@@ -91,7 +91,7 @@ int toPlane(Editor& ed, PtlCommand& c) {
     if (!changeDrawingCrs(ed, utm, plane)) return kFinish;
     ed.doc.meta["PTL:ORIGEM"] = originRecord(lat, lon, c.height, n);
     ed.print("Desenho no PTL (NBR 14166): origem " + sigefDmsText(lat, false) + "  " + sigefDmsText(lon, true) +
-             " = (150 000 ; 250 000), Ht " + formatFixed(c.height, 2) +
+             " = (150 000 ; 250 000), Ht " + formatComma(c.height, 2) +
              " m. A origem ficou gravada no desenho para voltar ao UTM.");
     ed.print("Confira com um vertice de coordenadas PTL conhecidas da prefeitura antes de usar em cadastro.");
     return kFinish;

@@ -111,7 +111,7 @@ int importLas(LasCommand& c, Editor& ed) {
     const char* modeText = c.mode == 2 ? "media" : (c.mode == 0 && ground ? "so solo" : "menor cota da celula");
     ed.print("LAS " + formatFixed(info.version / 10.0, 1) + " formato " + std::to_string(info.pointFormat) + ": " +
              std::to_string(info.pointCount) + " pontos lidos" + groundPart + " -> " + std::to_string(n) +
-             " vertices na superficie " + name + " (celula " + formatFixed(c.cell, 2) + " m, " + modeText + ").");
+             " vertices na superficie " + name + " (celula " + formatComma(c.cell, 2) + " m, " + modeText + ").");
     if (c.mode == 0 && !ground)
         ed.warn(
             "A nuvem nao tem classe de solo: usada a menor cota de cada celula (filtro simples; arvores e telhados "

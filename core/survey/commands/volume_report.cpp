@@ -50,7 +50,7 @@ struct VolumeReportCommand : W {
     std::string pdfPath;
 };
 
-std::string factorsText(const VolumeRow& v) { return formatFixed(v.cutFactor, 2) + " / " + formatFixed(v.fillFactor, 2); }
+std::string factorsText(const VolumeRow& v) { return formatComma(v.cutFactor, 2) + " / " + formatComma(v.fillFactor, 2); }
 
 // The map page of one computed definition; nothing when no triangle has both heights.
 void addMapPage(Editor& ed, PdfReport& pdf, const VolumeRow& v) {
@@ -101,7 +101,7 @@ void writeVolumeReport(Editor& ed, const std::string& path) {
         std::string error;
         const bool ok = ed.computeVolume(v, &error);
         std::vector<std::string> row = {v.name, v.base,
-                                        v.comparison.empty() ? "cota " + formatFixed(v.level, 2) : v.comparison};
+                                        v.comparison.empty() ? "cota " + formatComma(v.level, 2) : v.comparison};
         if (ok) {
             for (double x : {v.area, v.cut, v.fill, netVolume(v.cut, v.fill)}) row.push_back(formatComma(x, 1));
             area += v.area;

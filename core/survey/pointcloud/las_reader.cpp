@@ -1,5 +1,6 @@
 #include "core/survey/pointcloud/las_reader.h"
 
+#include "core/document/text/number_text.h"
 #include "core/host/allocation_guard.h"
 #include "core/io/files/atomic_write.h"
 
@@ -127,7 +128,7 @@ bool readHeader(std::string_view head, uint64_t fileSize, const ReadAt& readAt, 
             if (std::isfinite(h.scale[a]) && h.scale[a] <= 0) {
                 char value[40];
                 std::snprintf(value, sizeof value, " (%g)", h.scale[a]);
-                error += value;
+                error += withDecimalComma(value);
             }
             return false;
         }

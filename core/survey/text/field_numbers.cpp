@@ -1,6 +1,7 @@
 #include "core/survey/text/field_numbers.h"
 
 #include "core/document/text/number_scan.h"
+#include "core/document/text/number_text.h"
 #include "core/document/text/text.h"
 
 #include <cmath>
@@ -140,7 +141,7 @@ std::string surveyFieldFault(std::string_view field, double& value, bool decimal
 std::string outOfReachText(std::string_view what, double value, std::string_view unit) {
     char text[48];
     std::snprintf(text, sizeof text, " (%.3g", value);
-    return std::string(what) + text + std::string(unit) + ")";
+    return std::string(what) + withDecimalComma(text) + std::string(unit) + ")";
 }
 
 } // namespace kz

@@ -53,8 +53,8 @@ std::string readingRefusal(const ReadingNames& names, Reading reading, double va
 std::string surveyFieldFault(std::string_view field, double& value, bool decimalComma, const ReadingNames& names,
                              bool required = false);
 
-// The refusal of a value no survey gives: "what (value unit)", the value as the file gave it to
-// three significant digits ("distancia além do tamanho da Terra (1.42e+191 m)"); unit may be
+// The refusal of a value no survey gives: "what (value unit)", the value to three significant
+// digits with the decimal comma ("distancia além do tamanho da Terra (1,42e+191 m)"); unit may be
 // empty or begin with its blank.
 std::string outOfReachText(std::string_view what, double value, std::string_view unit);
 

@@ -146,10 +146,11 @@ TEST(LineInput, DirectionsPositionsAndStations) {
     EXPECT_FALSE(kz::readStation("+5", al, s));
     EXPECT_FALSE(kz::readStation("12+", al, s));
 
-    EXPECT_EQ(kz::coordText(1234.5), "1234.500");
+    EXPECT_EQ(kz::coordText(1234.5), "1234,500");
     const std::string huge = kz::coordText(1e300);
     EXPECT_LT(huge.size(), 20u);
     EXPECT_NE(huge.find("e+300"), std::string::npos);
+    EXPECT_EQ(huge.find('.'), std::string::npos) << huge;
 }
 
 // A closed, irregular polygon walked by azimuth and distance, the legs computed here from the
@@ -188,7 +189,7 @@ TEST_F(LineCommands, AzimuthAndBearingTraversesClose) {
 TEST_F(LineCommands, AzimuthLegIsPrintedAndBearingGoesSouthWest) {
     answer({"LINHAAZ", "1000,2000", "90", "100", ""});
     ASSERT_EQ(lines().size(), 1u);
-    EXPECT_TRUE(printed("Linha: Az 90d00'00.0\"  D=100.000  -> E=1100.000  N=2000.000"));
+    EXPECT_TRUE(printed("Linha: Az 90d00'00,0\"  D=100,000  -> E=1100,000  N=2000,000"));
     answer({"LINHARUMO", "1000,2000", "S45W", "10", "N100E", "N10", ""});
     EXPECT_NEAR(lastEnd().x, 1000 - 10 / std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(lastEnd().y, 2000 - 10 / std::sqrt(2.0), 1e-9);
@@ -331,7 +332,7 @@ TEST_F(LineCommands, LatitudeLongitudeSetsTheZoneAsAnUndoStep) {
 
 TEST_F(LineCommands, SideShotsRadiateFromOneSetUp) {
     answer({"LINHABALIZA", "0,0", "0,100", "u", "90", "10", "180", "5", "u", "270", "x", "7", ""});
-    EXPECT_TRUE(printed("Irradiacao: Az 90d00'00.0\"  D=10.000  -> E=10.000  N=0.000"));
+    EXPECT_TRUE(printed("Irradiacao: Az 90d00'00,0\"  D=10,000  -> E=10,000  N=0,000"));
     EXPECT_TRUE(printed("Informe uma distancia (valor ou clique)."));
     ASSERT_EQ(lines().size(), 2u);
     EXPECT_NEAR(lines()[1]->vertices[1].x, -7, 1e-12);
@@ -379,7 +380,7 @@ TEST_F(LineCommands, ExtendTangentAndPerpendicular) {
     click({2, 0});
     EXPECT_NEAR(lastEnd().x, 5, 1e-12);
     EXPECT_NEAR(lastEnd().y, 0, 1e-12);
-    EXPECT_TRUE(printed("Linha perpendicular: D=5.000  Az 180d00'00.0\""));
+    EXPECT_TRUE(printed("Linha perpendicular: D=5,000  Az 180d00'00,0\""));
     answer({"15,5"});
     click({8, 0});
     EXPECT_NEAR(lastEnd().x, 15, 1e-12);

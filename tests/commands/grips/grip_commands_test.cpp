@@ -188,9 +188,9 @@ TEST_F(Grips, TurnsAndFactorsThatChangeNothingTakeNoUndoStep) {
         const char* printed;
     };
     const Case cases[] = {
-        {{"G", "-0"}, "Rotacionado 0.0000 graus."},
-        {{"G", "-360"}, "Rotacionado -360.0000 graus."},
-        {{"E", "1"}, "Escala 1.0000."},
+        {{"G", "-0"}, "Rotacionado 0,0000 graus."},
+        {{"G", "-360"}, "Rotacionado -360,0000 graus."},
+        {{"E", "1"}, "Escala 1,0000."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.back());

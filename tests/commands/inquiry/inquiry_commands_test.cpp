@@ -127,7 +127,7 @@ TEST_F(Inquiry, ListShowsTwentyEntitiesByIdAndSkipsOtherObjects) {
     line("LISTAR");
     const std::vector<std::string> out = since(from);
     ASSERT_EQ(out.size(), 1 + kz::kListLimit);
-    EXPECT_EQ(out[1], "LINHA  camada 0  cor CAMADA  comprimento 5.000  vertices 2  azimute 36d52'11.6\"");
+    EXPECT_EQ(out[1], "LINHA  camada 0  cor CAMADA  comprimento 5,000  vertices 2  azimute 36d52'11,6\"");
     EXPECT_EQ(ed->selection.size(), 26u); // left as it was
 
     ed->selection = {ed->doc.points.back().id};
@@ -148,9 +148,9 @@ TEST_F(Inquiry, ListLineByType) {
     circle.vertices = {{5, 6, 0}};
     circle.radius = 2;
     kz::Entity hatch = kz::makeEntity(kz::EntHatch, "H");
-    EXPECT_EQ(kz::listLine(text), "TEXTO  camada TX  cor 3  \"Casa\"  altura 1.500");
-    EXPECT_EQ(kz::listLine(point), "PONTO  camada 0  cor CAMADA  1.250,2.500,3.125");
-    EXPECT_EQ(kz::listLine(circle), "CIRCULO  camada 0  cor CAMADA  centro 5.000,6.000  raio 2.000");
+    EXPECT_EQ(kz::listLine(text), "TEXTO  camada TX  cor 3  \"Casa\"  altura 1,500");
+    EXPECT_EQ(kz::listLine(point), "PONTO  camada 0  cor CAMADA  1,250; 2,500; 3,125");
+    EXPECT_EQ(kz::listLine(circle), "CIRCULO  camada 0  cor CAMADA  centro 5,000; 6,000  raio 2,000");
     EXPECT_EQ(kz::listLine(hatch), "HACHURA  camada H  cor CAMADA");
 }
 

@@ -257,10 +257,10 @@ TEST_F(DynamicInput, TipWhenDynamicInputIsOff) {
     Vec2 c{50 * std::cos(31 * kPi / 180), 50 * std::sin(31 * kPi / 180)};
     hover(c);
     double d = 50 * std::cos(kPi / 180);
-    EXPECT_EQ(texts(overlay()), std::vector<std::string>{"Polar: " + kz::formatFixed(d, 3) + " < 30" + kDeg});
+    EXPECT_EQ(texts(overlay()), std::vector<std::string>{"Polar: " + kz::formatComma(d, 3) + " < 30" + kDeg});
     ed->ortho = true;
     hover({40, 3});
-    EXPECT_EQ(texts(overlay()), std::vector<std::string>{"Orto: 40.000 < 0" + kDeg});
+    EXPECT_EQ(texts(overlay()), std::vector<std::string>{"Orto: 40,000 < 0" + kDeg});
 }
 
 TEST_F(DynamicInput, CrosshairAndAngleTexts) {

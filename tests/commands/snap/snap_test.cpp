@@ -260,7 +260,7 @@ TEST_F(Snaps, HoveredLineEndIsAcquiredAfterTheDelayAndExtended) {
     EXPECT_TRUE(near(ed->snapEngine.reference, {20, 0}));
     kz::RecPainter rec(measure);
     kz::drawSnapFeedback(*ed, rec);
-    EXPECT_EQ(texts(rec), std::vector<std::string>{"Extensao: 30.000 < 0\xC2\xB0"});
+    EXPECT_EQ(texts(rec), std::vector<std::string>{"Extensao: 30,000 < 0\xC2\xB0"});
     EXPECT_EQ(snapAt({10, 3}), int32_t(kz::kSnapMid)) << "no extension backwards over the line";
 }
 

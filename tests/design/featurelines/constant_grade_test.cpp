@@ -52,7 +52,7 @@ TEST(ConstantGrade, AppliedBetweenTheVerticesOnly) {
     EXPECT_EQ(e.vertices[0].z, 90);
     EXPECT_NEAR(e.vertices[2].z, 101, 1e-12);
     EXPECT_EQ(e.vertices[4].z, 99);
-    EXPECT_EQ(kz::constantGradeReport(g, 50, 100, end), "Rampa de 5.000% aplicada em 50.00 m: cota 100.000 -> 102.500.");
+    EXPECT_EQ(kz::constantGradeReport(g, 50, 100, end), "Rampa de 5,000% aplicada em 50,00 m: cota 100,000 -> 102,500.");
 }
 
 TEST(ConstantGrade, ClosedLineLengthNeverCrossesTheClosingSegment) {

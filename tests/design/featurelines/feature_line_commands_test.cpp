@@ -63,7 +63,7 @@ TEST_F(FeatureLineCommands, GradeBetweenTwoVerticesByGradeOrEndElevation) {
         ed->undo();
         EXPECT_EQ(entity(id).vertices[3].z, 103);
     }
-    EXPECT_TRUE(printed("Rampa de 5.000% aplicada em 50.00 m: cota 100.000 -> 102.500."));
+    EXPECT_TRUE(printed("Rampa de 5,000% aplicada em 50,00 m: cota 100,000 -> 102,500."));
 }
 
 TEST_F(FeatureLineCommands, GradeRefusesTheSameVertexAndBadValues) {

@@ -186,7 +186,7 @@ TEST_F(PlatformBuild, TheNetVolumeIsCutMinusFillInEveryOutput) {
         line("RELVOLUMES");
         line(pdf);
         const std::string csv = kztest::readWhole(folder / "volumes.csv");
-        EXPECT_NE(csv.find(";" + net + ";1.00 / 1.00\n"), std::string::npos) << csv;
+        EXPECT_NE(csv.find(";" + net + ";1,00 / 1,00\n"), std::string::npos) << csv;
     }
 }
 

@@ -217,7 +217,8 @@ TEST_F(Conversions, PtlOriginRoundTripAndRefusals) {
     const std::string origin = ed->doc.meta["PTL:ORIGEM"];
     EXPECT_EQ(origin.substr(origin.size() - 15), ";650.000;-5.120") << origin;
     bool told = false;
-    for (const std::string& l : since(from)) told |= l.rfind("Desenho no PTL (NBR 14166): origem 22 ", 0) == 0;
+    for (const std::string& l : since(from))
+        told |= l.rfind("Desenho no PTL (NBR 14166): origem 22 ", 0) == 0 && l.find(", Ht 650,00 m.") != std::string::npos;
     EXPECT_TRUE(told);
     // The same direction again is refused.
     line("PTL");
@@ -299,6 +300,13 @@ TEST_F(Conversions, GeoidAgainstTheNumpyBilinearTable) {
                                    " ponto(s) convertidos para altitude elipsoidal (h = H + N), N de ",
                                0),
               0u);
+    // The range of the undulations read is a person's figures: decimal commas, no point.
+    const std::string said = lastLine();
+    const size_t from = said.find(", N de ") + 7;
+    ASSERT_GT(from, 7u) << said;
+    const std::string range = said.substr(from, said.find(" m", from) - from);
+    EXPECT_NE(range.find(','), std::string::npos) << said;
+    EXPECT_EQ(range.find('.'), std::string::npos) << said;
     EXPECT_EQ(kz::drawingHeightKind(ed->doc), kz::HeightKind::Ellipsoidal);
     // The same direction twice is refused; the other way restores the elevations.
     line("ALTGEOIDE");

@@ -92,9 +92,9 @@ TEST_F(EarthworkCommands, VolumeReportWritesPdfAndCsv) {
                               " (2 volume(s); corte 7200,0 m3, aterro 120000,0 m3) e planilha .csv ao lado.");
     const std::string csv = readFile(dir / "rel.v1.csv");
     EXPECT_EQ(csv, "Nome;Terreno;Projeto;Area (m2);Corte (m3);Aterro (m3);Liquido (m3);Fatores\n"
-                   "Plato A;TN;PLAT;3600,0;7200,0;0,0;7200,0;1.00 / 1.00\n"
-                   "\"'=Soma;x\";TN;cota 101.00;120000,0;0,0;120000,0;-120000,0;1.00 / 1.00\n"
-                   "Sem base;NADA;cota 0.00;-;-;-;\"superficie base \"\"NADA\"\" nao encontrada\";1.00 / 1.00\n"
+                   "Plato A;TN;PLAT;3600,0;7200,0;0,0;7200,0;1,00 / 1,00\n"
+                   "\"'=Soma;x\";TN;cota 101,00;120000,0;0,0;120000,0;-120000,0;1,00 / 1,00\n"
+                   "Sem base;NADA;cota 0,00;-;-;-;\"superficie base \"\"NADA\"\" nao encontrada\";1,00 / 1,00\n"
                    "TOTAL;;;123600,0;7200,0;120000,0;-112800,0;\n");
     EXPECT_TRUE(ed->doc.volumeRows[0].valid);
     EXPECT_FALSE(ed->doc.volumeRows[2].valid);
@@ -201,7 +201,7 @@ TEST_F(EarthworkCommands, VolumeReportCsvAsASpreadsheetReadsIt) {
         const auto has = [&](const std::string& cell) {
             return std::find(t.lines.begin(), t.lines.end(), cell) != t.lines.end();
         };
-        for (const char* cell : {"cell 0 0 Nome", "cell 1 3 3600", "cell 1 4 7200", "cell 2 2 cota 101.00",
+        for (const char* cell : {"cell 0 0 Nome", "cell 1 3 3600", "cell 1 4 7200", "cell 2 2 cota 101,00",
                                  "cell 2 6 -120000", "cell 3 3 -", "cell 3 6 superficie base \"NADA\" nao encontrada",
                                  "cell 4 0 TOTAL", "cell 4 6 -112800", "cell 4 3 123600"})
             EXPECT_TRUE(has(cell)) << cell;

@@ -64,7 +64,7 @@ TEST_F(FieldBookReach, ADistanceBeyondTheEarthIsRefusedAtItsLine) {
     book.replace(book.find(";100;", second), 5, ";1.42e191;");
     const size_t undo = ed->undoStack.size();
     const std::vector<std::string> said = run(write("imensa.csv", book));
-    EXPECT_TRUE(printedIn(said, "Erro: linha 6: distancia além do tamanho da Terra (1.42e+191 m)")) << said.back();
+    EXPECT_TRUE(printedIn(said, "Erro: linha 6: distancia além do tamanho da Terra (1,42e+191 m)")) << said.back();
     EXPECT_TRUE(ed->doc.points.empty());
     EXPECT_TRUE(ed->doc.entities.empty());
     EXPECT_EQ(ed->undoStack.size(), undo);

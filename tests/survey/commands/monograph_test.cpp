@@ -104,7 +104,7 @@ TEST(MonumentCoordinates, NamedByTheDrawingsSystemAndConvertedToSirgas) {
         const kz::MonumentCoordinates g = kz::monumentCoordinates(utm, p);
         ASSERT_GE(g.rows.size(), 4u);
         EXPECT_EQ(g.rows[3][2], "Altitude (m)");
-        EXPECT_EQ(g.rows[3][3], z == 0 ? "não informada" : "812.500");
+        EXPECT_EQ(g.rows[3][3], z == 0 ? "não informada" : "812,500");
     }
 }
 

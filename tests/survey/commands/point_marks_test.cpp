@@ -202,7 +202,7 @@ TEST_F(PointMarks, MonographAsksBetweenTheNumberAndTheMarkRecordedUnderIt) {
         EXPECT_TRUE(printedSince(from, "Monografia gravada: " + out + " (1 marco(s), 1 com foto)."));
         const std::string texts = pdfPageTexts(readFile(out));
         EXPECT_NE(texts.find(c.printed), std::string::npos) << texts;
-        EXPECT_EQ(texts.find("Sigma E / N (m) 0.012 / 0.015") != std::string::npos, c.sigmas) << texts;
+        EXPECT_EQ(texts.find("Sigma E / N (m) 0,012 / 0,015") != std::string::npos, c.sigmas) << texts;
     }
 }
 

@@ -81,7 +81,7 @@ TEST_F(TerrainImport, LasThreeTimesMakesThreeSurfaces) {
             said = said ||
                 (l.rfind("LAS 1.2 formato 1: ", 0) == 0 &&
                  l.find(" -> 192 vertices na superficie " + std::string(name) +
-                        " (celula 2.50 m, menor cota da celula).") != std::string::npos);
+                        " (celula 2,50 m, menor cota da celula).") != std::string::npos);
         EXPECT_TRUE(said) << name;
     }
     EXPECT_EQ(ed->doc.surfaces.size(), 3u);
@@ -174,7 +174,7 @@ TEST_F(TerrainImport, LasHeadersThatLieAreRefusedOrSaid) {
          "registros inteiros de 34 bytes e 1064 ponto(s) caem fora dos limites do cabecalho (tamanho de registro "
          "ou deslocamento dos pontos errado)",
          false},
-        {"simples_escala_negativa.las", "Erro: cabecalho LAS: fator de escala X invalido (-0.01)", false},
+        {"simples_escala_negativa.las", "Erro: cabecalho LAS: fator de escala X invalido (-0,01)", false},
         {"simples_caixa_estreita.las",
          "Aviso: 51 de 1065 registro(s) LAS lido(s) fora dos limites que o cabeçalho declara (além de um passo da "
          "escala), contados todos, usados ou não na superfície.",

@@ -34,7 +34,7 @@ TEST(ImpossibleObservation, EveryReaderRefusesItAtItsLine) {
         std::string error;
     } rows[] = {
         {"CSV distance", readCsv, "E1;E2;0;90;100\nE2;E3;0;90;1.42e191\n",
-         "linha 2: distancia além do tamanho da Terra (1.42e+191 m)"},
+         "linha 2: distancia além do tamanho da Terra (1,42e+191 m)"},
         {"CSV negative distance", readCsv, "E1;E2;0;90;-2e7\n",
          "linha 1: distancia além do tamanho da Terra (-2e+07 m)"},
         {"CSV instrument height", readCsv, "E1;E2;0;90;100;1e300\n",
@@ -124,7 +124,7 @@ TEST(ImpossibleObservation, KnownPointsAreHeldToTheEarthsSizeInEveryReader) {
     } rows[] = {
         {"CSV 2e7", readCsv, "PC;A;2e7;100\nE1;E2;0;90;100\n", "linha 1: coordenada E além do tamanho da Terra (2e+07 m)"},
         {"CSV N -1.4e7", readCsv, "PC;A;100;-1.4e7\nE1;E2;0;90;100\n",
-         "linha 1: coordenada N além do tamanho da Terra (-1.4e+07 m)"},
+         "linha 1: coordenada N além do tamanho da Terra (-1,4e+07 m)"},
         {"CSV 1.2e7", readCsv, "PC;A;1.2e7;100\nE1;E2;0;90;100\n", nullptr},
         {"GSI 2e7", kz::readGsi, gsiText("0000020000000000"), "linha 1: coordenada E além do tamanho da Terra (2e+07 m)"},
         {"GSI 1.2e7", kz::readGsi, gsiText("0000012000000000"), nullptr},

@@ -219,7 +219,7 @@ TEST(GnssCsv, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
         {"B;2e7;7400000;10;0;0;0;0", "linha 3: coordenada E além do tamanho da Terra (2e+07 m)"},
         {"B;500000;7400000;1e300;0;0;0;0", "linha 3: cota além do tamanho da Terra (1e+300 m)"},
         {"B;500000;7400000;-2e7;0;0;0;0", "linha 3: cota além do tamanho da Terra (-2e+07 m)"},
-        {"B;500000;7400000;10;1,42e191;0;0;0", "linha 3: precisao além do tamanho da Terra (1.42e+191 m)"},
+        {"B;500000;7400000;10;1,42e191;0;0;0", "linha 3: precisao além do tamanho da Terra (1,42e+191 m)"},
         {"B;500000;7400000;10;0;1e300;0;0", "linha 3: precisao além do tamanho da Terra (1e+300 m)"},
         {"B;500000;7400000;10;0;0;1e300;0", "linha 3: precisao além do tamanho da Terra (1e+300 m)"},
         {"B;500000;7400000;10;0;0;0;1e300", "linha 3: altura da antena além do tamanho da Terra (1e+300 m)"},
@@ -230,7 +230,7 @@ TEST(GnssCsv, NumbersBeyondTheEarthAreRefusedAtTheirLine) {
     std::vector<kz::GnssPoint> split;
     std::string splitError;
     EXPECT_FALSE(kz::readGnssCsv("nome;E;N;hrms\nB;500000;7400000;1e300\n", split, splitError));
-    EXPECT_EQ(splitError, "linha 2: precisao além do tamanho da Terra (7.07e+299 m)");
+    EXPECT_EQ(splitError, "linha 2: precisao além do tamanho da Terra (7,07e+299 m)");
     std::vector<kz::GnssPoint> points;
     std::string error;
     EXPECT_FALSE(

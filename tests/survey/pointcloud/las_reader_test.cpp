@@ -201,7 +201,7 @@ TEST(LasReader, HeadersThatLieAboutTheirRecords) {
          "inteiros de 34 bytes e 1064 ponto(s) caem fora dos limites do cabecalho (tamanho de registro ou "
          "deslocamento dos pontos errado)",
          1064, 1065, 1064, 33},
-        {"simples_escala_negativa.las", "cabecalho LAS: fator de escala X invalido (-0.01)", 0, 0, 0, 0},
+        {"simples_escala_negativa.las", "cabecalho LAS: fator de escala X invalido (-0,01)", 0, 0, 0, 0},
         {"simples_caixa_estreita.las", "", 1065, 1065, 51, 0},
         {"simples_cortado.las", "", 1011, 1065, 0, 14},
     };
@@ -293,7 +293,7 @@ TEST(LasReader, Refusals) {
         {with(105, std::string("\x13\x00", 2)),
          "cabecalho LAS: tamanho de ponto incoerente (o cabecalho diz 19 bytes, o formato 1 tem 28)", 12},
         {withDouble(131, 0), "cabecalho LAS: fator de escala X invalido (0)", 12},
-        {withDouble(139, -0.001), "cabecalho LAS: fator de escala Y invalido (-0.001)", 12},
+        {withDouble(139, -0.001), "cabecalho LAS: fator de escala Y invalido (-0,001)", 12},
         {withDouble(139, std::numeric_limits<double>::quiet_NaN()), "cabecalho LAS: fator de escala Y invalido", 12},
         {withDouble(147, 1e300), "cabecalho LAS: fator de escala Z invalido", 12},
         {withDouble(155, std::numeric_limits<double>::infinity()), "cabecalho LAS: deslocamento X invalido", 12},
