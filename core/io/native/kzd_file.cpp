@@ -9,6 +9,7 @@
 #include "core/host/allocation_guard.h"
 #include "core/geometry/tin/surface_build_steps.h"
 #include "core/host/clock.h"
+#include "core/host/free_aside.h"
 #include "core/io/native/kzd_alignments.h"
 #include "core/io/native/kzd_design.h"
 #include "core/io/native/kzd_entities.h"
@@ -338,7 +339,13 @@ bool readKZD(Document& target, std::istream& in, std::string& error, const KzdRe
         });
     if (!whole) return false;
     const std::string_view text = have > 0 ? std::string_view(bytes.get(), have) : std::string_view(more);
-    return readKZD(target, text, error, options);
+    const bool read = readKZD(target, text, error, options);
+    // The file's bytes, parsed now, are given back aside when they are many: for a drawing of
+    // millions of points that is a third of a second the open would spend before its first frame.
+    constexpr size_t kAside = size_t(64) << 20;
+    if (have >= kAside) freeAside(std::move(bytes));
+    if (more.size() >= kAside) freeAside(std::move(more));
+    return read;
 }
 
 } // namespace kz
