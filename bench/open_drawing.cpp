@@ -1,11 +1,13 @@
 // Opening a saved drawing of 10,000,000 COGO points and their surface (the file IMPPONTOS and
 // SUPERFICIE make of a field file of that size, saved once) as the program opens it, then its
-// first whole frame, contours included, into a painter that records nothing. The figure is the
-// time after the file was read: what the open adds to the bare reading of the same file (timed
-// alone in the same pass, before the open and after it, the mean taken) plus the frame; the aim is
-// 3 s. The first frame of a large drawing shows what is ready (the outline and contours, then the
-// points' density and the elevation as the background thread makes them): how long after it the
-// exact frame came is printed too. Then the frames a user draws next (bench/view_steps.h: the
+// first whole frame into a painter that records nothing. The figure is the time from the moment
+// the open's reader finished the file's records (recorded by the open itself, Editor::openTimes)
+// to the end of the first frame, with each part after the read as the open timed it where it ran:
+// the surfaces' border, grid index and contours, the live point tables, the undo baseline, the
+// zoom and the frame; the aim is 3 s. A large surface's border and contours are made off the
+// interface thread after the open: when they were in place is printed too. The first frame of a large drawing shows what is ready (the
+// outline, the points' density and the elevation as the background thread makes them): how long
+// after it the exact frame came is printed too. Then the frames a user draws next (bench/view_steps.h: the
 // same view, pans, the pan back to the first view, a pan of 400 pixels and a drag after it, a
 // vertical pan and its reverse, the pan back after them, a notch of the wheel in and out, a 250 m
 // and a 1 km wide view with pans, vertical pans and notches there, views of both never shown,
@@ -33,11 +35,14 @@
 #include "bench/point_layouts.h"
 #include "bench/point_surface_drawing.h"
 #include "bench/view_steps.h"
+#include "core/commands/files/open_times.h"
 #include "core/document/view/background/background_frames.h"
+#include "core/document/view/background/surface_parts_aside.h"
 #include "core/document/view/elevation_map_cache.h"
 #include "core/document/view/pick_index.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/host/clock.h"
 #include "core/io/files/utf8_path.h"
 #include "core/io/native/kzd_disk.h"
 #include "core/io/native/kzd_file.h"
@@ -93,60 +98,59 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
         state.SkipWithError("the drawing could not be made");
         return;
     }
-    double readS = 0, openS = 0, frameS = 0, baselineS = 0;
+    kz::OpenTimes times;
+    double frameEndMs = 0, exactS = 0, partsInPlaceMs = 0;
     size_t points = 0, contours = 0;
-    double readBeforeS = 0, readAfterS = 0, exactS = 0;
     for (auto _ : state) {
-        // The bare reading: the file's records into a drawing, no border, contours or frame; once
-        // before the open and once after it, their mean taken (the machine's load moves it).
-        auto bareRead = [&] {
-            const auto t0 = std::chrono::steady_clock::now();
-            std::ifstream in;
-            kz::Document d;
-            std::string error;
-            kz::KzdReadOptions options;
-            options.rebuildSurfaces = false;
-            if (!kz::openForReading(path, in) || !kz::readKZD(d, in, error, options)) state.SkipWithError("read");
-            return since(t0);
-        };
-        readBeforeS = bareRead();
         kz::Editor ed;
         ed.windowWidth = 1600;
         ed.windowHeight = 900;
-        auto t0 = std::chrono::steady_clock::now();
         if (!ed.openDrawing(path) || ed.doc.surfaces.empty()) state.SkipWithError("open");
-        openS = since(t0);
-        t0 = std::chrono::steady_clock::now();
-        ed.takeUndoBaseline(); // taken again alone: what of the open it took
-        baselineS = since(t0);
         CountingPainter p;
-        t0 = std::chrono::steady_clock::now();
         ed.paint(p);
-        frameS = since(t0);
-        // What the first frame left to the background thread, waited for before the second read.
-        t0 = std::chrono::steady_clock::now();
+        frameEndMs = kz::steadyMs();
+        times = *ed.openTimes;
+        // What the first frame left to the background thread.
+        const auto t0 = std::chrono::steady_clock::now();
         kz::waitForExactFrame(ed, 300);
         exactS = since(t0);
-        readAfterS = bareRead();
-        readS = (readBeforeS + readAfterS) / 2;
+        partsInPlaceMs = ed.surfaceParts->lastInPlaceMs;
         points = p.points;
         contours = ed.doc.surfaces.empty() ? 0 : ed.doc.surfaces[0].contours.size();
         if (contours == 0) state.SkipWithError("no contours");
     }
-    const double after = openS - readS + frameS;
-    state.counters["read_s"] = readS;
-    state.counters["read_before_s"] = readBeforeS;
-    state.counters["read_after_s"] = readAfterS;
+    kz::RebuildTimes longest;
+    for (const kz::RebuildTimes& s : times.surfaces) {
+        longest.borderMs = std::max(longest.borderMs, s.borderMs);
+        longest.gridIndexMs = std::max(longest.gridIndexMs, s.gridIndexMs);
+        longest.contoursMs = std::max(longest.contoursMs, s.contoursMs);
+    }
+    // Measured by the open itself from the moment its reader finished the file's records.
+    const double after = (frameEndMs - times.recordsReadMs) / 1000;
+    state.counters["read_s"] = (times.recordsReadMs - times.startMs) / 1000;
+    state.counters["surfaces_s"] = times.surfacesMs / 1000;
+    state.counters["border_s"] = longest.borderMs / 1000;
+    state.counters["grid_index_s"] = longest.gridIndexMs / 1000;
+    state.counters["contours_s"] = longest.contoursMs / 1000;
+    state.counters["live_tables_ms"] = times.liveTablesMs;
+    state.counters["baseline_s"] = times.baselineMs / 1000;
+    state.counters["zoom_ms"] = times.zoomMs;
+    state.counters["parts_ms"] = times.partsMs;
+    state.counters["parts_aside"] = double(times.partsAside);
+    // When the border and contours made aside were in place, from the same moment.
+    state.counters["parts_after_read_s"] = partsInPlaceMs > 0 ? (partsInPlaceMs - times.recordsReadMs) / 1000 : 0;
+    state.counters["reader_rest_ms"] = times.readerEndMs - times.recordsReadMs - times.surfacesMs;
+    state.counters["install_rest_ms"] = times.installEndMs - times.readerEndMs - times.liveTablesMs - times.baselineMs;
+    state.counters["open_rest_ms"] = times.openedMs - times.installEndMs - times.zoomMs;
+    state.counters["frame_s"] = (times.firstFrameEndMs - times.firstFrameStartMs) / 1000;
     state.counters["exact_after_first_s"] = exactS;
-    state.counters["open_s"] = openS;
-    state.counters["frame_s"] = frameS;
-    state.counters["baseline_ms"] = 1000 * baselineS;
     state.counters["after_read_s"] = after;
     state.counters["aim_s"] = kAimS;
     state.counters["after_over_aim"] = after / kAimS;
     state.counters["contours"] = double(contours);
     state.counters["painted_points"] = double(points);
     state.counters["load1"] = kzbench::loadAverage();
+    state.SetLabel(after < kAimS ? "aim first frame < 3 s after the read: met" : "aim first frame < 3 s after the read: MISSED");
 }
 
 // The million short lines of the window's benchmark (bench/line_drawing.h), saved once: opened as

@@ -2,8 +2,9 @@
 // with "d2d" after the drawing): by default a drawing of 10,000,000 COGO points and their surface
 // (bench/point_surface_drawing.h, made once in the temporary folder); or the same shots as COGO
 // points alone or as DXF POINT entities in either display (bench/point_layouts.h). Opened through
-// the program's own open path at its extents; then the first frame (and what the open added to
-// the file read alone), and the frames a user draws next (bench/view_steps.h), each view move
+// the program's own open path at its extents; then the first frame (from the moment the open's
+// reader finished the file's records, with each part of the open after them as it timed it), and
+// the frames a user draws next (bench/view_steps.h), each view move
 // followed by the paint it asks for: the frame the user sees at once (the figure, target under
 // 150 ms); after a turn of the wheel the frame the timer asks for once the view rests as well;
 // when the frame was a quick one, the exact frame the background thread makes, waited for (with a
@@ -19,6 +20,7 @@
 #include "bench/point_layouts.h"
 #include "bench/view_steps.h"
 #include "bench/win/window_bench.h"
+#include "core/commands/files/open_times.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/view/background/background_frames.h"
@@ -26,7 +28,7 @@
 #include "core/document/view/elevation_map_cache.h"
 #include "core/document/view/pick_index.h"
 #include "core/document/view/point_mark_image.h"
-#include "core/io/native/kzd_disk.h"
+#include "core/host/clock.h"
 
 #include <windows.h>
 
@@ -96,13 +98,13 @@ int main(int argc, char** argv) {
     if (!run.openWindow(true)) return 1;
     const HWND window = run.window;
 
-    const double read0 = nowMs();
+    const double open0 = nowMs();
     if (!ed.openDrawing(path)) {
         std::printf("the drawing did not open\n");
         return 1;
     }
     ed.zoomExtents();
-    const double read = nowMs() - read0;
+    const double opened = nowMs() - open0;
     auto frame = [&] {
         InvalidateRect(window, nullptr, FALSE);
         const double t0 = nowMs();
@@ -110,21 +112,28 @@ int main(int argc, char** argv) {
         return nowMs() - t0;
     };
     const double first = frame();
+    // On the program's own clock, as the open recorded the moment its reader finished the
+    // records: the first frame after the read is measured, never a bare reading timed apart.
+    const double firstEnd = steadyMs();
+    const OpenTimes times = *ed.openTimes;
     const std::string painter = ed.frameState.engine;
-    const double bare0 = nowMs();
-    {
-        Document d;
-        std::string error;
-        if (!openKZD(d, path, error, nullptr)) std::printf("the bare reading failed: %s\n", error.c_str());
+    RebuildTimes longest;
+    for (const RebuildTimes& s : times.surfaces) {
+        longest.borderMs = std::max(longest.borderMs, s.borderMs);
+        longest.gridIndexMs = std::max(longest.gridIndexMs, s.gridIndexMs);
+        longest.contoursMs = std::max(longest.contoursMs, s.contoursMs);
     }
-    const double bare = nowMs() - bare0;
-    std::printf("%s: %zu points, %zu entities, %zu triangles: opened in %.0f ms (the file read alone %.0f ms); first "
-                "frame %.0f ms (view %.0f) after it (%s): the first frame after the read %.0f ms, target < 3000 ms: "
-                "%s  load %.2f\n",
+    const double afterRead = firstEnd - times.recordsReadMs;
+    std::printf("%s: %zu points, %zu entities, %zu triangles: opened in %.0f ms, the records read in %.0f ms; after "
+                "them: surfaces %.0f ms (border %.0f, grid index %.0f, contours %.0f, side by side), live point tables "
+                "%.1f ms, undo baseline %.0f ms, zoom %.1f ms, first frame %.0f ms (view %.0f, the program's paint "
+                "%.0f) (%s): the first frame after the read %.0f ms, target < 3000 ms: %s  load %.2f\n",
                 arg.c_str(), ed.doc.points.size(), ed.doc.entities.size(),
-                ed.doc.surfaces.empty() ? size_t(0) : ed.doc.surfaces[0].triangles.size() / 3, read, bare, first,
-                ed.frameState.lastMs, painter.c_str(), read - bare + first,
-                read - bare + first < 3000 ? "met" : "MISSED", loadAverage());
+                ed.doc.surfaces.empty() ? size_t(0) : ed.doc.surfaces[0].triangles.size() / 3, opened,
+                times.recordsReadMs - times.startMs, times.surfacesMs, longest.borderMs, longest.gridIndexMs,
+                longest.contoursMs, times.liveTablesMs, times.baselineMs, times.zoomMs, first, ed.frameState.lastMs,
+                times.firstFrameEndMs - times.firstFrameStartMs, painter.c_str(), afterRead,
+                afterRead < 3000 ? "met" : "MISSED", loadAverage());
     const double exact0 = nowMs();
     waitForExactFrame(ed, 300);
     std::printf("%-10s the exact first frame came %.0f ms after it\n", painter.c_str(), nowMs() - exact0);

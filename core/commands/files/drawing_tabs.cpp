@@ -9,6 +9,7 @@
 #include "core/document/editor/doc_tab.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
+#include "core/document/view/background/surface_parts_aside.h"
 #include "core/norms/norms_state.h"
 #include "core/commands/shell/lisp_glue.h"
 #include "core/scripting/lisp/lisp_engine.h"
@@ -23,6 +24,7 @@ bool Editor::tabsLocked() {
 }
 
 void Editor::storeTabState(DocTab& into) {
+    finishSurfaceParts(*this); // the drawing leaves with its surfaces whole
     into.document = std::move(doc);
     doc = Document();
     into.undoStack = std::move(undoStack);
@@ -67,6 +69,7 @@ void Editor::loadTabState(DocTab& from) {
     hoverId = 0;
     snapEngine = SnapState();
 
+    finishSurfaceParts(*this); // of the drawing before, whose steps may go on in a tab
     doc = std::move(from.document);
     from.document = Document();
     undoBaseline.clear(); // of the drawing before, which a closed tab leaves behind

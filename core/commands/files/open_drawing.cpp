@@ -6,12 +6,15 @@
 
 #include "core/commands/files/file_commands.h"
 #include "core/commands/files/file_names.h"
+#include "core/commands/files/open_times.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/point_numbers.h"
+#include "core/document/view/background/surface_parts_aside.h"
 #include "core/norms/norms_state.h"
 #include "core/document/editor/undo_snapshot.h"
 #include "core/exchange/exchange_readers.h"
+#include "core/host/clock.h"
 #include "core/host/host.h"
 #include "core/io/dxf/dxf_read.h"
 #include "core/io/dxf/dxf_read_notes.h"
@@ -42,8 +45,22 @@ void install(Editor& ed, Document& read, bool modified) {
     ed.makeCurrent();
     // What the first edit would otherwise make whole: the live tables' bookkeeping and the undo
     // baseline, so that the edit costs what it changes.
+    OpenTimes& times = *ed.openTimes;
+    double t0 = steadyMs();
     learnLivePointTables(ed);
+    times.liveTablesMs = steadyMs() - t0;
+    t0 = steadyMs();
     ed.takeUndoBaseline();
+    times.installEndMs = steadyMs();
+    times.baselineMs = times.installEndMs - t0;
+}
+
+// The zoom to the drawing's extents an open ends with, timed.
+void zoomOpened(Editor& ed, bool mainRegion) {
+    const double t0 = steadyMs();
+    ed.zoomExtents();
+    if (mainRegion) ed.zoomMainRegion(false);
+    ed.openTimes->zoomMs = steadyMs() - t0;
 }
 
 // A crash-recovery copy lives in the "recuperacao" folder and carries "~s" in its name.
@@ -78,13 +95,15 @@ bool openExchange(Editor& ed, const std::string& path, const std::string& ext) {
             ". UTM fuso " + std::to_string(fresh.utmZone) + (fresh.utmSouth ? "S" : "N") + ".";
         if (result.renumbered > 0) notes.push_back(renumberedText(result.renumbered));
     }
+    ed.openTimes->readerEndMs = steadyMs();
     fresh.filePath.clear(); // an imported drawing is untitled
     install(ed, fresh, true);
     printWarnings(ed, notes);
     ed.print(message);
-    ed.zoomExtents();
+    zoomOpened(ed, false);
     ed.updateTitle();
     ed.addRecentFile(path);
+    ed.openTimes->openedMs = steadyMs();
     return true;
 }
 
@@ -98,7 +117,10 @@ void printWarnings(Editor& ed, const std::vector<std::string>& warnings) {
 
 bool Editor::openDrawing(const std::string& path) {
     if (currentTabInUse() && tabsLocked()) return false; // a new tab now would pull the routine's drawing away
+    finishSurfaceParts(*this); // of the drawing shown now, before it goes into a tab
     markChanged(Change::Shown);
+    *openTimes = OpenTimes{};
+    openTimes->startMs = steadyMs();
     const std::string ext = upperExtension(path);
     if (ext == ".KML" || ext == ".KMZ" || ext == ".SHP" || ext == ".XML") return openExchange(*this, path, ext);
 
@@ -120,10 +142,16 @@ bool Editor::openDrawing(const std::string& path) {
     LineKind kind = LineKind::Plain;
     std::vector<std::string> warnings;
     if (!dxf && !dwg) {
-        if (!openKZD(fresh, path, error, &warnings)) {
+        KzdReadTimes read;
+        // A large surface's border and contours are made after the drawing is in place, off the
+        // interface thread (makeSurfacePartsAside): the first frame does not wait for them.
+        if (!openKZD(fresh, path, error, &warnings, &read, false)) {
             warn("Erro: " + error);
             return false;
         }
+        openTimes->recordsReadMs = read.recordsReadMs;
+        openTimes->surfacesMs = read.surfacesMs;
+        openTimes->surfaces = std::move(read.surfaces);
         message = "Aberto: " + path;
     } else {
         int entities = 0;
@@ -142,17 +170,23 @@ bool Editor::openDrawing(const std::string& path) {
         message += notes;
         message += ".";
     }
+    openTimes->readerEndMs = steadyMs();
     const std::string ended = dxf || dwg ? dxfEndWarning(fresh, path) : std::string();
     install(*this, fresh, false);
+    if (!dxf && !dwg) {
+        const double t0 = steadyMs();
+        openTimes->partsAside = makeSurfacePartsAside(*this);
+        openTimes->partsMs = steadyMs() - t0;
+    }
     // Once the drawing is the current one: the warnings quote its surfaces and alignments by name,
     // shown as stored.
     printWarnings(*this, warnings);
     print(message, kind);
     if (!ended.empty()) warn(ended);
     if (!isRecoveryCopy(path)) addRecentFile(path);
-    zoomExtents();
-    if (dxf || dwg) zoomMainRegion(false);
+    zoomOpened(*this, dxf || dwg);
     updateTitle();
+    openTimes->openedMs = steadyMs();
     return true;
 }
 

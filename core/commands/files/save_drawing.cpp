@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/view/background/surface_parts_aside.h"
 #include "core/commands/files/file_names.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
@@ -13,6 +14,7 @@
 namespace kz {
 
 bool Editor::saveDrawing(const std::string& path) {
+    finishSurfaceParts(*this); // a format that writes the contours gets them all
     markChanged(Change::Shown);
     const bool dxf = isDxfPath(path);
     removeStaleTemporaries(path); // what killed saves of this path left beside it

@@ -13,6 +13,7 @@
 #include "core/commands/snap/snap.h"
 #include "core/commands/shell/command_shell.h"
 #include "core/commands/shell/completion.h"
+#include "core/document/view/background/surface_parts_aside.h"
 #include "core/document/model/block_insert.h"
 #include "core/document/editor/editor.h"
 #include "core/host/host.h"
@@ -284,6 +285,8 @@ void Editor::enterLine() {
 }
 
 void Editor::runCommand(const std::string& line) {
+    // No command sees a surface just opened without its border and contours.
+    finishSurfaceParts(*this);
     markChanged(Change::Display);
     makeCurrent();
     syncUserAliases(*this);

@@ -75,6 +75,8 @@ struct AssistantState;
 struct NormsState;
 struct PickIndex;
 struct RecoveryState;
+struct OpenTimes;
+struct SurfacePartsAside;
 struct ToolWindowsState;
 struct TraverseOptions;
 namespace survey {
@@ -719,6 +721,9 @@ public:
     ModuleSlot<SurfaceBoxMemo> surfaceBoxes;
     // The thread the main view's exact frames are made on (core/document/view/background/).
     ModuleSlot<BackgroundFrames> backgroundFrames;
+    // The border and contours of large surfaces just opened, made on that thread
+    // (core/document/view/background/surface_parts_aside.h).
+    ModuleSlot<SurfacePartsAside> surfaceParts;
     uint32_t drawingBackground() const;
     void fit3dView();
 
@@ -868,6 +873,9 @@ public:
     // exchange format) into the current tab, or a new one when the current is in use; true when
     // a drawing was installed. A failed open changes nothing. See core/commands/files.
     bool openDrawing(const std::string& path);
+    // What the last open took, part by part, and when its first frame ended
+    // (core/commands/files/open_times.h).
+    ModuleSlot<OpenTimes> openTimes;
     // Saves as DXF or native by extension, keeping a ".bak" copy first when "backup" is on;
     // true only when the file was really written (then "Gravado: " is printed).
     bool saveDrawing(const std::string& path);

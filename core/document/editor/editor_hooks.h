@@ -63,6 +63,9 @@ struct EditorHooks {
     // document/view: takes over what the background thread made for the view (exact frames, tiles);
     // true when the view shows something else now and is to be drawn again.
     Hook<bool(Editor&)> takeBackgroundFrames;
+    // document/view/background: puts in place the parts of the surfaces just opened still made
+    // on that thread (surface_parts_aside.h), before anything takes a snapshot of the drawing.
+    Hook<void(Editor&)> finishSurfaceParts;
 
     // commands and commands/registry: grips and the command factory.
     Hook<bool(const Editor&, Vec2, Grip&)> gripAt;

@@ -1,5 +1,7 @@
 #include "core/document/editor/undo_snapshot.h"
 
+#include "core/document/editor/editor_hooks.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -294,6 +296,9 @@ bool snapshotPartsEqual(const Surface& s, const SurfHeavy& h) {
 
 UndoSnapshot makeUndoSnapshot(Editor& editor, const std::vector<UndoSnapshot>& undoStack,
                               const std::vector<UndoSnapshot>& redoStack, bool lendEntities) {
+    // A surface just opened whose border and contours are still being made gets them first:
+    // every step holds them.
+    editorHooks().finishSurfaceParts(editor);
     return makeUndoSnapshot(editor.doc, editor.modified, undoStack, redoStack, lendEntities);
 }
 

@@ -150,6 +150,12 @@ struct SurfHeavy {
     size_t keptBoundsVertices = 0;
 };
 
+// How long each part of a surface's rebuild after a read took where it ran (milliseconds of
+// steadyMs): they run side by side, so the whole takes about the longest of them.
+struct RebuildTimes {
+    double borderMs = 0, gridIndexMs = 0, contoursMs = 0;
+};
+
 // A triangulated irregular network of the terrain or of a design, with its definition,
 // build options, point filters, statistics and the display settings copied from its style.
 struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeavy {
@@ -202,9 +208,10 @@ struct Surface : SurfaceDefinition, SurfaceOptions, SurfaceBuildReport, SurfHeav
     // Rebuilds contours and contourLabels; false when the interval asked for more than
     // kMaxContourLevels levels (contourLevelsOverLimit then holds how many).
     bool buildContours();
-    // Both of them: the border edges, then the grid index and the contours side by side (each
-    // only reads the mesh and writes members of its own); false as buildContours.
-    bool buildBorderAndContours();
+    // Both of them: the border edges, the grid index and the contours side by side (each only
+    // reads the mesh and writes members of its own); false as buildContours. With `times`, how
+    // long each part took on the thread it ran on.
+    bool buildBorderAndContours(RebuildTimes* times = nullptr);
 
     // TIN elevation at p; false (z untouched) outside every triangle, without a grid index,
     // or where the heights around p are not finite (a vertex set after the last build).

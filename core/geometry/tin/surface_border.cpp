@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/geometry/base/split_ranges.h"
+#include "core/host/clock.h"
 #include "core/geometry/tin/surface.h"
 #include "core/geometry/tin/surface_build_steps.h"
 #include "core/geometry/tin/tin_adjacency.h"
@@ -46,18 +47,22 @@ void Surface::buildBorder() {
     buildGridIndex(*this);
 }
 
-bool Surface::buildBorderAndContours() {
+bool Surface::buildBorderAndContours(RebuildTimes* times) {
     // The three only read the mesh and each writes members of its own: side by side, the border
     // (its neighbour matching the longest) no longer waits for the index and the contours.
     borderEdges.clear();
     bool contoured = true;
+    double took[3] = {0, 0, 0};
     splitRanges(3, 1, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
+            const double t0 = steadyMs();
             if (k == 0) borderFromNeighbours(*this, triangleNeighbours(triangles, vertices.size()));
             else if (k == 1) buildGridIndex(*this);
             else contoured = buildContours();
+            took[k] = steadyMs() - t0;
         }
     });
+    if (times) *times = RebuildTimes{took[0], took[1], took[2]};
     return contoured;
 }
 
@@ -73,10 +78,15 @@ bool indexAndContours(Surface& s) {
 }
 
 void borderFromNeighbours(Surface& s, const std::vector<int32_t>& neighbour) {
+    borderEdgesOf(s, neighbour, s.borderEdges);
+}
+
+void borderEdgesOf(const SurfHeavy& s, const std::vector<int32_t>& neighbour,
+                   std::vector<std::pair<int32_t, int32_t>>& borderEdges) {
     // Edges used by exactly one triangle, in each triangle's own direction: the outer
     // border then runs counter-clockwise.
     // Fixed pieces side by side, joined in piece order: the edges of one pass in order.
-    s.borderEdges.clear();
+    borderEdges.clear();
     const size_t count = s.triangles.size() / 3;
     const size_t pieces = std::max<size_t>(1, rangeCount(count, kTrianglesPerThread));
     std::vector<std::vector<std::pair<int32_t, int32_t>>> found(pieces);
@@ -90,13 +100,13 @@ void borderFromNeighbours(Surface& s, const std::vector<int32_t>& neighbour) {
             }
     });
     if (pieces == 1) {
-        s.borderEdges = std::move(found[0]);
+        borderEdges = std::move(found[0]);
         return;
     }
     size_t total = 0;
     for (const auto& f : found) total += f.size();
-    s.borderEdges.reserve(total);
-    for (const auto& f : found) s.borderEdges.insert(s.borderEdges.end(), f.begin(), f.end());
+    borderEdges.reserve(total);
+    for (const auto& f : found) borderEdges.insert(borderEdges.end(), f.begin(), f.end());
 }
 
 void buildGridIndex(Surface& s) {

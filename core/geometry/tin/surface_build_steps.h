@@ -55,6 +55,15 @@ void keepSurvivors(std::vector<int32_t>& triangles, std::vector<int32_t>& neighb
 // The two halves of Surface::buildBorder: the border edges from the triangles'
 // neighbours (triangleNeighbours), and the grid index.
 void borderFromNeighbours(Surface& s, const std::vector<int32_t>& neighbour);
+// The border edges of the mesh into `edges` as borderFromNeighbours finds them, reading only the
+// mesh's triangles (a block no one changes may be read on another thread).
+void borderEdgesOf(const SurfHeavy& mesh, const std::vector<int32_t>& neighbour,
+                   std::vector<std::pair<int32_t, int32_t>>& edges);
+// The contours and labels of the mesh's vertices and triangles for the settings' intervals,
+// smoothing and labels, as Surface::buildContours makes them (which calls it); reads nothing
+// else of either, so that a block no one changes may be contoured on another thread.
+bool contoursOf(const Surface& settings, const SurfHeavy& mesh, std::vector<Contour>& contours,
+                std::vector<ContourLabel>& contourLabels, int32_t& contourLevelsOverLimit);
 void buildGridIndex(Surface& s);
 // The grid index and the contours of the finished mesh, side by side; false as buildContours.
 bool indexAndContours(Surface& s);

@@ -6,6 +6,7 @@
 #include "core/geometry/base/geom2d.h"
 #include "core/geometry/base/split_ranges.h"
 #include "core/geometry/tin/surface.h"
+#include "core/geometry/tin/surface_build_steps.h"
 #include "core/geometry/tin/tin_edge_table.h"
 
 namespace kz {
@@ -240,10 +241,19 @@ void holdToSurfaceLimit(std::vector<LevelResult>& results) {
 
 } // namespace
 
-bool Surface::buildContours() {
+bool Surface::buildContours() { return contoursOf(*this, *this, contours, contourLabels, contourLevelsOverLimit); }
+
+bool contoursOf(const Surface& settings, const SurfHeavy& mesh, std::vector<Contour>& contours,
+                std::vector<ContourLabel>& contourLabels, int32_t& contourLevelsOverLimit) {
     contours.clear();
     contourLabels.clear();
     contourLevelsOverLimit = 0;
+    const std::vector<Vec3>& vertices = mesh.vertices;
+    const std::vector<int32_t>& triangles = mesh.triangles;
+    const double minorInterval = settings.minorInterval, majorInterval = settings.majorInterval;
+    const int32_t smoothingPasses = settings.smoothingPasses;
+    const double labelSpacing = settings.labelSpacing;
+    const bool labelMinorContours = settings.labelMinorContours;
     const size_t count = triangles.size() / 3;
     const double dz = minorInterval;
     if (count == 0 || !(dz > 0)) return true;

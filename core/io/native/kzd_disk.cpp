@@ -17,7 +17,8 @@ bool saveKZD(const Document& doc, const std::string& path, std::string& error, s
     return true;
 }
 
-bool openKZD(Document& doc, const std::string& path, std::string& error, std::vector<std::string>* warnings) {
+bool openKZD(Document& doc, const std::string& path, std::string& error, std::vector<std::string>* warnings,
+             KzdReadTimes* times, bool borderAndContours) {
     error = "nao foi possivel abrir " + path;
     std::ifstream in;
     if (!openForReading(path, in)) return false;
@@ -25,6 +26,8 @@ bool openKZD(Document& doc, const std::string& path, std::string& error, std::ve
     const size_t slash = path.find_last_of("/\\");
     options.source = slash == std::string::npos ? path : path.substr(slash + 1);
     options.warnings = warnings;
+    options.times = times;
+    options.borderAndContours = borderAndContours;
     error.clear();
     if (!readKZD(doc, in, error, options)) return false;
     doc.filePath = path;

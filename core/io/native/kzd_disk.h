@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/io/native/kzd_file.h"
 
 // The native drawing file on disk: the whole drawing written atomically, or read into a document.
 namespace kz {
@@ -16,7 +17,10 @@ bool saveKZD(const Document& doc, const std::string& path, std::string& error,
 
 // Reads the native file at the UTF-8 path into doc and sets its path. False with
 // "nao foi possivel abrir " and the path, or the reader's error; doc is then untouched.
-// Damage the reader tolerated is appended to warnings when given.
-bool openKZD(Document& doc, const std::string& path, std::string& error, std::vector<std::string>* warnings = nullptr);
+// Damage the reader tolerated is appended to warnings when given; when the reading finished the
+// file's records and what the surfaces' rebuild took to `times` when given. Without
+// borderAndContours the surfaces get their grid index alone (KzdReadOptions).
+bool openKZD(Document& doc, const std::string& path, std::string& error, std::vector<std::string>* warnings = nullptr,
+             KzdReadTimes* times = nullptr, bool borderAndContours = true);
 
 } // namespace kz

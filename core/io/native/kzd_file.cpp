@@ -7,6 +7,8 @@
 
 #include "core/document/model/block_graph.h"
 #include "core/host/allocation_guard.h"
+#include "core/geometry/tin/surface_build_steps.h"
+#include "core/host/clock.h"
 #include "core/io/native/kzd_alignments.h"
 #include "core/io/native/kzd_design.h"
 #include "core/io/native/kzd_entities.h"
@@ -264,6 +266,23 @@ bool readKZD(Document& target, std::string_view text, std::string& error, const 
             }
             finish(st, sawEnd);
             boundBlocks(st, text.size());
+            // The records are read: what follows is made from them.
+            const double recordsAt = steadyMs();
+            if (options.times) options.times->recordsReadMs = recordsAt;
+            if (st.rebuildSurfaces) {
+                for (Surface& s : st.doc.surfaces) {
+                    RebuildTimes took;
+                    if (options.borderAndContours) {
+                        s.buildBorderAndContours(&took);
+                    } else {
+                        const double t0 = steadyMs();
+                        buildGridIndex(s);
+                        took.gridIndexMs = steadyMs() - t0;
+                    }
+                    if (options.times) options.times->surfaces.push_back(took);
+                }
+                if (options.times) options.times->surfacesMs = steadyMs() - recordsAt;
+            }
             return true;
         });
     if (!read) return false;

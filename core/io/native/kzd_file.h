@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/document/model/document.h"
+#include "core/geometry/tin/surface.h"
 
 // The native drawing file (.kzd): UTF-8 text, one record per line ("TAG|field|field..."), data
 // lines of blank-separated numbers after the records that announce them, first line
@@ -13,10 +14,22 @@
 // all go through these two operations.
 namespace kz {
 
+// When a reading finished the file's records (steadyMs), and how long the rebuild of each
+// surface read took after them: what an open measures of itself.
+struct KzdReadTimes {
+    double recordsReadMs = 0;
+    double surfacesMs = 0; // the rebuild of every surface read, wall time
+    std::vector<RebuildTimes> surfaces;
+};
+
 struct KzdReadOptions {
     std::string source;                           // name put in front of messages; empty: "linha N"
     std::vector<std::string>* warnings = nullptr; // damage met and tolerated, "source:line: what"
     bool rebuildSurfaces = true;                  // border and contours of every surface read
+    // With rebuildSurfaces: false makes the grid index alone, the caller making the border and
+    // the contours (an open makes those of a large surface off the interface thread).
+    bool borderAndContours = true;
+    KzdReadTimes* times = nullptr;                // filled when given
 };
 
 // Numbers a write met that no file can hold (not finite): each was written as 0, and the caller

@@ -158,9 +158,6 @@ bool readSurface(KzdReadState& st) {
         readDefinition(st, st.droppedSurface);
         return true;
     }
-    if (st.rebuildSurfaces) {
-        s.buildBorderAndContours();
-    }
     s.id = st.claimId(fileId); // a dropped surface gives its id up
     st.doc.surfaces.push_back(std::move(s));
     readDefinition(st, st.doc.surfaces.back());

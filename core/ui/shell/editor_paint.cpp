@@ -11,6 +11,7 @@
 
 #include "core/commands/api/command.h"
 #include "core/commands/api/dialog.h"
+#include "core/commands/files/open_times.h"
 #include "core/commands/snap/dynamic_input.h"
 #include "core/commands/snap/snap_markers.h"
 #include "core/document/model/aci_color.h"
@@ -482,6 +483,7 @@ void drawRect(Editor& ed, Painter& p, const Overlays& o, const Box& r, const Box
 } // namespace
 
 void Editor::paint(Painter& p) {
+    const double frameStartMs = steadyMs();
     ++frameState.counter;
     // Nothing this frame draws waits for what the background thread makes.
     struct Framing {
@@ -558,6 +560,12 @@ void Editor::paint(Painter& p) {
     findDamage(*this, p, overlays, viewShown, stamp, damage);
     for (const Box& r : damage.rects()) drawRect(*this, p, overlays, r, area, background, stamp);
     rememberFrame(*this, overlays, viewShown, stamp, damage);
+    // The first frame after an open ends here.
+    OpenTimes& opened = *openTimes;
+    if (opened.openedMs > 0 && opened.firstFrameEndMs == 0) {
+        opened.firstFrameStartMs = frameStartMs;
+        opened.firstFrameEndMs = steadyMs();
+    }
 }
 
 } // namespace kz

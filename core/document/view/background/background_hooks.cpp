@@ -8,6 +8,7 @@
 #include "core/document/view/background/background_frames.h"
 #include "core/document/view/background/elevation_aside.h"
 #include "core/document/view/background/point_aside.h"
+#include "core/document/view/background/surface_parts_aside.h"
 #include "core/document/view/elevation_map_cache.h"
 #include "core/document/view/pick_index.h"
 
@@ -19,7 +20,7 @@ bool takeBackgroundFrames(Editor& ed) {
     // Whether the thread was still at work before its results are taken: a layer still waiting
     // once it was not lost its job (no memory for it) and asks again on the next frame.
     const bool busy = ed.backgroundFrames->worker.busy();
-    bool again = false;
+    bool again = takeSurfaceParts(ed);
     if (ed.elevationMaps) {
         ElevationMapCache& cache = *ed.elevationMaps;
         const uint64_t taken = cache.exactTaken;
@@ -52,7 +53,7 @@ const HookInstaller installed([](EditorHooks& h) { h.takeBackgroundFrames.instal
 } // namespace
 
 bool exactFramePending(const Editor& ed) {
-    return (ed.elevationMaps && elevationPending(*ed.elevationMaps)) || pointsPending(ed);
+    return (ed.elevationMaps && elevationPending(*ed.elevationMaps)) || pointsPending(ed) || surfacePartsPending(ed);
 }
 
 bool waitForExactFrame(Editor& ed, double seconds) {

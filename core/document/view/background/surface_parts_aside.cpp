@@ -1,0 +1,165 @@
+#include "core/document/view/background/surface_parts_aside.h"
+
+#include <algorithm>
+
+#include "core/document/editor/editor.h"
+#include "core/document/editor/editor_hooks.h"
+#include "core/document/editor/undo_snapshot.h"
+#include "core/document/view/background/undo_baseline_source.h"
+#include "core/geometry/base/split_ranges.h"
+#include "core/geometry/tin/surface_build_steps.h"
+#include "core/geometry/tin/tin_adjacency.h"
+#include "core/host/clock.h"
+
+namespace kz {
+
+namespace {
+
+// Keys of these jobs on the frame worker, apart from the view's.
+constexpr uint64_t kSurfacePartsKey = uint64_t(0x5350) << 48;
+
+// The border and the contours of the block's mesh for the job's settings, side by side; reads
+// only the block's vertices and triangles and writes the job's own lists.
+void makeParts(SurfacePartsJob& job, const SurfHeavy& mesh) {
+    const double t0 = steadyMs();
+    splitRanges(2, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (k == 0) borderEdgesOf(mesh, triangleNeighbours(mesh.triangles, mesh.vertices.size()), job.borderEdges);
+            else contoursOf(job.settings, mesh, job.contours, job.contourLabels, job.contourLevelsOverLimit);
+        }
+    });
+    job.madeMs = steadyMs() - t0;
+}
+
+bool sameSettings(const Surface& a, const Surface& b) {
+    return a.minorInterval == b.minorInterval && a.majorInterval == b.majorInterval &&
+        a.smoothingPasses == b.smoothingPasses && a.labelSpacing == b.labelSpacing &&
+        a.labelMinorContours == b.labelMinorContours;
+}
+
+// Puts a finished job's parts in place: into the block they were made from (the mesh as it was
+// opened, which the baseline or an undo step holds), and into the live surface while it is that
+// mesh still (its changes counted the same, its lists as long, its settings as they were), so
+// that an undo back to the block gives them too.
+void putInPlace(Editor& ed, SurfacePartsJob& job) {
+    SurfHeavy& block = *job.block;
+    for (Surface& s : ed.doc.surfaces) {
+        if (s.id != job.surfaceId || s.changeCount != job.changeCount || s.vertices.size() != block.vertices.size() ||
+            s.triangles.size() != block.triangles.size() || !sameSettings(s, job.settings) || !s.borderEdges.empty() ||
+            !s.contours.empty())
+            continue;
+        s.borderEdges = job.borderEdges;
+        s.contours = job.contours;
+        s.contourLabels = job.contourLabels;
+        s.contourLevelsOverLimit = job.contourLevelsOverLimit;
+    }
+    // The steps that hold the block hold the surface's record too: its count of levels over the
+    // limit goes with them. No job reads these lists of the block: the background's copies of a
+    // surface read its vertices, triangles and grid index only.
+    for (std::vector<UndoSnapshot>* stack : {&ed.undoBaseline, &ed.undoStack, &ed.redoStack})
+        for (UndoSnapshot& step : *stack)
+            for (size_t k = 0; k < step.surfaceHeavy.size() && k < step.document.surfaces.size(); ++k)
+                if (step.surfaceHeavy[k] == job.block) step.document.surfaces[k].contourLevelsOverLimit = job.contourLevelsOverLimit;
+    block.borderEdges = std::move(job.borderEdges);
+    block.contours = std::move(job.contours);
+    block.contourLabels = std::move(job.contourLabels);
+    ed.surfaceParts->lastInPlaceMs = steadyMs();
+}
+
+// The view shows the parts now; the drawing did not change, so its stamps stay.
+void shown(Editor& ed) {
+    ++ed.frameState.quickEnded;
+    ed.markChanged(Change::Display);
+}
+
+void finishAll(Editor& ed) {
+    SurfacePartsAside& aside = *ed.surfaceParts;
+    if (aside.pending.empty()) return;
+    for (const std::shared_ptr<SurfacePartsJob>& job : aside.pending) {
+        bool mine = false;
+        {
+            std::unique_lock<std::mutex> held(job->lock);
+            if (!job->started) job->claimed = mine = true;
+            else job->came.wait(held, [&] { return job->finished; });
+        }
+        // A job the thread has not started is made here, from the same block.
+        if (mine) {
+            ed.backgroundFrames->worker.cancel(kSurfacePartsKey + uint64_t(job->surfaceId));
+            makeParts(*job, *job->block);
+        } else {
+            ++aside.madeAside;
+        }
+        putInPlace(ed, *job);
+    }
+    aside.pending.clear();
+    shown(ed);
+}
+
+const HookInstaller installed([](EditorHooks& h) { h.finishSurfaceParts.install(&finishAll); });
+
+} // namespace
+
+size_t makeSurfacePartsAside(Editor& ed) {
+    finishAll(ed);
+    SurfacePartsAside& aside = *ed.surfaceParts;
+    size_t posted = 0;
+    for (size_t j = 0; j < ed.doc.surfaces.size(); ++j) {
+        Surface& s = ed.doc.surfaces[j];
+        if (!s.borderEdges.empty() || !s.contours.empty() || s.triangles.empty()) continue;
+        std::shared_ptr<const SurfHeavy> base =
+            s.triangles.size() / 3 >= aside.fromTriangles ? baselineSurface(ed, s) : nullptr;
+        if (!base || base->vertices.size() != s.vertices.size() || base->triangles.size() != s.triangles.size()) {
+            s.buildBorder();
+            s.buildContours();
+            continue;
+        }
+        auto job = std::make_shared<SurfacePartsJob>();
+        job->settings.definition() = s.definition();
+        job->settings.options() = s.options();
+        // The baseline's own block: the parts are given to it as well.
+        for (const std::shared_ptr<SurfHeavy>& b : ed.undoBaseline.back().surfaceHeavy)
+            if (b.get() == base.get()) job->block = b;
+        job->surfaceId = s.id;
+        job->changeCount = s.changeCount;
+        aside.pending.push_back(job);
+        ++posted;
+        ed.backgroundFrames->worker.post(kSurfacePartsKey + uint64_t(s.id), true,
+                                         [job](const std::atomic<bool>&) {
+                                             {
+                                                 std::lock_guard<std::mutex> locked(job->lock);
+                                                 if (job->claimed) return;
+                                                 job->started = true;
+                                             }
+                                             makeParts(*job, *job->block);
+                                             std::lock_guard<std::mutex> locked(job->lock);
+                                             job->finished = true;
+                                             job->came.notify_all();
+                                         });
+    }
+    return posted;
+}
+
+bool takeSurfaceParts(Editor& ed) {
+    SurfacePartsAside& aside = *ed.surfaceParts;
+    bool took = false;
+    for (auto it = aside.pending.begin(); it != aside.pending.end();) {
+        {
+            std::lock_guard<std::mutex> held((*it)->lock);
+            if (!(*it)->finished) {
+                ++it;
+                continue;
+            }
+        }
+        putInPlace(ed, **it);
+        ++aside.madeAside;
+        it = aside.pending.erase(it);
+        took = true;
+    }
+    return took;
+}
+
+void finishSurfaceParts(Editor& ed) { finishAll(ed); }
+
+bool surfacePartsPending(const Editor& ed) { return !ed.surfaceParts->pending.empty(); }
+
+} // namespace kz
