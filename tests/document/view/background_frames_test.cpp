@@ -4,7 +4,7 @@
 // once the exact one has come equals the same frame drawn afresh on the interface thread. A pan's
 // uncovered strip is painted from the triangles of the grid cells under it, however much of the
 // grid it covers; a drawing just opened shows its first frame without building the point index or
-// copying the surface there.
+// copying the surface there, nor waiting for its surface's border and contours.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,6 +24,7 @@
 #include "core/document/view/background/background_frames.h"
 #include "core/document/view/background/elevation_aside.h"
 #include "core/document/view/background/point_aside.h"
+#include "core/document/view/background/surface_parts_aside.h"
 #include "core/document/view/background/surface_snapshot.h"
 #include "core/document/view/dense_point_marks.h"
 #include "core/document/view/elevation_map_cache.h"
@@ -32,6 +33,7 @@
 #include "core/document/view/point_mark_image.h"
 #include "core/host/process_state.h"
 #include "core/io/native/kzd_disk.h"
+#include "core/io/native/kzd_file.h"
 #include "core/paint/null_painter.h"
 #include "document/draw_test_support.h"
 #include "support/temp_folder.h"
@@ -523,6 +525,158 @@ TEST(BackgroundFramesClose, TheEditorGoesWhileTheExactFrameIsDrawn) {
             << "the editor went within the deadline";
     }
     closing.join();
+}
+
+} // namespace
+
+namespace {
+
+// Every image and every polyline a frame hands over: the elevation image, the border and the
+// contours.
+struct Drawn : NullPainter {
+    bool image(const uint32_t* px, int width, int height, double, double, double, double) override {
+        images.emplace_back(px, px + size_t(width) * size_t(height));
+        return true;
+    }
+    void polyline(const std::vector<Vec2>& p, bool closed) override {
+        lines.push_back(p);
+        lines.back().push_back({closed ? 1.0 : 0.0, 0});
+    }
+    void line(double x0, double y0, double x1, double y1) override { lines.push_back({{x0, y0}, {x1, y1}}); }
+    std::vector<std::vector<uint32_t>> images;
+    std::vector<std::vector<Vec2>> lines;
+};
+
+// A surveyed surface and points over it, saved; opened by `ed` with its surface's border and
+// contours made on the background thread, whose first job (theirs) the gate holds.
+struct OpenedAside {
+    kztest::TempFolder folder;
+    std::string path = (folder.path() / "superficie.kzd").string();
+    Gate gate; // outlives the editor, whose background thread may be holding a job on it
+    Editor ed;
+    Editor fresh; // the same file opened with everything made at once, drawn afresh
+
+    OpenedAside() {
+        {
+            Editor maker;
+            maker.doc.surfaces.push_back(test::surveySurface(120, 100));
+            std::mt19937_64 random(11);
+            std::uniform_real_distribution<double> e(312402, 312700), n(7412399, 7412600);
+            for (int i = 0; i < 3000; ++i)
+                maker.doc.points.push_back({i + 1, e(random), n(random), 640, "TN", maker.doc.nextId++});
+            std::string error;
+            EXPECT_TRUE(saveKZD(maker.doc, path, error)) << error;
+        }
+        test::plainLayout(ed);
+        ed.elevationMaps = std::make_shared<ElevationMapCache>();
+        ed.elevationMaps->backgroundTriangles = 0;
+        ed.pickIndex->pointsAside.fromPoints = 1;
+        ed.surfaceParts->fromTriangles = 0;
+        gate.hold(ed.backgroundFrames->worker);
+        EXPECT_TRUE(ed.openDrawing(path));
+        test::plainLayout(fresh);
+        fresh.heavyMode = 2;
+        EXPECT_TRUE(fresh.openDrawing(path));
+    }
+    ~OpenedAside() {
+        gate.release();
+        ed.backgroundFrames->worker.setBeforeJob(nullptr);
+        ed.backgroundFrames->worker.waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+        resetProcessState();
+    }
+    // The live surface's parts as the fresh open made them.
+    void expectPartsAsFresh(const char* when) {
+        const Surface &a = ed.doc.surfaces.at(0), &b = fresh.doc.surfaces.at(0);
+        EXPECT_FALSE(b.borderEdges.empty());
+        EXPECT_FALSE(b.contours.empty());
+        EXPECT_EQ(a.borderEdges, b.borderEdges) << when;
+        ASSERT_EQ(a.contours.size(), b.contours.size()) << when;
+        for (size_t i = 0; i < a.contours.size(); ++i) {
+            EXPECT_EQ(a.contours[i].level, b.contours[i].level) << when;
+            EXPECT_EQ(a.contours[i].points.size(), b.contours[i].points.size()) << when;
+        }
+        EXPECT_EQ(a.contourLabels.size(), b.contourLabels.size()) << when;
+    }
+    // The frame once the background thread's work has come, against the fresh open's: what came
+    // is drawn (the view asks anew for what it changed, the points' layer under the contours'
+    // labels), and the exact frame of that waited for.
+    void expectFrameAsFresh(const char* when) {
+        ASSERT_TRUE(waitForExactFrame(ed, 60)) << when;
+        Drawn shown, exact, drawn;
+        ed.paint(shown);
+        ASSERT_TRUE(waitForExactFrame(ed, 60)) << when;
+        ed.paint(exact);
+        EXPECT_FALSE(ed.frameState.quickShown) << when;
+        fresh.viewCenter = ed.viewCenter;
+        fresh.viewScale = ed.viewScale;
+        fresh.markChanged(Change::Display);
+        fresh.paint(drawn);
+        EXPECT_EQ(exact.images, drawn.images) << when;
+        EXPECT_EQ(exact.lines, drawn.lines) << when;
+    }
+};
+
+// The first frame of a drawing just opened does not wait for its surface's border and contours:
+// they come from the background thread, and the frame drawn after them equals the frame of the
+// same file opened with everything made at once.
+TEST(SurfacePartsAside, TheFirstFrameShowsWhatIsReadyAndTheFrameAfterThePartsCameIsAsAFreshOpen) {
+    OpenedAside o;
+    ASSERT_TRUE(o.gate.waitHeld());
+    Drawn first;
+    o.ed.paint(first);
+    EXPECT_TRUE(surfacePartsPending(o.ed));
+    EXPECT_TRUE(o.ed.doc.surfaces.at(0).borderEdges.empty()) << "made on the background thread, held there";
+    EXPECT_TRUE(o.ed.doc.surfaces.at(0).contours.empty());
+    EXPECT_GT(o.ed.doc.surfaces.at(0).gridColumns, 0) << "the grid index came with the read";
+    o.gate.release();
+    o.expectFrameAsFresh("after the parts came");
+    EXPECT_FALSE(surfacePartsPending(o.ed));
+    EXPECT_EQ(o.ed.surfaceParts->madeAside, 1u);
+    o.expectPartsAsFresh("after the parts came");
+    EXPECT_FALSE(o.ed.modified) << "the parts do not change the drawing";
+}
+
+// An edit while the parts are still to come waits for them (made at once when the thread has not
+// started them): its step holds them, and undo and redo give back exactly the drawing opened and
+// the drawing edited, the frame after them as a fresh open's.
+TEST(SurfacePartsAside, AnEditBeforeThePartsCameHasThemAndItsUndoIsExact) {
+    OpenedAside o;
+    ASSERT_TRUE(o.gate.waitHeld());
+    Drawn first;
+    o.ed.paint(first);
+    ASSERT_TRUE(surfacePartsPending(o.ed));
+    const double z = o.ed.doc.points.at(0).elevation;
+    o.ed.pushUndo();
+    o.ed.doc.points.at(0).elevation = z + 5;
+    o.ed.markChanged(Change::Drawing);
+    EXPECT_FALSE(surfacePartsPending(o.ed)) << "the edit waited for the parts";
+    o.expectPartsAsFresh("after the edit");
+    o.gate.release(); // the job, taken over, ends at once; the view's jobs run
+    const std::string opened = kzdExactText(o.fresh.doc);
+    o.ed.undo();
+    EXPECT_EQ(o.ed.doc.points.at(0).elevation, z);
+    EXPECT_EQ(kzdExactText(o.ed.doc), opened) << "the undo gives back the drawing opened";
+    EXPECT_FALSE(o.ed.modified);
+    o.expectPartsAsFresh("after the undo");
+    o.expectFrameAsFresh("after the undo");
+    o.ed.redo();
+    EXPECT_EQ(o.ed.doc.points.at(0).elevation, z + 5);
+    o.expectPartsAsFresh("after the redo");
+    o.ed.undo();
+    o.expectPartsAsFresh("after the second undo");
+    o.expectFrameAsFresh("after the second undo");
+    EXPECT_EQ(o.ed.surfaceParts->madeAside, 0u) << "the job the thread had not started was made at once";
+}
+
+// A command run before the parts came finds them in place.
+TEST(SurfacePartsAside, ACommandBeforeThePartsCameFindsThem) {
+    OpenedAside o;
+    ASSERT_TRUE(o.gate.waitHeld());
+    ASSERT_TRUE(surfacePartsPending(o.ed));
+    o.ed.runCommand("ID");
+    o.ed.cancelCommand();
+    EXPECT_FALSE(surfacePartsPending(o.ed));
+    o.expectPartsAsFresh("after a command");
 }
 
 } // namespace
