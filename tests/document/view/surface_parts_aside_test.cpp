@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/document/editor/editor.h"
+#include "core/document/editor/undo_snapshot.h"
 #include "core/document/model/document.h"
 #include "core/document/view/background/background_frames.h"
 #include "core/document/view/background/surface_parts_aside.h"
@@ -220,6 +221,40 @@ TEST_F(SurfacePartsAsideTest, TheFrameOnceThePartsCameEqualsOneDrawnWithThemMade
     EXPECT_EQ(fresh.surfaceParts->madeAside, 0u);
     EXPECT_EQ(digests(ed.doc), digests(fresh.doc));
     EXPECT_EQ(aside, frameCalls(fresh));
+}
+
+} // namespace
+
+namespace {
+
+// Surfaces below the size made aside get their border and contours at once in the open: the
+// undo baseline holds them too, so that the first edit after the open shares each surface's
+// block with it instead of copying the whole surface, and its undo gives the surfaces back whole.
+TEST(SurfacePartsAtOnce, TheFirstEditAfterTheOpenSharesTheSurfacesWithTheBaseline) {
+    kztest::TempFolder folder;
+    const std::string path = writeDrawing(folder);
+    const std::vector<uint64_t> expected = madeAtOnce(path);
+    Editor ed;
+    test::plainLayout(ed);
+    ASSERT_TRUE(ed.openDrawing(path));
+    EXPECT_FALSE(surfacePartsPending(ed)) << "every surface is below the size made aside";
+    EXPECT_EQ(digests(ed.doc), expected);
+    ASSERT_FALSE(ed.undoBaseline.empty());
+    const std::vector<std::shared_ptr<SurfHeavy>> baseline = ed.undoBaseline.back().surfaceHeavy;
+    ASSERT_EQ(baseline.size(), 4u);
+    ed.pushUndo();
+    ed.doc.points.push_back({1, 312420, 7412410, 641, "TN", ed.doc.nextId++});
+    ed.markChanged(Change::Drawing);
+    ASSERT_EQ(ed.undoStack.size(), 1u);
+    const UndoSnapshot& step = ed.undoStack.back();
+    ASSERT_EQ(step.surfaceHeavy.size(), 4u);
+    for (size_t j = 0; j < 4; ++j) {
+        SCOPED_TRACE(ed.doc.surfaces[j].name);
+        EXPECT_TRUE(step.surfaceHeavy[j] == baseline[j]) << "the step shares the baseline's block";
+    }
+    ed.undo();
+    EXPECT_TRUE(ed.doc.points.empty());
+    EXPECT_EQ(digests(ed.doc), expected);
 }
 
 } // namespace

@@ -37,6 +37,31 @@ bool sameSettings(const Surface& a, const Surface& b) {
         a.labelMinorContours == b.labelMinorContours;
 }
 
+// Gives a surface's parts to the block of its mesh that undo steps hold (the mesh as it was
+// opened). The steps that hold the block hold the surface's record too: its count of levels over
+// the limit goes with them. No job reads these lists of the block: the background's copies of a
+// surface read its vertices, triangles and grid index only.
+void giveToBlock(Editor& ed, const std::shared_ptr<SurfHeavy>& block, std::vector<std::pair<int32_t, int32_t>>&& border,
+                 std::vector<Contour>&& contours, std::vector<ContourLabel>&& labels, int32_t overLimit) {
+    for (std::vector<UndoSnapshot>* stack : {&ed.undoBaseline, &ed.undoStack, &ed.redoStack})
+        for (UndoSnapshot& step : *stack)
+            for (size_t k = 0; k < step.surfaceHeavy.size() && k < step.document.surfaces.size(); ++k)
+                if (step.surfaceHeavy[k] == block) step.document.surfaces[k].contourLevelsOverLimit = overLimit;
+    block->borderEdges = std::move(border);
+    block->contours = std::move(contours);
+    block->contourLabels = std::move(labels);
+}
+
+// The undo baseline's own block of the surface, when it holds the mesh the surface has now.
+std::shared_ptr<SurfHeavy> baselineBlock(Editor& ed, const Surface& s) {
+    const std::shared_ptr<const SurfHeavy> base = baselineSurface(ed, s);
+    if (!base || base->vertices.size() != s.vertices.size() || base->triangles.size() != s.triangles.size())
+        return nullptr;
+    for (const std::shared_ptr<SurfHeavy>& b : ed.undoBaseline.back().surfaceHeavy)
+        if (b.get() == base.get()) return b;
+    return nullptr;
+}
+
 // Puts a finished job's parts in place: into the block they were made from (the mesh as it was
 // opened, which the baseline or an undo step holds), and into the live surface while it is that
 // mesh still (its changes counted the same, its lists as long, its settings as they were), so
@@ -53,16 +78,8 @@ void putInPlace(Editor& ed, SurfacePartsJob& job) {
         s.contourLabels = job.contourLabels;
         s.contourLevelsOverLimit = job.contourLevelsOverLimit;
     }
-    // The steps that hold the block hold the surface's record too: its count of levels over the
-    // limit goes with them. No job reads these lists of the block: the background's copies of a
-    // surface read its vertices, triangles and grid index only.
-    for (std::vector<UndoSnapshot>* stack : {&ed.undoBaseline, &ed.undoStack, &ed.redoStack})
-        for (UndoSnapshot& step : *stack)
-            for (size_t k = 0; k < step.surfaceHeavy.size() && k < step.document.surfaces.size(); ++k)
-                if (step.surfaceHeavy[k] == job.block) step.document.surfaces[k].contourLevelsOverLimit = job.contourLevelsOverLimit;
-    block.borderEdges = std::move(job.borderEdges);
-    block.contours = std::move(job.contours);
-    block.contourLabels = std::move(job.contourLabels);
+    giveToBlock(ed, job.block, std::move(job.borderEdges), std::move(job.contours), std::move(job.contourLabels),
+                job.contourLevelsOverLimit);
     ed.surfaceParts->lastInPlaceMs = steadyMs();
 }
 
@@ -106,19 +123,23 @@ size_t makeSurfacePartsAside(Editor& ed) {
     for (size_t j = 0; j < ed.doc.surfaces.size(); ++j) {
         Surface& s = ed.doc.surfaces[j];
         if (!s.borderEdges.empty() || !s.contours.empty() || s.triangles.empty()) continue;
-        std::shared_ptr<const SurfHeavy> base =
-            s.triangles.size() / 3 >= aside.fromTriangles ? baselineSurface(ed, s) : nullptr;
-        if (!base || base->vertices.size() != s.vertices.size() || base->triangles.size() != s.triangles.size()) {
+        // The baseline's own block: the parts are given to it as well, so that the first step
+        // after the open shares it rather than copying the whole surface.
+        std::shared_ptr<SurfHeavy> block = baselineBlock(ed, s);
+        if (!block || s.triangles.size() / 3 < aside.fromTriangles) {
             s.buildBorder();
             s.buildContours();
+            if (block) {
+                giveToBlock(ed, block, std::vector<std::pair<int32_t, int32_t>>(s.borderEdges),
+                            std::vector<Contour>(s.contours), std::vector<ContourLabel>(s.contourLabels),
+                            s.contourLevelsOverLimit);
+            }
             continue;
         }
         auto job = std::make_shared<SurfacePartsJob>();
         job->settings.definition() = s.definition();
         job->settings.options() = s.options();
-        // The baseline's own block: the parts are given to it as well.
-        for (const std::shared_ptr<SurfHeavy>& b : ed.undoBaseline.back().surfaceHeavy)
-            if (b.get() == base.get()) job->block = b;
+        job->block = std::move(block);
         job->surfaceId = s.id;
         job->changeCount = s.changeCount;
         aside.pending.push_back(job);
