@@ -258,3 +258,36 @@ TEST(SurfacePartsAtOnce, TheFirstEditAfterTheOpenSharesTheSurfacesWithTheBaselin
 }
 
 } // namespace
+
+namespace {
+
+// An edit once the background thread has started the parts waits for them and takes what the
+// thread made: every surface has its parts as a reading makes them at once, and so has the undo.
+TEST(SurfacePartsStarted, AnEditWhileTheThreadMakesThePartsTakesWhatItMade) {
+    kztest::TempFolder folder;
+    const std::string path = writeDrawing(folder);
+    const std::vector<uint64_t> expected = madeAtOnce(path);
+    Editor ed;
+    test::plainLayout(ed);
+    ed.surfaceParts->fromTriangles = 2;
+    ASSERT_TRUE(ed.openDrawing(path));
+    ASSERT_TRUE(surfacePartsPending(ed));
+    std::vector<std::shared_ptr<SurfacePartsJob>> jobs = ed.surfaceParts->pending;
+    ASSERT_EQ(jobs.size(), 3u) << "the three surfaces of more than one triangle";
+    for (const std::shared_ptr<SurfacePartsJob>& job : jobs) {
+        std::unique_lock<std::mutex> held(job->lock);
+        ASSERT_TRUE(job->came.wait_for(held, std::chrono::seconds(60), [&] { return job->started; }));
+    }
+    ed.pushUndo();
+    ed.doc.points.push_back({1, 312420, 7412410, 641, "TN", ed.doc.nextId++});
+    ed.markChanged(Change::Drawing);
+    EXPECT_FALSE(surfacePartsPending(ed));
+    EXPECT_EQ(ed.surfaceParts->madeAside, 3u) << "all three taken from the thread";
+    EXPECT_EQ(digests(ed.doc), expected);
+    ed.undo();
+    EXPECT_EQ(digests(ed.doc), expected);
+    ed.backgroundFrames->worker.waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    resetProcessState();
+}
+
+} // namespace
