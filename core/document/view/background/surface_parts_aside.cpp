@@ -18,16 +18,24 @@ namespace {
 // Keys of these jobs on the frame worker, apart from the view's.
 constexpr uint64_t kSurfacePartsKey = uint64_t(0x5350) << 48;
 
-// The border and the contours of the block's mesh for the job's settings, side by side; reads
-// only the block's vertices and triangles and writes the job's own lists.
-void makeParts(SurfacePartsJob& job, const SurfHeavy& mesh) {
-    const double t0 = steadyMs();
+// The border and the contours of the mesh for the settings' intervals, side by side; reads only
+// the mesh's vertices and triangles and the settings, and writes the lists given (a surface's
+// own, with the surface as settings and mesh, as Surface::buildBorderAndContours does less the
+// grid index the reading made).
+void makeParts(const Surface& settings, const SurfHeavy& mesh, std::vector<std::pair<int32_t, int32_t>>& borderEdges,
+               std::vector<Contour>& contours, std::vector<ContourLabel>& contourLabels, int32_t& contourLevelsOverLimit) {
     splitRanges(2, 1, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
-            if (k == 0) borderEdgesOf(mesh, triangleNeighbours(mesh.triangles, mesh.vertices.size()), job.borderEdges);
-            else contoursOf(job.settings, mesh, job.contours, job.contourLabels, job.contourLevelsOverLimit);
+            if (k == 0) borderEdgesOf(mesh, triangleNeighbours(mesh.triangles, mesh.vertices.size()), borderEdges);
+            else contoursOf(settings, mesh, contours, contourLabels, contourLevelsOverLimit);
         }
     });
+}
+
+// A job's parts, from its block's mesh into its own lists.
+void makeParts(SurfacePartsJob& job) {
+    const double t0 = steadyMs();
+    makeParts(job.settings, *job.block, job.borderEdges, job.contours, job.contourLabels, job.contourLevelsOverLimit);
     job.madeMs = steadyMs() - t0;
 }
 
@@ -102,7 +110,7 @@ void finishAll(Editor& ed) {
         // A job the thread has not started is made here, from the same block.
         if (mine) {
             ed.backgroundFrames->worker.cancel(kSurfacePartsKey + uint64_t(job->surfaceId));
-            makeParts(*job, *job->block);
+            makeParts(*job);
         } else {
             ++aside.madeAside;
         }
@@ -127,8 +135,7 @@ size_t makeSurfacePartsAside(Editor& ed) {
         // after the open shares it rather than copying the whole surface.
         std::shared_ptr<SurfHeavy> block = baselineBlock(ed, s);
         if (!block || s.triangles.size() / 3 < aside.fromTriangles) {
-            s.buildBorder();
-            s.buildContours();
+            makeParts(s, s, s.borderEdges, s.contours, s.contourLabels, s.contourLevelsOverLimit);
             if (block) {
                 giveToBlock(ed, block, std::vector<std::pair<int32_t, int32_t>>(s.borderEdges),
                             std::vector<Contour>(s.contours), std::vector<ContourLabel>(s.contourLabels),
@@ -151,7 +158,7 @@ size_t makeSurfacePartsAside(Editor& ed) {
                                                  if (job->claimed) return;
                                                  job->started = true;
                                              }
-                                             makeParts(*job, *job->block);
+                                             makeParts(*job);
                                              std::lock_guard<std::mutex> locked(job->lock);
                                              job->finished = true;
                                              job->came.notify_all();
