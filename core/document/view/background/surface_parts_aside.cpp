@@ -91,6 +91,20 @@ void putInPlace(Editor& ed, SurfacePartsJob& job) {
     ed.surfaceParts->lastInPlaceMs = steadyMs();
 }
 
+// Puts a job's parts in place once the thread is done with it: made here when the thread did not
+// start it (mine) or could not make them (out of memory there), else as the thread made them.
+void takeJob(Editor& ed, SurfacePartsJob& job, bool mine) {
+    if (mine || job.failed) {
+        job.borderEdges.clear();
+        job.contours.clear();
+        job.contourLabels.clear();
+        makeParts(job);
+    } else {
+        ++ed.surfaceParts->madeAside;
+    }
+    putInPlace(ed, job);
+}
+
 // The view shows the parts now; the drawing did not change, so its stamps stay.
 void shown(Editor& ed) {
     ++ed.frameState.quickEnded;
@@ -108,13 +122,8 @@ void finishAll(Editor& ed) {
             else job->came.wait(held, [&] { return job->finished; });
         }
         // A job the thread has not started is made here, from the same block.
-        if (mine) {
-            ed.backgroundFrames->worker.cancel(kSurfacePartsKey + uint64_t(job->surfaceId));
-            makeParts(*job);
-        } else {
-            ++aside.madeAside;
-        }
-        putInPlace(ed, *job);
+        if (mine) ed.backgroundFrames->worker.cancel(kSurfacePartsKey + uint64_t(job->surfaceId));
+        takeJob(ed, *job, mine);
     }
     aside.pending.clear();
     shown(ed);
@@ -158,8 +167,16 @@ size_t makeSurfacePartsAside(Editor& ed) {
                                                  if (job->claimed) return;
                                                  job->started = true;
                                              }
-                                             makeParts(*job);
+                                             // Whatever ends the making ends the job: the
+                                             // interface waits for nothing that never comes.
+                                             bool failed = false;
+                                             try {
+                                                 makeParts(*job);
+                                             } catch (const std::exception&) {
+                                                 failed = true;
+                                             }
                                              std::lock_guard<std::mutex> locked(job->lock);
+                                             job->failed = failed;
                                              job->finished = true;
                                              job->came.notify_all();
                                          });
@@ -178,8 +195,7 @@ bool takeSurfaceParts(Editor& ed) {
                 continue;
             }
         }
-        putInPlace(ed, **it);
-        ++aside.madeAside;
+        takeJob(ed, **it, false);
         it = aside.pending.erase(it);
         took = true;
     }
