@@ -822,5 +822,63 @@ TEST(OutOfMemory, PartsTheBackgroundThreadCouldNotMakeAreMadeByTheNextEdit) {
     resetProcessState();
 }
 
+// An open that runs out of memory anywhere fails with the message and leaves the editor's drawing
+// as it was, or opens the drawing whole, every surface with its border and contours; never an
+// exception out of the open.
+TEST(OutOfMemory, AnOpenOfSurfacesFailsWithTheMessageOrOpensWhole) {
+    const kztest::TempFolder scratch;
+    const std::string path = (scratch.path() / "superficies.kzd").string();
+    {
+        Document doc;
+        doc.surfaces.push_back(test::surveySurface(90, 80));
+        std::string error;
+        ASSERT_TRUE(saveKZD(doc, path, error)) << error;
+    }
+    Document atOnce;
+    {
+        std::string error;
+        ASSERT_TRUE(openKZD(atOnce, path, error)) << error;
+    }
+    size_t whole = 0;
+    {
+        Editor ed;
+        whole = peakOf([&] { EXPECT_TRUE(ed.openDrawing(path)); });
+        ed.backgroundFrames->worker.waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    }
+    ASSERT_GT(whole, 0u);
+    size_t failed = 0, opened = 0;
+    for (int k = 1; k <= 24; ++k) {
+        const size_t cap = whole / 25 * size_t(k);
+        SCOPED_TRACE(cap);
+        Editor ed;
+        ed.doc = marked();
+        bool ok = false, threw = false;
+        {
+            FailHoldingMoreThan limit(cap);
+            try {
+                ok = ed.openDrawing(path);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            } catch (const std::length_error&) {
+                threw = true;
+            }
+        }
+        EXPECT_FALSE(threw) << "no exception out of the open";
+        if (ok) {
+            ++opened;
+            ASSERT_EQ(ed.doc.surfaces.size(), 1u);
+            EXPECT_EQ(ed.doc.surfaces[0].borderEdges, atOnce.surfaces[0].borderEdges);
+            EXPECT_EQ(ed.doc.surfaces[0].contours.size(), atOnce.surfaces[0].contours.size());
+        } else if (!threw) {
+            ++failed;
+            EXPECT_EQ(ed.doc.entities.size(), 1u) << "the drawing as it was";
+            EXPECT_TRUE(ed.doc.surfaces.empty());
+        }
+        ed.backgroundFrames->worker.waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    }
+    EXPECT_GT(failed, 0u);
+    resetProcessState();
+}
+
 } // namespace
 } // namespace kz
