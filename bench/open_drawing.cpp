@@ -150,7 +150,8 @@ void BM_OpenDrawingFirstFrame(benchmark::State& state) {
     state.counters["contours"] = double(contours);
     state.counters["painted_points"] = double(points);
     state.counters["load1"] = kzbench::loadAverage();
-    state.SetLabel(after < kAimS ? "aim first frame < 3 s after the read: met" : "aim first frame < 3 s after the read: MISSED");
+    state.SetLabel(after < kAimS ? "aim first frame < 3 s after the read: met"
+                                 : "aim first frame < 3 s after the read: MISSED");
 }
 
 // The million short lines of the window's benchmark (bench/line_drawing.h), saved once: opened as

@@ -103,8 +103,10 @@ int main(int argc, char** argv) {
         std::printf("the drawing did not open\n");
         return 1;
     }
-    ed.zoomExtents();
     const double opened = nowMs() - open0;
+    const double zoom0 = nowMs();
+    ed.zoomExtents(); // the whole drawing also for the layouts whose open shows their main region
+    const double zoomAgain = nowMs() - zoom0;
     auto frame = [&] {
         InvalidateRect(window, nullptr, FALSE);
         const double t0 = nowMs();
@@ -124,16 +126,21 @@ int main(int argc, char** argv) {
         longest.contoursMs = std::max(longest.contoursMs, s.contoursMs);
     }
     const double afterRead = firstEnd - times.recordsReadMs;
-    std::printf("%s: %zu points, %zu entities, %zu triangles: opened in %.0f ms, the records read in %.0f ms; after "
-                "them: surfaces %.0f ms (border %.0f, grid index %.0f, contours %.0f, side by side), live point tables "
-                "%.1f ms, undo baseline %.0f ms, zoom %.1f ms, first frame %.0f ms (view %.0f, the program's paint "
-                "%.0f) (%s): the first frame after the read %.0f ms, target < 3000 ms: %s  load %.2f\n",
-                arg.c_str(), ed.doc.points.size(), ed.doc.entities.size(),
-                ed.doc.surfaces.empty() ? size_t(0) : ed.doc.surfaces[0].triangles.size() / 3, opened,
-                times.recordsReadMs - times.startMs, times.surfacesMs, longest.borderMs, longest.gridIndexMs,
-                longest.contoursMs, times.liveTablesMs, times.baselineMs, times.zoomMs, first, ed.frameState.lastMs,
-                times.firstFrameEndMs - times.firstFrameStartMs, painter.c_str(), afterRead,
-                afterRead < 3000 ? "met" : "MISSED", loadAverage());
+    std::printf(
+        "%s: %zu points, %zu entities, %zu triangles: opened in %.0f ms, the records read in %.0f ms; after "
+        "them: surfaces %.0f ms (border %.0f, grid index %.0f, contours %.0f, side by side), the reader's rest "
+        "%.0f ms, live point tables %.1f ms, undo baseline %.0f ms, border and contours handed over %.1f ms (%zu "
+        "to the background), zoom %.1f ms, the open's rest %.1f ms, the zoom again here %.1f ms, first frame %.0f ms "
+        "(view %.0f, the program's paint "
+        "%.0f) (%s): the first frame after the read %.0f ms, target < 3000 ms: %s  load %.2f\n",
+        arg.c_str(), ed.doc.points.size(), ed.doc.entities.size(),
+        ed.doc.surfaces.empty() ? size_t(0) : ed.doc.surfaces[0].triangles.size() / 3, opened,
+        times.recordsReadMs - times.startMs, times.surfacesMs, longest.borderMs, longest.gridIndexMs,
+        longest.contoursMs, times.readerEndMs - times.recordsReadMs - times.surfacesMs, times.liveTablesMs,
+        times.baselineMs, times.partsMs, times.partsAside, times.zoomMs,
+        times.openedMs - times.installEndMs - times.partsMs - times.zoomMs, zoomAgain, first, ed.frameState.lastMs,
+        times.firstFrameEndMs - times.firstFrameStartMs, painter.c_str(), afterRead,
+        afterRead < 3000 ? "met" : "MISSED", loadAverage());
     const double exact0 = nowMs();
     waitForExactFrame(ed, 300);
     std::printf("%-10s the exact first frame came %.0f ms after it\n", painter.c_str(), nowMs() - exact0);

@@ -633,10 +633,7 @@ void GdipPainter::pushClip(double x, double y, double w, double h) {
 void GdipPainter::popClip() {
     drawHeld();
     if (!graphics_) return;
-    Gdiplus::RectF base;
-    if (baseClip(base))
-        gp::GdipSetClipRect(graphics_, base.X, base.Y, base.Width, base.Height, Gdiplus::CombineModeReplace);
-    else gp::GdipResetClip(graphics_);
+    setBaseClip();
 }
 
 bool GdipPainter::keptFrame(Box& mustDraw) {
@@ -657,8 +654,19 @@ void GdipPainter::beginDamage(double x, double y, double w, double h) {
                        float((damage_.right - damage_.left) / scale_), float((damage_.bottom - damage_.top) / scale_));
     damageActive_ = true;
     if (screen_) screen_->drawn.push_back(damage_);
-    gp::GdipSetClipRect(graphics_, damageClip_.X, damageClip_.Y, damageClip_.Width, damageClip_.Height,
-                        Gdiplus::CombineModeReplace);
+    setBaseClip();
+}
+
+// GDI+ pays for a clip on every call (under Wine a region is made of it and met with each call's
+// own): a clip that is the whole target cuts nothing, and is none.
+void GdipPainter::setBaseClip() {
+    Gdiplus::RectF base;
+    const bool based = baseClip(base);
+    const bool whole = !panelClipActive_ && damageActive_ && cacheMode_ == kNone && damage_.left == 0 &&
+        damage_.top == 0 && damage_.right == pixelWidth_ && damage_.bottom == pixelHeight_;
+    if (based && !whole)
+        gp::GdipSetClipRect(graphics_, base.X, base.Y, base.Width, base.Height, Gdiplus::CombineModeReplace);
+    else gp::GdipResetClip(graphics_);
 }
 
 void GdipPainter::endDamage() {

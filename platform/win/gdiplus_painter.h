@@ -146,6 +146,8 @@ private:
     // image drawn again (a patch), the damage while one is set and the target itself is drawn
     // on, else none.
     bool baseClip(Gdiplus::RectF& clip) const;
+    // Sets that clip on the graphics drawn with (none when there is none or it is the whole target).
+    void setBaseClip();
     // That clip grown by two device pixels, false when there is none: a shape cut to it draws the
     // same pixels inside the clip. cutToClip cuts a polygon so (none left when it lies outside).
     bool cutBox(Box& cut) const;

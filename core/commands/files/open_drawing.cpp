@@ -117,7 +117,7 @@ void printWarnings(Editor& ed, const std::vector<std::string>& warnings) {
 
 bool Editor::openDrawing(const std::string& path) {
     if (currentTabInUse() && tabsLocked()) return false; // a new tab now would pull the routine's drawing away
-    finishSurfaceParts(*this); // of the drawing shown now, before it goes into a tab
+    finishSurfaceParts(*this);                           // of the drawing shown now, before it goes into a tab
     markChanged(Change::Shown);
     *openTimes = OpenTimes{};
     openTimes->startMs = steadyMs();

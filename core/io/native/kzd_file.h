@@ -29,7 +29,7 @@ struct KzdReadOptions {
     // With rebuildSurfaces: false makes the grid index alone, the caller making the border and
     // the contours (an open makes those of a large surface off the interface thread).
     bool borderAndContours = true;
-    KzdReadTimes* times = nullptr;                // filled when given
+    KzdReadTimes* times = nullptr; // filled when given
 };
 
 // Numbers a write met that no file can hold (not finite): each was written as 0, and the caller

@@ -1,4 +1,5 @@
 #include "core/document/text/text_metrics.h"
+#include "core/paint/offset_painter.h"
 #include "core/paint/recording_painter.h"
 #include "core/paint/rgba.h"
 #include "core/paint/short_lines.h"
@@ -171,6 +172,43 @@ TEST(ScreenDamage, ShapesCutToTheDamageDrawTheSamePixelsInIt) {
                     gap = std::max(gap, channelGap(patched.rgb(x, y), whole.rgb(x, y)));
             EXPECT_EQ(gap, 0) << r[0] << "," << r[1];
         }
+    }
+}
+
+// A damage rectangle that is the whole window cuts nothing, and GDI+ is given no clip for it: the
+// frame drawn inside it, with clips of its own pushed and popped, has the pixels of the same frame
+// drawn with a clip of the whole window, at every scale.
+TEST(ScreenDamage, TheWholeWindowAsDamageGivesThePixelsOfAClipOfItAll) {
+    for (const double scale : {1.0, 1.5}) {
+        SCOPED_TRACE(scale);
+        GdipRig damaged, clipped;
+        if (!damaged.unavailable().empty()) GTEST_SKIP() << damaged.unavailable();
+        damaged.scale = clipped.scale = scale;
+        const int w = int(kW * scale), h = int(kH * scale);
+        damaged.resize(w, h);
+        clipped.resize(w, h);
+        ASSERT_TRUE(damaged.frame([&](Painter& p) {
+            p.beginDamage(0, 0, w / scale, h / scale);
+            framedScene(p);
+            p.endDamage();
+        }));
+        // Each clip of the scene replaces the one before: the window's clip goes first and
+        // again after each pop, before the calls that follow.
+        struct WholeClip : OffsetPainter {
+            double cw, ch;
+            WholeClip(Painter& to, double width, double height) : OffsetPainter(to, 0, 0), cw(width), ch(height) {}
+            void popClip() override { OffsetPainter::pushClip(0, 0, cw, ch); }
+        };
+        ASSERT_TRUE(clipped.frame([&](Painter& p) {
+            WholeClip to(p, w / scale, h / scale);
+            to.pushClip(0, 0, w / scale, h / scale);
+            framedScene(to);
+            p.popClip();
+        }));
+        int gap = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) gap = std::max(gap, channelGap(damaged.rgb(x, y), clipped.rgb(x, y)));
+        EXPECT_EQ(gap, 0);
     }
 }
 

@@ -23,7 +23,8 @@ constexpr uint64_t kSurfacePartsKey = uint64_t(0x5350) << 48;
 // own, with the surface as settings and mesh, as Surface::buildBorderAndContours does less the
 // grid index the reading made).
 void makeParts(const Surface& settings, const SurfHeavy& mesh, std::vector<std::pair<int32_t, int32_t>>& borderEdges,
-               std::vector<Contour>& contours, std::vector<ContourLabel>& contourLabels, int32_t& contourLevelsOverLimit) {
+               std::vector<Contour>& contours, std::vector<ContourLabel>& contourLabels,
+               int32_t& contourLevelsOverLimit) {
     splitRanges(2, 1, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
             if (k == 0) borderEdgesOf(mesh, triangleNeighbours(mesh.triangles, mesh.vertices.size()), borderEdges);
@@ -160,26 +161,25 @@ size_t makeSurfacePartsAside(Editor& ed) {
         job->changeCount = s.changeCount;
         aside.pending.push_back(job);
         ++posted;
-        ed.backgroundFrames->worker.post(kSurfacePartsKey + uint64_t(s.id), true,
-                                         [job](const std::atomic<bool>&) {
-                                             {
-                                                 std::lock_guard<std::mutex> locked(job->lock);
-                                                 if (job->claimed) return;
-                                                 job->started = true;
-                                             }
-                                             // Whatever ends the making ends the job: the
-                                             // interface waits for nothing that never comes.
-                                             bool failed = false;
-                                             try {
-                                                 makeParts(*job);
-                                             } catch (const std::exception&) {
-                                                 failed = true;
-                                             }
-                                             std::lock_guard<std::mutex> locked(job->lock);
-                                             job->failed = failed;
-                                             job->finished = true;
-                                             job->came.notify_all();
-                                         });
+        ed.backgroundFrames->worker.post(kSurfacePartsKey + uint64_t(s.id), true, [job](const std::atomic<bool>&) {
+            {
+                std::lock_guard<std::mutex> locked(job->lock);
+                if (job->claimed) return;
+                job->started = true;
+            }
+            // Whatever ends the making ends the job: the
+            // interface waits for nothing that never comes.
+            bool failed = false;
+            try {
+                makeParts(*job);
+            } catch (const std::exception&) {
+                failed = true;
+            }
+            std::lock_guard<std::mutex> locked(job->lock);
+            job->failed = failed;
+            job->finished = true;
+            job->came.notify_all();
+        });
     }
     return posted;
 }

@@ -41,8 +41,8 @@ struct SurfacePartsAside {
     std::vector<std::shared_ptr<SurfacePartsJob>> pending;
     // Surfaces of this many triangles and more have their parts made aside (tests lower it).
     size_t fromTriangles = kBackgroundTriangles;
-    uint64_t serial = 0;    // of the jobs' keys
-    uint64_t madeAside = 0; // parts put in place from the background thread so far
+    uint64_t serial = 0;      // of the jobs' keys
+    uint64_t madeAside = 0;   // parts put in place from the background thread so far
     double lastInPlaceMs = 0; // steadyMs when the last parts of an open were put in place
 };
 
