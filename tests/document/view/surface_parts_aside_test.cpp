@@ -168,8 +168,8 @@ TEST_F(SurfacePartsAsideTest, WhatTheUserDoesFirstFindsThePartsMadeAtOnce) {
     };
     const std::string saved = (folder.path() / "copia.kzd").string();
     const Step steps[] = {
-        {"a command that changes the drawing",
-         [](Editor& e) { e.runCommandWith("PONTO", {"312420,7412410"}, false); }, true},
+        {"a command that changes the drawing", [](Editor& e) { e.runCommandWith("PONTO", {"312420,7412410"}, false); },
+         true},
         {"an edit of a surface's heights, then undo",
          [](Editor& e) {
              e.pushUndo();
