@@ -110,15 +110,22 @@ constexpr size_t kKeptImageBlocks = 4;
 std::shared_ptr<const std::vector<uint32_t>> imageBlock(RecordedImageBlocks* kept, const uint32_t* pixels,
                                                         size_t count) {
     if (!kept || count < kKeptImagePixels) return std::make_shared<const std::vector<uint32_t>>(pixels, pixels + count);
-    for (std::shared_ptr<std::vector<uint32_t>>& block : kept->blocks)
+    std::shared_ptr<std::vector<uint32_t>>* tooSmall = nullptr;
+    for (std::shared_ptr<std::vector<uint32_t>>& block : kept->blocks) {
         // Held by the kept list alone: no recording reads it any longer.
-        if (block.use_count() == 1 && block->capacity() >= count) {
+        if (block.use_count() != 1) continue;
+        if (block->capacity() >= count) {
             block->assign(pixels, pixels + count);
             ++kept->reused;
             return block;
         }
+        if (!tooSmall) tooSmall = &block;
+    }
     auto block = std::make_shared<std::vector<uint32_t>>(pixels, pixels + count);
+    // With every place taken, a free block too small for this image (the window was smaller
+    // then) gives its place up: the images of a grown window are kept from then on.
     if (kept->blocks.size() < kKeptImageBlocks) kept->blocks.push_back(block);
+    else if (tooSmall) *tooSmall = block;
     return block;
 }
 

@@ -6,6 +6,10 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +36,11 @@
 #include "core/exchange/shp/shp_read.h"
 #include "core/survey/geoid/geoid_reader.h"
 #include "core/survey/levelling/level_book.h"
+#include "core/document/view/background/background_frames.h"
+#include "core/document/view/background/surface_parts_aside.h"
+#include "core/host/process_state.h"
+#include "core/io/native/kzd_disk.h"
+#include "document/draw_test_support.h"
 #include "support/editor_session.h"
 #include "tests/support/peer_table.h"
 #include "tests/support/temp_folder.h"
@@ -724,6 +733,145 @@ TEST(OutOfMemory, ASmallFillIsTriangulatedInMemorySizedToIt) {
         EXPECT_FALSE(threw);
         EXPECT_TRUE(made);
     }
+}
+
+// Memory running out while the background thread makes a large surface's border and contours
+// after an open: the next edit does not wait for them for ever. It makes them itself, and the
+// surface has them as a reading makes them at once.
+TEST(OutOfMemory, PartsTheBackgroundThreadCouldNotMakeAreMadeByTheNextEdit) {
+    const kztest::TempFolder scratch;
+    const std::string path = (scratch.path() / "superficie.kzd").string();
+    {
+        Document doc;
+        doc.surfaces.push_back(test::surveySurface(70, 60));
+        std::string error;
+        ASSERT_TRUE(saveKZD(doc, path, error)) << error;
+    }
+    Document atOnce;
+    {
+        std::string error;
+        ASSERT_TRUE(openKZD(atOnce, path, error)) << error;
+    }
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = false, open = false;
+    auto ed = std::make_unique<Editor>();
+    ed->surfaceParts->fromTriangles = 2;
+    FrameWorker& worker = ed->backgroundFrames->worker;
+    worker.setBeforeJob([&](uint64_t, bool) {
+        std::unique_lock<std::mutex> locked(lock);
+        held = true;
+        changed.notify_all();
+        changed.wait_for(locked, std::chrono::seconds(60), [&] { return open; });
+    });
+    ASSERT_TRUE(ed->openDrawing(path));
+    ASSERT_TRUE(surfacePartsPending(*ed));
+    {
+        std::unique_lock<std::mutex> locked(lock);
+        ASSERT_TRUE(changed.wait_for(locked, std::chrono::seconds(60), [&] { return held; }));
+    }
+    {
+        // The job starts once let go and runs out of memory at its first large block.
+        FailAllocationsAbove limit(size_t(16) << 10);
+        {
+            std::lock_guard<std::mutex> locked(lock);
+            open = true;
+            changed.notify_all();
+        }
+        ASSERT_TRUE(worker.waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+    }
+    worker.setBeforeJob(nullptr);
+    // The edit, on a thread of its own so that a wait for ever shows as a failure.
+    std::mutex doneLock;
+    std::condition_variable doneChanged;
+    bool done = false;
+    std::thread edit([&] {
+        ed->pushUndo();
+        std::lock_guard<std::mutex> locked(doneLock);
+        done = true;
+        doneChanged.notify_all();
+    });
+    bool ended = false;
+    {
+        std::unique_lock<std::mutex> locked(doneLock);
+        ended = doneChanged.wait_for(locked, std::chrono::seconds(20), [&] { return done; });
+    }
+    if (!ended) {
+        // Let the edit go, so that the test ends: the job says it finished.
+        for (const std::shared_ptr<SurfacePartsJob>& job : ed->surfaceParts->pending) {
+            std::lock_guard<std::mutex> locked(job->lock);
+            job->finished = true;
+            job->came.notify_all();
+        }
+    }
+    edit.join();
+    EXPECT_TRUE(ended) << "the edit ended within the deadline";
+    EXPECT_FALSE(surfacePartsPending(*ed));
+    ASSERT_EQ(ed->doc.surfaces.size(), 1u);
+    const Surface &s = ed->doc.surfaces[0], &fresh = atOnce.surfaces[0];
+    EXPECT_EQ(s.borderEdges, fresh.borderEdges);
+    ASSERT_EQ(s.contours.size(), fresh.contours.size());
+    for (size_t i = 0; i < s.contours.size(); ++i) EXPECT_EQ(s.contours[i].points, fresh.contours[i].points);
+    ed.reset();
+    resetProcessState();
+}
+
+// An open that runs out of memory anywhere fails with the message and leaves the editor's drawing
+// as it was, or opens the drawing whole, every surface with its border and contours; never an
+// exception out of the open.
+TEST(OutOfMemory, AnOpenOfSurfacesFailsWithTheMessageOrOpensWhole) {
+    const kztest::TempFolder scratch;
+    const std::string path = (scratch.path() / "superficies.kzd").string();
+    {
+        Document doc;
+        doc.surfaces.push_back(test::surveySurface(90, 80));
+        std::string error;
+        ASSERT_TRUE(saveKZD(doc, path, error)) << error;
+    }
+    Document atOnce;
+    {
+        std::string error;
+        ASSERT_TRUE(openKZD(atOnce, path, error)) << error;
+    }
+    size_t whole = 0;
+    {
+        Editor ed;
+        whole = peakOf([&] { EXPECT_TRUE(ed.openDrawing(path)); });
+        ed.backgroundFrames->worker.waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    }
+    ASSERT_GT(whole, 0u);
+    size_t failed = 0, opened = 0;
+    for (int k = 1; k <= 24; ++k) {
+        const size_t cap = whole / 25 * size_t(k);
+        SCOPED_TRACE(cap);
+        Editor ed;
+        ed.doc = marked();
+        bool ok = false, threw = false;
+        {
+            FailHoldingMoreThan limit(cap);
+            try {
+                ok = ed.openDrawing(path);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            } catch (const std::length_error&) {
+                threw = true;
+            }
+        }
+        EXPECT_FALSE(threw) << "no exception out of the open";
+        if (ok) {
+            ++opened;
+            ASSERT_EQ(ed.doc.surfaces.size(), 1u);
+            EXPECT_EQ(ed.doc.surfaces[0].borderEdges, atOnce.surfaces[0].borderEdges);
+            EXPECT_EQ(ed.doc.surfaces[0].contours.size(), atOnce.surfaces[0].contours.size());
+        } else if (!threw) {
+            ++failed;
+            EXPECT_EQ(ed.doc.entities.size(), 1u) << "the drawing as it was";
+            EXPECT_TRUE(ed.doc.surfaces.empty());
+        }
+        ed.backgroundFrames->worker.waitIdle(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    }
+    EXPECT_GT(failed, 0u);
+    resetProcessState();
 }
 
 } // namespace

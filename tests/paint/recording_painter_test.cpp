@@ -162,3 +162,28 @@ TEST(RecPainter, LargeImagesTakeKeptBlocksOnceFree) {
         }
     }
 }
+
+// Once the window grew past the images the kept blocks were taken for, a free block too small
+// gives its place to the larger image, which the next recording then takes: the blocks follow
+// the window, however many sizes it had before.
+TEST(RecPainter, AGrownWindowsImagesTakeKeptBlocksAgain) {
+    LogPainter measure;
+    kz::RecordedImageBlocks blocks;
+    std::vector<uint32_t> small(size_t(260) * 260, 0xFF102030u), large(size_t(400) * 400, 0x80405060u);
+    {
+        RecPainter before(measure, false, &blocks);
+        for (int k = 0; k < 4; ++k) before.image(small.data(), 260, 260, 0, 0, 260, 260);
+    }
+    ASSERT_EQ(blocks.blocks.size(), 4u);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        RecPainter grown(measure, false, &blocks);
+        grown.image(large.data(), 400, 400, 0, 0, 400, 400);
+        grown.image(large.data(), 400, 400, 0, 0, 400, 400);
+        EXPECT_EQ(*grown.ops()[0].pixels, large);
+        EXPECT_EQ(*grown.ops()[1].pixels, large);
+        EXPECT_NE(grown.ops()[0].pixels.get(), grown.ops()[1].pixels.get()) << "each image its own block";
+        EXPECT_EQ(blocks.reused, frame == 0 ? 0u : 2u * uint64_t(frame));
+        EXPECT_EQ(blocks.blocks.size(), 4u);
+    }
+}

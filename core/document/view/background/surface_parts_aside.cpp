@@ -18,16 +18,25 @@ namespace {
 // Keys of these jobs on the frame worker, apart from the view's.
 constexpr uint64_t kSurfacePartsKey = uint64_t(0x5350) << 48;
 
-// The border and the contours of the block's mesh for the job's settings, side by side; reads
-// only the block's vertices and triangles and writes the job's own lists.
-void makeParts(SurfacePartsJob& job, const SurfHeavy& mesh) {
-    const double t0 = steadyMs();
+// The border and the contours of the mesh for the settings' intervals, side by side; reads only
+// the mesh's vertices and triangles and the settings, and writes the lists given (a surface's
+// own, with the surface as settings and mesh, as Surface::buildBorderAndContours does less the
+// grid index the reading made).
+void makeParts(const Surface& settings, const SurfHeavy& mesh, std::vector<std::pair<int32_t, int32_t>>& borderEdges,
+               std::vector<Contour>& contours, std::vector<ContourLabel>& contourLabels,
+               int32_t& contourLevelsOverLimit) {
     splitRanges(2, 1, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
-            if (k == 0) borderEdgesOf(mesh, triangleNeighbours(mesh.triangles, mesh.vertices.size()), job.borderEdges);
-            else contoursOf(job.settings, mesh, job.contours, job.contourLabels, job.contourLevelsOverLimit);
+            if (k == 0) borderEdgesOf(mesh, triangleNeighbours(mesh.triangles, mesh.vertices.size()), borderEdges);
+            else contoursOf(settings, mesh, contours, contourLabels, contourLevelsOverLimit);
         }
     });
+}
+
+// A job's parts, from its block's mesh into its own lists.
+void makeParts(SurfacePartsJob& job) {
+    const double t0 = steadyMs();
+    makeParts(job.settings, *job.block, job.borderEdges, job.contours, job.contourLabels, job.contourLevelsOverLimit);
     job.madeMs = steadyMs() - t0;
 }
 
@@ -35,6 +44,31 @@ bool sameSettings(const Surface& a, const Surface& b) {
     return a.minorInterval == b.minorInterval && a.majorInterval == b.majorInterval &&
         a.smoothingPasses == b.smoothingPasses && a.labelSpacing == b.labelSpacing &&
         a.labelMinorContours == b.labelMinorContours;
+}
+
+// Gives a surface's parts to the block of its mesh that undo steps hold (the mesh as it was
+// opened). The steps that hold the block hold the surface's record too: its count of levels over
+// the limit goes with them. No job reads these lists of the block: the background's copies of a
+// surface read its vertices, triangles and grid index only.
+void giveToBlock(Editor& ed, const std::shared_ptr<SurfHeavy>& block, std::vector<std::pair<int32_t, int32_t>>&& border,
+                 std::vector<Contour>&& contours, std::vector<ContourLabel>&& labels, int32_t overLimit) {
+    for (std::vector<UndoSnapshot>* stack : {&ed.undoBaseline, &ed.undoStack, &ed.redoStack})
+        for (UndoSnapshot& step : *stack)
+            for (size_t k = 0; k < step.surfaceHeavy.size() && k < step.document.surfaces.size(); ++k)
+                if (step.surfaceHeavy[k] == block) step.document.surfaces[k].contourLevelsOverLimit = overLimit;
+    block->borderEdges = std::move(border);
+    block->contours = std::move(contours);
+    block->contourLabels = std::move(labels);
+}
+
+// The undo baseline's own block of the surface, when it holds the mesh the surface has now.
+std::shared_ptr<SurfHeavy> baselineBlock(Editor& ed, const Surface& s) {
+    const std::shared_ptr<const SurfHeavy> base = baselineSurface(ed, s);
+    if (!base || base->vertices.size() != s.vertices.size() || base->triangles.size() != s.triangles.size())
+        return nullptr;
+    for (const std::shared_ptr<SurfHeavy>& b : ed.undoBaseline.back().surfaceHeavy)
+        if (b.get() == base.get()) return b;
+    return nullptr;
 }
 
 // Puts a finished job's parts in place: into the block they were made from (the mesh as it was
@@ -53,18 +87,23 @@ void putInPlace(Editor& ed, SurfacePartsJob& job) {
         s.contourLabels = job.contourLabels;
         s.contourLevelsOverLimit = job.contourLevelsOverLimit;
     }
-    // The steps that hold the block hold the surface's record too: its count of levels over the
-    // limit goes with them. No job reads these lists of the block: the background's copies of a
-    // surface read its vertices, triangles and grid index only.
-    for (std::vector<UndoSnapshot>* stack : {&ed.undoBaseline, &ed.undoStack, &ed.redoStack})
-        for (UndoSnapshot& step : *stack)
-            for (size_t k = 0; k < step.surfaceHeavy.size() && k < step.document.surfaces.size(); ++k)
-                if (step.surfaceHeavy[k] == job.block)
-                    step.document.surfaces[k].contourLevelsOverLimit = job.contourLevelsOverLimit;
-    block.borderEdges = std::move(job.borderEdges);
-    block.contours = std::move(job.contours);
-    block.contourLabels = std::move(job.contourLabels);
+    giveToBlock(ed, job.block, std::move(job.borderEdges), std::move(job.contours), std::move(job.contourLabels),
+                job.contourLevelsOverLimit);
     ed.surfaceParts->lastInPlaceMs = steadyMs();
+}
+
+// Puts a job's parts in place once the thread is done with it: made here when the thread did not
+// start it (mine) or could not make them (out of memory there), else as the thread made them.
+void takeJob(Editor& ed, SurfacePartsJob& job, bool mine) {
+    if (mine || job.failed) {
+        job.borderEdges.clear();
+        job.contours.clear();
+        job.contourLabels.clear();
+        makeParts(job);
+    } else {
+        ++ed.surfaceParts->madeAside;
+    }
+    putInPlace(ed, job);
 }
 
 // The view shows the parts now; the drawing did not change, so its stamps stay.
@@ -84,13 +123,8 @@ void finishAll(Editor& ed) {
             else job->came.wait(held, [&] { return job->finished; });
         }
         // A job the thread has not started is made here, from the same block.
-        if (mine) {
-            ed.backgroundFrames->worker.cancel(kSurfacePartsKey + uint64_t(job->surfaceId));
-            makeParts(*job, *job->block);
-        } else {
-            ++aside.madeAside;
-        }
-        putInPlace(ed, *job);
+        if (mine) ed.backgroundFrames->worker.cancel(kSurfacePartsKey + uint64_t(job->surfaceId));
+        takeJob(ed, *job, mine);
     }
     aside.pending.clear();
     shown(ed);
@@ -107,19 +141,22 @@ size_t makeSurfacePartsAside(Editor& ed) {
     for (size_t j = 0; j < ed.doc.surfaces.size(); ++j) {
         Surface& s = ed.doc.surfaces[j];
         if (!s.borderEdges.empty() || !s.contours.empty() || s.triangles.empty()) continue;
-        std::shared_ptr<const SurfHeavy> base =
-            s.triangles.size() / 3 >= aside.fromTriangles ? baselineSurface(ed, s) : nullptr;
-        if (!base || base->vertices.size() != s.vertices.size() || base->triangles.size() != s.triangles.size()) {
-            s.buildBorder();
-            s.buildContours();
+        // The baseline's own block: the parts are given to it as well, so that the first step
+        // after the open shares it rather than copying the whole surface.
+        std::shared_ptr<SurfHeavy> block = baselineBlock(ed, s);
+        if (!block || s.triangles.size() / 3 < aside.fromTriangles) {
+            makeParts(s, s, s.borderEdges, s.contours, s.contourLabels, s.contourLevelsOverLimit);
+            if (block) {
+                giveToBlock(ed, block, std::vector<std::pair<int32_t, int32_t>>(s.borderEdges),
+                            std::vector<Contour>(s.contours), std::vector<ContourLabel>(s.contourLabels),
+                            s.contourLevelsOverLimit);
+            }
             continue;
         }
         auto job = std::make_shared<SurfacePartsJob>();
         job->settings.definition() = s.definition();
         job->settings.options() = s.options();
-        // The baseline's own block: the parts are given to it as well.
-        for (const std::shared_ptr<SurfHeavy>& b : ed.undoBaseline.back().surfaceHeavy)
-            if (b.get() == base.get()) job->block = b;
+        job->block = std::move(block);
         job->surfaceId = s.id;
         job->changeCount = s.changeCount;
         aside.pending.push_back(job);
@@ -130,8 +167,16 @@ size_t makeSurfacePartsAside(Editor& ed) {
                 if (job->claimed) return;
                 job->started = true;
             }
-            makeParts(*job, *job->block);
+            // Whatever ends the making ends the job: the
+            // interface waits for nothing that never comes.
+            bool failed = false;
+            try {
+                makeParts(*job);
+            } catch (const std::exception&) {
+                failed = true;
+            }
             std::lock_guard<std::mutex> locked(job->lock);
+            job->failed = failed;
             job->finished = true;
             job->came.notify_all();
         });
@@ -150,8 +195,7 @@ bool takeSurfaceParts(Editor& ed) {
                 continue;
             }
         }
-        putInPlace(ed, **it);
-        ++aside.madeAside;
+        takeJob(ed, **it, false);
         it = aside.pending.erase(it);
         took = true;
     }

@@ -28,6 +28,7 @@ struct SurfacePartsJob {
     std::mutex lock;
     std::condition_variable came;
     bool started = false, finished = false, claimed = false; // claimed: the interface made them itself
+    bool failed = false; // the thread ran out of memory making them: the interface makes them
     std::vector<std::pair<int32_t, int32_t>> borderEdges;
     std::vector<Contour> contours;
     std::vector<ContourLabel> contourLabels;
