@@ -80,7 +80,7 @@ std::unique_ptr<Dialog> lotearDialog(Editor& editor, const Lotear& c) {
         on(numberField("Area de cada lote (m2)", c.params.area, 2, "").within(1, HUGE_VAL), 0),
         on(numberField("Frente de cada lote (m)", c.params.frontage, 2, "").within(0.5, HUGE_VAL), 0),
         on(numberField("Numero de lotes", 10, 0, "").within(1, 1000000, true), 0),
-        on(numberField("Angulo das divisas com a frente (graus; 90 = perpendicular)", 90, 2, ""), 0),
+        on(numberField("Angulo das divisas com a frente (graus; 90 = perpendicular)", 90, 2, "").within(10, 170), 0),
         on(choiceField("Sobra no fim da quadra", stringList(std::begin(kRemainders), std::end(kRemainders)),
                        kRemainders[0]),
            0),

@@ -153,6 +153,13 @@ Dialog makeNormsDialog(const NormProfile& profile) {
         {F::kNumber, "Desnivel minimo da encosta (m)", 4},
     };
     for (const auto& r : rows) d.fields.push_back(field(r.kind, r.label, r.tab));
+    // The values the checks can work with: a speed of the design tables, slopes that are no
+    // vertical wall, a soil that weighs. One outside is refused at OK, never moved into them.
+    d.fields[6] = d.fields[6].within(20, 150);
+    d.fields[18] = d.fields[18].within(0.1, HUGE_VAL);
+    d.fields[19] = d.fields[19].within(0.1, HUGE_VAL);
+    d.fields[29] = d.fields[29].within(1, HUGE_VAL);
+    d.fields[32] = d.fields[32].within(1, HUGE_VAL);
     d.fields[0].options = normsModelChoices();
     d.fields[2].options = {"Perfil de normas (*.kzn)|*.kzn|Todos (*.*)|*.*"};
     d.fields[2].hint = "Arquivo texto chave=valor exportado por outro projeto ou pela empresa";

@@ -223,7 +223,7 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
         gaps.resize(s.contours.size());
         for (const ContourLabel& l : s.contourLabels) {
             if (l.contour < 0 || size_t(l.contour) >= s.contours.size() || !view.contains({l.x, l.y})) continue;
-            double w = textAdvance(formatFixed(l.level, decimals), gapSize);
+            double w = textAdvance(formatComma(l.level, decimals), gapSize);
             double g = (0.5 * w + 0.45 * gapSize) / scale;
             gaps[size_t(l.contour)].push_back({l.distance - g, l.distance + g});
         }
@@ -252,7 +252,7 @@ void drawSurface(Editor& ed, Painter& p, Surface& s, const Box& view) {
     if (!labels || size < 6) return;
     for (const ContourLabel& l : s.contourLabels) {
         if (!view.contains({l.x, l.y})) continue;
-        std::string text = formatFixed(l.level, decimals);
+        std::string text = formatComma(l.level, decimals);
         double w = textAdvance(text, size);
         double a = l.angle + ed.planRotation;
         Vec2 q = ed.worldToScreen({l.x, l.y});
@@ -272,7 +272,7 @@ void drawSurfacePoints(const Editor& ed, Painter& p, const Surface& s, const Box
     marks.dots.clear();
     int32_t labelled = 0;
     auto label = [&](const Vec3& v, Vec2 q) {
-        placedText(p, q.x + 3, q.y - sp - 1, formatFixed(v.z, st.vertexElevationDecimals), sp, 0, 0xFF96E1FFu);
+        placedText(p, q.x + 3, q.y - sp - 1, formatComma(v.z, st.vertexElevationDecimals), sp, 0, 0xFF96E1FFu);
         ++labelled;
     };
     for (const Vec3& v : s.vertices) {

@@ -181,7 +181,7 @@ PointLabelLines pointLabelLines(const CogoPoint& pt, const PointStyle& st, doubl
         l.height += 1.3 * em;
     }
     if (l.showElevation) {
-        l.elevation = formatFixed(pt.elevation, st.elevationDecimals);
+        l.elevation = formatComma(pt.elevation, st.elevationDecimals);
         l.width = std::max(l.width, textAdvance(l.elevation, 0.8 * em));
         ++further;
     }
@@ -227,7 +227,7 @@ double pointLabelReach(Document& doc, double textFactor) {
     absElevation = doc.labelReachElevation;
     // A character is at most one byte of the Latin-1 form the labels are measured in.
     const double number = double(std::to_string(std::numeric_limits<int32_t>::min()).size()) * widest;
-    const double elevation = 0.8 * double(formatFixed(-absElevation, decimals).size() + 1) * widest;
+    const double elevation = 0.8 * double(formatComma(-absElevation, decimals).size() + 1) * widest;
     const double text = std::max({number, elevation, 0.8 * double(description) * widest});
     const double factor = textFactor > 0 && std::isfinite(textFactor) ? textFactor : 1;
     const double reach = em * factor * std::max(0.5 + text, 2.2);

@@ -35,7 +35,7 @@ void gradeMark(Painter& painter, Vec2 sa, Vec2 sb, double grade, double h) {
     const double span = distance(sa, sb);
     Vec2 u = span > 1e-9 ? (sb - sa) * (1.0 / span) : Vec2{1, 0};
     if (grade > 0) u = u * -1.0; // the arrow always points downhill
-    const std::string label = formatFixed(std::fabs(grade), 2) + "%";
+    const std::string label = formatComma(std::fabs(grade), 2) + "%";
     // Screen y grows downwards: a counter-clockwise text angle is atan2(-dy, dx), turned by
     // pi when the text would read upside down.
     double a = std::atan2(-(sb.y - sa.y), sb.x - sa.x);
@@ -72,7 +72,7 @@ void drawFeatureLineMarks(const Editor& editor, Painter& painter, const Entity& 
     if (!(t >= kMinLabelSize)) return;
     const double h = std::min(kMaxLabelSize, t);
     for (size_t i = 0; i < n; ++i)
-        placedText(painter, screen[i].x + kLabelOffset, screen[i].y - kLabelOffset, formatFixed(e.vertices[i].z, 2), h,
+        placedText(painter, screen[i].x + kLabelOffset, screen[i].y - kLabelOffset, formatComma(e.vertices[i].z, 2), h,
                    0, kElevationColour);
     const size_t segments = e.closed ? n : n - 1;
     for (size_t i = 0; i < segments; ++i) {

@@ -222,7 +222,7 @@ void linesAndLabels(const Document& doc, const Surface& s, const SurfaceStyle& s
             const int32_t decimals = st.labelDecimals();
             for (const ContourLabel& l : s.contourLabels) {
                 if (!(em > 0) || !std::isfinite(l.x) || !std::isfinite(l.y)) continue;
-                const double w = textAdvance(formatFixed(l.level, decimals), em);
+                const double w = textAdvance(formatComma(l.level, decimals), em);
                 if (!Box{l.x - w - em, l.y - w - em, l.x + w + em, l.y + w + em}.intersects(area)) continue;
                 const Vec2 along{std::cos(l.angle), std::sin(l.angle)}, up{-along.y, along.x};
                 const bool straight = std::fabs(along.y) < 1e-9 || std::fabs(along.x) < 1e-9;
@@ -236,7 +236,7 @@ void linesAndLabels(const Document& doc, const Surface& s, const SurfaceStyle& s
         const double em = 0.8 * doc.labelTextHeight();
         for (const Vec3& v : s.vertices) {
             if (!std::isfinite(v.x) || !std::isfinite(v.y)) continue;
-            const double w = textAdvance(formatFixed(v.z, st.vertexElevationDecimals), em);
+            const double w = textAdvance(formatComma(v.z, st.vertexElevationDecimals), em);
             const Box b{v.x - 0.25 * em, v.y - 0.25 * em, v.x + w + 0.25 * em, v.y + 1.25 * em};
             if (b.intersects(area)) out.push_back(b);
         }

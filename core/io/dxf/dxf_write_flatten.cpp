@@ -57,7 +57,7 @@ struct Flattener {
         sink(e);
         const double x = p.easting + 0.4 * c, y = p.northing;
         text("C-PONTOS-NUM", std::to_string(p.number), {x, y + 0.2 * c, 0}, c);
-        text("C-PONTOS-COTA", formatFixed(p.elevation, 3), {x, y - 1.2 * c, 0}, 0.8 * c);
+        text("C-PONTOS-COTA", formatComma(p.elevation, 3), {x, y - 1.2 * c, 0}, 0.8 * c);
         if (!p.description.empty()) text("C-PONTOS-DESC", p.description, {x, y - 2.4 * c, 0}, 0.8 * c);
     }
 

@@ -43,8 +43,7 @@ void insertChosen(Editor& e, Dialog& d) {
     e.blockInsert->lastBlock = name;
     const double sx = typedOr(d.fields[kScaleX].value, 1);
     e.blockInsert->scaleX = sx == 0 ? 1 : sx;
-    const double sy = typedOr(d.fields[kScaleY].value, 0);
-    e.blockInsert->scaleY = sy > 0 ? sy : 0;
+    e.blockInsert->scaleY = typedOr(d.fields[kScaleY].value, 0); // its range takes none below 0
     e.blockInsert->rotation = typedOr(d.fields[kRotation].value, 0);
     e.blockInsert->explode = d.fields[kExplode].value == "1";
     e.runCommandWith("-INSERIR", {name}, false);

@@ -77,7 +77,7 @@ void drawPreview(Editor& /*ed*/, Painter& p, Dialog& d, double x, double y, doub
     const double tx = x + 22 + std::max(6.0, 0.6 * size) + 6;
     if (value(fNumber) == "1") p.text(tx, cy - 3, "1024", 12, 0, colourOr(value(fNumberColor), 0xff78e6ffu));
     if (value(fElevation) == "1")
-        p.text(tx, cy + 12, formatFixed(812.4567, int(decimals)), 10, 0, colourOr(value(fElevationColor), 0xffffdcb4u));
+        p.text(tx, cy + 12, formatComma(812.4567, int(decimals)), 10, 0, colourOr(value(fElevationColor), 0xffffdcb4u));
     if (value(fDescription) == "1")
         p.text(tx + 70, cy + 12, "MARCO", 10, 0, colourOr(value(fDescriptionColor), 0xffaaaaaau));
     p.text(x + 200, cy + 4, "amostra", 10, 0, uiPalette().textSecondary);

@@ -205,7 +205,7 @@ void drawAlignments(ToolspaceRows& r) {
     for (size_t i = 0; i < doc.alignments.size(); ++i) {
         const Alignment& a = doc.alignments[i];
         const double length = std::max(0.0, a.endStation() - a.startStation);
-        if (!r.node(1, "aln/" + a.name, a.name, "ALINHAMENTO", formatFixed(length, 1) + " m", pal.accent)) continue;
+        if (!r.node(1, "aln/" + a.name, a.name, "ALINHAMENTO", formatComma(length, 1) + " m", pal.accent)) continue;
         const std::string idx = std::to_string(i);
         const bool drawn = a.profilePlaced;
         r.item(2, "Estilo do perfil...", drawn ? "desenhado" : "", "pros:alprof:" + idx,

@@ -214,7 +214,7 @@ void Editor::drawViewCube(Painter& p) {
         drawRotateButton(*this, p, cx - 50, cy + 78, 22, true);
         drawRotateButton(*this, p, cx + 28, cy + 78, 22, false);
         const bool northUp = planRotation == 0;
-        const std::string readout = northUp ? "N\xE2\x86\x91" : formatFixed(planRotation * 180 / kPi, 1) + "\xC2\xB0";
+        const std::string readout = northUp ? "N\xE2\x86\x91" : formatComma(planRotation * 180 / kPi, 1) + "\xC2\xB0";
         p.setBold(!northUp);
         p.text(cx - p.textWidth(readout, 11) / 2, cy + 78 + 15, readout, 11, 0, northUp ? kLetter : kNorthLetter);
         p.setBold(false);

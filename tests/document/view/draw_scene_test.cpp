@@ -159,9 +159,9 @@ TEST_F(Scene, PointMarkerAndLabelsWithoutDeclutter) {
     EXPECT_EQ(
         scene(),
         (std::vector<std::string>{"pen FF00DCFF 1.2", "line 526.5,396.5 533.5,403.5", "line 526.5,403.5 533.5,396.5",
-                                  "text 535.2,398 '12' 10 0 FF78E6FF", "text 535.2,411 '100.500' 8 0 FFFFDCB4"}));
+                                  "text 535.2,398 '12' 10 0 FF78E6FF", "text 535.2,411 '100,500' 8 0 FFFFDCB4"}));
     ASSERT_EQ(ed.pickIndex->pointLabelBoxes.count(0), 1u);
-    // As wide as "100.500" is drawn at 8 pixels: six digits of 0.556 em and a point of 0.278.
+    // As wide as "100,500" is drawn at 8 pixels: six digits of 0.556 em and a comma of 0.278.
     expectBox(ed.pickIndex->pointLabelBoxes[0], {535.2, 389, 564.112, 412});
     EXPECT_EQ(ed.pickIndex->pointLabelScale, 1);
 

@@ -205,7 +205,7 @@ TEST_F(SurfaceDisplay, HiddenLayerStillShowsTheStylesPointsUpToTheLabelCap) {
     EXPECT_EQ(test::countKind(r, RecPainter::kPolyline), 0u);
     const RecPainter::Op& marks = r.ops()[0];
     ASSERT_EQ(marks.kind, RecPainter::kImage);
-    EXPECT_EQ(describe(r.ops()[1]), "text 333,591 '1.0' 8 0 FF96E1FF");
+    EXPECT_EQ(describe(r.ops()[1]), "text 333,591 '1,0' 8 0 FF96E1FF");
     // Each vertex in the window a 3 x 3 mark of its own (the vertices stand 4 units apart).
     const int32_t w = marks.pixelWidth, h = marks.pixelHeight;
     size_t inWindow = 0, marked = 0;

@@ -85,13 +85,13 @@ TEST(FeatureLineMarks, ZoomThresholdAndLabelSizes) {
         EXPECT_NEAR(tri[2].y, s1.y + 2.5, 1e-9);
         ASSERT_EQ(p.texts.size(), c.texts);
         if (c.texts == 0) continue;
-        EXPECT_EQ(p.texts[0].text, "100.00");
-        EXPECT_EQ(p.texts[1].text, "101.00");
+        EXPECT_EQ(p.texts[0].text, "100,00");
+        EXPECT_EQ(p.texts[1].text, "101,00");
         EXPECT_NEAR(p.texts[1].x, s1.x + 5, 1e-9);
         EXPECT_NEAR(p.texts[1].y, s1.y - 5, 1e-9);
         EXPECT_DOUBLE_EQ(p.texts[0].size, c.elevationSize);
         EXPECT_DOUBLE_EQ(p.texts[2].size, 0.9 * c.elevationSize);
-        EXPECT_EQ(p.texts[2].text, "2.00%");
+        EXPECT_EQ(p.texts[2].text, "2,00%");
     }
 }
 
@@ -112,7 +112,7 @@ TEST(FeatureLineMarks, UnsignedGradeWithArrowDownhill) {
         const kz::Entity e = featureLine({{0, 0, rising ? 100.0 : 101.0}, {50, 0, rising ? 101.0 : 100.0}});
         const MarkPainter p = draw(editor, e, 10);
         ASSERT_EQ(p.grades().size(), 1u);
-        EXPECT_EQ(p.grades()[0]->text, "2.00%");
+        EXPECT_EQ(p.grades()[0]->text, "2,00%");
         ASSERT_EQ(p.lines.size(), 1u);
         const kz::Vec2 a = editor.worldToScreen({0, 0}), b = editor.worldToScreen({50, 0});
         const kz::Vec2 mid = (a + b) * 0.5;
@@ -131,7 +131,7 @@ TEST(FeatureLineMarks, LevelSegmentHasLabelButNoArrow) {
     kz::Editor editor;
     const MarkPainter p = draw(editor, featureLine({{0, 0, 100}, {50, 0, 100}}), 10);
     ASSERT_EQ(p.grades().size(), 1u);
-    EXPECT_EQ(p.grades()[0]->text, "0.00%");
+    EXPECT_EQ(p.grades()[0]->text, "0,00%");
     EXPECT_TRUE(p.lines.empty());
 }
 

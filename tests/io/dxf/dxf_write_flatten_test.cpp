@@ -45,7 +45,7 @@ TEST(DxfFlatten, CogoPointGivesPointAndLabels) {
     EXPECT_NEAR(out[1].vertices[0].x, 100.6, 1e-12);
     EXPECT_NEAR(out[1].vertices[0].y, 200.3, 1e-12);
     EXPECT_EQ(out[1].height, 1.5);
-    EXPECT_EQ(out[2].text, "35.123");
+    EXPECT_EQ(out[2].text, "35,123");
     EXPECT_NEAR(out[2].vertices[0].y, 198.2, 1e-12);
     EXPECT_NEAR(out[2].height, 1.2, 1e-12);
     EXPECT_EQ(out[6].layer, "C-PONTOS-DESC");

@@ -90,7 +90,7 @@ void checkRich(const std::vector<std::string>& got, const kz::Document& d, const
                     "alta\xE2\x80\x9D \xE2\x80\x93 \xC5\x81\xC3\xB3"
                     "d\xC5\xBA"));
     EXPECT_TRUE(has(got, "TEXT MURO"));
-    EXPECT_TRUE(has(got, "TEXT 35.123"));
+    EXPECT_TRUE(has(got, "TEXT 35,123")); // the label as the screen shows it; its number is the POINT's
     EXPECT_TRUE(has(got, "LAYER A\xC3\xA7\xC3\xA3o"));
     EXPECT_TRUE(has(got, "LAYER Pre\xC3\xA7o \xE2\x82\xAC"));
     EXPECT_TRUE(has(got, "LAYER Sem Tabela"));

@@ -520,6 +520,75 @@ TEST_P(PainterText, ATextOfTheDrawingAtAnyAngleOrWithCharactersReadAsOthersKeeps
     }
 }
 
+// The darkest grey (0 to 64) the system's own glyph of "\xC3\x89" in Arial at an em of `px` pixels
+// has in the rows above the top of its "E" (GDI's GetGlyphOutline): the ink the font rasteriser
+// gives the accent before any painter draws it.
+int systemAccentInk(int px) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font =
+        CreateFontW(-px, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0, L"Arial");
+    HGDIOBJ old = SelectObject(dc, font);
+    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    GLYPHMETRICS bare{}, accented{};
+    GetGlyphOutlineW(dc, L'E', GGO_METRICS, &bare, 0, nullptr, &identity);
+    const DWORD bytes = GetGlyphOutlineW(dc, 0x00C9, GGO_GRAY8_BITMAP, &accented, 0, nullptr, &identity);
+    int darkest = 0;
+    if (bytes != GDI_ERROR && bytes > 0) {
+        std::vector<unsigned char> grey(bytes);
+        GetGlyphOutlineW(dc, 0x00C9, GGO_GRAY8_BITMAP, &accented, bytes, grey.data(), &identity);
+        const unsigned pitch = (accented.gmBlackBoxX + 3) & ~3u;
+        const long above = accented.gmptGlyphOrigin.y - bare.gmptGlyphOrigin.y;
+        for (long row = 0; row < above && row < long(accented.gmBlackBoxY); ++row)
+            for (unsigned x = 0; x < accented.gmBlackBoxX && size_t(row) * pitch + x < grey.size(); ++x)
+                darkest = std::max(darkest, int(grey[size_t(row) * pitch + x]));
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return darkest;
+}
+
+// A capital with an accent keeps its accent at the small sizes of the drawing's labels: the ink
+// above the top of the same letter drawn without it. Direct2D draws it at every size. GDI+ draws
+// the glyph the system's font rasteriser makes, all of it: under Wine that glyph of "\xC3\x89" at 7 to
+// 9 pixels has its accent's row with no ink at all (GetGlyphOutline gives 0 of 64 on it), at 10
+// pixels 41 of 64, and no call of the painter brings it back (a font four times as large in a
+// world scaled to a quarter is drawn with the same glyph); where the system's glyph holds the
+// accent, no clip or line height of the painter may cut it.
+TEST_P(PainterText, ACapitalKeepsItsAccentAtSmallSizes) {
+    auto rig = makeRig(GetParam());
+    const std::string why = rig->unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    constexpr int kSide = 48;
+    rig->resize(kSide, kSide);
+    // The first row from the top holding ink of the text.
+    auto topOf = [&](const char* text, double size, bool placed) {
+        EXPECT_TRUE(rig->frame([&](Painter& p) {
+            p.clear(kWhite);
+            p.setPlacedTexts(placed);
+            p.text(10, 30, text, size, 0, kBlack);
+            p.setPlacedTexts(false);
+        }));
+        for (int py = 0; py < kSide; ++py)
+            for (int px = 0; px < kSide; ++px)
+                if (channelGap(rig->rgb(px, py), 0xFFFFFF) > 60) return py;
+        return kSide;
+    };
+    for (const bool placed : {true, false})
+        for (const int size : {7, 8, 9, 10}) {
+            const int bare = topOf("E", size, placed), accented = topOf("\xC3\x89", size, placed);
+            const int system = systemAccentInk(size);
+            const std::string what = std::string(rig->name()) + (placed ? " drawing" : " interface") + " text at " +
+                std::to_string(size) + " px: E from row " + std::to_string(bare) + ", \xC3\x89 from row " +
+                std::to_string(accented) + "; the system's glyph gives its accent " + std::to_string(system) +
+                " of 64";
+            ASSERT_LT(bare, kSide) << what;
+            if (GetParam() || system >= 16) {
+                EXPECT_LE(accented, bare - 1) << what;
+            }
+        }
+}
+
 TEST(GdipPainterText, WidthTableKeysOnEighthPixels) {
     GdipRig rig;
     ASSERT_EQ(rig.unavailable(), "");

@@ -3,14 +3,23 @@
 // the line says the field and its range. Nothing is moved into the range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/commands/api/dialog.h"
 #include "core/commands/hatch/hatch_commands.h"
+#include "core/design/drainage/drn_records.h"
+#include "core/design/grading/levelling/axis_levels.h"
+#include "core/design/grading/levelling/level_center.h"
+#include "core/document/records/vol_axis_params.h"
+#include "core/sheets/commands/scale_popups.h"
+#include "core/survey/memorial/memorial_command.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_dialogs.h"
 #include "core/design/featurelines/line_slope.h"
@@ -22,6 +31,7 @@
 #include "core/document/model/document.h"
 #include "core/document/text/number_text.h"
 #include "core/host/host.h"
+#include "tests/support/temp_folder.h"
 #include "tests/ui/panels/panel_support.h"
 
 namespace kz::test {
@@ -55,6 +65,9 @@ std::string outside(const DialogField& f) {
 struct OpenedDialog {
     const char* what;
     std::function<void(Editor&)> open;
+    // Fields by label with a value the dialog once moved into what works (a clamp at OK): each
+    // must hold a range that refuses it.
+    std::vector<std::pair<std::string, std::string>> refused = {};
 };
 
 // Each dialog of the list opened afresh per ranged field: a value just outside the range typed
@@ -91,6 +104,22 @@ void expectOutOfRangeRefused(const std::vector<OpenedDialog>& dialogs,
                       "Valor fora do intervalo em \"" + f.label + "\": " + typed + " (" + f.rangeText() + ").");
         }
         EXPECT_GT(ranged, 0u) << "a dialog of this table holds a field with a range";
+        for (const auto& [label, typed] : d.refused) {
+            auto ed = editorFor(host);
+            d.open(*ed);
+            Dialog& dialog = *ed->dialogs.back();
+            const auto f = std::find_if(dialog.fields.begin(), dialog.fields.end(),
+                                        [&](const DialogField& x) { return x.label == label; });
+            ASSERT_NE(f, dialog.fields.end()) << label;
+            EXPECT_TRUE(f->hasRange()) << label;
+            f->value = typed;
+            const size_t open = ed->dialogs.size();
+            ed->dialogAction("dlg:ok");
+            ASSERT_EQ(ed->dialogs.size(), open) << label << " <- " << typed << ": taken, not refused";
+            ASSERT_FALSE(ed->history.empty());
+            EXPECT_EQ(ed->history.back().rfind("Valor fora do intervalo em \"" + label + "\": " + typed + " (", 0), 0u)
+                << ed->history.back();
+        }
     }
 }
 
@@ -143,6 +172,10 @@ std::vector<OpenedDialog> designDialogs() {
         {"MANNING", [](Editor& e) { openManningDialog(e); }},
         {"RACIONAL", [](Editor& e) { openRationalDialog(e); }},
         {"ESTRUTURA viga", [](Editor& e) { openStructDialog(e, 0, -1); }},
+        {"ESTRUTURA pilar", [](Editor& e) { openStructDialog(e, 1, -1); }},
+        {"ESTRUTURA sapata", [](Editor& e) { openStructDialog(e, 2, -1); }},
+        {"ESTRUTURA laje", [](Editor& e) { openStructDialog(e, 3, -1); }},
+        {"ESTRUTURA tubulao", [](Editor& e) { openStructDialog(e, 4, -1); }},
         {"TALUDE da linha", [](Editor& e) { openLineSlopeDialog(e, e.doc.entities.back().id); }},
         {"DRENREDE", [](Editor& e) { offerNetworkDialog(e); }},
         {"DRENCAIXA", [](Editor& e) { offerNodeDialog(e, DrnNodeChoice{}); }},
@@ -152,6 +185,97 @@ std::vector<OpenedDialog> designDialogs() {
 
 TEST(RangeFields, DesignDialogsRefuseAValueOutsideTheirRanges) {
     expectOutOfRangeRefused(designDialogs(), designEditor);
+}
+
+// A host offering the system's dialogs: the commands that open their own dialog only with one
+// (LOTEAR, CONFIGLOTES) do.
+struct DialogsHost : Host {
+    bool hasFileDialogs() override { return true; }
+};
+
+// The first closed polyline of the drawing.
+int32_t closedPolyline(const Editor& ed) {
+    for (const Entity& e : ed.doc.entities.items())
+        if (e.type == EntPolyline && e.closed) return e.id;
+    return 0;
+}
+
+// The first open line of the drawing.
+int32_t openLine(const Editor& ed) {
+    for (const Entity& e : ed.doc.entities.items())
+        if (e.type == EntLine) return e.id;
+    return 0;
+}
+
+// The design drawing with a closed polyline on the surface (a block to divide, a polygon to
+// describe or level), a sheet, an orthophoto loaded from a 2,5 kB image copied into a scratch
+// folder, and a host offering dialogs; the folder and the host live as long as the factory.
+std::function<std::unique_ptr<Editor>(Host&)> fullEditor() {
+    auto folder = std::make_shared<kztest::TempFolder>();
+    const std::string image = *folder / "foto.tif";
+    std::filesystem::copy_file(std::filesystem::path(KZ_TEST_DATA) / "tiff" / "good" / "sad69.tif", image);
+    auto dialogs = std::make_shared<DialogsHost>();
+    return [folder, dialogs, image](Host& host) {
+        auto ed = designEditor(host);
+        ed->host = dialogs.get();
+        Entity block = makeEntity(EntPolyline, "QUADRAS");
+        block.closed = true;
+        block.vertices = {{1, 1, 0}, {9, 1, 0}, {9, 9, 0}, {1, 9, 0}};
+        ed->doc.addEntity(block);
+        Sheet sheet;
+        sheet.name = "F1";
+        ed->doc.sheets.push_back(sheet);
+        insertOrthophoto(*ed, image); // as ORTOFOTO loads it
+        return ed;
+    };
+}
+
+// The dialogs and forms that need more than a surface and an alignment, each opened as its
+// command opens it, on fullEditor's drawing.
+std::vector<OpenedDialog> moreDialogs() {
+    return {
+        {"ORTOFOTOS", [](Editor& e) { openOrthoManager(e); }},
+        {"DRENTRECHO", [](Editor& e) { offerReachDialog(e, {openLine(e)}, DrnReach{}); }},
+        {"CONFIGLOTES", [](Editor& e) { e.runCommand("CONFIGLOTES"); }},
+        {"LOTEAR",
+         [](Editor& e) {
+             e.runCommand("LOTEAR");
+             e.deliverInput(Input{kInputPicked, {0, 0}, {}, closedPolyline(e), false});
+             e.deliverInput(Input{kInputPoint, {1, 1}, {}, 0, false});
+             e.deliverInput(Input{kInputPoint, {9, 1}, {}, 0, false});
+         },
+         {{"Angulo das divisas com a frente (graus; 90 = perpendicular)", "5"}}},
+        {"MEMORIAL", [](Editor& e) { openMemorialDialog(e, closedPolyline(e)); }},
+        {"FOLHAVISTA", [](Editor& e) { e.openViewDialog(0, -1); }},
+        {"VPESCALA Personalizada",
+         [](Editor& e) {
+             e.paperSpace.currentSheet = 0;
+             applyScalePopupCode(e, 0, -1, -1);
+         }},
+        {"NIVELAR areas", [](Editor& e) { openAreaLevelForm(e, {closedPolyline(e)}); }},
+        {"NIVELAR eixo", [](Editor& e) { openAxisLevelForm(e, {openLine(e)}); }},
+        {"Nova secao do plato",
+         [](Editor& e) {
+             e.doc.alignments[0].profilePlaced = true;
+             VolAxisParams platform;
+             platform.an0 = e.doc.alignments[0].name;
+             e.doc.meta[std::string(kPlatformRecordPrefix) + "1"] = writeVolAxisParams(platform);
+             e.openTableWindow(11);
+             e.tableAction("tb:padd");
+         }},
+        {"INSERIR", [](Editor& e) { e.openInsertDialog(); }},
+        {"NORMAS",
+         [](Editor& e) { openNormsDialog(e); },
+         {{"Velocidade diretriz (km/h)", "10"},
+          {"Corte: inclinacao maxima H:V (1 = 1:1)", "0,05"},
+          {"Aterro: peso especifico (kN/m3)", "0,5"}}},
+        {"SECOES", [](Editor& e) { e.openFormDialog("SECOES"); }},
+        {"VOLUME", [](Editor& e) { e.openFormDialog("VOLUME"); }},
+    };
+}
+
+TEST(RangeFields, FormsOnAFullerDrawingRefuseAValueOutsideTheirRanges) {
+    expectOutOfRangeRefused(moreDialogs(), fullEditor());
 }
 
 // A number inside the field's range with a fraction, written with the decimal comma; empty for a
@@ -172,7 +296,7 @@ TEST(RangeFields, ADecimalCommaInsideTheRangeIsTaken) {
     const struct {
         std::vector<OpenedDialog> dialogs;
         std::function<std::unique_ptr<Editor>(Host&)> editorFor;
-    } lists[] = {{baseDialogs(), drawingEditor}, {designDialogs(), designEditor}};
+    } lists[] = {{baseDialogs(), drawingEditor}, {designDialogs(), designEditor}, {moreDialogs(), fullEditor()}};
     size_t typedFields = 0;
     for (const auto& list : lists)
         for (const auto& d : list.dialogs) {
@@ -202,7 +326,7 @@ TEST(RangeFields, ADecimalCommaInsideTheRangeIsTaken) {
                     EXPECT_EQ(l.find("em \"" + f.label + "\""), std::string::npos) << l;
             }
         }
-    EXPECT_GT(typedFields, 20u) << "fields with a fraction in their range, over both lists";
+    EXPECT_GT(typedFields, 20u) << "fields with a fraction in their range, over the lists";
 }
 
 } // namespace

@@ -209,7 +209,7 @@ TEST(PointStyleEditor, PreviewReadsTheTypedTexts) {
     d.preview(*ed, p, d, 10, 20, 400, 40);
     bool elevation = false, number = false;
     for (const RecPainter::Op& op : p.ops()) {
-        if (op.text == "812.456700") elevation = true;
+        if (op.text == "812,456700") elevation = true;
         if (op.text == "1024") {
             number = true;
             EXPECT_EQ(op.color, 0xff78e6ffu);          // automatic colour

@@ -79,7 +79,7 @@ TEST_F(ViewCube, ReadoutOfARotatedPlan) {
     RecPainter rec = draw();
     bool found = false;
     for (const RecPainter::Op& op : rec.ops())
-        if (op.kind == RecPainter::kText && op.text == "0.0\xC2\xB0") found = true;
+        if (op.kind == RecPainter::kText && op.text == "0,0\xC2\xB0") found = true;
     EXPECT_TRUE(found);
     EXPECT_EQ(region("vcrot:0")->tooltip, "Giro da planta (clique: voltar o norte para cima)");
 }

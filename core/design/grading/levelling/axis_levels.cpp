@@ -118,7 +118,7 @@ void applyAxisLevels(Editor& ed, const Dialog& d, const std::vector<int32_t>& id
                 }
             } else if (mode == 3 && terrain) {
                 std::string error, note;
-                a->gradeFromTerrain(*terrain, 0, std::max(maxRamp, 0.1), height, &error, &note);
+                a->gradeFromTerrain(*terrain, 0, maxRamp, height, &error, &note);
             }
         } else if (Entity* e = ed.doc.findEntity(id)) {
             ++count;

@@ -223,7 +223,7 @@ void geometryRows(const Document& doc, const Entity& e, Rows& r) {
         r.row("Fim X (E)", fixed(b.x, 3), "x2");
         r.row("Fim Y (N)", fixed(b.y, 3), "y2");
         r.row("Fim Z", fixed(b.z, 3), "z2");
-        r.row("Azimute", formatAzimuth(normAngle(std::atan2(b.x - a.x, b.y - a.y))));
+        r.row("Azimute", withDecimalComma(formatAzimuth(normAngle(std::atan2(b.x - a.x, b.y - a.y)))));
         r.row("Angulo", fixed(degrees(normAngle(std::atan2(b.y - a.y, b.x - a.x))), 4));
         const double dz = b.z - a.z, plan = std::hypot(b.x - a.x, b.y - a.y);
         r.row("Delta Z / rampa",

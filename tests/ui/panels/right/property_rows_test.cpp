@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,20 @@ TEST_F(PropertyRowsTest, ALineOnAUtmDrawingShowsItsGroundDistance) {
     Entity m = l;
     select(ed, m);
     EXPECT_EQ(rowNamed(gatherProperties(ed), "No terreno"), nullptr);
+}
+
+// A line's azimuth reads its tenths of a second after the decimal comma, as every other number of
+// the panel.
+TEST_F(PropertyRowsTest, ALinesAzimuthReadsWithTheDecimalComma) {
+    Editor ed;
+    Entity l = makeEntity(EntLine, "0");
+    l.vertices = {{0, 0, 0}, {1, 1, 0}};
+    select(ed, l);
+    const PropertyRow* azimuth = rowNamed(gatherProperties(ed), "Azimute");
+    ASSERT_NE(azimuth, nullptr);
+    EXPECT_EQ(azimuth->value, withDecimalComma(formatAzimuth(std::atan(1.0))));
+    EXPECT_NE(azimuth->value.find("00,0"), std::string::npos) << azimuth->value;
+    EXPECT_EQ(azimuth->value.find('.'), std::string::npos) << azimuth->value;
 }
 
 TEST_F(PropertyRowsTest, TheMeanHeightComesFromTheFirstPlainSurfaceUnderBothEnds) {
