@@ -98,9 +98,8 @@ TEST(QuickForms, LabelHeightAndExaggerationAreSetDirectly) {
     EXPECT_EQ(ed->cam3dExaggeration, 2);
     EXPECT_FALSE(ed->view3dActive);
     EXPECT_TRUE(top(*ed).fields[0].invalid);
-    EXPECT_EQ(ed->history.back(), "Valor fora do intervalo em \"Exagero vertical\": 0 (maior que 0 e até " +
-                                      top(*ed).fields[0].rangeText().substr(std::string("maior que 0 e até ").size()) +
-                                      ").");
+    EXPECT_EQ(ed->history.back(),
+              "Valor fora do intervalo em \"Exagero vertical\": 0 (maior que 0 e menor que 10.000.000.000).");
     top(*ed).fields[0].value = "2";
     ed->dialogAction("dlg:ok");
     EXPECT_EQ(ed->cam3dExaggeration, 2);
