@@ -47,7 +47,13 @@ struct DialogField {
     bool highExcluded = false; // the value must be below high ("menor que 10.000.000.000")
     bool whole = false;        // whole numbers only
     bool zeroToo = false;      // 0 is taken besides the range (a field where 0 means "automatic")
+    // The number a number field's text was made of by kz::numberField, and that text: a range
+    // given to the field then shows the number with every figure where that text, rounded to the
+    // field's decimals, would fall outside a range the number itself lies in.
+    double madeFrom = NAN;
+    std::string madeText;
 
+    // Each of these gives the field the range and keeps a text it was made with in it (madeFrom).
     // This field taking only values from low to high, whole numbers only with `wholeOnly`.
     DialogField within(double lowest, double highest, bool wholeOnly = false) const;
     // This field taking only values above low, up to high.

@@ -56,14 +56,6 @@ DialogField number(const char* label, double v, int decimals, int32_t tab) {
     return onTab(numberField(label, v, decimals, {}), tab);
 }
 
-// A spacing field shows every figure the value holds: its range starts at a figure of the centre
-// line's length, and a text rounded below it would have OK refuse a value the user never touched.
-DialogField spacingField(const char* label, double v, int32_t tab) {
-    DialogField f = number(label, v, 2, tab);
-    f.value = withDecimalComma(significantText(v, 12));
-    return f;
-}
-
 DialogField check(const char* label, bool on, int32_t tab) { return onTab(checkField(label, on), tab); }
 
 DialogField choice(const char* label, const std::vector<std::string>& options, int32_t index, int32_t tab) {
@@ -112,16 +104,16 @@ std::vector<DialogField> platformFields(const VolAxisParams& p, double length) {
         number("Distancia do eixo ao lado esquerdo (m)", p.wl, 2, 0).within(0, big),
         number("Distancia do eixo ao lado direito (m)", p.wr, 2, 0).within(0, big),
         check("Inverter o sentido (cota inicial na outra ponta)", false, 0),
-        spacingField("Passo das secoes de calculo (m; 0 = automatico)", p.step, 0).within(spacing, big).orZero(),
+        number("Passo das secoes de calculo (m; 0 = automatico)", p.step, 2, 0).within(spacing, big).orZero(),
         check("Taludes nas bordas ate o terreno", p.talude, 0),
         number("Talude de corte (H para 1 V)", p.tCut, 2, 0).within(0.1, big),
         number("Talude de aterro (H para 1 V)", p.tFill, 2, 0).within(0.1, big),
-        spacingField("Intervalo das estacas (m)", p.stInt, 1).within(std::max(1.0, spacing), big),
+        number("Intervalo das estacas (m)", p.stInt, 2, 1).within(std::max(1.0, spacing), big),
         check("Estacas e setas das secoes na planta", p.plan, 1),
         check("Perfis longitudinais (eixo e as duas bordas)", p.profile, 1),
         number("Exagero vertical do perfil (0 = automatico)", p.exag, 1, 1).within(0, HUGE_VAL),
         check("Secoes transversais", p.sections, 1),
-        spacingField("Intervalo das secoes transversais (m; 0 = o das estacas)", p.secInt, 1)
+        number("Intervalo das secoes transversais (m; 0 = o das estacas)", p.secInt, 2, 1)
             .within(spacing, big)
             .orZero(),
         number("Exagero vertical das secoes", p.secExag, 1, 1).within(0.5, HUGE_VAL),
