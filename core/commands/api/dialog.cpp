@@ -14,8 +14,10 @@ namespace kz {
 
 double Dialog::numberAt(size_t i, double fallback) const {
     if (i >= fields.size()) return fallback;
+    const DialogField& f = fields[i];
+    if (f.kind == DialogField::kNumber && std::isfinite(f.madeFrom) && f.value == f.madeText) return f.madeFrom;
     double v = 0;
-    return parseNum(fields[i].value, v) ? v : fallback;
+    return parseNum(f.value, v) ? v : fallback;
 }
 
 int32_t Dialog::markBadNumbers() {

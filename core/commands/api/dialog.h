@@ -125,7 +125,10 @@ struct Dialog {
     // it took the event, so that nothing else acts on it.
     std::function<bool(Editor&, Dialog&, int32_t event, Vec2 at, double delta)> onMouse;
 
-    // Field i read as a number; the fallback when i is no field or its text is no number.
+    // Field i read as a number; the fallback when i is no field or its text is no number. A
+    // number field whose text is still the one kz::numberField made gives the number it was made
+    // of, every decimal kept: an OK that touched nothing never rounds a stored value to the
+    // decimals the field shows.
     double numberAt(size_t i, double fallback) const;
     // Marks every number field whose text is no number or a number outside its range (an empty
     // one is left to its command), and every field of angles with a piece that is no angle, and

@@ -206,7 +206,7 @@ TEST_F(DrainageShell, DialogHostOpensTheReachDialogAndTheDashFormAsks) {
 
 // A snap tolerance typed at the bottom of its range is shown again as typed when DRENREDE opens
 // anew, and OK with nothing touched keeps it: the dialog's 2 decimals would read it as 0, which
-// OK refuses.
+// OK refuses. A minimum grade of 0,375 % shown as 0,38 stays 0,375.
 TEST_F(DrainageShell, ASnapToleranceAtItsFloorIsKeptByAnUntouchedOk) {
     kz::Host host;
     ed->host = &host;
@@ -221,12 +221,19 @@ TEST_F(DrainageShell, ASnapToleranceAtItsFloorIsKeptByAnUntouchedOk) {
     open().value = "0,001";
     ed->dialogAction("dlg:ok");
     ASSERT_TRUE(ed->dialogs.empty()) << ed->history.back();
+    // A figure finer than the field's decimals, kept by an OK that touched nothing.
+    kz::offerNetworkDialog(*ed);
+    for (kz::DialogField& f : ed->dialogs.back()->fields)
+        if (f.label == "Declividade minima (%)") f.value = "0,375";
+    ed->dialogAction("dlg:ok");
+    ASSERT_TRUE(ed->dialogs.empty()) << ed->history.back();
     EXPECT_EQ(open().value, "0,001");
     ed->dialogAction("dlg:ok");
     EXPECT_TRUE(ed->dialogs.empty()) << ed->history.back();
     kz::DrnNetwork net;
     kz::loadDrainageNetwork(ed->doc, net);
     EXPECT_DOUBLE_EQ(net.config.snap, 0.001);
+    EXPECT_DOUBLE_EQ(net.config.Smin, 0.375);
     ed->dialogs.clear();
     ed->host = nullptr;
 }
