@@ -14,8 +14,10 @@ namespace kz {
 
 double Dialog::numberAt(size_t i, double fallback) const {
     if (i >= fields.size()) return fallback;
+    const DialogField& f = fields[i];
+    if (f.kind == DialogField::kNumber && std::isfinite(f.madeFrom) && f.value == f.madeText) return f.madeFrom;
     double v = 0;
-    return parseNum(fields[i].value, v) ? v : fallback;
+    return parseNum(f.value, v) ? v : fallback;
 }
 
 int32_t Dialog::markBadNumbers() {
@@ -29,13 +31,29 @@ int32_t Dialog::markBadNumbers() {
     return first;
 }
 
+namespace {
+
+// The field as it came, unless its text is the rounded one kz::numberField made of a number its
+// range takes and that text reads outside the range: then the number with every figure, so that
+// OK never refuses a value the user did not touch ("0,001" where 2 decimals read "0").
+DialogField keptInRange(DialogField f) {
+    double shown = 0;
+    if (f.kind != DialogField::kNumber || std::isnan(f.madeFrom) || f.value != f.madeText) return f;
+    if ((parseNum(f.value, shown) && f.takes(shown)) || !f.takes(f.madeFrom)) return f;
+    const std::string full = withDecimalComma(significantText(f.madeFrom, 12));
+    if (parseNum(full, shown) && f.takes(shown)) f.value = f.madeText = full;
+    return f;
+}
+
+} // namespace
+
 DialogField DialogField::within(double lowest, double highest, bool wholeOnly) const {
     DialogField f = *this;
     f.low = lowest;
     f.high = highest;
     f.lowExcluded = f.highExcluded = false;
     f.whole = wholeOnly;
-    return f;
+    return keptInRange(f);
 }
 
 DialogField DialogField::above(double lowest, double highest) const {
@@ -45,26 +63,26 @@ DialogField DialogField::above(double lowest, double highest) const {
     f.lowExcluded = true;
     f.highExcluded = false;
     f.whole = false;
-    return f;
+    return keptInRange(f);
 }
 
 DialogField DialogField::below(double top) const {
     DialogField f = *this;
     f.high = top;
     f.highExcluded = true;
-    return f;
+    return keptInRange(f);
 }
 
 DialogField DialogField::orZero() const {
     DialogField f = *this;
     f.zeroToo = true;
-    return f;
+    return keptInRange(f);
 }
 
 DialogField DialogField::notZero() const {
     DialogField f = *this;
     f.zeroRefused = true;
-    return f;
+    return keptInRange(f);
 }
 
 namespace {
@@ -156,7 +174,10 @@ DialogField numberField(const std::string& label, double v, const std::string& h
 }
 
 DialogField numberField(const std::string& label, double v, int decimals, const std::string& hint) {
-    return makeField(DialogField::kNumber, label, commaNumberText(v, decimals), hint);
+    DialogField f = makeField(DialogField::kNumber, label, commaNumberText(v, decimals), hint);
+    f.madeFrom = v;
+    f.madeText = f.value;
+    return f;
 }
 
 DialogField textField(const std::string& label, const std::string& value, const std::string& hint) {

@@ -48,7 +48,13 @@ struct DialogField {
     bool whole = false;        // whole numbers only
     bool zeroToo = false;      // 0 is taken besides the range (a field where 0 means "automatic")
     bool zeroRefused = false;  // 0 is refused inside the range (a scale, where a negative one mirrors)
+    // The number a number field's text was made of by kz::numberField, and that text: a range
+    // given to the field then shows the number with every figure where that text, rounded to the
+    // field's decimals, would fall outside a range the number itself lies in.
+    double madeFrom = NAN;
+    std::string madeText;
 
+    // Each of these gives the field the range and keeps a text it was made with in it (madeFrom).
     // This field taking only values from low to high, whole numbers only with `wholeOnly`.
     DialogField within(double lowest, double highest, bool wholeOnly = false) const;
     // This field taking only values above low, up to high.
@@ -124,7 +130,10 @@ struct Dialog {
     // it took the event, so that nothing else acts on it.
     std::function<bool(Editor&, Dialog&, int32_t event, Vec2 at, double delta)> onMouse;
 
-    // Field i read as a number; the fallback when i is no field or its text is no number.
+    // Field i read as a number; the fallback when i is no field or its text is no number. A
+    // number field whose text is still the one kz::numberField made gives the number it was made
+    // of, every decimal kept: an OK that touched nothing never rounds a stored value to the
+    // decimals the field shows.
     double numberAt(size_t i, double fallback) const;
     // Marks every number field whose text is no number or a number outside its range (an empty
     // one is left to its command), and every field of angles with a piece that is no angle, and

@@ -46,11 +46,9 @@ DialogField on(DialogField f, int32_t tab) {
     return f;
 }
 
-// The number of field i, or the fallback when its text is no number.
-double fieldNumber(const Dialog& d, size_t i, double fallback) {
-    double v = 0;
-    return i < d.fields.size() && parseNum(d.fields[i].value, v) ? v : fallback;
-}
+// The number of field i (an untouched one as it was stored), or the fallback when its text is
+// no number.
+double fieldNumber(const Dialog& d, size_t i, double fallback) { return d.numberAt(i, fallback); }
 
 double positiveOrZero(double v) { return v > 0 ? v : 0; }
 

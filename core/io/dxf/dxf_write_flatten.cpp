@@ -57,7 +57,9 @@ struct Flattener {
         sink(e);
         const double x = p.easting + 0.4 * c, y = p.northing;
         text("C-PONTOS-NUM", std::to_string(p.number), {x, y + 0.2 * c, 0}, c);
-        text("C-PONTOS-COTA", formatComma(p.elevation, 3), {x, y - 1.2 * c, 0}, 0.8 * c);
+        // The elevation with the decimals of the point's style, as the screen labels it.
+        text("C-PONTOS-COTA", formatComma(p.elevation, doc.pointStyleOf(p).elevationDecimals), {x, y - 1.2 * c, 0},
+             0.8 * c);
         if (!p.description.empty()) text("C-PONTOS-DESC", p.description, {x, y - 2.4 * c, 0}, 0.8 * c);
     }
 
@@ -76,7 +78,11 @@ struct Flattener {
             }
         }
         const std::string labels = s.layer + "-ROTULO";
-        for (const ContourLabel& l : s.contourLabels) text(labels, formatFixed(l.level, 0), {l.x, l.y, 0}, c, l.angle);
+        // Each level with the decimals of the surface's style, as the screen labels it: a level of
+        // 12,5 m never reads 12.
+        const int32_t decimals = doc.surfaceStyleOf(s).labelDecimals();
+        for (const ContourLabel& l : s.contourLabels)
+            text(labels, formatComma(l.level, decimals), {l.x, l.y, 0}, c, l.angle);
         if (s.showTriangles && !s.triangles.empty()) {
             const std::string tin = s.layer + "-TIN";
             const size_t nv = s.vertices.size();

@@ -75,6 +75,37 @@ TEST(DialogRange, TheExcludedTopTypedIsRefusedWithTheRange) {
     }
 }
 
+// A field made of a number its range takes shows it so that the range takes the text too: where
+// the field's decimals would round it outside ("0" for 0,001 in a field from 0,001), every figure
+// of the number; otherwise the rounded text. A number outside the range stays as rounded, for OK
+// to refuse, and a text set after the field was made is left as set.
+TEST(DialogRange, AFieldMadeOfANumberInItsRangeShowsATextItTakes) {
+    DialogField retyped = numberField("Tolerancia", 0.001, 2, "");
+    retyped.value = std::string("0,0001");
+    const struct {
+        DialogField field;
+        const char* shown;
+        bool taken; // at OK, untouched
+    } cases[] = {
+        {numberField("Tolerancia", 0.001, 2, "").within(0.001, HUGE_VAL), "0,001", true},
+        {numberField("Tolerancia", 0.0049, 2, "").within(0.001, HUGE_VAL), "0,0049", true},
+        {numberField("Intervalo", 0.0617284, 2, "").within(0.0617284, 1e7).orZero(), "0,0617284", true},
+        {numberField("Intervalo", 1.23458, 2, "").within(1.23458, 1e7), "1,23458", true},
+        {numberField("Altura", 0.0004, -1, "").above(0), "0,0004", true},
+        {numberField("Lamina", 0.9986, 2, "").within(0.1, 0.999), "0,9986", true},
+        {numberField("Lamina", 0.5, 2, "").within(0.1, 1), "0,5", true},
+        {numberField("Intervalo", 20, 2, "").within(0.0617284, 1e7), "20", true},
+        {numberField("Passo", 0, 2, "").within(0.0617284, 1e7).orZero(), "0", true},
+        {numberField("Tolerancia", 0.0004, 2, "").within(0.001, HUGE_VAL), "0", false},
+        {retyped.within(0.001, HUGE_VAL), "0,0001", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(c.field.value, c.shown);
+        EXPECT_EQ(fieldRefusal(c.field).empty(), c.taken) << fieldRefusal(c.field);
+    }
+}
+
 // A new range replaces the whole of the one before, its excluded ends included.
 TEST(DialogRange, ANewRangeReplacesTheExcludedEnds) {
     const DialogField f = field().above(0).below(10).within(0, 10);

@@ -1,8 +1,11 @@
 // DRENTRECHO, DRENDIVIDIR and DRENCALC run through the Editor from the command line.
+#include <algorithm>
+
 #include "core/commands/api/dialog.h"
 #include "core/commands/api/make_command.h"
 #include "core/design/drainage/drainage_commands.h"
 #include "core/design/drainage/drn_calc.h"
+#include "core/design/drainage/drn_dialogs.h"
 #include "core/design/drainage/drn_labels.h"
 #include "core/document/model/group_scope.h"
 #include "core/document/text/line_kind.h"
@@ -198,6 +201,40 @@ TEST_F(DrainageShell, DialogHostOpensTheReachDialogAndTheDashFormAsks) {
     line("-DRENTRECHO");
     EXPECT_EQ(prompt().substr(0, 14), "Tipo de secao ");
     EXPECT_TRUE(ed->dialogs.empty());
+    ed->host = nullptr;
+}
+
+// A snap tolerance typed at the bottom of its range is shown again as typed when DRENREDE opens
+// anew, and OK with nothing touched keeps it: the dialog's 2 decimals would read it as 0, which
+// OK refuses. A minimum grade of 0,375 % shown as 0,38 stays 0,375.
+TEST_F(DrainageShell, ASnapToleranceAtItsFloorIsKeptByAnUntouchedOk) {
+    kz::Host host;
+    ed->host = &host;
+    const auto open = [&]() -> kz::DialogField& {
+        kz::offerNetworkDialog(*ed);
+        kz::Dialog& d = *ed->dialogs.back();
+        const auto f = std::find_if(d.fields.begin(), d.fields.end(),
+                                    [](const kz::DialogField& x) { return x.label == "Tolerancia para ligar pontas (m)"; });
+        EXPECT_NE(f, d.fields.end());
+        return *f;
+    };
+    open().value = "0,001";
+    ed->dialogAction("dlg:ok");
+    ASSERT_TRUE(ed->dialogs.empty()) << ed->history.back();
+    // A figure finer than the field's decimals, kept by an OK that touched nothing.
+    kz::offerNetworkDialog(*ed);
+    for (kz::DialogField& f : ed->dialogs.back()->fields)
+        if (f.label == "Declividade minima (%)") f.value = "0,375";
+    ed->dialogAction("dlg:ok");
+    ASSERT_TRUE(ed->dialogs.empty()) << ed->history.back();
+    EXPECT_EQ(open().value, "0,001");
+    ed->dialogAction("dlg:ok");
+    EXPECT_TRUE(ed->dialogs.empty()) << ed->history.back();
+    kz::DrnNetwork net;
+    kz::loadDrainageNetwork(ed->doc, net);
+    EXPECT_DOUBLE_EQ(net.config.snap, 0.001);
+    EXPECT_DOUBLE_EQ(net.config.Smin, 0.375);
+    ed->dialogs.clear();
     ed->host = nullptr;
 }
 

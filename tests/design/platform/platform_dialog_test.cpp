@@ -271,6 +271,41 @@ TEST_F(PlatformDialog, ValuesOutsideTheirRangesAreRefusedAtOk) {
     }
 }
 
+// A spacing taken at its range's floor (a figure of the centre line's length) is shown again with
+// every figure it holds: a text rounded below the floor would have OK refuse a field the user
+// never touched. OK with nothing changed keeps the record as it was.
+TEST_F(PlatformDialog, ASpacingAtItsFloorIsTakenAgainUntouched) {
+    struct Case {
+        double length; // of the centre line along y = 100 from x = 50
+        int field;
+        double stored; // the floor the range says for that length
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1234.567, kFieldStep, 0.0617284, "0,0617284"},
+        {1234.567, kFieldSectionInterval, 0.0617284, "0,0617284"},
+        {24691.4, kFieldStationInterval, 1.23458, "1,23458"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " m, field " + std::to_string(c.field));
+        axis = line({50, 100}, {50 + c.length, 100});
+        VolAxisParams p = base();
+        p.step = c.field == kFieldStep ? c.stored : 0;
+        p.secInt = c.field == kFieldSectionInterval ? c.stored : 20;
+        p.stInt = c.field == kFieldStationInterval ? c.stored : 20;
+        open(p);
+        ASSERT_TRUE(top());
+        EXPECT_EQ(top()->fields[size_t(c.field)].value, c.shown);
+        ed->dialogAction("dlg:ok");
+        EXPECT_FALSE(top()) << lastLine();
+        if (top()) ed->dialogs.clear();
+        EXPECT_EQ(current().step, p.step);
+        EXPECT_EQ(current().secInt, p.secInt);
+        EXPECT_EQ(current().stInt, p.stInt);
+        ed->cancelCommand();
+    }
+}
+
 // A confirmation that did not come through OK refuses the same texts, with the same line.
 TEST_F(PlatformDialog, AConfirmationOutsideOkRefusesAsOkDoes) {
     const VolAxisParams before = base();

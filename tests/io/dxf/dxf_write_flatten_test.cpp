@@ -86,6 +86,47 @@ TEST(DxfFlatten, ContoursLabelsAndTrianglesFollowTheSwitches) {
     EXPECT_EQ(out[1].vertices[1], (kz::Vec3{10, 0, 2}));
 }
 
+// The elevation label of a point and the label of a contour read as the screen writes them: the
+// decimals of the point's style and of the surface's style, with the decimal comma.
+TEST(DxfFlatten, LabelsTakeTheDecimalsOfTheirStyles) {
+    const struct {
+        int32_t pointDecimals;
+        double minor, major; // the surface style's intervals, which give its label decimals
+        double level;
+        const char* elevation;
+        const char* contour;
+    } cases[] = {
+        {3, 1, 5, 10, "35,123", "10"},
+        {2, 0.5, 2.5, 12.5, "35,12", "12,5"},
+        {0, 0.05, 0.25, 10.75, "35", "10,75"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.elevation);
+        Document d;
+        kz::PointStyle point;
+        point.elevationDecimals = c.pointDecimals;
+        d.pointStyles = {point};
+        d.currentPointStyle = point.name;
+        d.points.push_back({12, 100, 200, 35.1234, "", 0});
+        kz::SurfaceStyle style;
+        style.name = "Curvas";
+        style.minorInterval = c.minor;
+        style.majorInterval = c.major;
+        d.surfaceStyles = {style};
+        kz::Surface s;
+        s.styleName = style.name;
+        s.showTriangles = false;
+        s.contourLabels.push_back({5, 6, c.level, 0, 0, 0});
+        d.surfaces.push_back(s);
+        const std::vector<Entity> out = kz::flattenSurveyObjectsForDxf(d);
+        const std::vector<Entity> elevations = onLayer(out, "C-PONTOS-COTA"), labels = onLayer(out, "C-TOPO-ROTULO");
+        ASSERT_EQ(elevations.size(), 1u);
+        EXPECT_EQ(elevations[0].text, c.elevation);
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0].text, c.contour);
+    }
+}
+
 TEST(DxfFlatten, ArcsRunCounterClockwiseAndSpiralsAreSampled) {
     Document d;
     Alignment al;

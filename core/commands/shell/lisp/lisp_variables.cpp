@@ -64,7 +64,8 @@ void defineVariableBuiltins(Lisp& lisp) {
             ed.osnap = bits != 0;
         } else if (name == "LABELH" || name == "TEXTSIZE") {
             const double h = settingNumber(v);
-            if (!(h > 0) || h > kCoordinateLimit) throw LispError("SETVAR: valor invalido");
+            // As the settings dialog takes it: above 0, below the coordinate limit.
+            if (!(h > 0) || !inCoordinateRange(h)) throw LispError("SETVAR: valor invalido");
             ed.doc.labelHeight = h;
         } else if (name == "POLARANG") {
             ed.polarInc = settingNumber(v) * 180.0 / kPi;

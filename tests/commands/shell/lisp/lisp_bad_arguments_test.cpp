@@ -43,6 +43,10 @@ TEST_F(LispDrawing, BadArguments) {
         {"(setvar \"OSMODE\" 1e300)", "1e+300"},
         {"(setvar \"ORTHOMODE\" nil)", number},
         {"(setvar \"POLARANG\" (* 1e308 10))", "; erro LISP: SETVAR: valor invalido"},
+        // The text height as the settings dialog takes it: above 0 and below the coordinate limit.
+        {"(setvar \"TEXTSIZE\" 1e10)", "; erro LISP: SETVAR: valor invalido"},
+        {"(setvar \"LABELH\" 0)", "; erro LISP: SETVAR: valor invalido"},
+        {"(setvar \"LABELH\" 1e9)", "1e+09"},
         {"(getvar nil)", "; erro LISP: GETVAR: string esperada"},
         {"(tblsearch \"LAYER\" nil)", "; erro LISP: TBLSEARCH: string esperada"},
         // A number beyond 32 bits is refused, not clamped to a second 2147483647.
