@@ -108,7 +108,8 @@ bool DialogField::takes(double v) const { return (zeroToo && v == 0) || inRange(
 
 std::string DialogField::rangeText() const {
     // Every figure the range holds, never rounded to another (0,0001 is no "0").
-    const auto n = [](double v) { return groupedFigureText(v, 12); };
+    // Grouped by a space: the user types beside it, and a typed "10.000" reads as ten.
+    const auto n = [](double v) { return groupedFigureText(v, 12, ' '); };
     const bool bottom = low > -HUGE_VAL, top = high < HUGE_VAL;
     const std::string upTo = highExcluded ? "menor que " : "até ";
     std::string text = zeroToo && !inRange(*this, 0) ? "0 ou " : "";

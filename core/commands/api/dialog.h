@@ -44,7 +44,7 @@ struct DialogField {
     // for correction, never moved into it.
     double low = -HUGE_VAL, high = HUGE_VAL;
     bool lowExcluded = false;  // the value must be above low ("maior que 0")
-    bool highExcluded = false; // the value must be below high ("menor que 10.000.000.000")
+    bool highExcluded = false; // the value must be below high ("menor que 10 000 000 000")
     bool whole = false;        // whole numbers only
     bool zeroToo = false;      // 0 is taken besides the range (a field where 0 means "automatic")
     bool zeroRefused = false;  // 0 is refused inside the range (a scale, where a negative one mirrors)
@@ -69,8 +69,8 @@ struct DialogField {
         return lowExcluded || highExcluded || whole || zeroRefused || low > -HUGE_VAL || high < HUGE_VAL;
     }
     // The range as a person reads it, its figures by kz::groupedFigureText: "de 1 a 60", "inteiro
-    // de 0 a 6", "maior que 0", "maior que 0 e até 40", "maior que 0 e menor que 10.000.000.000",
-    // "de 0 ou mais", "até 100", "menor que 10.000.000.000", "0 ou de 0,005 a 10.000.000", "diferente de 0".
+    // de 0 a 6", "maior que 0", "maior que 0 e até 40", "maior que 0 e menor que 10 000 000 000",
+    // "de 0 ou mais", "até 100", "menor que 10 000 000 000", "0 ou de 0,005 a 10 000 000", "diferente de 0".
     std::string rangeText() const;
     // Whether the number fits the range.
     bool takes(double v) const;

@@ -69,13 +69,13 @@ std::string significantText(double value, int digits) {
     return fmtNumTrim(value, decimals);
 }
 
-std::string groupedFigureText(double value, int digits) {
+std::string groupedFigureText(double value, int digits, char separator) {
     std::string text = withDecimalComma(significantText(value, digits));
     if (!std::isfinite(value)) return text;
     const size_t first = text[0] == '-' ? 1 : 0;
     size_t end = text.find(',');
     if (end == std::string::npos) end = text.size();
-    for (size_t at = end; at > first + 3; at -= 3) text.insert(at - 3, 1, '.');
+    for (size_t at = end; at > first + 3; at -= 3) text.insert(at - 3, 1, separator);
     return text;
 }
 

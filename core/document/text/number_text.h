@@ -45,9 +45,10 @@ std::string scaleRatioText(double n);
 std::string significantText(double value, int digits);
 
 // significantText as a person reads a figure: the decimal comma and the whole part's thousands
-// grouped by "." from 1.000 on ("10.000.000.000", "1.234,5", "0,0001", "-20.000"). For texts that
-// are read, never typed back: parseNum reads "1.000" as one.
-std::string groupedFigureText(double value, int digits);
+// grouped by `separator` from 1.000 on ("10.000.000.000", "1.234,5", "0,0001", "-20.000"). For
+// texts that are read, never typed back: parseNum reads "1.000" as one. A figure shown beside
+// a field the user types into groups by a space ("10 000 000"), which no one types as a point.
+std::string groupedFigureText(double value, int digits, char separator = '.');
 
 // The value rounded to a whole number (halves away from zero) as its digits, for any finite
 // double and without a negative zero ("12", "-3", "0"); "nan", "inf" or "-inf" otherwise. Where a

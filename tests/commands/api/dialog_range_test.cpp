@@ -30,18 +30,18 @@ TEST(DialogRange, TheTextSaysWhatIsTaken) {
         {field().within(0, HUGE_VAL), "de 0 ou mais", {0, 1e12}, {-1e-9}},
         {field().within(-HUGE_VAL, 100), "até 100", {-1e6, 100}, {100.5}},
         {field().within(0.0001, HUGE_VAL), "de 0,0001 ou mais", {0.0001}, {0.00009}},
-        {field().within(1, 1e7), "de 1 a 10.000.000", {1e7}, {1e7 + 1}},
-        {field().within(-1e7, 1e7), "de -10.000.000 a 10.000.000", {-1e7, 1e7}, {-1e7 - 1}},
-        {field().within(1000, 1234.5), "de 1.000 a 1.234,5", {1000, 1234.5}, {999, 1234.51}},
+        {field().within(1, 1e7), "de 1 a 10 000 000", {1e7}, {1e7 + 1}},
+        {field().within(-1e7, 1e7), "de -10 000 000 a 10 000 000", {-1e7, 1e7}, {-1e7 - 1}},
+        {field().within(1000, 1234.5), "de 1 000 a 1 234,5", {1000, 1234.5}, {999, 1234.51}},
         // The coordinate limit excluded: the largest size below it taken, the limit refused.
-        {field().above(0).below(kCoordinateLimit), "maior que 0 e menor que 10.000.000.000",
+        {field().above(0).below(kCoordinateLimit), "maior que 0 e menor que 10 000 000 000",
          {9999999999, std::nextafter(kCoordinateLimit, 0.0)}, {kCoordinateLimit, 0}},
-        {field().below(kCoordinateLimit), "menor que 10.000.000.000", {-1e12, 9999999999.5}, {1e10}},
+        {field().below(kCoordinateLimit), "menor que 10 000 000 000", {-1e12, 9999999999.5}, {1e10}},
         {field().within(2, HUGE_VAL).below(10), "de 2 ou mais e menor que 10", {2, 9.99}, {10, 1.99}},
         // 0 taken besides a range that starts above it.
-        {field().within(0.005, 1e7).orZero(), "0 ou de 0,005 a 10.000.000", {0, 0.005, 1e7},
+        {field().within(0.005, 1e7).orZero(), "0 ou de 0,005 a 10 000 000", {0, 0.005, 1e7},
          {0.0049, -0.005, 1e7 + 1}},
-        {field().within(0, 1e7).orZero(), "de 0 a 10.000.000", {0, 5}, {-1}},
+        {field().within(0, 1e7).orZero(), "de 0 a 10 000 000", {0, 5}, {-1}},
         // A scale: any number but 0 (a negative one mirrors).
         {field().notZero(), "diferente de 0", {-2, 0.001, 1e6}, {0, -0.0}},
         {field().within(-10, 10).notZero(), "de -10 a 10, diferente de 0", {-10, 10}, {0, 11}},
@@ -63,8 +63,8 @@ TEST(DialogRange, TheExcludedTopTypedIsRefusedWithTheRange) {
         const char* refusal; // empty: taken
     };
     const Case cases[] = {
-        {"10000000000", "Valor fora do intervalo em \"Altura\": 10000000000 (maior que 0 e menor que 10.000.000.000)."},
-        {"1e10", "Valor fora do intervalo em \"Altura\": 1e10 (maior que 0 e menor que 10.000.000.000)."},
+        {"10000000000", "Valor fora do intervalo em \"Altura\": 10000000000 (maior que 0 e menor que 10 000 000 000)."},
+        {"1e10", "Valor fora do intervalo em \"Altura\": 1e10 (maior que 0 e menor que 10 000 000 000)."},
         {"9999999999", ""},
         {"9999999999,99", ""},
     };

@@ -201,30 +201,30 @@ TEST_F(PlatformDialog, ValuesOutsideTheirRangesAreRefusedAtOk) {
         double stored;     // what the record holds afterwards
     };
     const Case cases[] = {
-        {100, kFieldStep, "0,0049", "0 ou de 0,005 a 10.000.000", 0},
+        {100, kFieldStep, "0,0049", "0 ou de 0,005 a 10 000 000", 0},
         {100, kFieldStep, "0,005", "", 0.005},
         {100, kFieldStep, "0", "", 0},
-        {100, kFieldStep, "1e8", "0 ou de 0,005 a 10.000.000", 0},
-        {123.4567, kFieldStep, "0,00617283", "0 ou de 0,00617284 a 10.000.000", 0},
+        {100, kFieldStep, "1e8", "0 ou de 0,005 a 10 000 000", 0},
+        {123.4567, kFieldStep, "0,00617283", "0 ou de 0,00617284 a 10 000 000", 0},
         {123.4567, kFieldStep, "0,00617284", "", 0.00617284},
-        {100, kFieldSectionInterval, "0,0001", "0 ou de 0,005 a 10.000.000", 20},
+        {100, kFieldSectionInterval, "0,0001", "0 ou de 0,005 a 10 000 000", 20},
         {100, kFieldSectionInterval, "0,005", "", 0.005},
-        {100, kFieldSectionInterval, "2e7", "0 ou de 0,005 a 10.000.000", 20},
-        {100, kFieldStationInterval, "0,5", "de 1 a 10.000.000", 20},
-        {100, kFieldStationInterval, "1e9", "de 1 a 10.000.000", 20},
-        {30000, kFieldStationInterval, "1,4", "de 1,5 a 10.000.000", 20},
+        {100, kFieldSectionInterval, "2e7", "0 ou de 0,005 a 10 000 000", 20},
+        {100, kFieldStationInterval, "0,5", "de 1 a 10 000 000", 20},
+        {100, kFieldStationInterval, "1e9", "de 1 a 10 000 000", 20},
+        {30000, kFieldStationInterval, "1,4", "de 1,5 a 10 000 000", 20},
         {30000, kFieldStationInterval, "1,5", "", 1.5},
         {100, kFieldSectionExag, "0,2", "de 0,5 ou mais", 2},
-        {100, kFieldCutSlope, "0,05", "de 0,1 a 10.000.000", 1.5},
-        {100, kFieldFillSlope, "0", "de 0,1 a 10.000.000", 2},
-        {100, kFieldCrossPercent, "-1", "de 0 a 10.000.000", 2},
-        {100, kFieldLeftWidth, "-3", "de 0 a 10.000.000", 10},
-        {100, kFieldRightWidth, "2e7", "de 0 a 10.000.000", 10},
+        {100, kFieldCutSlope, "0,05", "de 0,1 a 10 000 000", 1.5},
+        {100, kFieldFillSlope, "0", "de 0,1 a 10 000 000", 2},
+        {100, kFieldCrossPercent, "-1", "de 0 a 10 000 000", 2},
+        {100, kFieldLeftWidth, "-3", "de 0 a 10 000 000", 10},
+        {100, kFieldRightWidth, "2e7", "de 0 a 10 000 000", 10},
         {100, kFieldProfileExag, "-1", "de 0 ou mais", 0},
-        {100, kFieldTextHeight, "-0,1", "de 0 a 10.000.000", 0},
+        {100, kFieldTextHeight, "-0,1", "de 0 a 10 000 000", 0},
         {100, kFieldSectionExtra, "-5", "de 0 ou mais", 0},
         {100, kFieldBandInterval, "-0,5", "de 0 ou mais", 0},
-        {100, kFieldZ0, "-2e7", "de -10.000.000 a 10.000.000", 100},
+        {100, kFieldZ0, "-2e7", "de -10 000 000 a 10 000 000", 100},
     };
     const auto value = [](const VolAxisParams& p, int field) {
         switch (field) {
@@ -313,7 +313,7 @@ TEST_F(PlatformDialog, AConfirmationOutsideOkRefusesAsOkDoes) {
     const std::string label = top()->fields[kFieldStep].label;
     top()->fields[kFieldStep].value = "0,001";
     confirm();
-    EXPECT_EQ(lastLine(), "Valor fora do intervalo em \"" + label + "\": 0,001 (0 ou de 0,005 a 10.000.000).");
+    EXPECT_EQ(lastLine(), "Valor fora do intervalo em \"" + label + "\": 0,001 (0 ou de 0,005 a 10 000 000).");
     EXPECT_EQ(current(), before);
     EXPECT_EQ(running(), "");
 }

@@ -330,4 +330,6 @@ TEST(GroupedFigureText, ThousandsGroupedTheBrazilianWay) {
         {-0.5, 12, "-0,5"},           {123456.789, 12, "123.456,789"},
     };
     for (const auto& c : cases) EXPECT_EQ(kz::groupedFigureText(c.value, c.digits), c.text) << c.value;
+    // Beside a field the user types into, grouped by a space that no one types as a point.
+    EXPECT_EQ(kz::groupedFigureText(-1234567.25, 12, ' '), "-1 234 567,25");
 }

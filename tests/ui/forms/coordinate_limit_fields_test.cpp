@@ -1,5 +1,5 @@
 // The fields whose top is the largest coordinate the program takes refuse that limit itself, as
-// their range says ("menor que 10.000.000.000"), and take the sizes below it.
+// their range says ("menor que 10 000 000 000"), and take the sizes below it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -34,7 +34,7 @@ TEST(CoordinateLimitFields, TheLimitItselfIsRefusedAsTheRangeSays) {
         size_t i = 0;
         while (i < dialog.fields.size() && dialog.fields[i].label != d.label) ++i;
         ASSERT_LT(i, dialog.fields.size());
-        EXPECT_EQ(dialog.fields[i].rangeText(), "maior que 0 e menor que 10.000.000.000");
+        EXPECT_EQ(dialog.fields[i].rangeText(), "maior que 0 e menor que 10 000 000 000");
         dialog.fields[i].value = "9999999999";
         EXPECT_EQ(fieldRefusal(dialog.fields[i]), "");
         dialog.fields[i].value = "10000000000";
@@ -45,7 +45,7 @@ TEST(CoordinateLimitFields, TheLimitItselfIsRefusedAsTheRangeSays) {
         EXPECT_EQ(ed->dialogs.back()->fields[i].value, "10000000000");
         ASSERT_FALSE(ed->history.empty());
         EXPECT_EQ(ed->history.back(), "Valor fora do intervalo em \"" + std::string(d.label) +
-                                          "\": 10000000000 (maior que 0 e menor que 10.000.000.000).");
+                                          "\": 10000000000 (maior que 0 e menor que 10 000 000 000).");
     }
 }
 

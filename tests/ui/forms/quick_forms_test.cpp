@@ -99,7 +99,7 @@ TEST(QuickForms, LabelHeightAndExaggerationAreSetDirectly) {
     EXPECT_FALSE(ed->view3dActive);
     EXPECT_TRUE(top(*ed).fields[0].invalid);
     EXPECT_EQ(ed->history.back(),
-              "Valor fora do intervalo em \"Exagero vertical\": 0 (maior que 0 e menor que 10.000.000.000).");
+              "Valor fora do intervalo em \"Exagero vertical\": 0 (maior que 0 e menor que 10 000 000 000).");
     top(*ed).fields[0].value = "2";
     ed->dialogAction("dlg:ok");
     EXPECT_EQ(ed->cam3dExaggeration, 2);
