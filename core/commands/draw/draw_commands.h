@@ -1,4 +1,5 @@
 #pragma once
+#include "core/commands/api/dialog.h"
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ std::unique_ptr<Command> cZoom();
 std::unique_ptr<Command> cVista();
 // EXAGERO3D: the vertical exaggeration of the 3D view, which it shows.
 std::unique_ptr<Command> cExaggeration();
+// The vertical exaggeration's field, as EXAGERO3D's form and its typed answer refuse it.
+DialogField verticalExaggerationField(double value);
 
 // The commands above and the shapes of shape_commands.h by canonical name (LINHA, PLINE, ARCO,
 // TEXTO, PONTO, ZOOM, VISTA, EXAGERO3D, CIRCULO, RETANGULO, POLIGONO); nothing else.

@@ -8,6 +8,7 @@
 
 #include "core/commands/alignment/alignment_commands.h"
 #include "core/commands/api/dialog.h"
+#include "core/commands/draw/draw_commands.h"
 #include "core/commands/shell/command_shell.h"
 #include "core/commands/survey/survey_commands.h"
 #include "core/document/editor/editor.h"
@@ -199,7 +200,7 @@ void importForm(Editor& e) {
 void exaggerationForm(Editor& e) {
     auto d = newForm("EXAGERO3D");
     d->title = "Vista 3D";
-    d->fields.push_back(numberField("Exagero vertical", e.cam3dExaggeration).above(0).below(kCoordinateLimit));
+    d->fields.push_back(verticalExaggerationField(e.cam3dExaggeration));
     d->fields.push_back(choiceField("Vista", {"SO", "SE", "NE", "NO"}, "SO"));
     d->onOk = [](Editor& ed, Dialog& f) {
         double v = 0;

@@ -26,8 +26,19 @@ TEST_F(View3dCommands, VistaTakesTheTypedName) {
 
 TEST_F(View3dCommands, ExaggerationEntersTheViewOrRefits) {
     line("EXAGERO3D");
+    // A value outside the range is refused with it, as the form refuses it, and asked again.
+    const double before = ed->cam3dExaggeration;
+    for (const char* typed : {"0", "-1", "1e10", "x"}) {
+        const size_t from = ed->history.size();
+        line(typed);
+        EXPECT_TRUE(ed->activeCommand) << typed;
+        EXPECT_GT(ed->history.size(), from + 1) << typed << ": refused without a word";
+        EXPECT_EQ(ed->cam3dExaggeration, before) << typed;
+    }
+    EXPECT_EQ(ed->history.back(), "Valor invalido em \"Exagero vertical\": \"x\" nao e um numero.");
     line("0");
-    EXPECT_TRUE(ed->activeCommand) << "only values above 0";
+    EXPECT_EQ(ed->history.back(),
+              "Valor fora do intervalo em \"Exagero vertical\": 0 (maior que 0 e menor que 10 000 000 000).");
     line("2,5");
     EXPECT_FALSE(ed->activeCommand);
     EXPECT_DOUBLE_EQ(ed->cam3dExaggeration, 2.5);

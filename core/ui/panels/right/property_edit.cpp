@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/commands/api/dialog.h"
 #include "core/document/editor/editor.h"
 #include "core/document/model/document.h"
 #include "core/document/model/hatch/pattern_library.h"
@@ -47,8 +48,10 @@ void Editor::setPropertyValue(const std::string& key, const std::string& value) 
         : key == "gridU"              ? &gridUnit
                                       : nullptr;
     if (setting) {
-        if (valid && !inRange) return outOfRange();
-        if (!valid || n <= 0) return;
+        // Refused with what was wrong, never left unchanged without a word.
+        static const std::string range = numberField("", 1).above(0).below(kCoordinateLimit).rangeText();
+        if (!valid) return warn("Valor invalido: " + value);
+        if (!inRange || n <= 0) return warn("Valor fora do intervalo: " + value + " (" + range + ").");
         if (*setting == n && (setting != &snapX || snapY == n)) return; // no undo step for no change
         pushUndo();
         *setting = n;
