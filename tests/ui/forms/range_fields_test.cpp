@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/commands/alignment/alignment_commands.h"
 #include "core/commands/api/dialog.h"
 #include "core/commands/hatch/hatch_commands.h"
 #include "core/design/drainage/drn_records.h"
@@ -62,6 +63,14 @@ std::string outside(const DialogField& f) {
     if (f.whole) return "0,5";
     return {};
 }
+
+// The values the alignment commands remember between runs (a section interval typed last), as
+// they were before a test typed into their forms: tests that run after it in the same process
+// find the program's own values.
+struct KeptCommandValues {
+    AlignmentCommandValues kept = alignmentCommandValues();
+    ~KeptCommandValues() { alignmentCommandValues() = kept; }
+};
 
 struct OpenedDialog {
     const char* what;
@@ -146,7 +155,10 @@ std::vector<OpenedDialog> baseDialogs() {
     };
 }
 
-TEST(RangeFields, EveryFieldWithARangeRefusesAValueOutsideIt) { expectOutOfRangeRefused(baseDialogs(), drawingEditor); }
+TEST(RangeFields, EveryFieldWithARangeRefusesAValueOutsideIt) {
+    const KeptCommandValues kept;
+    expectOutOfRangeRefused(baseDialogs(), drawingEditor);
+}
 
 // The drawing above with an alignment along the surface and a line on it: the design dialogs
 // (corridor, profile, platform, slope from a line) open on it.
@@ -185,6 +197,7 @@ std::vector<OpenedDialog> designDialogs() {
 }
 
 TEST(RangeFields, DesignDialogsRefuseAValueOutsideTheirRanges) {
+    const KeptCommandValues kept;
     expectOutOfRangeRefused(designDialogs(), designEditor);
 }
 
@@ -277,6 +290,7 @@ std::vector<OpenedDialog> moreDialogs() {
 }
 
 TEST(RangeFields, FormsOnAFullerDrawingRefuseAValueOutsideTheirRanges) {
+    const KeptCommandValues kept;
     expectOutOfRangeRefused(moreDialogs(), fullEditor());
 }
 
@@ -295,6 +309,7 @@ std::string insideWithComma(const DialogField& f) {
 // A number typed with the decimal comma ("2,5") inside a field's range is taken as that number:
 // OK never refuses it as no number nor as out of range.
 TEST(RangeFields, ADecimalCommaInsideTheRangeIsTaken) {
+    const KeptCommandValues kept;
     const struct {
         std::vector<OpenedDialog> dialogs;
         std::function<std::unique_ptr<Editor>(Host&)> editorFor;
